@@ -1,0 +1,97 @@
+// Four-character codes and host error codes shared by the add-on and the host.
+#pragma once
+#include <cstdint>
+
+namespace api {
+
+using GSErrCode = std::int32_t;
+
+// A four-character code: first letter in the highest byte ('ISSG' is 0x49535347).
+constexpr std::uint32_t fourcc(const char (&s)[5]) {
+    return (std::uint32_t(std::uint8_t(s[0])) << 24) | (std::uint32_t(std::uint8_t(s[1])) << 16) |
+           (std::uint32_t(std::uint8_t(s[2])) << 8) | std::uint32_t(std::uint8_t(s[3]));
+}
+
+namespace err {
+constexpr GSErrCode NoError = 0;
+constexpr GSErrCode TableMissing = GSErrCode(0x81060001);      // entry called before the table arrived
+constexpr GSErrCode Cancelled = GSErrCode(0x81060003);         // user cancelled (progress 'CANC')
+constexpr GSErrCode NullIndexHandle = GSErrCode(0x81060068);   // null index-handle output
+constexpr GSErrCode LibpartNotFound = GSErrCode(0x810600CC);   // library-part search found nothing
+constexpr GSErrCode AcceptedD2 = GSErrCode(0x810600D2);        // accepted as success where noted
+constexpr GSErrCode AcceptedTwelveE = GSErrCode(0x8106012E);   // accepted as success where noted
+constexpr GSErrCode OwnLocationFailed = GSErrCode(0x81060385); // own location not available
+constexpr GSErrCode FunctionMissing = GSErrCode(0x81060387);   // empty slot of the function table
+constexpr GSErrCode BadParameter = GSErrCode(0x81060002);      // host refused a malformed request
+constexpr GSErrCode BadIndex = GSErrCode(0x81060004);          // no such element/attribute/part
+constexpr GSErrCode FileNotFound = GSErrCode(0x81010100);      // InputOutput: entry does not exist
+constexpr GSErrCode FolderExists = GSErrCode(0x81010206);      // InputOutput: folder already exists
+constexpr GSErrCode FileNotOpened = -7003;                     // InputOutput: file not opened
+constexpr GSErrCode UuidLocalOnly = 1824;                      // RPC_S_UUID_LOCAL_ONLY
+}  // namespace err
+
+// Codes the core passes to the dispatcher services.
+namespace code {
+constexpr std::uint32_t EDIT = fourcc("EDIT");
+constexpr std::uint32_t ISSG = fourcc("ISSG");
+constexpr std::uint32_t SUSP = fourcc("SUSP");
+constexpr std::uint32_t PROJ = fourcc("PROJ");
+constexpr std::uint32_t SHAR = fourcc("SHAR");
+constexpr std::uint32_t GDOP = fourcc("GDOP");
+constexpr std::uint32_t CDOP = fourcc("CDOP");
+constexpr std::uint32_t GLIB = fourcc("GLIB");
+constexpr std::uint32_t GSTO = fourcc("GSTO");
+constexpr std::uint32_t CSTO = fourcc("CSTO");
+constexpr std::uint32_t GMIF = fourcc("GMIF");
+constexpr std::uint32_t SMIF = fourcc("SMIF");
+constexpr std::uint32_t GMIT = fourcc("GMIT");
+constexpr std::uint32_t SMIT = fourcc("SMIT");
+constexpr std::uint32_t IPWD = fourcc("IPWD");
+constexpr std::uint32_t SPRP = fourcc("SPRP");
+constexpr std::uint32_t IPRV = fourcc("IPRV");
+constexpr std::uint32_t CANC = fourcc("CANC");
+constexpr std::uint32_t CPWD = fourcc("CPWD");
+constexpr std::uint32_t IPOI = fourcc("IPOI");
+constexpr std::uint32_t ILIN = fourcc("ILIN");
+constexpr std::uint32_t IARC = fourcc("IARC");
+constexpr std::uint32_t IPOL = fourcc("IPOL");
+constexpr std::uint32_t SUCC = fourcc("SUCC");
+constexpr std::uint32_t NTOE = fourcc("NTOE");
+constexpr std::uint32_t CPIC = fourcc("CPIC");
+constexpr std::uint32_t OPAR = fourcc("OPAR");
+constexpr std::uint32_t GPAR = fourcc("GPAR");
+constexpr std::uint32_t CHGP = fourcc("CHGP");
+constexpr std::uint32_t CPAR = fourcc("CPAR");
+constexpr std::uint32_t PRNT = fourcc("PRNT");
+constexpr std::uint32_t RBLD = fourcc("RBLD");
+constexpr std::uint32_t RBDB = fourcc("RBDB");
+constexpr std::uint32_t GDAT = fourcc("GDAT");
+constexpr std::uint32_t CDAT = fourcc("CDAT");
+constexpr std::uint32_t GWIN = fourcc("GWIN");
+constexpr std::uint32_t STVS = fourcc("STVS");
+constexpr std::uint32_t GIFF = fourcc("GIFF");
+// Action transformation codes (service 219).
+constexpr std::uint32_t DRAG = fourcc("DRAG");
+constexpr std::uint32_t ROTZ = fourcc("ROTZ");
+constexpr std::uint32_t MIRR = fourcc("MIRR");
+constexpr std::uint32_t ELEV = fourcc("ELEV");
+constexpr std::uint32_t STRE = fourcc("STRE");
+constexpr std::uint32_t VSTR = fourcc("VSTR");
+constexpr std::uint32_t RSIZ = fourcc("RSIZ");
+constexpr std::uint32_t PHST = fourcc("PHST");
+constexpr std::uint32_t PDST = fourcc("PDST");
+constexpr std::uint32_t GENE = fourcc("GENE");
+}  // namespace code
+
+// Project event codes delivered to the project-event handler.
+namespace project_event {
+constexpr std::uint32_t New = 1;
+constexpr std::uint32_t NewAndReset = 2;
+constexpr std::uint32_t Open = 4;           // a project was opened
+constexpr std::uint32_t PreSave = 8;        // the project is about to be saved
+constexpr std::uint32_t Closed = 32;        // the project is gone: the add-on drops its context
+constexpr std::uint32_t Quit = 64;          // the host quits
+constexpr std::uint32_t ModelReady = 0x80000;  // sent after an open, once the model can be read
+}  // namespace project_event
+
+}  // namespace api

@@ -1,0 +1,171 @@
+// Sizes of the host's records and the offsets of the fields the add-on and the host use.
+// Grow this file as new records come into use; never move an offset once it is used.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace api::rec {
+
+// Host record sizes.
+constexpr std::size_t Element = 2768;
+constexpr std::size_t ElementMemo = 344;
+constexpr std::size_t ElementHeader = 104;
+constexpr std::size_t Libpart = 1344;
+constexpr std::size_t LibpartDetails = 3200;
+constexpr std::size_t LibpartSectionHeader = 12;
+constexpr std::size_t Attribute = 968;
+constexpr std::size_t DatabaseInfo = 1600;
+constexpr std::size_t Component3D = 984;
+
+// Description record of GetExportedFuncAddrs.
+namespace exported {
+constexpr std::size_t Size = 120;
+constexpr std::size_t Version = 0;           // u32 0x000E0001
+constexpr std::size_t CheckEnvironment = 8;  // entry pointers
+constexpr std::size_t RegisterInterface = 16;
+constexpr std::size_t Initialize = 24;
+constexpr std::size_t FreeData = 32;
+constexpr std::size_t ApiVersion = 40;       // u32 14000
+constexpr std::uint32_t VersionValue = 0x000E0001;
+constexpr std::uint32_t ApiVersionValue = 14000;
+}  // namespace exported
+
+// Environment record of check environment.
+namespace environment {
+constexpr std::size_t Size = 640;
+constexpr std::size_t ApplicationKind = 0;  // u32; the add-on registers only when 0
+constexpr std::size_t Field4 = 4;           // u16, written 10
+constexpr std::size_t Field6 = 6;           // u16, written 0xFFFF
+constexpr std::size_t Name = 128;           // text field, 256 bytes
+constexpr std::size_t Description = 384;    // text field, 256 bytes
+constexpr std::size_t TextField = 256;
+}  // namespace environment
+
+// Menu registration record for service 6.
+namespace menu_register {
+constexpr std::size_t Size = 32;
+constexpr std::size_t ListId = 0;  // u16
+constexpr std::size_t Zero2 = 2;   // u16 0
+constexpr std::size_t Zero4 = 4;   // u32 0
+constexpr std::size_t Kind = 8;    // u32 4
+}  // namespace menu_register
+
+// Menu parameters handed to the menu handler.
+namespace menu_params {
+constexpr std::size_t Size = 16;
+constexpr std::size_t MenuId = 0;  // i16 string-list id
+constexpr std::size_t Item = 4;    // i32 item index, 1-based, separators counted
+}  // namespace menu_params
+
+// Menu item reference of 'GMIF'/'SMIF'.
+namespace menu_item_ref {
+constexpr std::size_t Size = 16;
+constexpr std::size_t MenuId = 0;  // i16
+constexpr std::size_t Item = 4;    // i32
+constexpr std::uint32_t FlagDisabled = 1;
+constexpr std::uint32_t FlagChecked = 2;
+}  // namespace menu_item_ref
+
+// Element notification record.
+namespace element_notify {
+constexpr std::size_t Size = 120;
+constexpr std::size_t Code = 0;       // u32 notification code
+constexpr std::size_t Header = 8;     // 104-byte element header
+constexpr std::size_t Type = 8;       // i32 element type (first field of the header)
+constexpr std::size_t Guid = 24;      // 16-byte GUID inside the header
+constexpr std::size_t Extra = 112;    // 64-bit word after the header
+}  // namespace element_notify
+
+// Element header (inside the element record and the notification).
+namespace header {
+constexpr std::size_t Type = 0;   // i32
+constexpr std::size_t Guid = 16;  // 16 bytes
+}  // namespace header
+
+// Selection record handed to the selection handler.
+namespace selection {
+constexpr std::size_t Size = 40;
+constexpr std::size_t Guid = 8;  // GUID of the selected element
+}  // namespace selection
+
+// Host transformation record of the current user action (service 219).
+namespace action_transform {
+constexpr std::size_t Size = 152;
+constexpr std::size_t Code = 0;  // four-character code; doubles at 8..72
+constexpr std::size_t ResultSize = 160;
+}  // namespace action_transform
+
+// User input records ('IPOI', 'ILIN', 'IARC', 'IPOL').
+namespace point_input {
+constexpr std::size_t Size = 448;
+constexpr std::size_t Prompt = 0;       // text, at most 255 bytes
+constexpr std::size_t Flag257 = 257;    // u8 1
+constexpr std::size_t Cursors = 280;    // 8 x u32
+constexpr std::size_t Answer = 360;     // x, y, z doubles
+constexpr std::size_t Neighbour = 384;  // 32-byte neighbour record
+}  // namespace point_input
+namespace line_input {
+constexpr std::size_t Size = 416;
+constexpr std::size_t Prompt = 0;
+constexpr std::size_t Cursors = 280;
+constexpr std::size_t Start = 336;  // x, y, z
+constexpr std::size_t End = 360;    // x, y, z
+}  // namespace line_input
+namespace arc_input {
+constexpr std::size_t Size = 400;
+constexpr std::size_t Prompt = 0;
+constexpr std::size_t Flag256 = 256;
+constexpr std::size_t Direction = 257;
+constexpr std::size_t Flag258 = 258;
+constexpr std::size_t Cursors = 264;
+constexpr std::size_t Centre = 296;
+constexpr std::size_t Start = 320;
+constexpr std::size_t End = 344;
+}  // namespace arc_input
+namespace polygon_input {
+constexpr std::size_t Size = 424;
+constexpr std::size_t Prompt = 0;
+constexpr std::size_t Zero260 = 260;
+constexpr std::size_t FirstPoint = 320;
+constexpr std::size_t Coords = 344;  // handle of 16-byte x, y pairs, entry 0 unused
+constexpr std::size_t Count = 360;   // i32
+}  // namespace polygon_input
+
+// Project and sharing records ('PROJ', 'SHAR').
+namespace project_info {
+constexpr std::size_t Size = 64;
+constexpr std::size_t Untitled = 0;        // u8
+constexpr std::size_t UseSecond = 1;       // u8
+constexpr std::size_t User = 2;            // i16
+constexpr std::size_t Location = 8;        // IO::Location*
+constexpr std::size_t SecondLocation = 16; // IO::Location*
+}  // namespace project_info
+namespace sharing_info {
+constexpr std::size_t Size = 48;
+constexpr std::size_t Count = 0;   // i32
+constexpr std::size_t Users = 8;   // handle of 1072-byte user records
+constexpr std::size_t UserSize = 1072;
+constexpr std::size_t UserName1 = 0;
+constexpr std::size_t UserName2 = 512;
+constexpr std::size_t UserNumber = 1040;  // i16
+constexpr std::size_t UserFlag = 1042;    // u8
+}  // namespace sharing_info
+
+// Print record ('PRNT') and view options ('GDOP'/'CDOP').
+namespace print_info {
+constexpr std::size_t Size = 400;
+}
+namespace view_options {
+constexpr std::size_t Size = 72;
+constexpr std::size_t Option35 = 35;  // u8
+}
+
+// Module-data information record (service 106).
+namespace module_data_info {
+constexpr std::size_t Size = 16;
+constexpr std::size_t DataVersion = 0;  // i32 data version of the stored data
+constexpr std::size_t Platform = 4;     // u16 platform sign
+constexpr std::size_t DataSize = 8;     // i32 byte count
+}  // namespace module_data_info
+
+}  // namespace api::rec

@@ -1,0 +1,126 @@
+// The simulated host application: loads the add-on as the real host does (dlopen, or the
+// add-on's two exported functions linked into the same process for unit tests), hands it
+// the 344-slot function table bound to a project model, runs the start-up handshake in
+// the host's order, and sends menu commands, project events and notifications.
+//
+// Handlers the add-on installs are plain function pointers, so one host is current at a
+// time (Host::current()); tests construct one per test.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/host_codes.h"
+#include "api/host_table.h"
+#include "host/user/scripted_user.h"
+#include "platform/gsroot/Guid.hpp"
+
+namespace host {
+
+class Model;
+
+using GetExportedFuncAddrsFn = void (*)(void* record120);
+using SetImportedFuncAddrsFn = api::GSErrCode (*)(const void* table);
+
+// A handler installation, in the order the add-on made them.
+struct Installation {
+    int slot = 0;                  // 22, 23, 210, 212, 214 or 215
+    std::uint32_t code = 0;        // command code, menu id, event code or element type
+    std::int32_t version = 0;      // for the command handler
+    void (*handler)() = nullptr;
+};
+
+// One undo step the add-on opened.
+struct UndoStep {
+    std::string name;
+    bool closed = false;
+    int changes = 0;  // model changes made while it was open
+};
+
+// One line of the host's log of user-visible state changes (progress window, undo steps,
+// group suspension, rebuilds ...), e.g. "progress open 'Placing Frames' phases=1".
+using LogLine = std::string;
+
+struct MenuItem {
+    int index = 0;        // 1-based, separators counted
+    std::string text;     // as registered, suffixes included ("Place Frames^32515")
+    std::string title;    // the shown text ("Place Frames"); "-" for a separator
+    bool separator = false;
+};
+
+struct RegisteredMenu {
+    std::int16_t list_id = 0;
+    std::string top;      // "Tarnwick"
+    std::string submenu;  // "Stavework"
+    std::vector<MenuItem> items;
+};
+
+class Host {
+public:
+    Host();  // becomes current; creates an empty project model
+    ~Host(); // unloads the add-on if loaded; stops being current
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    static Host* current();
+
+    // Loading. `load` dlopens a module; `load_linked` takes the two exports of an add-on
+    // linked into this process. Both only load: call `start` for the handshake.
+    bool load(const std::string& module_path, std::string* error = nullptr);
+    bool load_linked(GetExportedFuncAddrsFn get_exported, SetImportedFuncAddrsFn set_imported,
+                     const std::string& module_name = "Tarnwick Stavework.apx");
+    // Handshake in the host's order: GetExportedFuncAddrs, SetImportedFuncAddrs, check
+    // environment, register interface, initialise (each only if the previous allowed it).
+    // Returns the result of initialise, or the first failing step's code.
+    api::GSErrCode start(std::uint32_t application_kind = 0);
+    // Free data, then unload. Safe to call twice.
+    void unload();
+    bool loaded() const;
+
+    // What the handshake produced.
+    const std::vector<std::uint8_t>& exported_record() const;     // the 120 bytes
+    api::GSErrCode check_environment_result() const;
+    std::string addon_name() const;         // from the environment record
+    std::string addon_description() const;
+    const RegisteredMenu& menu() const;
+    const std::vector<Installation>& installations() const;
+
+    // The function table given to the add-on; tests may empty a slot before `start`.
+    api::FunctionTable& table();
+    void clear_slot(int slot);
+
+    // Events. Notifications raised while a call into the add-on runs are queued and
+    // delivered after it returns, as the real host does.
+    api::GSErrCode menu_command(std::int16_t menu_id, std::int32_t item);
+    // By the item's shown text ("Place Frames"); nullopt when no item has that text.
+    std::optional<api::GSErrCode> menu_command(const std::string& title);
+    api::GSErrCode project_event(std::uint32_t code, std::int32_t param = 0);
+    api::GSErrCode element_event(std::uint32_t notification, std::int32_t element_type, const GS::Guid& guid);
+    api::GSErrCode selection_changed(const GS::Guid& guid);
+    api::GSErrCode module_command(std::uint32_t code, std::int32_t version, bool silent = true);
+    // Closes the project as the host does: events 8 (pre-close work), then 32.
+    void close_project();
+
+    // State the host keeps and shows: undo steps, the progress window, and a log of both.
+    const std::vector<UndoStep>& undo_steps() const;
+    bool undo_step_open() const;
+    bool progress_window_open() const;
+    bool groups_suspended() const;
+    void set_groups_suspended(bool on);
+    const std::vector<LogLine>& log() const;
+    void clear_log();
+
+    ScriptedUser& user();
+    Model& model();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    friend struct HostServices;
+};
+
+}  // namespace host
