@@ -168,4 +168,32 @@ constexpr std::size_t Platform = 4;     // u16 platform sign
 constexpr std::size_t DataSize = 8;     // i32 byte count
 }  // namespace module_data_info
 
+// Additional-parameter record of a library part (1080 bytes); a parameter list is a handle
+// of such records back to back.
+namespace parameter {
+constexpr std::size_t Size = 1080;
+constexpr std::size_t Type = 0;         // u32 type code (1 integer ... 15 title)
+constexpr std::size_t Index = 4;        // i16 position in the list, from 1
+constexpr std::size_t ArrayFlag = 6;    // i16: 0 single value, 2 array
+constexpr std::size_t Name = 8;         // NUL-terminated 8-bit GDL name
+constexpr std::size_t NameSize = 32;
+constexpr std::size_t Description = 40; // UTF-16, 256 units with the terminator
+constexpr std::size_t DescriptionUnits = 256;
+constexpr std::size_t Dim1 = 552;       // i32 rows of an array
+constexpr std::size_t Dim2 = 556;       // i32 columns of an array
+constexpr std::size_t Flags = 560;      // 8 bytes, host flags
+constexpr std::size_t Value = 568;      // double, 256 UTF-16 units, or the array's value handle
+constexpr std::size_t ValueUnits = 256;
+constexpr std::int16_t Single = 0;
+constexpr std::int16_t Array = 2;
+}  // namespace parameter
+
+// Section header of a library part (service 109).
+namespace libpart_section {
+constexpr std::size_t Size = 12;     // rec::LibpartSectionHeader
+constexpr std::size_t Type = 0;      // u32 four-character section type ('GIFF', ...)
+constexpr std::size_t SubId = 4;     // u16 sub-identifier (65535: the preview picture); bytes 6, 7 zero
+constexpr std::size_t Reserved = 8;  // u32 0
+}  // namespace libpart_section
+
 }  // namespace api::rec

@@ -73,6 +73,12 @@ enum Slot : int {
 
 // Signatures of the services. Dispatchers share one shape: code and three arguments.
 namespace fn {
+// The add-on's entry points, as the description record of GetExportedFuncAddrs gives them.
+using EntryCheckEnvironment = GSErrCode (*)(void* environment640);
+using EntryRegisterInterface = GSErrCode (*)();
+using EntryInitialize = GSErrCode (*)(ModuleHandle);
+using EntryFreeData = GSErrCode (*)();
+
 using MenuRegister = GSErrCode (*)(const void* record32);
 using Slot13 = GSErrCode (*)(void* unused);
 using ModuleCommandHandlerInstall = GSErrCode (*)(ModuleHandle, std::uint32_t code, std::int32_t version, ModuleCommandHandler);

@@ -50,6 +50,7 @@ struct MenuItem {
     std::string text;     // as registered, suffixes included ("Place Frames^32515")
     std::string title;    // the shown text ("Place Frames"); "-" for a separator
     bool separator = false;
+    std::vector<std::string> codes;  // the suffixes after '^' in order ("ED", "D2", "32527")
 };
 
 struct RegisteredMenu {
@@ -58,6 +59,9 @@ struct RegisteredMenu {
     std::string submenu;  // "Stavework"
     std::vector<MenuItem> items;
 };
+
+// What start() answers when check environment declines to register the add-on.
+constexpr api::GSErrCode NotRegistered = api::GSErrCode(0x8106FF01);
 
 class Host {
 public:
@@ -102,8 +106,30 @@ public:
     api::GSErrCode element_event(std::uint32_t notification, std::int32_t element_type, const GS::Guid& guid);
     api::GSErrCode selection_changed(const GS::Guid& guid);
     api::GSErrCode module_command(std::uint32_t code, std::int32_t version, bool silent = true);
-    // Closes the project as the host does: events 8 (pre-close work), then 32.
+    // Closes the project as the host does: events 8 (pre-close work), then 32; the host
+    // then holds a new, empty project.
     void close_project();
+    // Events with no handler installed for them answer err::FunctionMissing and reach
+    // nothing. Every delivery is traced here ("menu 32401/2 -> 0", ...).
+    const std::vector<std::string>& deliveries() const;
+
+    // Projects. open_project loads a project file (nothing changes when it is refused;
+    // *error then names the file, the position and the fault) and sends the events 4 and
+    // 0x80000. save_project sends 8, then writes the whole model.
+    bool open_project(const std::string& path, std::string* error = nullptr);
+    bool save_project(const std::string& path, std::string* error = nullptr);
+    // The user selects elements: the model's selection changes and the add-on's selection
+    // handler is told (with the first selected element, or the null GUID).
+    void select(const std::vector<GS::Guid>& elements);
+    // The transformation record (152 bytes) of the user action that the next element
+    // notifications report; null clears it, and service 219 then fails.
+    void set_action_transform(const void* record152);
+    // The add-on file's location as service 100 reports it (load() sets the module path;
+    // an in-process add-on has none until this is called).
+    void set_own_location(const std::string& native_path);
+    bool started() const;  // initialise succeeded
+    api::ModuleHandle module_handle() const;
+    int slot41_calls() const;
 
     // State the host keeps and shows: undo steps, the progress window, and a log of both.
     const std::vector<UndoStep>& undo_steps() const;

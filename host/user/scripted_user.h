@@ -21,6 +21,7 @@ struct Point3 {
 struct PlanInput {
     bool cancel = false;
     std::vector<Point3> points;  // point: 1; line: 2; arc: centre, start, end; polygon: n
+    bool reverse = false;        // arc: swept clockwise (the host's direction flag)
 };
 
 class UnansweredInput : public std::runtime_error {
@@ -51,11 +52,21 @@ public:
 
     std::size_t pending() const;  // answers not yet used
 
+    // Progress windows: while set, the host's cancel test answers "cancelled".
+    void cancel_progress(bool on) { cancel_progress_ = on; }
+    bool progress_cancel_requested() const { return cancel_progress_; }
+
+    // Every alert or input that found no answer (and was refused), in order.
+    const std::vector<std::string>& unanswered() const { return unanswered_; }
+    void clear_unanswered() { unanswered_.clear(); }
+
 private:
     std::deque<short> alert_answers_;
     std::deque<PlanInput> inputs_;
     std::vector<std::string> prompts_;
     bool defaults_ = true;
+    bool cancel_progress_ = false;
+    std::vector<std::string> unanswered_;
 };
 
 }  // namespace host

@@ -12,8 +12,10 @@ constexpr short DG_ERROR = -1;
 constexpr short DG_WARNING = -2;
 constexpr short DG_INFORMATION = -3;
 
-// A modal alert. Null texts are absent; an absent button is not shown. Returns the
-// number (1, 2 or 3) of the button the user pressed.
+// A modal alert. Null texts are absent; an absent button is not shown (with no button
+// at all, "OK" is shown as button 1). Returns the number (1, 2 or 3) of the argument that
+// named the button the user pressed. A user answer outside the buttons shown throws
+// std::logic_error naming the alert.
 GSROOT_EXPORT short DGAlert(short type, const char16_t* largeText, const char16_t* smallText,
                             const char16_t* guideText, const char16_t* button1, const char16_t* button2,
                             const char16_t* button3);

@@ -1,6 +1,7 @@
 // GS::Array: the host's growable array (the add-on uses it for GUID lists).
 #pragma once
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -47,16 +48,32 @@ private:
 
 // A variable-size array of plain values whose first element is at index 1,
 // as the polygon library's result arrays are.
+// An index outside 1..GetSize() throws std::out_of_range ("VA::operator[]: wrong index").
 template <typename T>
 class VAArray {
 public:
+    VAArray() = default;
+    // growthStep: how many entries the array makes room for at least when it grows
+    // (it grows geometrically beyond that, so that filling it stays linear).
+    explicit VAArray(UInt32 growthStep) : step_(growthStep > 0 ? growthStep : 1) {}
+
     UInt32 GetSize() const { return static_cast<UInt32>(v_.size()); }
-    void Push(const T& item) { v_.push_back(item); }
+    bool IsEmpty() const { return v_.empty(); }
+    void Push(const T& item) { Grow(); v_.push_back(item); }
+    void Push(T&& item) { Grow(); v_.push_back(std::move(item)); }
     void Clear() { v_.clear(); }
-    T& operator[](UInt32 oneBased) { return v_[oneBased - 1]; }
-    const T& operator[](UInt32 oneBased) const { return v_[oneBased - 1]; }
+    T& operator[](UInt32 oneBased) { Check(oneBased); return v_[oneBased - 1]; }
+    const T& operator[](UInt32 oneBased) const { Check(oneBased); return v_[oneBased - 1]; }
 
 private:
+    void Grow() {
+        if (v_.size() == v_.capacity()) v_.reserve(v_.capacity() + std::max<std::size_t>(step_, v_.capacity()));
+    }
+    void Check(UInt32 oneBased) const {
+        if (oneBased < 1 || oneBased > v_.size()) throw std::out_of_range("VA::operator[]: wrong index");
+    }
+
+    UInt32 step_ = 1;
     std::vector<T> v_;
 };
 

@@ -1,6 +1,8 @@
 // Host memory manager: relocatable handles and plain pointers.
 // A handle points at a master pointer that points at the block; its size is kept with it.
 #pragma once
+#include <cstddef>
+
 #include "platform/gsroot/GSTypes.hpp"
 
 // Allocation flags.
@@ -28,3 +30,8 @@ GSROOT_EXPORT void BNZeroMemory(void* dest, Int64 size);
 GSROOT_EXPORT void BNCopyMemory(void* dest, const void* source, Int64 size);
 }
 
+// The add-on's operator new and delete: plain heap blocks (malloc-compatible), so that
+// an object allocated on one side of the module boundary may be freed on the other.
+// GSNewPtr throws std::bad_alloc when the heap is exhausted; GSDeletePtr accepts null.
+GSROOT_EXPORT void* GSNewPtr(std::size_t size);
+GSROOT_EXPORT void GSDeletePtr(void* ptr) noexcept;

@@ -21,9 +21,11 @@
 using GSResModule = Int32;  // 0: none
 constexpr GSResModule InvalidResModule = 0;
 
-// Registers a module; a second registration under the same name replaces the first.
-// A malformed string-list file makes the registration fail with 0, and *error says
-// the file, the line and what is wrong.
+// Registers a module; a second registration under the same name replaces the first
+// and keeps its number. A malformed string-list or ".hex" file, or two files for one
+// list or resource, make the registration fail with 0 (an earlier module of the name
+// stays as it was), and *error says the file, the line and what is wrong. Files that are
+// neither ".grc" nor "TYPE/ID.ext" are no resources and are passed over.
 GSROOT_EXPORT GSResModule RSRegisterModule(const char* name, const stavework::EmbeddedFile* files,
                                            USize count, std::string* error = nullptr);
 GSROOT_EXPORT void RSUnregisterModule(GSResModule module);
@@ -38,10 +40,13 @@ GSROOT_EXPORT GSResModule RSSetActiveModule(GSResModule module);  // returns the
 // False when the module, list or item does not exist.
 GSROOT_EXPORT bool RSGetIndString(char* buffer, USize bufferSize, GSResID listId, Int32 index, GSResModule module);
 GSROOT_EXPORT bool RSGetIndFixString(char* buffer, USize bufferSize, GSResID listId, Int32 index, GSResModule module);
+// RSGetIndUniString and RSGetIndStringCount read the localisable (STR#) lists.
 GSROOT_EXPORT bool RSGetIndUniString(GS::UniString* text, GSResID listId, Int32 index, GSResModule module);
 GSROOT_EXPORT Int32 RSGetIndStringCount(GSResID listId, GSResModule module);  // -1 when absent
 
 // A raw resource: its bytes in a new handle (the caller kills it), or null when absent.
 GSROOT_EXPORT GSHandle RSLoadResource(GSType type, GSResModule module, GSResID id);
-// Looks a raw resource up without copying; null when absent.
+// Looks a raw resource up without copying; null when absent. Module 0 means the active
+// one. The bytes stay valid for the life of the process, also after the module is
+// unregistered or replaced.
 GSROOT_EXPORT const unsigned char* RSSearchResource(GSType type, GSResID id, USize* size, GSResModule module);

@@ -1,0 +1,265 @@
+// Archi_polygon to and from the host's polygon record, and the host's union, intersection,
+// subtraction, contour resizing and edge offsetting.
+#include "geometry/polygon_bridge.h"
+
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "geometry/poly_collection.h"
+#include "geometry/polygon_internal.h"
+#include "geometry/rounding.h"
+#include "platform/gsroot/GSMemory.hpp"
+
+namespace Archi_frame {
+
+namespace {
+
+using result_array = GS::VAArray<Geometry::Polygon2DData>;
+
+constexpr Int32 handle_flags = 2;  // new host handles are zero-filled
+
+GSHandle new_handle(std::size_t bytes) {
+    GSHandle h = BMAllocateHandle(static_cast<Int64>(bytes), handle_flags, 0);
+    if (h == nullptr) throw std::bad_alloc();
+    return h;
+}
+
+// Edge v of a contour is an arc (a contour below two vertices has no edge).
+bool edge_is_arc(const Archi_path& contour, int v) {
+    return contour.size() >= 2 && detail::sweep_is_arc(contour.vertex(v).angle());
+}
+
+}  // namespace
+
+// --------------------------------------------------------------------------------------------
+// Records
+
+void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
+    Geometry::FreePolygon2DData(&record);
+    // An outline without vertices makes an empty record; holes without vertices are left out.
+    std::vector<const Archi_path*> contours;
+    if (outline_.size() > 0) {
+        contours.push_back(&outline_);
+        for (const auto& h : holes_)
+            if (h->outline_.size() > 0) contours.push_back(&h->outline_);
+    }
+    std::size_t total = 0, arcs = 0;
+    for (const Archi_path* c : contours) {
+        total += static_cast<std::size_t>(c->size());
+        for (int v = 0, m = c->size(); v < m; ++v)
+            if (edge_is_arc(*c, v)) ++arcs;
+    }
+    const std::size_t holes = contours.empty() ? 0 : contours.size() - 1;
+    // Coordinates: every vertex, a closing repeat per contour, and entry 0.
+    GSHandle coords_h = new_handle((total + holes + 2) * sizeof(Geometry::Coord2D));
+    GSHandle arcs_h = nullptr, ends_h = nullptr;
+    try {
+        arcs_h = new_handle((arcs + 1) * sizeof(Geometry::PolyArc));
+        ends_h = new_handle((holes + 2) * sizeof(UInt32));
+    } catch (...) {
+        BMKillHandle(&coords_h);
+        BMKillHandle(&arcs_h);
+        throw;
+    }
+    auto* coords = reinterpret_cast<Geometry::Coord2D*>(*coords_h);
+    auto* arc = reinterpret_cast<Geometry::PolyArc*>(*arcs_h);
+    auto* ends = reinterpret_cast<UInt32*>(*ends_h);
+    Int32 c = 0, a = 0, k = 0;
+    for (const Archi_path* contour : contours) {
+        const int m = contour->size();
+        for (int v = 0; v <= m; ++v) {
+            const Archi_path_point& p = contour->vertex(v % m);
+            coords[++c] = {p.x(), p.y()};
+            if (v < m && edge_is_arc(*contour, v)) arc[++a] = {c, c + 1, p.angle()};
+        }
+        ends[++k] = static_cast<UInt32>(c);
+    }
+    Geometry::InitPolygon2DData(&record, 0, nullptr, 0, nullptr, 0, nullptr);
+    record.nVertices = c;
+    record.vertices = coords_h;
+    record.nArcs = a;
+    record.arcs = arcs_h;
+    record.nContours = k;
+    record.contourEnds = ends_h;
+    Geometry::Box2DData box;
+    Geometry::GetPolygon2DDataBoundBox(record, &box);
+    Geometry::OrientPolygon2DData(&record, nullptr, nullptr, nullptr);
+    record.status |= Geometry::Polygon2DStatus_BoxValid;
+    record.status &= ~Geometry::Polygon2DStatus_Unoriented;
+    record.boundBox = box;
+}
+
+Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& record) : outline_(5, true) { read_record(record, false); }
+
+Archi_polygon Archi_polygon::from_result(const Geometry::Polygon2DData& record) {
+    Archi_polygon p;
+    p.read_record(record, true);
+    return p;
+}
+
+void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop_collinear) {
+    if (Geometry::CheckPolygon2DData(record) != NoError) throw Archi_except_geo("Polygon");
+    const Geometry::Coord2D* coords = Geometry::Coords(record);
+    const Geometry::PolyArc* arcs = Geometry::Arcs(record);
+    const UInt32* ends = Geometry::ContourEnds(record);
+    for (Int32 a = 2; a <= record.nArcs; ++a)
+        if (arcs[a].begIndex <= arcs[a - 1].begIndex) throw Archi_except_geo("Polygon");  // not in coordinate order
+    int cursor = 1;
+    std::vector<Archi_path_point> vertices;
+    for (int k = 1; k <= record.nContours; ++k) {
+        const Int32 first = static_cast<Int32>(ends[k - 1]) + 1, last = static_cast<Int32>(ends[k]) - 1;
+        vertices.clear();
+        vertices.reserve(static_cast<std::size_t>(last - first + 1));
+        // A point equal (6 decimals) to one already in the contour is dropped, as adding the
+        // vertices one by one with the unique flag would; the closing repeat is skipped.
+        detail::point_table seen(static_cast<std::size_t>(last - first + 1));
+        for (Int32 i = first; i <= last; ++i) {
+            double sweep = 0.0;
+            if (cursor <= record.nArcs && arcs[cursor].begIndex == i) sweep = arcs[cursor++].arcAngle;
+            Archi_path_point v(coords[i].x, coords[i].y, 0.0, sweep);
+            if (seen.insert(v)) vertices.push_back(v);
+        }
+        if (k == 1 && drop_collinear) {
+            bool removed = false;
+            const std::vector<int> keep = detail::collinear_survivors(
+                static_cast<int>(vertices.size()), [&vertices](int i) -> const Archi_path_point& { return vertices[static_cast<std::size_t>(i)]; },
+                removed);
+            if (removed) {
+                std::vector<Archi_path_point> kept;
+                kept.reserve(keep.size());
+                for (int i : keep) kept.push_back(vertices[static_cast<std::size_t>(i)]);
+                vertices.swap(kept);
+            }
+        }
+        Archi_path path(static_cast<int>(vertices.size()), true);
+        path.add_path_points(vertices, false);
+        if (k == 1) {
+            outline_ = std::move(path);
+            outline_.set_closed(true);
+            continue;
+        }
+        auto hole = std::make_unique<Archi_polygon>(true, 5);
+        hole->outline_ = std::move(path);
+        hole->outline_.set_closed(true);
+        add_hole(hole);
+    }
+}
+
+// --------------------------------------------------------------------------------------------
+// Operations
+
+bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) const {
+    result_array out(host_result_growth);
+    Geometry::Polygon2DData a, b;
+    to_polygon_2d_data(a);
+    other.to_polygon_2d_data(b);
+    const GSErrCode err = Geometry::UnifyPolygon2DData(a, b, &out);
+    Geometry::FreePolygon2DData(&a);
+    Geometry::FreePolygon2DData(&b);
+    // Nothing, or polygons that stay apart (disjoint or meeting at a corner), cannot be one
+    // result polygon: the result is left alone rather than losing a part.
+    if (err != NoError || out.GetSize() != 1) return false;
+    result = from_result(out[1]);
+    return true;
+}
+
+bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
+    results.clear();
+    result_array out(host_result_growth);
+    Geometry::Polygon2DData a, b;
+    to_polygon_2d_data(a);
+    other.to_polygon_2d_data(b);
+    Geometry::UnifyPolygon2DData(a, b, &out);
+    Geometry::FreePolygon2DData(&a);
+    Geometry::FreePolygon2DData(&b);
+    for (UInt32 k = 1; k <= out.GetSize(); ++k) results.append(std::make_unique<Archi_polygon>(from_result(out[k])));
+    return !results.empty();
+}
+
+namespace {
+enum class host_op { intersect, subtract };
+
+bool collect(host_op op, const Archi_polygon& self, const Archi_polygon& other, Archi_poly_collection& results) {
+    result_array out(host_result_growth);
+    Geometry::Polygon2DData a, b;
+    self.to_polygon_2d_data(a);
+    other.to_polygon_2d_data(b);
+    results.clear();
+    if (op == host_op::intersect)
+        Geometry::IntersectPolygon2DData(a, b, &out, nullptr, host_intersection_tolerance);
+    else
+        Geometry::SubstractPolygon2DData(a, b, &out);
+    for (UInt32 k = 1; k <= out.GetSize(); ++k) results.append(std::make_unique<Archi_polygon>(out[k]));
+    Geometry::FreePolygon2DData(&a);
+    Geometry::FreePolygon2DData(&b);
+    return out.GetSize() > 0;
+}
+}  // namespace
+
+bool Archi_polygon::intersect(const Archi_polygon& other, Archi_poly_collection& results) const {
+    return collect(host_op::intersect, *this, other, results);
+}
+
+bool Archi_polygon::subtract(const Archi_polygon& other, Archi_poly_collection& results) const {
+    return collect(host_op::subtract, *this, other, results);
+}
+
+bool Archi_polygon::resize(double d, Archi_polygon& result) const {
+    result_array out(host_result_growth);
+    Geometry::Polygon2DData record;
+    to_polygon_2d_data(record);
+    Geometry::ResizePolygon2DDataContour(record, 1, d, &out);
+    Geometry::FreePolygon2DData(&record);
+    if (out.GetSize() == 0) {
+        result = Archi_polygon();
+        return false;
+    }
+    result = from_result(out[1]);
+    return result.is_valid();
+}
+
+bool Archi_polygon::resize_round_trip(double d, Archi_polygon& result) const {
+    if (!resize(-d, result) || !result.is_valid()) return false;
+    Archi_polygon back;
+    const bool ok = result.resize(d, back);
+    result = std::move(back);
+    return ok && result.is_valid();
+}
+
+bool Archi_polygon::offset_edge(int i, double d, Archi_polygon& result) const {
+    if (outline_.edge_count() == 0) return false;
+    const Archi_edge e = outline_.edge(i);
+    Geometry::Polygon2DData record;
+    to_polygon_2d_data(record);
+    // The host edge with the same two ends, in either direction. Host points carry no z, so
+    // the ends are compared in plan.
+    const Geometry::Coord2D* coords = Geometry::Coords(record);
+    const Int32 n = record.nVertices;
+    Int32 found = 0;
+    for (Int32 j = 1; j <= n && found == 0; ++j) {
+        const Geometry::Coord2D& cj = coords[j];
+        const Geometry::Coord2D& cn = coords[j == n ? 1 : j + 1];
+        const Archi_point p(cj.x, cj.y, 0.0), q(cn.x, cn.y, 0.0);
+        const bool start = e.start_point().equal_2d(p, point_decimals) || e.start_point().equal_2d(q, point_decimals);
+        const bool end = e.end_point().equal_2d(p, point_decimals) || e.end_point().equal_2d(q, point_decimals);
+        if (start && end) found = j;
+    }
+    if (found == 0) {
+        Geometry::FreePolygon2DData(&record);
+        return false;
+    }
+    result_array out(host_result_growth);
+    const GSErrCode status = Geometry::OffsetPolygon2DDataEdge(record, found, -d, &out);
+    Geometry::FreePolygon2DData(&record);
+    if (status != NoError) return false;
+    if (out.GetSize() == 0) {
+        result = Archi_polygon();
+    } else {
+        result = from_result(out[1]);
+    }
+    return result.is_valid();
+}
+
+}  // namespace Archi_frame

@@ -1,0 +1,167 @@
+// Polygon operations: the host bridge against the same operation straight on Boost.Geometry,
+// point containment on growing outlines, and the union of many member outlines.
+//
+// The Boost side is configured as the polygon library configures it.
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC diagnostic pop
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "geometry/poly_collection.h"
+#include "geometry/polygon.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false, true>;
+using BMulti = bg::model::multi_polygon<BPolygon>;
+using Archi_frame::Archi_path;
+using Archi_frame::Archi_path_point;
+using Archi_frame::Archi_point;
+using Archi_frame::Archi_poly_collection;
+using Archi_frame::Archi_polygon;
+
+struct XY {
+    double x, y;
+};
+
+// A stud 45 x 2400 and a nog across it, in metres.
+const std::vector<XY> stud = {{0, 0}, {0.045, 0}, {0.045, 2.4}, {0, 2.4}};
+const std::vector<XY> nog = {{-0.3, 1.2}, {0.3, 1.2}, {0.3, 1.245}, {-0.3, 1.245}};
+
+// A wavy ring of n vertices (counter-clockwise), so that two of them cross often.
+std::vector<XY> wavy(int n, double cx, double phase) {
+    std::vector<XY> v;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        const double r = 10 + 0.7 * std::sin(17 * a + phase);
+        v.push_back({cx + r * std::cos(a), r * std::sin(a)});
+    }
+    return v;
+}
+
+Archi_polygon to_archi(const std::vector<XY>& v) {
+    Archi_path path(static_cast<int>(v.size()), true);
+    for (const XY& p : v) path.add_path_point(Archi_path_point(p.x, p.y, 0.0, 0.0));
+    return Archi_polygon(path);
+}
+
+BPolygon to_boost(const std::vector<XY>& v) {
+    BPolygon p;
+    for (const XY& q : v) p.outer().push_back(BPoint(q.x, q.y));
+    p.outer().push_back(p.outer().front());
+    bg::correct(p);
+    return p;
+}
+
+enum Op { Union, Intersection, Subtraction };
+
+void bridge(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
+    const Archi_polygon pa = to_archi(a), pb = to_archi(b);
+    Archi_poly_collection out;
+    Archi_polygon united;
+    for (auto _ : state) {
+        switch (op) {
+            case Union:
+                benchmark::DoNotOptimize(pa.unite(pb, united));
+                break;
+            case Intersection:
+                benchmark::DoNotOptimize(pa.intersect(pb, out));
+                break;
+            case Subtraction:
+                benchmark::DoNotOptimize(pa.subtract(pb, out));
+                break;
+        }
+    }
+}
+
+void direct(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
+    const BPolygon pa = to_boost(a), pb = to_boost(b);
+    BMulti out;
+    for (auto _ : state) {
+        out.clear();
+        switch (op) {
+            case Union:
+                bg::union_(pa, pb, out);
+                break;
+            case Intersection:
+                bg::intersection(pa, pb, out);
+                break;
+            case Subtraction:
+                bg::difference(pa, pb, out);
+                break;
+        }
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+const std::vector<XY> wavy_a = wavy(1000, 0.0, 0.0), wavy_b = wavy(1000, 4.0, 1.0);
+
+void BM_Members_Bridge(benchmark::State& s) { bridge(s, stud, nog, static_cast<Op>(s.range(0))); }
+void BM_Members_Boost(benchmark::State& s) { direct(s, stud, nog, static_cast<Op>(s.range(0))); }
+void BM_Wavy1000_Bridge(benchmark::State& s) { bridge(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
+void BM_Wavy1000_Boost(benchmark::State& s) { direct(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
+
+// 0 union, 1 intersection, 2 subtraction; each bridge run next to its direct run.
+BENCHMARK(BM_Members_Bridge)->DenseRange(0, 2);
+BENCHMARK(BM_Members_Boost)->DenseRange(0, 2);
+BENCHMARK(BM_Wavy1000_Bridge)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wavy1000_Boost)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Containment of a point inside and of one outside (within the box) a star-shaped outline.
+void BM_ContainsPoint(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<XY> v;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n;
+        const double r = i % 2 ? 10.0 : 8.0;
+        v.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    const Archi_polygon p = to_archi(v);
+    const Archi_point inside(1.0, 0.5, 0.0), outside(9.5, 9.5, 0.0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.contains_point(inside));
+        benchmark::DoNotOptimize(p.contains_point(outside));
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_ContainsPoint)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+// Frames of a plate and nine studs each, side by side: every frame unites into one outline.
+void BM_UniteAll(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<Archi_polygon> parts;
+    for (int i = 0; i < n; ++i) {
+        const int frame = i / 10, k = i % 10;
+        const double x0 = frame * 7.0;
+        if (k == 0)
+            parts.push_back(to_archi({{x0, 0}, {x0 + 5.445, 0}, {x0 + 5.445, 0.045}, {x0, 0.045}}));
+        else
+            parts.push_back(to_archi({{x0 + (k - 1) * 0.6, 0}, {x0 + (k - 1) * 0.6 + 0.045, 0},
+                                      {x0 + (k - 1) * 0.6 + 0.045, 2.4}, {x0 + (k - 1) * 0.6, 2.4}}));
+    }
+    const Archi_poly_collection start(parts);
+    for (auto _ : state) {
+        Archi_poly_collection c(start);
+        c.unite_all();
+        benchmark::DoNotOptimize(c.count());
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_UniteAll)->RangeMultiplier(10)->Range(10, 1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,448 @@
+#include "host/app/host.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+#include <exception>
+
+#include "api/host_records.h"
+#include "api/record.h"
+#include "host/app/host_impl.h"
+#include "host/model/project_file.h"
+#include "host/model/text.h"
+#include "platform/dg/DG.hpp"
+
+namespace host {
+
+namespace {
+
+Host* g_current = nullptr;
+
+// A notification may make the add-on change the model, which raises more notifications;
+// a run that never settles is cut off.
+constexpr std::size_t kMaxQueuedDeliveries = 100000;
+
+std::string hex64(std::uint64_t v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+}  // namespace
+
+// ---- Impl ----
+
+bool Host::Impl::handle_ok(api::ModuleHandle handle, const char* service) {
+    if (handle == module_handle || (handle == 0 && !started)) return true;
+    add_log(std::string("refused ") + service + ": module handle " + hex64(handle) + " is not the add-on's");
+    return false;
+}
+
+api::GSErrCode Host::Impl::call_addon(const std::string& what, const std::function<api::GSErrCode()>& call) {
+    ++call_depth;
+    api::GSErrCode result = api::err::NoError;
+    try {
+        result = call();
+    } catch (const std::exception& e) {
+        // The add-on must catch everything in its callbacks; the real host would go down.
+        add_log("exception escaped the add-on in " + what + ": " + e.what());
+        result = api::err::BadParameter;
+    } catch (...) {
+        add_log("exception escaped the add-on in " + what);
+        result = api::err::BadParameter;
+    }
+    --call_depth;
+    deliveries.push_back(what + " -> " + std::to_string(result));
+    if (call_depth == 0) drain();
+    return result;
+}
+
+api::GSErrCode Host::Impl::send(std::function<api::GSErrCode()> delivery) {
+    if (call_depth > 0) {
+        pending.push_back([delivery = std::move(delivery)] { delivery(); });
+        return api::err::NoError;
+    }
+    return delivery();
+}
+
+void Host::Impl::drain() {
+    std::size_t delivered = 0;
+    while (!pending.empty() && call_depth == 0) {
+        if (++delivered > kMaxQueuedDeliveries) {
+            add_log("notifications stopped: " + std::to_string(pending.size()) + " still queued after " +
+                    std::to_string(kMaxQueuedDeliveries));
+            pending.clear();
+            break;
+        }
+        auto next = std::move(pending.front());
+        pending.pop_front();
+        next();
+    }
+}
+
+api::GSErrCode Host::Impl::deliver_menu(std::int16_t menu_id, std::int32_t item) {
+    auto it = menu_handlers.find(menu_id);
+    std::string what = "menu " + std::to_string(menu_id) + "/" + std::to_string(item);
+    if (it == menu_handlers.end() || !it->second) {
+        deliveries.push_back(what + ": no handler");
+        return api::err::FunctionMissing;
+    }
+    api::Record<api::rec::menu_params::Size> params;
+    params.set<std::int16_t>(api::rec::menu_params::MenuId, menu_id);
+    params.set<std::int32_t>(api::rec::menu_params::Item, item);
+    auto handler = it->second;
+    return call_addon(what, [&] { return handler(params.data()); });
+}
+
+api::GSErrCode Host::Impl::deliver_project_event(std::uint32_t code, std::int32_t param) {
+    // The project handler receives every project event, also those it was not installed
+    // for (the add-on relies on 32 to drop its context): the handler installed for the
+    // code, else the one installed first.
+    api::ProjectEventHandler handler = nullptr;
+    auto it = project_handlers.find(code);
+    if (it != project_handlers.end()) handler = it->second;
+    if (!handler) {
+        for (const Installation& inst : installations) {
+            if (inst.slot != api::ProjectNotifyInstall) continue;
+            auto found = project_handlers.find(inst.code);
+            if (found != project_handlers.end() && found->second) {
+                handler = found->second;
+                break;
+            }
+        }
+    }
+    std::string what = "project event " + std::to_string(code);
+    if (!handler) {
+        deliveries.push_back(what + ": no handler");
+        return api::err::FunctionMissing;
+    }
+    return call_addon(what, [&] { return handler(code, param); });
+}
+
+api::GSErrCode Host::Impl::deliver_element_event(std::uint32_t notification, std::int32_t type, const GS::Guid& guid) {
+    api::Record<api::rec::element_notify::Size> rec;
+    rec.set<std::uint32_t>(api::rec::element_notify::Code, notification);
+    rec.set<std::int32_t>(api::rec::element_notify::Type, type);
+    rec.set<GS::Guid>(api::rec::element_notify::Guid, guid);
+    std::string what = "element event " + std::to_string(notification) + " type " + std::to_string(type) + " " +
+                       guid.ConvertToString();
+    api::ElementEventHandler by_type = nullptr;
+    if (auto it = element_type_handlers.find(type); it != element_type_handlers.end()) by_type = it->second;
+    else if (auto all = element_type_handlers.find(0); all != element_type_handlers.end()) by_type = all->second;
+    api::ElementEventHandler watcher = watched.count(guid) ? watched_handler : nullptr;
+    if (!by_type && !watcher) {
+        deliveries.push_back(what + ": no handler");
+        return api::err::FunctionMissing;
+    }
+    api::GSErrCode result = api::err::NoError;
+    if (by_type) result = call_addon(what, [&] { return by_type(rec.data()); });
+    if (watcher) {
+        api::GSErrCode r = call_addon(what + " (watched)", [&] { return watcher(rec.data()); });
+        if (result == api::err::NoError) result = r;
+    }
+    return result;
+}
+
+api::GSErrCode Host::Impl::deliver_selection(const GS::Guid& guid) {
+    std::string what = "selection " + guid.ConvertToString();
+    if (!selection_handler) {
+        deliveries.push_back(what + ": no handler");
+        return api::err::FunctionMissing;
+    }
+    api::Record<api::rec::selection::Size> rec;
+    rec.set<GS::Guid>(api::rec::selection::Guid, guid);
+    auto handler = selection_handler;
+    return call_addon(what, [&] { return handler(rec.data()); });
+}
+
+void Host::Impl::forget_addon() {
+    menu = RegisteredMenu();
+    menu_registered = false;
+    menu_flags.clear();
+    installations.clear();
+    exported.clear();
+    check_environment_result = 0;
+    addon_name.clear();
+    addon_description.clear();
+    slot41_calls = 0;
+}
+
+void Host::Impl::reset_registrations() {
+    menu_handlers.clear();
+    project_handlers.clear();
+    selection_handler = nullptr;
+    element_type_handlers.clear();
+    watched_handler = nullptr;
+    watched.clear();
+    command_handlers.clear();
+    pending.clear();
+}
+
+// ---- Host ----
+
+Host::Host() : impl_(std::make_unique<Impl>(this)) {
+    g_current = this;
+    HostServices::bind(impl_->table);
+    DG::SetUserDriver(&impl_->user);
+}
+
+Host::~Host() {
+    unload();
+    if (g_current == this) {
+        g_current = nullptr;
+        DG::SetUserDriver(nullptr);
+    }
+}
+
+Host* Host::current() { return g_current; }
+
+HostServices::State* HostServices::impl() { return g_current ? g_current->impl_.get() : nullptr; }
+
+bool Host::load(const std::string& module_path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        impl_->add_log("load refused: " + why);
+        return false;
+    };
+    if (loaded()) return fail("an add-on is loaded already");
+    void* lib = dlopen(module_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* e = dlerror();
+        return fail(e ? std::string(e) : module_path + ": cannot be loaded");
+    }
+    auto get = reinterpret_cast<GetExportedFuncAddrsFn>(dlsym(lib, "GetExportedFuncAddrs"));
+    auto set = reinterpret_cast<SetImportedFuncAddrsFn>(dlsym(lib, "SetImportedFuncAddrs"));
+    if (!get || !set) {
+        dlclose(lib);
+        return fail(module_path + ": does not export GetExportedFuncAddrs and SetImportedFuncAddrs");
+    }
+    impl_->forget_addon();
+    impl_->library = lib;
+    impl_->linked = false;
+    impl_->get_exported = get;
+    impl_->set_imported = set;
+    impl_->module_name = std::filesystem::path(module_path).filename().string();
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(module_path, ec);
+    impl_->own_location = ec ? module_path : absolute.lexically_normal().string();
+    impl_->add_log("loaded " + impl_->module_name);
+    return true;
+}
+
+bool Host::load_linked(GetExportedFuncAddrsFn get_exported, SetImportedFuncAddrsFn set_imported,
+                       const std::string& module_name) {
+    if (loaded() || !get_exported || !set_imported) return false;
+    impl_->forget_addon();
+    impl_->library = nullptr;
+    impl_->linked = true;
+    impl_->get_exported = get_exported;
+    impl_->set_imported = set_imported;
+    impl_->module_name = module_name;
+    impl_->add_log("loaded " + module_name + " (in process)");
+    return true;
+}
+
+api::GSErrCode Host::start(std::uint32_t application_kind) {
+    Impl& d = *impl_;
+    if (!loaded()) {
+        d.add_log("start refused: no add-on loaded");
+        return api::err::BadParameter;
+    }
+    if (d.initialise_called) {
+        d.add_log("start refused: the add-on was started already");
+        return api::err::BadParameter;
+    }
+    namespace ex = api::rec::exported;
+    // The record comes with other bytes in it: the add-on clears it itself.
+    d.exported.assign(ex::Size, 0xA5);
+    d.get_exported(d.exported.data());
+    const void* r = d.exported.data();
+    d.check_environment = reinterpret_cast<api::fn::EntryCheckEnvironment>(api::get<void*>(r, ex::CheckEnvironment));
+    d.register_interface = reinterpret_cast<api::fn::EntryRegisterInterface>(api::get<void*>(r, ex::RegisterInterface));
+    d.initialize = reinterpret_cast<api::fn::EntryInitialize>(api::get<void*>(r, ex::Initialize));
+    d.free_data = reinterpret_cast<api::fn::EntryFreeData>(api::get<void*>(r, ex::FreeData));
+    if (api::get<std::uint32_t>(r, ex::Version) != ex::VersionValue ||
+        api::get<std::uint32_t>(r, ex::ApiVersion) != ex::ApiVersionValue) {
+        d.add_log("add-on refused: its description record has another version");
+        return api::err::BadParameter;
+    }
+    if (!d.check_environment || !d.register_interface || !d.initialize || !d.free_data) {
+        d.add_log("add-on refused: an entry point is missing from its description record");
+        return api::err::BadParameter;
+    }
+
+    api::GSErrCode e = d.call_addon("SetImportedFuncAddrs", [&] { return d.set_imported(&d.table); });
+    if (e != api::err::NoError) return e;
+
+    namespace env = api::rec::environment;
+    std::vector<std::uint8_t> record(env::Size, 0);
+    api::set<std::uint32_t>(record.data(), env::ApplicationKind, application_kind);
+    d.check_environment_result = d.call_addon("check environment", [&] { return d.check_environment(record.data()); });
+    d.addon_name = text::read_c_field(record.data() + env::Name, env::TextField);
+    d.addon_description = text::read_c_field(record.data() + env::Description, env::TextField);
+    if (d.check_environment_result == 0) {
+        d.add_log("add-on does not register");
+        return NotRegistered;
+    }
+
+    e = d.call_addon("register interface", [&] { return d.register_interface(); });
+    if (e != api::err::NoError) return e;
+
+    d.initialise_called = true;
+    e = d.call_addon("initialise", [&] { return d.initialize(d.module_handle); });
+    d.started = e == api::err::NoError;
+    return e;
+}
+
+void Host::unload() {
+    Impl& d = *impl_;
+    if (!loaded()) return;
+    if (d.initialise_called && d.free_data) {
+        d.call_addon("free data", [&] { return d.free_data(); });
+    }
+    d.reset_registrations();
+    d.started = false;
+    d.initialise_called = false;
+    d.check_environment = nullptr;
+    d.register_interface = nullptr;
+    d.initialize = nullptr;
+    d.free_data = nullptr;
+    d.get_exported = nullptr;
+    d.set_imported = nullptr;
+    if (d.library) {
+        dlclose(d.library);
+        d.library = nullptr;
+    }
+    d.linked = false;
+    d.add_log("unloaded " + d.module_name);
+}
+
+bool Host::loaded() const { return impl_->library != nullptr || impl_->linked; }
+
+const std::vector<std::uint8_t>& Host::exported_record() const { return impl_->exported; }
+api::GSErrCode Host::check_environment_result() const { return impl_->check_environment_result; }
+std::string Host::addon_name() const { return impl_->addon_name; }
+std::string Host::addon_description() const { return impl_->addon_description; }
+const RegisteredMenu& Host::menu() const { return impl_->menu; }
+const std::vector<Installation>& Host::installations() const { return impl_->installations; }
+api::FunctionTable& Host::table() { return impl_->table; }
+
+void Host::clear_slot(int slot) {
+    if (slot >= 0 && slot < api::kTableSlots) impl_->table.slot[slot] = nullptr;
+}
+
+api::GSErrCode Host::menu_command(std::int16_t menu_id, std::int32_t item) {
+    Impl* d = impl_.get();
+    return d->send([d, menu_id, item] { return d->deliver_menu(menu_id, item); });
+}
+
+std::optional<api::GSErrCode> Host::menu_command(const std::string& title) {
+    for (const MenuItem& item : impl_->menu.items)
+        if (!item.separator && item.title == title) return menu_command(impl_->menu.list_id, item.index);
+    return std::nullopt;
+}
+
+api::GSErrCode Host::project_event(std::uint32_t code, std::int32_t param) {
+    Impl* d = impl_.get();
+    return d->send([d, code, param] { return d->deliver_project_event(code, param); });
+}
+
+api::GSErrCode Host::element_event(std::uint32_t notification, std::int32_t element_type, const GS::Guid& guid) {
+    Impl* d = impl_.get();
+    return d->send([d, notification, element_type, guid] { return d->deliver_element_event(notification, element_type, guid); });
+}
+
+api::GSErrCode Host::selection_changed(const GS::Guid& guid) {
+    Impl* d = impl_.get();
+    return d->send([d, guid] { return d->deliver_selection(guid); });
+}
+
+api::GSErrCode Host::module_command(std::uint32_t code, std::int32_t version, bool silent) {
+    Impl& d = *impl_;
+    auto it = d.command_handlers.find({code, version});
+    std::string what = "command " + text::fourcc_text(code) + " version " + std::to_string(version);
+    if (it == d.command_handlers.end() || !it->second) {
+        d.deliveries.push_back(what + ": no handler");
+        return api::err::FunctionMissing;
+    }
+    auto handler = it->second;
+    return d.call_addon(what, [&] { return handler(nullptr, nullptr, silent); });
+}
+
+void Host::close_project() {
+    project_event(api::project_event::PreSave);
+    project_event(api::project_event::Closed);
+    impl_->model = Model();
+    impl_->project_location.Clear();
+    impl_->second_location.Clear();
+    impl_->parameters.reset();
+    impl_->add_log("project closed");
+}
+
+const std::vector<std::string>& Host::deliveries() const { return impl_->deliveries; }
+
+bool Host::open_project(const std::string& path, std::string* error) {
+    Model loaded_model;
+    try {
+        loaded_model = load_project(path);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    loaded_model.info.location = ec ? path : absolute.lexically_normal().string();
+    loaded_model.info.untitled = false;
+    impl_->model = std::move(loaded_model);
+    impl_->project_location.Clear();
+    impl_->second_location.Clear();
+    impl_->add_log("project opened " + std::filesystem::path(path).filename().string());
+    project_event(api::project_event::Open);
+    project_event(api::project_event::ModelReady);
+    return true;
+}
+
+bool Host::save_project(const std::string& path, std::string* error) {
+    project_event(api::project_event::PreSave);
+    try {
+        host::save_project(impl_->model, path);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    impl_->add_log("project saved " + std::filesystem::path(path).filename().string());
+    return true;
+}
+
+void Host::select(const std::vector<GS::Guid>& elements) {
+    impl_->model.selection = elements;
+    selection_changed(elements.empty() ? GS::NULLGuid : elements.front());
+}
+
+void Host::set_action_transform(const void* record152) {
+    if (!record152) {
+        impl_->action_transform.reset();
+        return;
+    }
+    std::array<std::uint8_t, 152> r;
+    std::memcpy(r.data(), record152, r.size());
+    impl_->action_transform = r;
+}
+
+void Host::set_own_location(const std::string& native_path) { impl_->own_location = native_path; }
+bool Host::started() const { return impl_->started; }
+api::ModuleHandle Host::module_handle() const { return impl_->module_handle; }
+int Host::slot41_calls() const { return impl_->slot41_calls; }
+
+const std::vector<UndoStep>& Host::undo_steps() const { return impl_->undo_steps; }
+bool Host::undo_step_open() const { return impl_->undo_open; }
+bool Host::progress_window_open() const { return impl_->progress.open; }
+bool Host::groups_suspended() const { return impl_->groups_suspended; }
+void Host::set_groups_suspended(bool on) { impl_->groups_suspended = on; }
+const std::vector<LogLine>& Host::log() const { return impl_->log; }
+void Host::clear_log() { impl_->log.clear(); }
+ScriptedUser& Host::user() { return impl_->user; }
+Model& Host::model() { return impl_->model; }
+
+}  // namespace host

@@ -1,0 +1,137 @@
+// The simulated host's state behind host::Host, shared by the application part (loading,
+// handshake, events) and the services of the function table.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "api/host_table.h"
+#include "host/app/host.h"
+#include "host/model/model.h"
+#include "platform/io/Location.hpp"
+
+namespace host {
+
+// The host's progress window.
+struct ProgressWindow {
+    bool open = false;
+    std::string title;
+    std::uint16_t phases = 0;
+    std::string phase;
+    std::uint32_t maximum = 0;
+    std::uint32_t value = 0;
+    int updates = 0;
+};
+
+// An open parameter editing session ('OPAR' ... 'CPAR').
+struct ParameterSession {
+    std::int32_t library_index = 0;
+    std::int32_t element_type = 0;
+    GS::Guid element;
+    std::vector<Parameter> parameters;  // the working copy
+    std::vector<std::string> changed;   // names changed, in order, once each
+};
+
+struct Host::Impl {
+    explicit Impl(Host* self) : self(self) {}
+
+    Host* self;
+    Model model;
+    ScriptedUser user;
+    api::FunctionTable table{};
+
+    // The module.
+    void* library = nullptr;  // dlopen handle
+    bool linked = false;
+    std::string module_name;  // the resource module's name
+    GetExportedFuncAddrsFn get_exported = nullptr;
+    SetImportedFuncAddrsFn set_imported = nullptr;
+    api::fn::EntryCheckEnvironment check_environment = nullptr;
+    api::fn::EntryRegisterInterface register_interface = nullptr;
+    api::fn::EntryInitialize initialize = nullptr;
+    api::fn::EntryFreeData free_data = nullptr;
+    std::vector<std::uint8_t> exported;
+    api::GSErrCode check_environment_result = 0;
+    std::string addon_name, addon_description;
+    bool initialise_called = false;
+    bool started = false;
+    api::ModuleHandle module_handle = 0x5457'0000'0000'0001ull;
+    std::string own_location;  // native path; empty: service 100 fails
+
+    // What the add-on registered and installed.
+    RegisteredMenu menu;
+    bool menu_registered = false;
+    std::map<std::pair<std::int16_t, std::int32_t>, std::uint32_t> menu_flags;
+    std::vector<Installation> installations;
+    std::map<std::int16_t, api::MenuCommandHandler> menu_handlers;
+    std::map<std::uint32_t, api::ProjectEventHandler> project_handlers;
+    api::SelectionHandler selection_handler = nullptr;
+    std::map<std::int32_t, api::ElementEventHandler> element_type_handlers;
+    api::ElementEventHandler watched_handler = nullptr;
+    std::set<GS::Guid> watched;
+    std::map<std::pair<std::uint32_t, std::int32_t>, api::ModuleCommandHandler> command_handlers;
+
+    // Calls into the add-on and the notifications raised while one runs.
+    int call_depth = 0;
+    std::deque<std::function<void()>> pending;
+    std::vector<std::string> deliveries;
+
+    // State the host keeps and shows.
+    std::vector<UndoStep> undo_steps;
+    bool undo_open = false;
+    ProgressWindow progress;
+    bool groups_suspended = false;
+    std::vector<LogLine> log;
+    std::optional<ParameterSession> parameters;
+    std::optional<std::array<std::uint8_t, 152>> action_transform;
+    int slot41_calls = 0;
+
+    // Locations handed to the add-on by 'PROJ'; they stay valid while the project is open.
+    IO::Location project_location, second_location;
+    // Locations of library-part files handed out in library-part records, by library index.
+    std::map<std::int32_t, IO::Location> part_locations;
+
+    void add_log(std::string line) { log.push_back(std::move(line)); }
+    // A change of the model, counted in the open undo step.
+    void changed() {
+        if (undo_open && !undo_steps.empty()) ++undo_steps.back().changes;
+    }
+    // Checks the module handle a service was called with; before initialise the add-on
+    // has none and passes 0.
+    bool handle_ok(api::ModuleHandle handle, const char* service);
+
+    // Runs a call into the add-on. Notifications raised meanwhile are delivered when the
+    // outermost call has returned.
+    api::GSErrCode call_addon(const std::string& what, const std::function<api::GSErrCode()>& call);
+    // Delivers now when no call runs and answers the delivery's result; while a call runs
+    // the delivery is queued and the answer is 0.
+    api::GSErrCode send(std::function<api::GSErrCode()> delivery);
+    void drain();
+
+    api::GSErrCode deliver_menu(std::int16_t menu_id, std::int32_t item);
+    api::GSErrCode deliver_project_event(std::uint32_t code, std::int32_t param);
+    api::GSErrCode deliver_element_event(std::uint32_t notification, std::int32_t type, const GS::Guid& guid);
+    api::GSErrCode deliver_selection(const GS::Guid& guid);
+
+    void reset_registrations();
+    // Drops what an earlier add-on registered, before another is loaded.
+    void forget_addon();
+};
+
+// The services of the function table reach the current host through this.
+struct HostServices {
+    using State = Host::Impl;
+    static State* impl();  // null when no host is current
+    static void bind(api::FunctionTable& table);
+};
+using HostState = HostServices::State;
+
+}  // namespace host

@@ -1,0 +1,323 @@
+#include "host/app/runner.h"
+
+#include <ostream>
+#include <set>
+
+#include "host/model/model.h"
+#include "host/model/text.h"
+
+namespace host {
+
+using nlohmann::json;
+namespace jr = json_read;
+
+namespace {
+
+Point3 point_from(const json& j, const std::string& ptr) {
+    jr::expect_array(j, ptr);
+    if (j.size() != 2 && j.size() != 3) jr::fail(ptr, "a point is [x, y] or [x, y, z]");
+    Point3 p;
+    p.x = jr::as_number(j[0], jr::child(ptr, 0));
+    p.y = jr::as_number(j[1], jr::child(ptr, 1));
+    if (j.size() == 3) p.z = jr::as_number(j[2], jr::child(ptr, 2));
+    return p;
+}
+
+std::vector<Point3> points_from(const json& j, const std::string& ptr, std::size_t min, std::size_t max) {
+    jr::expect_array(j, ptr);
+    if (j.size() < min || j.size() > max) {
+        std::string range = min == max ? std::to_string(min) : std::to_string(min) + " or more";
+        if (max != min && max != std::size_t(-1)) range = std::to_string(min) + " to " + std::to_string(max);
+        jr::fail(ptr, "expected " + range + " points, got " + std::to_string(j.size()));
+    }
+    std::vector<Point3> out;
+    for (std::size_t i = 0; i < j.size(); ++i) out.push_back(point_from(j[i], jr::child(ptr, i)));
+    return out;
+}
+
+PlanInput input_from(const json& j, const std::string& ptr) {
+    if (j.is_string()) {
+        if (j.get<std::string>() != "cancel") jr::fail(ptr, "an input is \"cancel\" or an object");
+        return PlanInput{true, {}};
+    }
+    jr::only_keys(j, ptr, {"point", "line", "arc", "polygon", "reverse"});
+    PlanInput in;
+    int kinds = 0;
+    if (const json* p = jr::optional(j, "point")) {
+        in.points = {point_from(*p, jr::child(ptr, "point"))};
+        ++kinds;
+    }
+    if (const json* p = jr::optional(j, "line")) {
+        in.points = points_from(*p, jr::child(ptr, "line"), 1, 2);
+        ++kinds;
+    }
+    if (const json* p = jr::optional(j, "arc")) {
+        in.points = points_from(*p, jr::child(ptr, "arc"), 1, 3);
+        ++kinds;
+    }
+    if (const json* p = jr::optional(j, "polygon")) {
+        in.points = points_from(*p, jr::child(ptr, "polygon"), 2, std::size_t(-1));
+        ++kinds;
+    }
+    if (kinds != 1) jr::fail(ptr, "an input has one of \"point\", \"line\", \"arc\" or \"polygon\"");
+    in.reverse = jr::bool_or(j, ptr, "reverse", false);
+    return in;
+}
+
+std::string alert_kind(short type) {
+    switch (type) {
+    case DG_ERROR: return "error";
+    case DG_WARNING: return "warning";
+    case DG_INFORMATION: return "information";
+    default: return "alert " + std::to_string(type);
+    }
+}
+
+std::string shown(const std::u16string& s) {
+    std::string t = text::utf8(s);
+    std::string out;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\r') {
+            if (i + 1 < t.size() && t[i + 1] == '\n') continue;
+            out += "\\n";
+        } else if (t[i] == '\n') {
+            out += "\\n";
+        } else {
+            out += t[i];
+        }
+    }
+    return "\"" + out + "\"";
+}
+
+}  // namespace
+
+Answers answers_from_json(const json& j, const std::string& ptr) {
+    jr::only_keys(j, ptr, {"defaults", "alerts", "inputs", "cancel_progress"});
+    Answers a;
+    if (const json* d = jr::optional(j, "defaults")) a.defaults = jr::as_bool(*d, jr::child(ptr, "defaults"));
+    if (const json* c = jr::optional(j, "cancel_progress"))
+        a.cancel_progress = jr::as_bool(*c, jr::child(ptr, "cancel_progress"));
+    if (const json* alerts = jr::optional(j, "alerts")) {
+        std::string aptr = jr::child(ptr, "alerts");
+        jr::expect_array(*alerts, aptr);
+        for (std::size_t i = 0; i < alerts->size(); ++i)
+            a.alerts.push_back(short(jr::as_integer((*alerts)[i], jr::child(aptr, i), 1, 3)));
+    }
+    if (const json* inputs = jr::optional(j, "inputs")) {
+        std::string iptr = jr::child(ptr, "inputs");
+        jr::expect_array(*inputs, iptr);
+        for (std::size_t i = 0; i < inputs->size(); ++i) a.inputs.push_back(input_from((*inputs)[i], jr::child(iptr, i)));
+    }
+    return a;
+}
+
+Answers load_answers(const std::string& path) {
+    json j = jr::parse_file(path);
+    try {
+        return answers_from_json(j, "");
+    } catch (const JsonFormatError& e) {
+        throw e.in_file(path);
+    }
+}
+
+void give_answers(ScriptedUser& user, const Answers& a) {
+    if (a.defaults) user.allow_defaults(*a.defaults);
+    if (a.cancel_progress) user.cancel_progress(*a.cancel_progress);
+    for (short b : a.alerts) user.answer_alert(b);
+    for (const PlanInput& in : a.inputs) user.queue_input(in);
+}
+
+std::vector<Step> scenario_from_json(const json& j) {
+    jr::expect_array(j, "");
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const json& s = j[i];
+        std::string ptr = jr::child("", i);
+        jr::expect_object(s, ptr);
+        if (s.size() != 1) jr::fail(ptr, "a step has one of \"select\", \"command\", \"answers\" or \"clicks\"");
+        Step step;
+        if (const json* sel = jr::optional(s, "select")) {
+            step.kind = Step::Kind::Select;
+            std::string sptr = jr::child(ptr, "select");
+            if (sel->is_string()) {
+                step.text = sel->get<std::string>();
+            } else {
+                jr::expect_array(*sel, sptr);
+                for (std::size_t k = 0; k < sel->size(); ++k) step.guids.push_back(jr::as_string((*sel)[k], jr::child(sptr, k)));
+            }
+        } else if (const json* cmd = jr::optional(s, "command")) {
+            step.kind = Step::Kind::Command;
+            step.text = jr::as_string(*cmd, jr::child(ptr, "command"));
+        } else if (const json* ans = jr::optional(s, "answers")) {
+            step.kind = Step::Kind::Answers;
+            step.answers = answers_from_json(*ans, jr::child(ptr, "answers"));
+        } else if (const json* clicks = jr::optional(s, "clicks")) {
+            step.kind = Step::Kind::Clicks;
+            for (const Point3& p : points_from(*clicks, jr::child(ptr, "clicks"), 1, std::size_t(-1)))
+                step.answers.inputs.push_back(PlanInput{false, {p}});
+        } else {
+            jr::fail(ptr, "unknown step \"" + s.begin().key() + "\"");
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+std::vector<Step> load_scenario(const std::string& path) {
+    json j = jr::parse_file(path);
+    try {
+        return scenario_from_json(j);
+    } catch (const JsonFormatError& e) {
+        throw e.in_file(path);
+    }
+}
+
+bool Runner::select(const std::string& keyword, const std::vector<std::string>& guids, std::string* error) {
+    const Model& m = host_.model();
+    std::vector<GS::Guid> chosen;
+    if (!keyword.empty()) {
+        if (keyword == "all") {
+            for (const Element& e : m.elements) chosen.push_back(e.guid);
+        } else if (keyword == "walls") {
+            for (const Element& e : m.elements)
+                if (e.type == kWallType) chosen.push_back(e.guid);
+        } else if (keyword != "none") {
+            GS::Guid g;
+            if (!g.ConvertFromString(keyword)) {
+                if (error) *error = "select: \"" + keyword + "\" is neither all, walls, none nor a GUID";
+                return false;
+            }
+            return select("", {keyword}, error);
+        }
+    }
+    std::set<GS::Guid> seen;
+    for (const std::string& text : guids) {
+        GS::Guid g;
+        if (!g.ConvertFromString(text)) {
+            if (error) *error = "select: \"" + text + "\" is not a GUID";
+            return false;
+        }
+        if (!m.element(g)) {
+            if (error) *error = "select: the project has no element " + g.ConvertToString();
+            return false;
+        }
+        if (seen.insert(g).second) chosen.push_back(g);
+    }
+    host_.select(chosen);
+    return true;
+}
+
+CommandReport Runner::command(const std::string& title) {
+    CommandReport r;
+    r.command = title;
+    const std::size_t undo_before = host_.undo_steps().size();
+    const std::size_t log_before = host_.log().size();
+    DG::ClearShown();
+    host_.user().clear_unanswered();
+    std::optional<api::GSErrCode> result = host_.menu_command(title);
+    r.known = result.has_value();
+    r.result = result.value_or(api::err::BadParameter);
+    const auto& steps = host_.undo_steps();
+    r.undo_steps.assign(steps.begin() + std::ptrdiff_t(std::min(undo_before, steps.size())), steps.end());
+    const auto& log = host_.log();
+    r.log.assign(log.begin() + std::ptrdiff_t(std::min(log_before, log.size())), log.end());
+    r.alerts = DG::ShownAlerts();
+    r.dialogs = DG::ShownMessageDialogs();
+    r.unanswered = host_.user().unanswered();
+    for (const DG::MessageDialog& d : r.dialogs) {
+        static const std::u16string suffix = u" - Internal Error";
+        if (d.title.size() >= suffix.size() && d.title.compare(d.title.size() - suffix.size(), suffix.size(), suffix) == 0)
+            r.internal_error = true;
+    }
+    return r;
+}
+
+Runner::Outcome Runner::run(const std::vector<Step>& steps, std::ostream& out, std::string* error) {
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Kind::Select:
+            if (!select(step.text, step.guids, error)) return Outcome::BadInput;
+            break;
+        case Step::Kind::Answers:
+        case Step::Kind::Clicks: give_answers(host_.user(), step.answers); break;
+        case Step::Kind::Command: {
+            CommandReport r = command(step.text);
+            print_report(r, out);
+            if (!r.known) {
+                if (error) *error = "the menu has no command \"" + step.text + "\"";
+                return Outcome::BadInput;
+            }
+            if (r.failed()) {
+                if (error) *error = "command \"" + step.text + "\" failed";
+                return Outcome::Failed;
+            }
+            break;
+        }
+        }
+    }
+    return Outcome::Ok;
+}
+
+void print_report(const CommandReport& r, std::ostream& out) {
+    out << "== " << r.command;
+    if (!r.known) {
+        out << ": the menu has no such command\n";
+        return;
+    }
+    out << " -> " << r.result << "\n";
+    bool any = false;
+    if (!r.undo_steps.empty()) {
+        out << "undo steps:\n";
+        for (const UndoStep& s : r.undo_steps)
+            out << "  '" << s.name << "' (" << s.changes << (s.changes == 1 ? " change" : " changes")
+                << (s.closed ? ")" : ", still open)") << "\n";
+        any = true;
+    }
+    if (!r.log.empty()) {
+        out << "log:\n";
+        for (const LogLine& l : r.log) out << "  " << l << "\n";
+        any = true;
+    }
+    if (!r.alerts.empty()) {
+        out << "alerts:\n";
+        for (const DG::Alert& a : r.alerts) {
+            out << "  " << alert_kind(a.type) << " " << shown(a.largeText);
+            if (!a.smallText.empty()) out << ": " << shown(a.smallText);
+            out << " [";
+            for (std::size_t i = 0; i < a.buttons.size(); ++i) out << (i ? ", " : "") << text::utf8(a.buttons[i]);
+            out << "]\n";
+        }
+        any = true;
+    }
+    if (!r.dialogs.empty()) {
+        out << "dialogs:\n";
+        for (const DG::MessageDialog& d : r.dialogs) out << "  " << shown(d.title) << ": " << shown(d.text) << "\n";
+        any = true;
+    }
+    for (const std::string& u : r.unanswered) {
+        out << "unanswered: " << u << "\n";
+        any = true;
+    }
+    if (!any) out << "nothing changed\n";
+}
+
+void print_menu(const RegisteredMenu& menu, std::ostream& out) {
+    out << text::utf8_from_ansi(menu.top) << "\n";
+    out << "  " << text::utf8_from_ansi(menu.submenu) << " (string list " << menu.list_id << ")\n";
+    for (const MenuItem& item : menu.items) {
+        out << "    " << (item.index < 10 ? " " : "") << item.index << "  ";
+        if (item.separator) {
+            out << "-\n";
+            continue;
+        }
+        out << text::utf8_from_ansi(item.title);
+        if (!item.codes.empty()) {
+            out << "  [";
+            for (std::size_t i = 0; i < item.codes.size(); ++i) out << (i ? " " : "") << "^" << item.codes[i];
+            out << "]";
+        }
+        out << "\n";
+    }
+}
+
+}  // namespace host

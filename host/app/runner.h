@@ -1,0 +1,80 @@
+// Running the add-on's commands on a project, as the command line does: answers for the
+// scripted user from a file, selections, scenario steps, and a report of what each
+// command changed (undo steps, log lines, alerts and dialogs shown).
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/app/host.h"
+#include "host/model/json_read.h"
+#include "platform/dg/DG.hpp"
+
+namespace host {
+
+// What the scripted user answers: alert buttons, plan inputs, whether unanswered
+// questions take their defaults, and whether progress windows are cancelled.
+//   {"defaults": true, "alerts": [1, 2], "inputs": [{"point": [1, 2]}, "cancel",
+//    {"line": [[0, 0], [1, 0]]}, {"arc": [[0, 0], [1, 0], [0, 1]], "reverse": false},
+//    {"polygon": [[0, 0], [1, 0], [1, 1]]}], "cancel_progress": false}
+struct Answers {
+    std::optional<bool> defaults;
+    std::vector<short> alerts;
+    std::vector<PlanInput> inputs;
+    std::optional<bool> cancel_progress;
+};
+Answers answers_from_json(const nlohmann::json& j, const std::string& pointer);
+Answers load_answers(const std::string& path);
+void give_answers(ScriptedUser& user, const Answers& answers);
+
+// One step of a scenario file (a JSON list of steps):
+//   {"select": "all" | "walls" | "none" | ["GUID", ...]}
+//   {"command": "Place Frames"}
+//   {"answers": { ...as an answers file... }}
+//   {"clicks": [[x, y], [x, y, z], ...]}     one point input each
+struct Step {
+    enum class Kind { Select, Command, Answers, Clicks } kind = Kind::Command;
+    std::string text;                 // command title, or the selection keyword
+    std::vector<std::string> guids;   // explicit selection
+    Answers answers;                  // answers, or the clicks as point inputs
+};
+std::vector<Step> scenario_from_json(const nlohmann::json& j);
+std::vector<Step> load_scenario(const std::string& path);
+
+// What one command changed.
+struct CommandReport {
+    std::string command;
+    bool known = false;         // the menu has an item of that text
+    api::GSErrCode result = 0;
+    std::vector<UndoStep> undo_steps;
+    std::vector<LogLine> log;
+    std::vector<DG::Alert> alerts;
+    std::vector<DG::MessageDialog> dialogs;
+    std::vector<std::string> unanswered;
+    bool internal_error = false;  // the add-on showed its internal-error dialog
+    bool failed() const { return !known || result != 0 || !unanswered.empty() || internal_error; }
+};
+
+class Runner {
+public:
+    explicit Runner(Host& host) : host_(host) {}
+
+    // The selection by keyword or GUID texts; false and *error when an element is unknown.
+    bool select(const std::string& keyword, const std::vector<std::string>& guids, std::string* error);
+    CommandReport command(const std::string& title);
+    // Runs the steps in order and stops at the first that fails: a command that failed
+    // (Failed), or a step that names an unknown command or element (BadInput); *error
+    // says which.
+    enum class Outcome { Ok, Failed, BadInput };
+    Outcome run(const std::vector<Step>& steps, std::ostream& out, std::string* error);
+
+private:
+    Host& host_;
+};
+
+void print_report(const CommandReport& report, std::ostream& out);
+void print_menu(const RegisteredMenu& menu, std::ostream& out);
+
+}  // namespace host

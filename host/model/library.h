@@ -1,0 +1,103 @@
+// Library parts as the simulated host keeps them: definitions loaded from JSON (name, file
+// name, type, unique and parent ids, typed parameters with defaults and array sizes,
+// sections), and the parameter values the host hands to the add-on as 1080-byte records.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "host/model/json_read.h"
+
+namespace host {
+
+// Parameter types by the host's type codes (the first field of a parameter record).
+enum class ParamType : std::uint32_t {
+    Integer = 1,
+    Length = 2,
+    Angle = 3,
+    Real = 4,
+    LightSwitch = 5,
+    Colour = 6,
+    Intensity = 7,
+    LineType = 8,
+    Material = 9,
+    FillPattern = 10,
+    Pen = 11,
+    String = 12,
+    Boolean = 13,
+    Separator = 14,
+    Title = 15,
+};
+
+// The name used in part files ("integer", "length", ...); nullopt for an unknown name.
+std::optional<ParamType> param_type_from_name(const std::string& name);
+const char* param_type_name(ParamType type);
+bool param_type_is_text(ParamType type);
+bool param_type_has_value(ParamType type);  // false for separators and titles
+
+// One GDL parameter: a single value (dim1 = dim2 = 0) or a dim1 x dim2 array, values in
+// row-major order. Numbers are held as doubles, as the host records carry them.
+struct Parameter {
+    std::string name;  // GDL name, ASCII
+    ParamType type = ParamType::Real;
+    std::string description;  // UTF-8, shown in the host's settings dialog
+    int dim1 = 0;  // 0 for a single value
+    int dim2 = 0;
+    std::vector<double> numbers;       // numeric types: one value or dim1 * dim2
+    std::vector<std::u16string> texts; // string type: one value or dim1 * dim2
+
+    bool is_array() const { return dim1 > 0; }
+    std::size_t value_count() const { return is_array() ? std::size_t(dim1) * std::size_t(dim2) : 1; }
+    bool operator==(const Parameter&) const = default;
+};
+
+// A binary section of a part (type as a four-character code, sub-identifier, bytes).
+struct Section {
+    std::uint32_t type = 0;
+    std::uint16_t sub_id = 0;
+    std::vector<std::uint8_t> data;
+    bool operator==(const Section&) const = default;
+};
+
+struct LibraryPart {
+    std::u16string name;       // document name
+    std::u16string file_name;  // "tarn_edit_mode.gsm"
+    std::int32_t type = 4;     // host library-part type (4 object, 11 picture file, ...)
+    std::string unique_id;     // "{GUID}-{GUID}" text as the host shows it
+    std::string parent_id;
+    double a = 1.0, b = 1.0;   // default sizes
+    std::vector<Parameter> parameters;
+    std::vector<Section> sections;
+
+    // Index of the parameter named `name` (GDL names compare without case), or -1.
+    int find_parameter(const std::string& name) const;
+    bool operator==(const LibraryPart&) const = default;
+};
+
+// Library-part type names used in part files ("object", "window", ...).
+std::optional<std::int32_t> libpart_type_from_name(const std::string& name);
+std::string libpart_type_name(std::int32_t type);
+
+// Part definitions as JSON. Reading throws JsonFormatError with a JSON pointer to the
+// offending value; writing gives the same form back.
+LibraryPart part_from_json(const nlohmann::json& j, const std::string& pointer);
+nlohmann::json part_to_json(const LibraryPart& part);
+
+// Reads a definition file; throws JsonFormatError naming the file and the position.
+LibraryPart load_part_file(const std::string& path);
+// Folder of the host's own part definitions (host/parts).
+std::string default_parts_dir();
+
+// The 1080-byte parameter records, back to back in one host handle, as 'GPAR' and the
+// library-part parameter services answer them. Array values and no others get handles of
+// their own, freed with the list by free_parameter_handle.
+char** make_parameter_handle(const std::vector<Parameter>& parameters);
+void free_parameter_handle(char** handle);
+// Reads records back (for services that take parameters from the add-on); false and
+// *error set when a record is malformed.
+bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std::string* error);
+
+}  // namespace host

@@ -1,0 +1,138 @@
+// The project the simulated host holds: stories, layers, the loaded library, windows and
+// databases, project and sharing information, elements and the selection, and the
+// add-on's module data. The model is plain data; the host's services read and change it,
+// and project files (project_file.h) load and save it whole.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/model/library.h"
+#include "platform/gsroot/Guid.hpp"
+
+namespace host {
+
+struct Story {
+    std::int16_t index = 0;
+    double level = 0;
+    std::string name;  // UTF-8
+    bool operator==(const Story&) const = default;
+};
+
+struct Layer {
+    std::int32_t index = 0;  // attribute index, from 1
+    std::string name;
+    bool locked = false;
+    bool hidden = false;
+    bool operator==(const Layer&) const = default;
+};
+
+// A window or database of the project, by the host's type number (1 floor plan, 2
+// section, 3 detail, 10 elevation, ...) and its index among those of its type.
+struct View {
+    std::int32_t type = 1;
+    std::int32_t index = 0;
+    std::uint32_t number = 0;  // the database's own number
+    std::string name;
+    bool operator==(const View&) const = default;
+};
+
+// Host element type ids by the names project files may use ("wall" 1, "object" 6, ...).
+constexpr std::int32_t kWallType = 1;
+constexpr std::int32_t kObjectType = 6;
+std::optional<std::int32_t> element_type_from_name(const std::string& name);
+std::string element_type_name(std::int32_t type);  // the number as text when it has no name
+
+// An element of the plan. For now only its identity and placement; element data of each
+// type is added by the element model as it comes into use.
+struct Element {
+    GS::Guid guid;
+    std::int32_t type = 0;   // host element type id
+    std::int32_t layer = 0;  // layer attribute index
+    std::int16_t story = 0;
+    bool operator==(const Element&) const = default;
+};
+
+// One user of a shared project.
+struct ProjectUser {
+    std::int16_t number = 0;
+    std::string name1;  // UTF-8; the login name
+    std::string name2;  // the full name
+    bool flag = false;  // signed in
+    bool operator==(const ProjectUser&) const = default;
+};
+
+// Shared-project state: whether the project is shared and connected, the rights the
+// current user has by the GUID of the kind of object they guard, and the reservations.
+struct Sharing {
+    bool shared = false;
+    bool online = true;   // the connection test
+    bool mode = true;     // the second connection test
+    std::int16_t current_user = 0;
+    std::vector<ProjectUser> users;
+    std::set<GS::Guid> first_rights;   // kinds the first right test grants
+    std::set<GS::Guid> second_rights;  // kinds the second right test grants
+    // Reservation status of a kind: 1 free, 2 held by the current user, 3 held by another.
+    std::map<GS::Guid, std::int32_t> reservations;
+    bool operator==(const Sharing&) const = default;
+};
+
+struct ProjectInfo {
+    bool untitled = true;
+    std::string location;  // the project file, a native path; empty when untitled
+    bool operator==(const ProjectInfo&) const = default;
+};
+
+// Data an add-on stores in the project under a name.
+struct ModuleData {
+    std::int32_t version = 0;
+    std::uint16_t platform = 22359;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const ModuleData&) const = default;
+};
+
+constexpr std::size_t kViewOptionsSize = 72;
+
+class Model {
+public:
+    Model();
+
+    std::vector<Story> stories;
+    std::int16_t current_story = 0;
+    std::vector<Layer> layers;
+    std::vector<LibraryPart> library;     // library index = position + 1
+    std::vector<std::string> library_folders;  // native paths of the loaded libraries
+    std::vector<View> databases;          // every database of the project
+    View current_database;
+    View current_window;
+    ProjectInfo info;
+    Sharing sharing;
+    std::vector<Element> elements;
+    std::vector<GS::Guid> selection;
+    std::map<std::u16string, ModuleData> module_data;  // by name (UTF-16)
+    std::array<std::uint8_t, kViewOptionsSize> view_options{};
+
+    // Library parts: 1-based index, or 0 when absent.
+    std::int32_t find_part_by_name(const std::u16string& name) const;
+    std::int32_t find_part_by_file(const std::u16string& file_name) const;
+    LibraryPart* part(std::int32_t library_index);
+    const LibraryPart* part(std::int32_t library_index) const;
+
+    const Story* story(std::int16_t index) const;
+    const Element* element(const GS::Guid& guid) const;
+    // Index in `elements` by GUID; rebuilt on demand after elements change.
+    void elements_changed();
+
+    bool operator==(const Model& o) const;
+
+private:
+    mutable std::unordered_map<GS::Guid, std::size_t> element_index_;
+    mutable bool element_index_valid_ = false;
+};
+
+}  // namespace host

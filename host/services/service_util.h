@@ -1,0 +1,45 @@
+// Shared pieces of the service implementations: reaching the current host, checking the
+// caller's module handle, and the service functions of each group for the table.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "api/host_codes.h"
+#include "api/host_table.h"
+#include "host/app/host_impl.h"
+#include "host/model/text.h"
+
+namespace host::services {
+
+// The current host, after checking the module handle; null (and logged) when the call
+// cannot be served.
+inline HostState* host_for(api::ModuleHandle handle, const char* service) {
+    HostState* d = HostServices::impl();
+    if (!d) return nullptr;
+    if (!d->handle_ok(handle, service)) return nullptr;
+    return d;
+}
+
+inline api::GSErrCode unsupported(HostState& d, const char* dispatcher, std::uint32_t code) {
+    d.add_log(std::string("unsupported ") + dispatcher + " call " + text::fourcc_text(code));
+    return api::err::BadParameter;
+}
+
+// Binders of each group (one .cpp each).
+void bind_handlers(api::FunctionTable& table);   // 6, 13, 22, 23, 41, 210, 212, 214, 215
+void bind_undo(api::FunctionTable& table);       // 46, 47
+void bind_environment(api::FunctionTable& table);  // 58
+void bind_interface(api::FunctionTable& table);  // 59
+void bind_utility(api::FunctionTable& table);    // 60, 110
+void bind_automate_database(api::FunctionTable& table);  // 61, 62
+void bind_library(api::FunctionTable& table);    // 87, 109, 111, 112
+void bind_sharing(api::FunctionTable& table);    // 100-105, 281, 282
+void bind_module_data(api::FunctionTable& table);  // 106-108
+void bind_tools(api::FunctionTable& table);      // 130, 219
+
+template <typename Fn>
+inline void put(api::FunctionTable& table, int slot, Fn fn) {
+    table.slot[slot] = reinterpret_cast<api::HostFunction>(fn);
+}
+
+}  // namespace host::services

@@ -1,0 +1,21 @@
+// The function table the host hands to the add-on: every slot the host serves, each bound
+// to one C++ function that works on the current host's model. Other slots stay empty.
+#include "host/services/service_util.h"
+
+namespace host {
+
+void HostServices::bind(api::FunctionTable& table) {
+    table = api::FunctionTable{};
+    services::bind_handlers(table);
+    services::bind_undo(table);
+    services::bind_environment(table);
+    services::bind_interface(table);
+    services::bind_utility(table);
+    services::bind_automate_database(table);
+    services::bind_library(table);
+    services::bind_sharing(table);
+    services::bind_module_data(table);
+    services::bind_tools(table);
+}
+
+}  // namespace host

@@ -1,0 +1,166 @@
+// The utility dispatcher (60): the selected element's type ('NTOE') and the editing of
+// library-part parameters ('OPAR', 'GPAR', 'CHGP', 'CPAR'), one owner at a time; and the
+// disposal of parameter handles (110). Changes are made on a working copy, which the
+// part's script sees, and reach the model when the editing ends.
+#include <cmath>
+
+#include "api/core_records.h"
+#include "api/host_records.h"
+#include "api/record.h"
+#include "host/parts/part_scripts.h"
+#include "host/services/service_util.h"
+
+namespace host::services {
+
+namespace {
+
+namespace code = api::code;
+
+api::GSErrCode element_type_of_selection(HostState& d, void* p1, void* p2) {
+    if (!p1 || !p2) return api::err::BadParameter;
+    GS::Guid guid = api::get<GS::Guid>(p1, api::rec::selection::Guid);
+    const Element* e = d.model.element(guid);
+    if (!e) return api::err::BadIndex;
+    *static_cast<std::uint32_t*>(p2) = std::uint32_t(e->type);
+    return api::err::NoError;
+}
+
+api::GSErrCode open_parameters(HostState& d, void* p1) {
+    namespace po = api::rec::param_owner;
+    if (!p1) return api::err::BadParameter;
+    if (d.parameters) {
+        d.add_log("parameter editing refused: the parameters of another owner are open");
+        return api::err::BadParameter;
+    }
+    ParameterSession s;
+    s.library_index = api::get<std::int32_t>(p1, po::LibraryIndex);
+    s.element_type = api::get<std::int32_t>(p1, po::ElementType);
+    s.element = api::get<GS::Guid>(p1, po::Guid);
+    if (!s.element.IsNull() || api::get<std::int32_t>(p1, po::DatabaseIndex) != 0) {
+        // Placed elements carry no parameters in this model yet.
+        return d.model.element(s.element) ? api::err::BadParameter : api::err::BadIndex;
+    }
+    const LibraryPart* part = d.model.part(s.library_index);
+    if (!part) return api::err::BadIndex;
+    s.parameters = part->parameters;
+    d.parameters = std::move(s);
+    return api::err::NoError;
+}
+
+void run_script(HostState& d, ScriptEvent event, const std::string& changed) {
+    ParameterSession& s = *d.parameters;
+    const LibraryPart* part = d.model.part(s.library_index);
+    if (!part) return;
+    ScriptRun run{event, *part, s.parameters, changed, d.model};
+    run_part_script(run);
+}
+
+api::GSErrCode get_parameters(HostState& d, void* p1) {
+    namespace pr = api::rec::param_result;
+    if (!d.parameters) return api::err::BadParameter;
+    if (!p1) return api::err::BadParameter;
+    run_script(d, ScriptEvent::ParametersRead, "");
+    const ParameterSession& s = *d.parameters;
+    const LibraryPart* part = d.model.part(s.library_index);
+    GSHandle h = make_parameter_handle(s.parameters);
+    if (!h) return ErrMemoryFull;
+    api::set<double>(p1, pr::A, part ? part->a : 0.0);
+    api::set<double>(p1, pr::B, part ? part->b : 0.0);
+    api::set<std::int32_t>(p1, pr::Count, std::int32_t(s.parameters.size()));
+    api::set<GSHandle>(p1, pr::Params, h);
+    return api::err::NoError;
+}
+
+api::GSErrCode change_parameter(HostState& d, void* p1) {
+    namespace pc = api::rec::param_change;
+    if (!d.parameters) return api::err::BadParameter;
+    if (!p1) return api::err::BadParameter;
+    ParameterSession& s = *d.parameters;
+    std::string name = text::read_c_field(api::at(p1, pc::Name), pc::NameSize);
+    int at = -1;
+    if (!name.empty()) {
+        for (std::size_t i = 0; i < s.parameters.size(); ++i)
+            if (text::equal_ignoring_ascii_case(s.parameters[i].name, name)) at = int(i);
+    } else {
+        int index = api::get<std::int16_t>(p1, pc::Index);
+        if (index >= 1 && std::size_t(index) <= s.parameters.size()) at = index - 1;
+    }
+    if (at < 0) return api::err::BadIndex;
+    Parameter& p = s.parameters[std::size_t(at)];
+    if (!param_type_has_value(p.type)) return api::err::BadParameter;
+    const std::int32_t ind1 = api::get<std::int32_t>(p1, pc::Ind1);
+    const std::int32_t ind2 = api::get<std::int32_t>(p1, pc::Ind2);
+    std::size_t slot = 0;
+    if (p.is_array()) {
+        if (ind1 < 1 || ind1 > p.dim1 || ind2 < 0 || ind2 > p.dim2) return api::err::BadIndex;
+        slot = std::size_t(ind1 - 1) * std::size_t(p.dim2) + std::size_t(ind2 > 0 ? ind2 - 1 : 0);
+    } else if (ind1 != 0 || ind2 != 0) {
+        return api::err::BadIndex;
+    }
+    const char16_t* wide = api::get<const char16_t*>(p1, pc::Text);
+    if (p.type == ParamType::String) {
+        if (!wide) return api::err::BadParameter;
+        std::u16string value;
+        for (std::size_t i = 0; i < pc::TextUnits && wide[i] != 0; ++i) value += wide[i];
+        // A single text lives in its record: 255 units and the terminator.
+        if (!p.is_array() && value.size() > api::rec::parameter::ValueUnits - 1)
+            value.resize(api::rec::parameter::ValueUnits - 1);
+        p.texts[slot] = std::move(value);
+    } else {
+        if (wide) return api::err::BadParameter;
+        double v = api::get<double>(p1, pc::Real);
+        if (!std::isfinite(v)) return api::err::BadParameter;
+        if (p.type == ParamType::Boolean || p.type == ParamType::LightSwitch) v = v != 0 ? 1.0 : 0.0;
+        p.numbers[slot] = v;
+    }
+    bool seen = false;
+    for (const std::string& n : s.changed) seen = seen || text::equal_ignoring_ascii_case(n, p.name);
+    if (!seen) s.changed.push_back(p.name);
+    run_script(d, ScriptEvent::ParameterChanged, p.name);
+    return api::err::NoError;
+}
+
+api::GSErrCode close_parameters(HostState& d) {
+    if (!d.parameters) return api::err::BadParameter;
+    ParameterSession s = std::move(*d.parameters);
+    d.parameters.reset();
+    LibraryPart* part = d.model.part(s.library_index);
+    if (!part || s.parameters == part->parameters) return api::err::NoError;
+    part->parameters = std::move(s.parameters);
+    d.changed();
+    std::string names;
+    for (const std::string& n : s.changed) names += (names.empty() ? "" : ", ") + n;
+    d.add_log("parameters of '" + text::utf8(part->name) + "' changed: " + names);
+    return api::err::NoError;
+}
+
+api::GSErrCode utility(api::ModuleHandle handle, std::uint32_t c, void* p1, void* p2, void*) {
+    HostState* d = host_for(handle, "utility call");
+    if (!d) return api::err::BadParameter;
+    switch (c) {
+    case code::NTOE: return element_type_of_selection(*d, p1, p2);
+    case code::OPAR: return open_parameters(*d, p1);
+    case code::GPAR: return get_parameters(*d, p1);
+    case code::CHGP: return change_parameter(*d, p1);
+    case code::CPAR: return close_parameters(*d);
+    default: return unsupported(*d, "utility", c);
+    }
+}
+
+api::GSErrCode params_dispose(api::ModuleHandle handle, GSHandle* params) {
+    HostState* d = host_for(handle, "parameter dispose");
+    if (!d) return api::err::BadParameter;
+    if (!params) return api::err::BadParameter;
+    free_parameter_handle(*params);
+    *params = nullptr;
+    return api::err::NoError;
+}
+
+}  // namespace
+
+void bind_utility(api::FunctionTable& table) {
+    put<api::fn::Dispatcher>(table, api::UtilityCall, &utility);
+    put<api::fn::ParamsDispose>(table, api::ParamsDispose, &params_dispose);
+}
+
+}  // namespace host::services

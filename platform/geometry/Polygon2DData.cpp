@@ -1,0 +1,910 @@
+// The polygon library over Boost.Geometry: records in host handles on the outside,
+// flattened Boost polygons inside, arcs restored on the way back where they survive.
+#include "platform/geometry/Polygon2DData.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Boost.Geometry's overlay otherwise snaps the points it computes to a rescaled integer grid,
+// which moves crossing points and resized contours by up to about 1e-7: more than the
+// kernel's 6-decimal comparisons can absorb.
+#define BOOST_GEOMETRY_NO_ROBUSTNESS
+#define BOOST_ALLOW_DEPRECATED_HEADERS  // Boost.Math pulls in one of its own deprecated headers
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC visibility push(hidden)  // keep Boost's instantiations out of the library's exports
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#pragma GCC visibility pop
+#pragma GCC diagnostic pop
+
+#include "platform/gsroot/GSMemory.hpp"
+
+namespace Geometry {
+
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false, true>;  // counter-clockwise outline, closed rings
+using BRing = BPolygon::ring_type;
+using BMulti = bg::model::multi_polygon<BPolygon>;
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double TwoPi = 2.0 * Pi;
+// Sweeps smaller than this are straight edges.
+constexpr double MinSweep = 1e-12;
+
+// One contour without its closing repeat; sweeps[i] belongs to the edge from pts[i] to pts[i + 1]
+// (the last to pts[0]).
+struct Contour {
+    std::vector<Coord2D> pts;
+    std::vector<double> sweeps;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Arc geometry
+
+struct ArcGeom {
+    double cx, cy, r;
+};
+
+// Centre and radius of the arc from a to b with the sweep s (counter-clockwise when positive).
+ArcGeom ArcOf(const Coord2D& a, const Coord2D& b, double s) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double len = std::hypot(dx, dy);
+    double half = std::fabs(s) / 2.0;
+    double r = len / (2.0 * std::sin(half));
+    // The centre lies on the chord's perpendicular bisector, to the left for a positive sweep
+    // below a half turn.
+    double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
+    // (A half turn has its centre on the chord; tan would leave it 1e-16 off.)
+    double h = std::fabs(std::fabs(s) - Pi) < 1e-12 ? 0.0 : (len / 2.0) / std::tan(s / 2.0);
+    double ux = dx / len, uy = dy / len;
+    return {mx - uy * h, my + ux * h, r};
+}
+
+bool IsArc(double s, const Coord2D& a, const Coord2D& b) {
+    return std::fabs(s) > MinSweep && (a.x != b.x || a.y != b.y);
+}
+
+// Area between an arc of sweep s and radius r and its chord.
+double SegmentArea(double r, double s) {
+    double t = std::fabs(s);
+    return r * r / 2.0 * (t - std::sin(t));
+}
+
+double SignedArea(const Contour& c) {
+    std::size_t m = c.pts.size();
+    double twice = 0.0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const Coord2D& p = c.pts[i];
+        const Coord2D& q = c.pts[(i + 1) % m];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    double area = twice / 2.0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const Coord2D& p = c.pts[i];
+        const Coord2D& q = c.pts[(i + 1) % m];
+        if (!IsArc(c.sweeps[i], p, q)) continue;
+        ArcGeom g = ArcOf(p, q, c.sweeps[i]);
+        // A counter-clockwise arc bulges to the right of its chord, which adds area on a
+        // counter-clockwise contour.
+        area += (c.sweeps[i] > 0 ? 1.0 : -1.0) * SegmentArea(g.r, c.sweeps[i]);
+    }
+    return area;
+}
+
+void Include(Box2DData& box, bool& first, double x, double y) {
+    if (first) {
+        box = {x, y, x, y};
+        first = false;
+        return;
+    }
+    box.xMin = std::min(box.xMin, x);
+    box.yMin = std::min(box.yMin, y);
+    box.xMax = std::max(box.xMax, x);
+    box.yMax = std::max(box.yMax, y);
+}
+
+// Is the direction of angle phi passed by the arc that starts at angle a0 and sweeps s?
+bool WithinSweep(double a0, double s, double phi) {
+    double t = s > 0 ? phi - a0 : a0 - phi;
+    t = std::fmod(t, TwoPi);
+    if (t < 0) t += TwoPi;
+    return t <= std::fabs(s);
+}
+
+Box2DData BoxOf(const std::vector<Contour>& contours) {
+    Box2DData box;
+    bool first = true;
+    for (const Contour& c : contours) {
+        std::size_t m = c.pts.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const Coord2D& p = c.pts[i];
+            Include(box, first, p.x, p.y);
+            const Coord2D& q = c.pts[(i + 1) % m];
+            if (!IsArc(c.sweeps[i], p, q)) continue;
+            ArcGeom g = ArcOf(p, q, c.sweeps[i]);
+            double a0 = std::atan2(p.y - g.cy, p.x - g.cx);
+            const double axes[4][3] = {{0.0, 1.0, 0.0}, {Pi / 2, 0.0, 1.0}, {Pi, -1.0, 0.0}, {3 * Pi / 2, 0.0, -1.0}};
+            for (const auto& ax : axes)
+                if (WithinSweep(a0, c.sweeps[i], ax[0])) Include(box, first, g.cx + ax[1] * g.r, g.cy + ax[2] * g.r);
+        }
+    }
+    return box;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+GSHandle NewHandle(std::size_t bytes) { return BMAllocateHandle(static_cast<Int64>(bytes), ALLOCATE_CLEAR, 0); }
+
+bool HandleHolds(GSConstHandle h, std::size_t bytes) {
+    return h != nullptr && BMGetHandleSize(h) >= static_cast<Int64>(bytes);
+}
+
+// Reads a record that has passed CheckPolygon2DData.
+std::vector<Contour> ReadContours(const Polygon2DData& poly) {
+    std::vector<Contour> out;
+    if (poly.nContours <= 0) return out;
+    const Coord2D* coords = Coords(poly);
+    const UInt32* ends = ContourEnds(poly);
+    std::vector<double> sweepAt;
+    if (poly.nArcs > 0) {
+        sweepAt.assign(static_cast<std::size_t>(poly.nVertices) + 1, 0.0);
+        const PolyArc* arcs = Arcs(poly);
+        for (Int32 a = 1; a <= poly.nArcs; ++a) sweepAt[static_cast<std::size_t>(arcs[a].begIndex)] = arcs[a].arcAngle;
+    }
+    out.resize(static_cast<std::size_t>(poly.nContours));
+    for (Int32 k = 1; k <= poly.nContours; ++k) {
+        Contour& c = out[static_cast<std::size_t>(k - 1)];
+        UInt32 first = ends[k - 1] + 1, last = ends[k];  // last is the closing repeat
+        c.pts.assign(coords + first, coords + last);
+        if (sweepAt.empty())
+            c.sweeps.assign(c.pts.size(), 0.0);
+        else
+            c.sweeps.assign(sweepAt.begin() + first, sweepAt.begin() + last);
+    }
+    return out;
+}
+
+// Writes contours into the record's arrays, which must have the right sizes already.
+void WriteArrays(const std::vector<Contour>& contours, Polygon2DData* poly) {
+    Coord2D* coords = Coords(*poly);
+    PolyArc* arcs = Arcs(*poly);
+    UInt32* ends = ContourEnds(*poly);
+    Int32 c = 0, a = 0, k = 0;
+    coords[0] = {0.0, 0.0};
+    ends[0] = 0;
+    if (arcs) arcs[0] = {0, 0, 0.0};
+    for (const Contour& ct : contours) {
+        std::size_t m = ct.pts.size();
+        for (std::size_t v = 0; v <= m; ++v) {
+            coords[++c] = ct.pts[v % m];
+            if (v < m && IsArc(ct.sweeps[v], ct.pts[v], ct.pts[(v + 1) % m])) arcs[++a] = {c, c + 1, ct.sweeps[v]};
+        }
+        ends[++k] = static_cast<UInt32>(c);
+    }
+}
+
+Int32 CountArcs(const std::vector<Contour>& contours) {
+    Int32 n = 0;
+    for (const Contour& ct : contours)
+        for (std::size_t v = 0; v < ct.pts.size(); ++v)
+            if (IsArc(ct.sweeps[v], ct.pts[v], ct.pts[(v + 1) % ct.pts.size()])) ++n;
+    return n;
+}
+
+// A new oriented record of the contours (outline first).
+GSErrCode BuildRecord(const std::vector<Contour>& contours, Polygon2DData* poly) {
+    Int32 nv = 0;
+    for (const Contour& ct : contours) nv += static_cast<Int32>(ct.pts.size()) + 1;
+    Int32 na = CountArcs(contours);
+    Int32 nc = static_cast<Int32>(contours.size());
+    GSHandle v = NewHandle((static_cast<std::size_t>(nv) + 1) * sizeof(Coord2D));
+    GSHandle a = NewHandle((static_cast<std::size_t>(na) + 1) * sizeof(PolyArc));
+    GSHandle e = NewHandle((static_cast<std::size_t>(nc) + 1) * sizeof(UInt32));
+    if (!v || !a || !e) {
+        BMKillHandle(&v);
+        BMKillHandle(&a);
+        BMKillHandle(&e);
+        return ErrMemoryFull;
+    }
+    InitPolygon2DData(poly, nv, v, na, a, nc, e);
+    WriteArrays(contours, poly);
+    poly->boundBox = BoxOf(contours);
+    poly->status = Polygon2DStatus_BoxValid;
+    return NoError;
+}
+
+void Reverse(Contour& c) {
+    std::size_t m = c.pts.size();
+    if (m < 2) return;
+    Contour r;
+    r.pts.resize(m);
+    r.sweeps.resize(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        r.pts[j] = c.pts[(m - j) % m];
+        r.sweeps[j] = -c.sweeps[m - j - 1];
+    }
+    c = std::move(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flattening and restoring arcs
+
+struct PointKey {
+    double x, y;
+    bool operator==(const PointKey& o) const { return x == o.x && y == o.y; }
+};
+struct PointKeyHash {
+    std::size_t operator()(const PointKey& k) const {
+        std::uint64_t a, b;
+        std::memcpy(&a, &k.x, 8);
+        std::memcpy(&b, &k.y, 8);
+        a ^= b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2);
+        return static_cast<std::size_t>(a * 0xff51afd7ed558ccdull);
+    }
+};
+
+// The flattening points of every input arc, so that output edges can be recognised as
+// stretches of them. A flattening point k of an arc with n chords lies at k/n of its sweep.
+class ArcIndex {
+public:
+    bool Empty() const { return arcs_.empty(); }
+
+    Int32 Add(double sweep, Int32 chords) {
+        arcs_.push_back({sweep, chords});
+        return static_cast<Int32>(arcs_.size()) - 1;
+    }
+
+    void Tag(double x, double y, Int32 arc, Int32 k) {
+        PointKey key{x + 0.0, y + 0.0};  // +0.0 folds -0.0 into 0.0
+        auto [it, fresh] = head_.try_emplace(key, -1);
+        tags_.push_back({arc, k, it->second});
+        it->second = static_cast<Int32>(tags_.size()) - 1;
+        (void)fresh;
+    }
+
+    // The arc that the edge p→q runs along between two neighbouring flattening points:
+    // the arc and the step (+1 or −1) in its k.
+    bool Edge(const BPoint& p, const BPoint& q, Int32* arc, Int32* step) const {
+        auto ip = head_.find({p.x() + 0.0, p.y() + 0.0});
+        if (ip == head_.end()) return false;
+        auto iq = head_.find({q.x() + 0.0, q.y() + 0.0});
+        if (iq == head_.end()) return false;
+        for (Int32 a = ip->second; a >= 0; a = tags_[a].next)
+            for (Int32 b = iq->second; b >= 0; b = tags_[b].next)
+                if (tags_[a].arc == tags_[b].arc && std::abs(tags_[a].k - tags_[b].k) == 1) {
+                    *arc = tags_[a].arc;
+                    *step = tags_[b].k - tags_[a].k;
+                    return true;
+                }
+        return false;
+    }
+
+    double SweepPerChord(Int32 arc) const { return arcs_[arc].sweep / arcs_[arc].chords; }
+
+    void Clear() {
+        arcs_.clear();
+        tags_.clear();
+        head_.clear();
+    }
+
+private:
+    struct Info {
+        double sweep;
+        Int32 chords;
+    };
+    struct TagRec {
+        Int32 arc, k, next;
+    };
+    std::vector<Info> arcs_;
+    std::vector<TagRec> tags_;
+    std::unordered_map<PointKey, Int32, PointKeyHash> head_;
+};
+
+Int32 ChordsFor(double r, double s) {
+    double step = r > ArcSagittaBound ? 2.0 * std::acos(1.0 - ArcSagittaBound / r) : Pi;
+    double n = std::ceil(std::fabs(s) / step);
+    if (!(n >= 1.0)) n = 1.0;
+    return static_cast<Int32>(std::min<double>(n, MaxArcChords));
+}
+
+// Flattens a contour of m vertices (point(i), sweep(i) of the edge from i) into a closed
+// ring turning the wanted way, registering its arcs in the index.
+template <typename Point, typename Sweep>
+void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise, BRing& ring, ArcIndex& index) {
+    ring.clear();
+    ring.reserve(m + 1);
+    double twice = 0.0;  // twice the signed area of the flattened ring
+    auto push = [&](double x, double y) {
+        if (!ring.empty()) twice += ring.back().x() * y - x * ring.back().y();
+        ring.push_back(BPoint(x, y));
+    };
+    for (std::size_t i = 0; i < m; ++i) {
+        const Coord2D& p = point(i);
+        const Coord2D& q = point((i + 1) % m);
+        push(p.x, p.y);
+        double s = sweep(i);
+        if (!IsArc(s, p, q)) continue;
+        ArcGeom g = ArcOf(p, q, s);
+        Int32 n = ChordsFor(g.r, s);
+        Int32 arc = index.Add(s, n);
+        index.Tag(p.x, p.y, arc, 0);
+        double a0 = std::atan2(p.y - g.cy, p.x - g.cx);
+        for (Int32 k = 1; k < n; ++k) {
+            double a = a0 + s * k / n;
+            double x = g.cx + g.r * std::cos(a), y = g.cy + g.r * std::sin(a);
+            push(x, y);
+            index.Tag(x, y, arc, k);
+        }
+        index.Tag(q.x, q.y, arc, n);
+    }
+    if (ring.empty()) return;
+    push(ring.front().x(), ring.front().y());
+    if ((twice > 0) != counterClockwise && twice != 0) std::reverse(ring.begin(), ring.end());
+}
+
+void FlattenInto(const Contour& c, BRing& ring, ArcIndex& index, bool counterClockwise = true) {
+    FlattenRing(
+        c.pts.size(), [&c](std::size_t i) -> const Coord2D& { return c.pts[i]; },
+        [&c](std::size_t i) { return c.sweeps[i]; }, counterClockwise, ring, index);
+}
+
+// A contour encloses something when it has three vertices, or two joined by an arc.
+bool Encloses(const Contour& c) {
+    if (c.pts.size() >= 3) return true;
+    return c.pts.size() == 2 && (IsArc(c.sweeps[0], c.pts[0], c.pts[1]) || IsArc(c.sweeps[1], c.pts[1], c.pts[0]));
+}
+
+// Contours that enclose nothing are left out; the outline turns counter-clockwise, holes
+// clockwise.
+void ToBoost(const std::vector<Contour>& contours, BPolygon& poly, ArcIndex& index) {
+    poly.clear();
+    if (contours.empty() || !Encloses(contours[0])) return;
+    FlattenInto(contours[0], poly.outer(), index, true);
+    for (std::size_t k = 1; k < contours.size(); ++k) {
+        if (!Encloses(contours[k])) continue;
+        poly.inners().emplace_back();
+        FlattenInto(contours[k], poly.inners().back(), index, false);
+    }
+}
+
+// The same straight from a checked record, without copying its contours first.
+void ToBoost(const Polygon2DData& rec, BPolygon& poly, ArcIndex& index) {
+    poly.clear();
+    if (rec.nContours <= 0) return;
+    const Coord2D* coords = Coords(rec);
+    const UInt32* ends = ContourEnds(rec);
+    std::vector<double> sweepAt;
+    if (rec.nArcs > 0) {
+        sweepAt.assign(static_cast<std::size_t>(rec.nVertices) + 1, 0.0);
+        const PolyArc* arcs = Arcs(rec);
+        for (Int32 a = 1; a <= rec.nArcs; ++a) sweepAt[static_cast<std::size_t>(arcs[a].begIndex)] = arcs[a].arcAngle;
+    }
+    for (Int32 k = 1; k <= rec.nContours; ++k) {
+        const std::size_t first = ends[k - 1] + 1, m = ends[k] - first;
+        auto point = [&](std::size_t i) -> const Coord2D& { return coords[first + i]; };
+        auto sweep = [&](std::size_t i) { return sweepAt.empty() ? 0.0 : sweepAt[first + i]; };
+        const bool encloses =
+            m >= 3 || (m == 2 && (IsArc(sweep(0), point(0), point(1)) || IsArc(sweep(1), point(1), point(0))));
+        if (!encloses) {
+            if (k == 1) return;
+            continue;
+        }
+        BRing* ring = &poly.outer();
+        if (k > 1) {
+            poly.inners().emplace_back();
+            ring = &poly.inners().back();
+        }
+        FlattenRing(m, point, sweep, k == 1, *ring, index);
+    }
+}
+
+// A ring read back into a contour, with the stretches along input arcs made arcs again.
+bool FromRing(const BRing& ring, const ArcIndex& index, Contour& out) {
+    std::vector<BPoint> pts;
+    pts.reserve(ring.size());
+    for (const BPoint& p : ring)
+        if (pts.empty() || p.x() != pts.back().x() || p.y() != pts.back().y()) pts.push_back(p);
+    while (pts.size() > 1 && pts.back().x() == pts.front().x() && pts.back().y() == pts.front().y()) pts.pop_back();
+    std::size_t m = pts.size();
+    if (m < 3) return false;
+    out.pts.clear();
+    out.sweeps.clear();
+    if (index.Empty()) {
+        out.pts.reserve(m);
+        for (const BPoint& p : pts) out.pts.push_back({p.x(), p.y()});
+        out.sweeps.assign(m, 0.0);
+        return true;
+    }
+    // Label every edge with its arc and step, or −1.
+    std::vector<Int32> arc(m, -1), step(m, 0);
+    for (std::size_t i = 0; i < m; ++i) index.Edge(pts[i], pts[(i + 1) % m], &arc[i], &step[i]);
+    auto continues = [&](std::size_t prev, std::size_t cur) {
+        return arc[cur] >= 0 && arc[prev] == arc[cur] && step[prev] == step[cur];
+    };
+    // Start where no arc stretch runs through the vertex.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < m; ++i)
+        if (!continues((i + m - 1) % m, i)) {
+            start = i;
+            break;
+        }
+    for (std::size_t n = 0; n < m;) {
+        std::size_t i = (start + n) % m;
+        out.pts.push_back({pts[i].x(), pts[i].y()});
+        if (arc[i] < 0) {
+            out.sweeps.push_back(0.0);
+            ++n;
+            continue;
+        }
+        std::size_t run = 1;
+        while (n + run < m && continues((i + run - 1) % m, (i + run) % m)) ++run;
+        out.sweeps.push_back(index.SweepPerChord(arc[i]) * step[i] * static_cast<double>(run));
+        n += run;
+    }
+    return out.pts.size() >= 2;
+}
+
+double RingWidth(const BRing& ring) {
+    double area = std::fabs(bg::area(ring));
+    double perimeter = bg::perimeter(ring);
+    return perimeter > 0 ? 2.0 * area / perimeter : 0.0;
+}
+
+GSErrCode AppendResults(const BMulti& multi, const ArcIndex& index, GS::VAArray<Polygon2DData>* result,
+                        double tolerance) {
+    std::vector<Contour> contours;
+    for (const BPolygon& p : multi) {
+        if (tolerance > 0 && RingWidth(p.outer()) < tolerance) continue;
+        contours.clear();
+        contours.emplace_back();
+        if (!FromRing(p.outer(), index, contours.back())) continue;
+        for (const BRing& inner : p.inners()) {
+            if (tolerance > 0 && RingWidth(inner) < tolerance) continue;
+            Contour hole;
+            if (FromRing(inner, index, hole)) contours.push_back(std::move(hole));
+        }
+        Polygon2DData rec;
+        if (GSErrCode err = BuildRecord(contours, &rec); err != NoError) return err;
+        result->Push(std::move(rec));
+    }
+    return NoError;
+}
+
+// Working storage reused from call to call on the UI thread.
+struct Workspace {
+    ArcIndex index;
+    BPolygon a, b;
+    BMulti out;
+    void Reset() {
+        index.Clear();
+        a.clear();
+        b.clear();
+        out.clear();
+    }
+};
+thread_local std::unique_ptr<Workspace> workspace;
+
+Workspace& Work() {
+    if (!workspace) workspace = std::make_unique<Workspace>();
+    workspace->Reset();
+    return *workspace;
+}
+
+enum class Op { Union, Intersection, Difference };
+
+GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result,
+                  double tolerance, RelativePosition* position) {
+    if (result == nullptr) return ErrParam;
+    if (GSErrCode err = CheckPolygon2DData(a); err != NoError) return err;
+    if (GSErrCode err = CheckPolygon2DData(b); err != NoError) return err;
+    Workspace& w = Work();
+    ToBoost(a, w.a, w.index);
+    ToBoost(b, w.b, w.index);
+    try {
+        bool emptyA = w.a.outer().empty(), emptyB = w.b.outer().empty();
+        switch (op) {
+            case Op::Union:
+                if (emptyA || emptyB) {
+                    if (!emptyA) w.out.push_back(w.a);
+                    if (!emptyB) w.out.push_back(w.b);
+                } else {
+                    bg::union_(w.a, w.b, w.out);
+                }
+                break;
+            case Op::Intersection:
+                if (!emptyA && !emptyB) bg::intersection(w.a, w.b, w.out);
+                break;
+            case Op::Difference:
+                if (emptyB)
+                    w.out.push_back(w.a);
+                else if (!emptyA)
+                    bg::difference(w.a, w.b, w.out);
+                break;
+        }
+    } catch (const std::exception&) {
+        return ErrParam;  // the inputs cross themselves beyond what the overlay can resolve
+    }
+    if (position) {
+        double areaA = bg::area(w.a), areaB = bg::area(w.b), areaOut = bg::area(w.out);
+        double eps = 1e-9 * std::max({1.0, areaA, areaB});
+        if (areaOut <= eps)
+            *position = RelativePosition::Disjoint;
+        else if (std::fabs(areaOut - areaA) <= eps && std::fabs(areaOut - areaB) <= eps)
+            *position = RelativePosition::Equal;
+        else if (std::fabs(areaOut - areaA) <= eps)
+            *position = RelativePosition::FirstInside;
+        else if (std::fabs(areaOut - areaB) <= eps)
+            *position = RelativePosition::SecondInside;
+        else
+            *position = RelativePosition::Overlapping;
+    }
+    return AppendResults(w.out, w.index, result, tolerance);
+}
+
+// Drops vertices that lie exactly on the straight run through their neighbours, which the
+// buffer leaves at the former corners.
+void DropCollinear(BRing& ring) {
+    if (ring.size() < 5) return;
+    std::vector<BPoint> pts(ring.begin(), ring.end() - 1);
+    bool changed = true;
+    while (changed && pts.size() > 3) {
+        changed = false;
+        std::vector<BPoint> kept;
+        kept.reserve(pts.size());
+        std::size_t m = pts.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const BPoint& p = pts[(i + m - 1) % m];
+            const BPoint& q = pts[i];
+            const BPoint& r = pts[(i + 1) % m];
+            double cross = (q.x() - p.x()) * (r.y() - q.y()) - (q.y() - p.y()) * (r.x() - q.x());
+            double dot = (q.x() - p.x()) * (r.x() - q.x()) + (q.y() - p.y()) * (r.y() - q.y());
+            if (cross == 0.0 && dot > 0.0 && kept.size() + (m - i) > 3) {
+                changed = true;
+                continue;
+            }
+            kept.push_back(q);
+        }
+        pts = std::move(kept);
+    }
+    ring.assign(pts.begin(), pts.end());
+    ring.push_back(pts.front());
+}
+
+template <typename Geometry>
+void Buffer(const Geometry& in, double distance, BMulti& out) {
+    bg::strategy::buffer::distance_symmetric<double> dist(distance);
+    bg::strategy::buffer::side_straight side;
+    bg::strategy::buffer::join_miter join(MiterLimit);
+    bg::strategy::buffer::end_flat end;
+    bg::strategy::buffer::point_square point;
+    bg::buffer(in, out, dist, side, join, end, point);
+    for (BPolygon& p : out) {
+        DropCollinear(p.outer());
+        for (BRing& r : p.inners()) DropCollinear(r);
+    }
+}
+
+// A ring flattened with FlattenInto (counter-clockwise) as a polygon of its own.
+BPolygon PolygonOfRing(const BRing& ring) {
+    BPolygon p;
+    p.outer() = ring;
+    return p;
+}
+
+struct Vec {
+    double x, y;
+};
+
+// Crossing of the line through p along u with the line through q along v; false when they
+// are parallel.
+bool LineCross(Coord2D p, Vec u, Coord2D q, Vec v, Coord2D* out) {
+    double den = u.x * v.y - u.y * v.x;
+    double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
+    if (lu == 0 || lv == 0 || std::fabs(den) <= 1e-12 * lu * lv) return false;
+    double t = ((q.x - p.x) * v.y - (q.y - p.y) * v.x) / den;
+    *out = {p.x + u.x * t, p.y + u.y * t};
+    return true;
+}
+
+}  // namespace
+
+// -------------------------------------------------------------------------------------------------
+// Record lifetime
+
+Polygon2DData::Polygon2DData(const Polygon2DData& other)
+    : status(other.status), boundBox(other.boundBox), nVertices(other.nVertices), nArcs(other.nArcs),
+      nContours(other.nContours) {
+    if (other.vertices) BMHandleToHandle(other.vertices, &vertices);
+    if (other.arcs) BMHandleToHandle(other.arcs, &arcs);
+    if (other.contourEnds) BMHandleToHandle(other.contourEnds, &contourEnds);
+}
+
+Polygon2DData::Polygon2DData(Polygon2DData&& other) noexcept
+    : status(other.status), boundBox(other.boundBox), nVertices(other.nVertices), vertices(other.vertices),
+      nArcs(other.nArcs), arcs(other.arcs), nContours(other.nContours), contourEnds(other.contourEnds) {
+    other.vertices = other.arcs = other.contourEnds = nullptr;
+    other.nVertices = other.nArcs = other.nContours = 0;
+}
+
+Polygon2DData& Polygon2DData::operator=(const Polygon2DData& other) {
+    if (this != &other) {
+        Polygon2DData copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Polygon2DData& Polygon2DData::operator=(Polygon2DData&& other) noexcept {
+    if (this != &other) {
+        FreePolygon2DData(this);
+        status = other.status;
+        boundBox = other.boundBox;
+        nVertices = other.nVertices;
+        vertices = other.vertices;
+        nArcs = other.nArcs;
+        arcs = other.arcs;
+        nContours = other.nContours;
+        contourEnds = other.contourEnds;
+        other.vertices = other.arcs = other.contourEnds = nullptr;
+        other.nVertices = other.nArcs = other.nContours = 0;
+    }
+    return *this;
+}
+
+Polygon2DData::~Polygon2DData() { FreePolygon2DData(this); }
+
+GSErrCode InitPolygon2DData(Polygon2DData* poly, Int32 nVertices, GSHandle vertices, Int32 nArcs, GSHandle arcs,
+                            Int32 nContours, GSHandle contourEnds) {
+    if (poly == nullptr) return ErrParam;
+    poly->status = 0;
+    poly->boundBox = Box2DData();
+    poly->nVertices = nVertices;
+    poly->vertices = vertices;
+    poly->nArcs = nArcs;
+    poly->arcs = arcs;
+    poly->nContours = nContours;
+    poly->contourEnds = contourEnds;
+    return NoError;
+}
+
+void FreePolygon2DData(Polygon2DData* poly) {
+    if (poly == nullptr) return;
+    if (poly->vertices) BMKillHandle(&poly->vertices);
+    if (poly->arcs) BMKillHandle(&poly->arcs);
+    if (poly->contourEnds) BMKillHandle(&poly->contourEnds);
+    poly->vertices = poly->arcs = poly->contourEnds = nullptr;
+    poly->nVertices = poly->nArcs = poly->nContours = 0;
+    poly->status = 0;
+    poly->boundBox = Box2DData();
+}
+
+void Free() { workspace.reset(); }
+
+GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
+    if (poly.nVertices < 0 || poly.nArcs < 0 || poly.nContours < 0) return ErrParam;
+    if (poly.nContours == 0) return poly.nVertices == 0 && poly.nArcs == 0 ? NoError : ErrParam;
+    std::size_t nv = static_cast<std::size_t>(poly.nVertices), nc = static_cast<std::size_t>(poly.nContours);
+    if (!HandleHolds(poly.vertices, (nv + 1) * sizeof(Coord2D))) return ErrParam;
+    if (!HandleHolds(poly.contourEnds, (nc + 1) * sizeof(UInt32))) return ErrParam;
+    if (poly.nArcs > 0 && !HandleHolds(poly.arcs, (static_cast<std::size_t>(poly.nArcs) + 1) * sizeof(PolyArc)))
+        return ErrParam;
+    const Coord2D* coords = Coords(poly);
+    const UInt32* ends = ContourEnds(poly);
+    if (ends[0] != 0 || ends[nc] != nv) return ErrParam;
+    for (std::size_t k = 1; k <= nc; ++k) {
+        if (ends[k] < ends[k - 1] + 2 || ends[k] > nv) return ErrParam;  // a vertex and its repeat at least
+        const Coord2D& first = coords[ends[k - 1] + 1];
+        const Coord2D& repeat = coords[ends[k]];
+        if (first.x != repeat.x || first.y != repeat.y) return ErrParam;
+    }
+    for (std::size_t i = 1; i <= nv; ++i)
+        if (!std::isfinite(coords[i].x) || !std::isfinite(coords[i].y)) return ErrParam;
+    if (poly.nArcs > 0) {
+        const PolyArc* arcs = Arcs(poly);
+        // Which coordinate indexes are closing repeats (no edge starts there).
+        std::vector<unsigned char> closing(nv + 1, 0), seen(nv + 1, 0);
+        for (std::size_t k = 1; k <= nc; ++k) closing[ends[k]] = 1;
+        for (Int32 a = 1; a <= poly.nArcs; ++a) {
+            const PolyArc& arc = arcs[a];
+            if (arc.begIndex < 1 || static_cast<std::size_t>(arc.begIndex) >= nv) return ErrParam;
+            if (arc.endIndex != arc.begIndex + 1 || closing[arc.begIndex]) return ErrParam;
+            if (!std::isfinite(arc.arcAngle) || std::fabs(arc.arcAngle) >= TwoPi) return ErrParam;
+            if (seen[arc.begIndex]++) return ErrParam;
+        }
+    }
+    return NoError;
+}
+
+GSErrCode GetPolygon2DDataBoundBox(const Polygon2DData& poly, Box2DData* box) {
+    if (box == nullptr) return ErrParam;
+    if (GSErrCode err = CheckPolygon2DData(poly); err != NoError) return err;
+    *box = BoxOf(ReadContours(poly));
+    return NoError;
+}
+
+GSErrCode OrientPolygon2DData(Polygon2DData* poly, Int32* reversedContours, double* area, Box2DData* box) {
+    if (poly == nullptr) return ErrParam;
+    if (GSErrCode err = CheckPolygon2DData(*poly); err != NoError) return err;
+    std::vector<Contour> contours = ReadContours(*poly);
+    Int32 reversed = 0;
+    double total = 0.0;
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        double a = SignedArea(contours[k]);
+        bool wantCounterClockwise = k == 0;
+        if ((a > 0) != wantCounterClockwise && a != 0) {
+            Reverse(contours[k]);
+            a = -a;
+            ++reversed;
+        }
+        total += k == 0 ? std::fabs(a) : -std::fabs(a);
+    }
+    if (reversed > 0) WriteArrays(contours, poly);  // same counts, same sizes
+    poly->status &= ~Polygon2DStatus_Unoriented;
+    if (reversedContours) *reversedContours = reversed;
+    if (area) *area = total;
+    if (box) *box = BoxOf(contours);
+    return NoError;
+}
+
+GSErrCode UnifyPolygon2DData(const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result) {
+    return Boolean(Op::Union, a, b, result, 0.0, nullptr);
+}
+
+GSErrCode IntersectPolygon2DData(const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result,
+                                 RelativePosition* position, double tolerance) {
+    return Boolean(Op::Intersection, a, b, result, tolerance, position);
+}
+
+GSErrCode SubstractPolygon2DData(const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result) {
+    return Boolean(Op::Difference, a, b, result, 0.0, nullptr);
+}
+
+GSErrCode ResizePolygon2DDataContour(const Polygon2DData& poly, Int32 contourIndex, double distance,
+                                     GS::VAArray<Polygon2DData>* result) {
+    if (result == nullptr || !std::isfinite(distance)) return ErrParam;
+    if (GSErrCode err = CheckPolygon2DData(poly); err != NoError) return err;
+    if (contourIndex < 1 || contourIndex > poly.nContours) return ErrParam;
+    std::vector<Contour> contours = ReadContours(poly);
+    Workspace& w = Work();
+    try {
+        if (contourIndex == 1) {
+            std::vector<Contour> outline(contours.begin(), contours.begin() + 1);
+            ToBoost(outline, w.a, w.index);
+            if (w.a.outer().empty()) return NoError;
+            if (distance == 0.0)
+                w.out.push_back(w.a);
+            else
+                Buffer(w.a, distance, w.out);
+            for (std::size_t k = 1; k < contours.size() && !w.out.empty(); ++k) {
+                if (!Encloses(contours[k])) continue;
+                BRing ring;
+                FlattenInto(contours[k], ring, w.index);
+                BMulti clipped;
+                bg::difference(w.out, PolygonOfRing(ring), clipped);
+                w.out = std::move(clipped);
+            }
+        } else {
+            if (!Encloses(contours[0])) return NoError;
+            const Contour& hole = contours[static_cast<std::size_t>(contourIndex - 1)];
+            if (!Encloses(hole) || distance == 0.0) {
+                ToBoost(contours, w.a, w.index);
+                w.out.push_back(w.a);
+            } else {
+                // The polygon without that hole, minus the resized hole.
+                std::vector<Contour> rest;
+                for (std::size_t k = 0; k < contours.size(); ++k)
+                    if (static_cast<Int32>(k) != contourIndex - 1) rest.push_back(contours[k]);
+                ToBoost(rest, w.a, w.index);
+                BRing ring;
+                FlattenInto(hole, ring, w.index);
+                BMulti grown;
+                Buffer(PolygonOfRing(ring), distance, grown);
+                bg::difference(w.a, grown, w.out);
+            }
+        }
+    } catch (const std::exception&) {
+        return ErrParam;
+    }
+    return AppendResults(w.out, w.index, result, 0.0);
+}
+
+GSErrCode OffsetPolygon2DDataEdge(const Polygon2DData& poly, Int32 edgeIndex, double distance,
+                                  GS::VAArray<Polygon2DData>* result) {
+    if (result == nullptr || !std::isfinite(distance)) return ErrParam;
+    if (GSErrCode err = CheckPolygon2DData(poly); err != NoError) return err;
+    if (edgeIndex < 1 || edgeIndex >= poly.nVertices) return ErrParam;
+    const UInt32* ends = ContourEnds(poly);
+    Int32 k = 1;
+    while (k <= poly.nContours && ends[k] < static_cast<UInt32>(edgeIndex)) ++k;
+    if (k > poly.nContours || ends[k] == static_cast<UInt32>(edgeIndex)) return ErrParam;  // a closing repeat
+    std::vector<Contour> contours = ReadContours(poly);
+    const Contour& c = contours[static_cast<std::size_t>(k - 1)];
+    std::size_t m = c.pts.size();
+    std::size_t i = static_cast<std::size_t>(edgeIndex) - ends[k - 1] - 1;  // the edge's start in the contour
+    const Coord2D A = c.pts[i], B = c.pts[(i + 1) % m];
+    const Coord2D P = c.pts[(i + m - 1) % m], N = c.pts[(i + 2) % m];
+    if ((A.x == B.x && A.y == B.y) || !Encloses(c)) return ErrParam;
+    if (distance == 0.0) {
+        Polygon2DData copy;
+        if (GSErrCode err = BuildRecord(contours, &copy); err != NoError) return err;
+        Int32 dummy;
+        OrientPolygon2DData(&copy, &dummy, nullptr, nullptr);
+        result->Push(std::move(copy));
+        return NoError;
+    }
+    // The region lies to the left of the edge when the contour turns as a region contour
+    // should (outline counter-clockwise, hole clockwise).
+    bool interiorLeft = (k == 1) == (SignedArea(c) > 0);
+    double s = c.sweeps[i];
+    // The band between the edge and its moved copy, taken off the region when the edge moves
+    // in and added when it moves out.
+    Contour band;
+    if (IsArc(s, A, B)) {
+        ArcGeom g = ArcOf(A, B, s);
+        bool centreLeft = s > 0;
+        double r2 = g.r - (centreLeft == interiorLeft ? distance : -distance);
+        if (!(r2 > 0)) return ErrParam;  // the arc would shrink through its centre
+        double f = r2 / g.r;
+        Coord2D A2{g.cx + (A.x - g.cx) * f, g.cy + (A.y - g.cy) * f};
+        Coord2D B2{g.cx + (B.x - g.cx) * f, g.cy + (B.y - g.cy) * f};
+        band.pts = {A, B, B2, A2};
+        band.sweeps = {s, 0.0, -s, 0.0};
+    } else {
+        double len = std::hypot(B.x - A.x, B.y - A.y);
+        Vec u{(B.x - A.x) / len, (B.y - A.y) / len};
+        Vec n = interiorLeft ? Vec{-u.y, u.x} : Vec{u.y, -u.x};
+        Coord2D A1{A.x + n.x * distance, A.y + n.y * distance}, B1{B.x + n.x * distance, B.y + n.y * distance};
+        double reach = MiterLimit * std::fabs(distance);
+        auto meet = [&](Coord2D from, Coord2D to, Coord2D moved, Coord2D vertex) {
+            // The neighbour from→to keeps its line unless it is an arc, runs parallel or would
+            // have to reach too far; then the moved end is joined square.
+            Coord2D x;
+            if (LineCross(moved, u, from, Vec{to.x - from.x, to.y - from.y}, &x) &&
+                std::hypot(x.x - vertex.x, x.y - vertex.y) <= reach)
+                return x;
+            return moved;
+        };
+        Coord2D A2 = IsArc(c.sweeps[(i + m - 1) % m], P, A) ? A1 : meet(P, A, A1, A);
+        Coord2D B2 = IsArc(c.sweeps[(i + 1) % m], B, N) ? B1 : meet(B, N, B1, B);
+        if ((B2.x - A2.x) * u.x + (B2.y - A2.y) * u.y <= 0) {
+            // The neighbours meet before the moved edge is reached: the band ends in their crossing.
+            Coord2D x;
+            if (LineCross(P, Vec{A.x - P.x, A.y - P.y}, N, Vec{B.x - N.x, B.y - N.y}, &x)) {
+                band.pts = {A, B, x};
+            } else {
+                band.pts = {A, B, B1, A1};
+            }
+        } else {
+            band.pts = {A, B, B2, A2};
+        }
+        band.sweeps.assign(band.pts.size(), 0.0);
+    }
+    Workspace& w = Work();
+    ToBoost(contours, w.a, w.index);
+    ToBoost({band}, w.b, w.index);
+    try {
+        if (distance > 0)
+            bg::difference(w.a, w.b, w.out);
+        else
+            bg::union_(w.a, w.b, w.out);
+    } catch (const std::exception&) {
+        return ErrParam;
+    }
+    return AppendResults(w.out, w.index, result, 0.0);
+}
+
+}  // namespace Geometry

@@ -1,0 +1,259 @@
+// Host memory manager: relocatable handles and plain pointers over the C heap.
+//
+// A handle is the address of the first field of a small master block that holds the
+// block pointer and its size. Live handles are kept in a registry, so that a handle
+// killed twice (through a copy) or one that never came from here is refused without
+// touching its memory. Plain pointers are malloc blocks, so that memory from
+// BMAllocatePtr or GSNewPtr may be released by BMKillPtr, GSDeletePtr or free alike.
+#include "platform/gsroot/GSMemory.hpp"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+struct Master {
+    char* block;  // must stay first: a GSHandle points here
+    Int64 size;
+    Int32 state;
+};
+static_assert(offsetof(Master, block) == 0);
+
+std::atomic<bool> initialized{false};
+
+// The bookkeeping tables allocate from the C heap directly: the add-on replaces the global
+// operator new and delete with GSNewPtr and GSDeletePtr, which must not re-enter a table
+// while its lock is held.
+template <typename T>
+struct HeapAllocator {
+    using value_type = T;
+    HeapAllocator() = default;
+    template <typename U>
+    HeapAllocator(const HeapAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        void* p = std::malloc(n * sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <typename U>
+    bool operator==(const HeapAllocator<U>&) const noexcept { return true; }
+};
+
+using HandleSet = std::unordered_set<const void*, std::hash<const void*>, std::equal_to<const void*>,
+                                     HeapAllocator<const void*>>;
+using SizeMap = std::unordered_map<const void*, Int64, std::hash<const void*>, std::equal_to<const void*>,
+                                   HeapAllocator<std::pair<const void* const, Int64>>>;
+
+// Built in place in static storage and never destroyed, so that they outlive every static
+// destructor that may still release memory.
+template <typename T>
+T& Immortal() {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static T* object = new (storage) T();
+    return *object;
+}
+
+std::mutex handlesMutex;
+HandleSet& LiveHandles() { return Immortal<HandleSet>(); }
+
+// Requested sizes of blocks from BMAllocatePtr, so that BMGetPtrSize answers what was
+// asked for rather than what the C heap rounded up to.
+std::mutex ptrSizesMutex;
+std::atomic<std::size_t> trackedPtrs{0};  // entries in PtrSizes(): lets GSDeletePtr skip the lock
+SizeMap& PtrSizes() { return Immortal<SizeMap>(); }
+
+// The master block of a live handle, or null. The caller holds handlesMutex.
+Master* MasterOf(GSConstHandle handle) {
+    if (handle == nullptr || LiveHandles().count(handle) == 0) return nullptr;
+    return reinterpret_cast<Master*>(const_cast<char**>(handle));
+}
+
+// No heap can give more than a process's address space (128 TiB); larger requests fail at once.
+constexpr std::size_t MaxBlock = std::size_t(1) << 47;
+
+char* AllocateBlock(Int64 size, bool clear) {
+    if (static_cast<UInt64>(size) > MaxBlock) return nullptr;
+    // Never a null block, so that *handle is valid also for an empty handle.
+    std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 1;
+    return static_cast<char*>(clear ? std::calloc(bytes, 1) : std::malloc(bytes));
+}
+
+}  // namespace
+
+extern "C" {
+
+GSErrCode BMInit(void* /*callback*/, Int32 /*value*/) {
+    initialized = true;
+    return NoError;
+}
+
+void BMExit() {
+    // Live handles stay valid: their owners may still release them afterwards.
+    initialized = false;
+}
+
+bool BMIsInitialized() { return initialized; }
+
+GSHandle BMAllocateHandle(Int64 size, Int32 flags, Int32 /*reserved*/) {
+    if (size < 0) return nullptr;
+    auto* m = static_cast<Master*>(std::malloc(sizeof(Master)));
+    if (m == nullptr) return nullptr;
+    m->block = AllocateBlock(size, (flags & ALLOCATE_CLEAR) != 0);
+    if (m->block == nullptr) {
+        std::free(m);
+        return nullptr;
+    }
+    m->size = size;
+    m->state = 0;
+    try {
+        std::lock_guard<std::mutex> lock(handlesMutex);
+        LiveHandles().insert(&m->block);
+    } catch (...) {
+        std::free(m->block);
+        std::free(m);
+        return nullptr;
+    }
+    return &m->block;
+}
+
+GSHandle BMReallocHandle(GSHandle handle, Int64 size, Int32 flags, Int32 /*reserved*/) {
+    std::lock_guard<std::mutex> lock(handlesMutex);
+    Master* m = MasterOf(handle);
+    if (m == nullptr || size < 0 || static_cast<UInt64>(size) > MaxBlock) return nullptr;
+    std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 1;
+    auto* grown = static_cast<char*>(std::realloc(m->block, bytes));
+    if (grown == nullptr) return nullptr;  // the handle keeps its old block and contents
+    if ((flags & ALLOCATE_CLEAR) != 0 && size > m->size)
+        std::memset(grown + m->size, 0, static_cast<std::size_t>(size - m->size));
+    m->block = grown;
+    m->size = size;
+    return handle;
+}
+
+Int64 BMGetHandleSize(GSConstHandle handle) {
+    std::lock_guard<std::mutex> lock(handlesMutex);
+    const Master* m = MasterOf(handle);
+    return m == nullptr ? 0 : m->size;
+}
+
+void BMKillHandle(GSHandle* handle) {
+    if (handle == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(handlesMutex);
+        if (Master* m = MasterOf(*handle)) {
+            LiveHandles().erase(*handle);
+            std::free(m->block);
+            std::free(m);
+        }
+    }
+    *handle = nullptr;
+}
+
+GSErrCode BMModifyHandleState(GSHandle handle, Int32 state) {
+    std::lock_guard<std::mutex> lock(handlesMutex);
+    Master* m = MasterOf(handle);
+    if (m == nullptr) return ErrNilHandle;
+    if (state != 0 && state != 1) return ErrParam;
+    m->state = state;
+    return NoError;
+}
+
+GSErrCode BMHandleToHandle(GSConstHandle source, GSHandle* copy) {
+    if (copy == nullptr) return ErrParam;
+    Int64 size = 0;
+    {
+        std::lock_guard<std::mutex> lock(handlesMutex);
+        const Master* m = MasterOf(source);
+        if (m == nullptr) return ErrNilHandle;
+        size = m->size;
+    }
+    GSHandle h = BMAllocateHandle(size, 0, 0);
+    if (h == nullptr) return ErrMemoryFull;
+    if (size > 0) std::memcpy(*h, *source, static_cast<std::size_t>(size));
+    *copy = h;
+    return NoError;
+}
+
+Int64 BMLiveHandleCount() {
+    std::lock_guard<std::mutex> lock(handlesMutex);
+    return static_cast<Int64>(LiveHandles().size());
+}
+
+GSPtr BMAllocatePtr(Int64 size, Int32 flags, Int32 /*reserved*/) {
+    if (size < 0) return nullptr;
+    char* p = AllocateBlock(size, (flags & ALLOCATE_CLEAR) != 0);
+    if (p == nullptr) return nullptr;
+    try {
+        std::lock_guard<std::mutex> lock(ptrSizesMutex);
+        PtrSizes()[p] = size;
+        trackedPtrs = PtrSizes().size();
+    } catch (...) {
+        std::free(p);
+        return nullptr;
+    }
+    return p;
+}
+
+void BMKillPtr(GSPtr* ptr) {
+    if (ptr == nullptr) return;
+    if (*ptr != nullptr) {
+        {
+            std::lock_guard<std::mutex> lock(ptrSizesMutex);
+            PtrSizes().erase(*ptr);
+            trackedPtrs = PtrSizes().size();
+        }
+        std::free(*ptr);
+    }
+    *ptr = nullptr;
+}
+
+Int64 BMGetPtrSize(GSConstPtr ptr) {
+    if (ptr == nullptr) return 0;
+    {
+        std::lock_guard<std::mutex> lock(ptrSizesMutex);
+        auto it = PtrSizes().find(ptr);
+        if (it != PtrSizes().end()) return it->second;
+    }
+    // A block from GSNewPtr or the C heap: what the heap holds for it.
+    return static_cast<Int64>(malloc_usable_size(const_cast<char*>(ptr)));
+}
+
+void BNFillMemory(void* dest, Int64 size, UInt8 value) {
+    if (dest != nullptr && size > 0) std::memset(dest, value, static_cast<std::size_t>(size));
+}
+
+void BNZeroMemory(void* dest, Int64 size) { BNFillMemory(dest, size, 0); }
+
+void BNCopyMemory(void* dest, const void* source, Int64 size) {
+    // Overlapping ranges are allowed, as the host's copy allows them.
+    if (dest != nullptr && source != nullptr && size > 0)
+        std::memmove(dest, source, static_cast<std::size_t>(size));
+}
+
+}  // extern "C"
+
+void* GSNewPtr(std::size_t size) {
+    if (size > MaxBlock) throw std::bad_alloc();
+    void* p = std::malloc(size > 0 ? size : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+void GSDeletePtr(void* ptr) noexcept {
+    if (ptr == nullptr) return;
+    if (trackedPtrs != 0) {
+        // A block that came from BMAllocatePtr may be released here as well.
+        std::lock_guard<std::mutex> lock(ptrSizesMutex);
+        PtrSizes().erase(ptr);
+        trackedPtrs = PtrSizes().size();
+    }
+    std::free(ptr);
+}

@@ -1,0 +1,222 @@
+// Faults: the exception family's texts, the fault translator and the callback frame that
+// shows every exception in the internal-error dialog and answers the host with 0.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "api/record.h"
+#include "core/callbacks.h"
+#include "core/exception_dialog.h"
+#include "core/exceptions.h"
+#include "core/fault_translator.h"
+#include "core/resources.h"
+#include "core_fixture.h"
+#include "services/string_utils.h"
+
+namespace {
+
+using namespace Archi_frame;
+
+struct family_case {
+    const char* what;
+    Archi_exception exception;
+    const char* details;
+};
+
+TEST(Exception_family, composes_the_exact_details_texts) {
+    const family_case cases[] = {
+        {"param default", Archi_except_param(), ""},
+        {"param", Archi_except_param("nStuds", "Integer", "Wall Frame"),
+         "Attempt to access missing parameter in library part 'Wall Frame'.\nThe missing parameter is 'nStuds', of "
+         "type Integer."},
+        {"badindex default", Archi_except_badindex(), "Attempt to use invalid array index."},
+        {"badindex", Archi_except_badindex("Archi_path::get_corner"),
+         "Attempt to use invalid array index.  Error rasied by class Archi_path::get_corner."},
+        {"std", Archi_except_std(std::runtime_error("bad")), "Error reported in standard template library:   bad"},
+        {"std empty", Archi_except_std(std::runtime_error("")), "Error reported in standard template library."},
+        {"geo default", Archi_except_geo(), "Invalid geometry operation."},
+        {"geo", Archi_except_geo("Archi_path::normal_vector"),
+         "Invalid geometry operation.  Error rasied by class Archi_path::normal_vector."},
+        {"attribute", Archi_missing_attribute("Archi_wall::centre_vector"),
+         "Missing attribute.  Error rasied by class Archi_wall::centre_vector."},
+        {"cast default", Archi_bad_cast(), "Bad Cast."},
+        {"oledb default", Archi_bad_oledb_cast(), "Bad OLEDB Cast."},
+        {"oledb", Archi_bad_oledb_cast("Table", "Field"), "Bad OLEDB Cast. Error rasied by class Table, in field 'Field'."},
+    };
+    for (const family_case& c : cases) {
+        EXPECT_EQ(c.exception.details(), c.details) << c.what;
+        EXPECT_EQ(c.exception.code(), 0) << c.what;
+        EXPECT_EQ(c.exception.message(), "") << c.what;
+    }
+}
+
+// The translator reads the running task's name from the application.
+class Translator : public ::testing::Test {
+protected:
+    void SetUp() override { application().release_all(); }
+    void TearDown() override { application().release_all(); }
+
+    static Archi_exception translate(std::uint32_t code) {
+        try {
+            se_translator(code, nullptr);
+        } catch (const Archi_exception& e) {
+            return e;
+        }
+        ADD_FAILURE() << std::hex << code << " was not translated";
+        return Archi_exception();
+    }
+};
+
+TEST_F(Translator, turns_each_known_code_into_an_exception_naming_the_running_task) {
+    struct code_case {
+        std::uint32_t code;
+        const char* phrase;
+    };
+    const code_case cases[] = {
+        {0xC0000005u, "An access violation error has occurred in the "},
+        {0x80000001u, "A guard page error has occurred in the "},
+        {0x80000002u, "A data type misalignment error has occurred in the "},
+        {0xC0000008u, "An invalid handle error has occurred in the "},
+        {0xC000001Du, "An illegal instruction error has occurred in the "},
+        {0xC0000025u, "A noncontinuable error has occurred in the "},
+        {0xC0000026u, "A disposition error has occurred in the "},
+        {0xC000008Cu, "An array bounds error has occurred in the "},
+        {0xC000008Du, "A float denormal operand error has occurred in the "},
+        {0xC000008Eu, "A float divide by zero error has occurred in the "},
+        {0xC000008Fu, "A float inexact result error has occurred in the "},
+        {0xC0000090u, "A float invalid operation error has occurred in the "},
+        {0xC0000091u, "A float overflow error has occurred in the "},
+        {0xC0000092u, "A float stach check error has occurred in the "},
+        {0xC0000093u, "A float underflow error has occurred in the "},
+        {0xC0000094u, "An integer divide by zero error has occurred in the "},
+        {0xC0000095u, "An integer overflow error has occurred in the "},
+        {0xC00000FDu, "A stack overflow error has occurred in the "},
+    };
+    // Make "Dimension Frame" the running task through a walk.
+    core_test::probe_task probe(12, [] {}, "Dimension Frame");
+    application().register_task(&probe);
+    api::Record<16> record;
+    record.set<std::int16_t>(0, 32401);
+    record.set<std::int32_t>(4, 12);
+    application().menu_command(record.data());
+    application().unregister_task(&probe);
+
+    for (const code_case& c : cases) {
+        const Archi_exception e = translate(c.code);
+        EXPECT_EQ(e.details(), std::string(c.phrase) + "Dimension Frame tool.") << std::hex << c.code;
+        EXPECT_EQ(e.message(), "An unexpected fault has occurred in the current tool.");
+        EXPECT_EQ(e.code(), static_cast<std::int32_t>(c.code));
+    }
+    EXPECT_LT(translate(0xC00000FDu).code(), 0) << "the Windows code is kept as a signed value";
+}
+
+TEST_F(Translator, names_an_empty_task_before_any_dispatch_and_passes_unknown_codes_over) {
+    EXPECT_EQ(translate(0xC0000005u).details(), "An access violation error has occurred in the  tool.");
+    EXPECT_NO_THROW(se_translator(0xC0000006u, nullptr));
+    EXPECT_NO_THROW(se_translator(0, nullptr));
+}
+
+// Callbacks.
+class Callback_frame : public core_test::Host_test {};
+
+void sentinel_translator(std::uint32_t, void*) {}
+
+TEST_F(Callback_frame, installs_the_translator_for_the_call_and_restores_the_previous_one) {
+    start();
+    const se_translator_function before = set_se_translator(&sentinel_translator);
+    se_translator_function during = nullptr;
+    add_probe(2, [&] { during = current_se_translator(); });
+    add_probe(3, [] { throw std::runtime_error("fault"); });
+    EXPECT_EQ(host().menu_command(32401, 2), 0);
+    EXPECT_EQ(during, &se_translator);
+    EXPECT_EQ(current_se_translator(), &sentinel_translator);
+    EXPECT_EQ(host().menu_command(32401, 3), 0);
+    EXPECT_EQ(current_se_translator(), &sentinel_translator) << "restored on the error path too";
+    set_se_translator(before);
+}
+
+TEST_F(Callback_frame, shows_each_kind_of_exception_in_the_error_dialog_and_answers_0) {
+    start();
+    struct thrown_case {
+        const char* what;
+        std::function<void()> raise;
+        std::string details;
+    };
+    const thrown_case cases[] = {
+        {"Archi_exception", [] { throw Archi_except_geo("Archi_path::tangent_vector"); },
+         "Invalid geometry operation.  Error rasied by class Archi_path::tangent_vector."},
+        {"by reference to the base", [] { throw Archi_exception("title", "base details"); }, "base details"},
+        {"std::exception", [] { throw std::out_of_range("vector index"); },
+         "Error reported in standard template library:   vector index"},
+        {"std::bad_alloc", [] { throw std::bad_alloc(); },
+         "Error reported in standard template library:   std::bad_alloc"},
+        {"a value error", [] { throw User_abort_err(); }, "No internal error information is available."},
+        {"a geometry value error", [] { throw Archi_frame::No_intersect_err(); },
+         "No internal error information is available."},
+        {"anything else", [] { throw 42; }, "No internal error information is available."},
+    };
+    std::function<void()> raise;
+    int calm_runs = 0;
+    add_probe(2, [&] { raise(); });
+    add_probe(3, [&] { ++calm_runs; });
+    for (const thrown_case& c : cases) {
+        DG::ClearShown();
+        raise = c.raise;
+        EXPECT_EQ(host().menu_command(32401, 2), 0) << c.what;
+        ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u) << c.what;
+        const DG::MessageDialog& shown = DG::ShownMessageDialogs().front();
+        EXPECT_EQ(to_ansi(shown.title), "Tarnwick Wall Framing - Internal Error") << c.what;
+        EXPECT_EQ(to_ansi(shown.text), c.details) << c.what;
+        // The add-on stays usable: the next command runs normally.
+        const int before = calm_runs;
+        EXPECT_EQ(host().menu_command(32401, 3), 0) << c.what;
+        EXPECT_EQ(calm_runs, before + 1) << c.what;
+        EXPECT_EQ(DG::ShownMessageDialogs().size(), 1u) << c.what;
+    }
+}
+
+TEST_F(Callback_frame, an_exception_in_a_project_event_is_caught_too) {
+    start();
+    class failing_watcher : public Archi_task {
+    public:
+        std::string name() const override { return "Watcher"; }
+        bool project_event(Archi_event&) override { throw Archi_except_badindex("Watcher"); }
+    };
+    application().register_task(new failing_watcher());
+    EXPECT_EQ(host().project_event(api::project_event::PreSave), 0);
+    ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u);
+    EXPECT_EQ(to_ansi(DG::ShownMessageDialogs().front().text),
+              "Attempt to use invalid array index.  Error rasied by class Watcher.");
+}
+
+TEST_F(Callback_frame, titles_the_dialog_from_the_addons_own_resources_whatever_module_is_active) {
+    start();
+    static const char lists[] = "STR# 32000\n\"Host Display Name\"\n";
+    const stavework::EmbeddedFile files[] = {
+        {"host.grc", reinterpret_cast<const unsigned char*>(lists), sizeof lists - 1}};
+    const GSResModule other = RSRegisterModule("Host Resources For Title", files, 1);
+    ASSERT_NE(other, InvalidResModule);
+    const GSResModule previous = RSSetActiveModule(other);
+    add_probe(2, [] { throw Archi_except_geo(); });
+    host().menu_command(32401, 2);
+    EXPECT_EQ(RSGetActiveModule(), other);
+    RSSetActiveModule(previous);
+    RSUnregisterModule(other);
+    ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u);
+    EXPECT_EQ(to_ansi(DG::ShownMessageDialogs().front().title), "Tarnwick Wall Framing - Internal Error");
+}
+
+TEST(Exception_dialog, carries_its_details_and_name) {
+    Archi_exception_dlg empty;
+    EXPECT_EQ(empty.details(), "");
+    EXPECT_EQ(empty.name(), "Exception Dialog");
+    DG::ClearShown();
+    empty.run_modal();
+    ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u);
+    EXPECT_TRUE(DG::ShownMessageDialogs().front().text.empty());
+    DG::ClearShown();
+}
+
+}  // namespace

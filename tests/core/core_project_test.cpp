@@ -1,0 +1,336 @@
+// The project context: its life across project events, its members, the settings store and
+// the settings query, and the edit-mode writer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "attributes/project_settings.h"
+#include "attributes/settings_request.h"
+#include "attributes/story_list.h"
+#include "core/application.h"
+#include "core/host_call.h"
+#include "core/project.h"
+#include "core_fixture.h"
+#include "elements/plan.h"
+#include "host/model/library.h"
+#include "host/model/model.h"
+#include "platform/gsroot/GSMemory.hpp"
+
+namespace {
+
+using namespace Archi_frame;
+
+class Project_context : public core_test::Host_test {};
+
+TEST_F(Project_context, lives_from_first_use_until_the_project_is_closed) {
+    start();
+    EXPECT_FALSE(application().has_project());
+    host().project_event(api::project_event::Quit);
+    EXPECT_FALSE(application().has_project()) << "quit does not reset the plan, so it makes no context";
+
+    host().project_event(api::project_event::New);
+    ASSERT_TRUE(application().has_project());
+    Archi_project* context = &application().project();
+    EXPECT_TRUE(context->has_plan());
+
+    context->plan().set_pick_list({GS::Guid::Generate()});
+    host().project_event(api::project_event::Quit);
+    EXPECT_TRUE(context->plan().has_pick_list()) << "quit keeps the plan as it is";
+    host().project_event(api::project_event::PreSave);
+    EXPECT_FALSE(context->plan().has_pick_list()) << "any other event resets the plan";
+    EXPECT_EQ(&application().project(), context) << "the members stay";
+
+    host().close_project();
+    EXPECT_FALSE(application().has_project()) << "the close event drops the context";
+}
+
+TEST_F(Project_context, the_next_project_reads_its_stories_afresh) {
+    start();
+    host().model().stories = {{0, 0.0, "Ground"}, {1, 3.0, "First"}};
+    host().model().current_story = 1;
+    Archi_story_list& first = application().project().stories();
+    ASSERT_EQ(first.count(), 2u);
+    EXPECT_EQ(first.at(1).name, "First");
+    EXPECT_EQ(first.current(), 1);
+
+    host().close_project();
+    host().model().stories = {{0, 0.0, "Only"}};
+    host().project_event(api::project_event::New);
+    Archi_story_list& second = application().project().stories();
+    ASSERT_EQ(second.count(), 1u);
+    EXPECT_EQ(second.at(0).name, "Only");
+}
+
+// A loader that fills the store with a test tree and counts what it is asked.
+class test_loader : public Archi_data_load {
+public:
+    explicit test_loader(bool fills, std::uint32_t version = 100) : Archi_data_load(version, true), fills_(fills) {}
+    void register_settings(Archi_settings_handle& store, std::int32_t number) override {
+        ++registrations;
+        EXPECT_EQ(number, 0);
+        if (!fills_) return;
+        Archi_property& frames = store->root().add("Frames", Archi_property::Vector);
+        frames.children()->add("Centres", Archi_property::Number).set_real(0.6);
+        frames.children()->add("Name", Archi_property::String).set_text("Stud");
+        frames.children()->add("Height", Archi_property::Decimal).set_real(2.4);
+    }
+    bool loaded(Archi_project_settings& store) override {
+        ++loads;
+        return Archi_data_load::loaded(store);
+    }
+    int registrations = 0;
+    int loads = 0;
+
+private:
+    bool fills_;
+};
+
+class Settings : public core_test::Host_test {
+protected:
+    void use(Archi_data_load& loader) { application().set_data_loader(&loader); }
+};
+
+TEST_F(Settings, the_loader_fills_an_empty_store_once_and_again_only_while_it_stays_empty) {
+    start();
+    test_loader filling(true), empty(false);
+    use(filling);
+    EXPECT_FALSE(application().project().settings_loaded());
+    { Archi_settings_handle h = application().project().settings(); }
+    { Archi_settings_handle h = application().project().settings(); }
+    EXPECT_EQ(filling.registrations, 1);
+    EXPECT_TRUE(application().project().settings_loaded());
+
+    application().close_project();
+    use(empty);
+    { Archi_settings_handle h = application().project().settings(); }
+    { Archi_settings_handle h = application().project().settings(); }
+    EXPECT_EQ(empty.registrations, 2);
+}
+
+TEST_F(Settings, handles_count_references_on_the_store) {
+    start();
+    test_loader loader(true);
+    use(loader);
+    Archi_settings_handle first = application().project().settings();
+    EXPECT_EQ(first->references(), 1);
+    {
+        Archi_settings_handle second = first;
+        Archi_settings_handle third;
+        third = second;
+        EXPECT_EQ(first->references(), 3);
+    }
+    EXPECT_EQ(first->references(), 1);
+}
+
+TEST_F(Settings, stored_data_is_read_only_when_its_version_is_the_loaders) {
+    start();
+    for (std::int32_t stored : {100, 99}) {
+        SCOPED_TRACE(stored);
+        application().close_project();
+        ::host::ModuleData data;
+        data.version = stored;
+        data.bytes = {1, 2, 3, 4};
+        host().model().module_data[u""] = data;
+        test_loader loader(true);
+        use(loader);
+        Archi_settings_handle h = application().project().settings();
+        EXPECT_EQ(loader.loads, stored == 100 ? 1 : 0);
+        if (stored == 100) {
+            ASSERT_NE(h->stored_data(), nullptr);
+            ASSERT_EQ(BMGetHandleSize(h->stored_data()), 4);
+            EXPECT_EQ(std::memcmp(*h->stored_data(), data.bytes.data(), 4), 0);
+        } else {
+            EXPECT_EQ(h->stored_data(), nullptr);
+        }
+        EXPECT_EQ(loader.registrations, 1) << "the tree is still empty, so the defaults go in";
+        application().set_data_loader(nullptr);
+    }
+    EXPECT_EQ(host().model().module_data[u""].version, 99) << "nothing is written back";
+}
+
+TEST(Setting_key, builds_the_path_and_the_field) {
+    struct key_case {
+        const char* path;
+        const char* first;
+        const char* second;
+        const char* want_path;
+        const char* want_field;
+    };
+    const key_case cases[] = {
+        {"Frames[type]", nullptr, nullptr, "Frames", "type"},
+        {"Frames", "A", "B[list]", "Frames\\A\\B", "list"},
+        {"Frames]", nullptr, nullptr, "Frames]", ""},
+        {"", "A", "", "A", ""},
+        {"Frames", "", "B", "Frames\\B", ""},
+        {"A[x]B[y]", nullptr, nullptr, "A", "x"},
+    };
+    for (const key_case& c : cases) {
+        const setting_key key = make_setting_key(c.path, c.first, c.second);
+        EXPECT_EQ(key.path, c.want_path) << c.path;
+        EXPECT_EQ(key.field, c.want_field) << c.path;
+    }
+}
+
+TEST_F(Settings, the_query_refuses_missing_outputs_and_a_missing_loader) {
+    start();
+    std::int32_t count = -7;
+    GSHandle numbers = nullptr, values = nullptr, text = nullptr;
+    // A missing output is an error, not success.
+    EXPECT_NE(application().read_setting_values("Frames", 0, nullptr, nullptr, 0, nullptr, &numbers, &values, &text),
+              0);
+    EXPECT_NE(application().read_setting_values("Frames", 0, nullptr, nullptr, 0, &count, &numbers, nullptr, &text),
+              0);
+    application().set_data_loader(nullptr);
+    EXPECT_EQ(application().read_setting_values("Frames", 0, nullptr, nullptr, 0, &count, &numbers, &values, &text),
+              -1);
+    EXPECT_EQ(count, -7);
+}
+
+TEST_F(Settings, the_query_answers_in_new_host_handles) {
+    start();
+    test_loader loader(true);
+    use(loader);
+    std::int32_t count = 0;
+    GSHandle numbers = nullptr, values = nullptr, text = nullptr;
+    // Before the settings were loaded the project answers -1.
+    EXPECT_EQ(application().read_setting_values("Frames", 0, nullptr, nullptr, 0, &count, &numbers, &values, &text),
+              -1);
+    { Archi_settings_handle h = application().project().settings(); }
+    ASSERT_EQ(application().read_setting_values("Frames", 0, nullptr, nullptr, 0, &count, &numbers, &values, &text),
+              0);
+    ASSERT_EQ(count, 3);
+    ASSERT_EQ(BMGetHandleSize(numbers), 12);
+    ASSERT_EQ(BMGetHandleSize(values), 16);
+    const auto* n = reinterpret_cast<const std::int32_t*>(*numbers);
+    const auto* v = reinterpret_cast<const double*>(*values);
+    EXPECT_EQ((std::vector<std::int32_t>{n[0], n[1], n[2]}), (std::vector<std::int32_t>{1, -1, 2}));
+    EXPECT_DOUBLE_EQ(v[0], 0.6);
+    EXPECT_DOUBLE_EQ(v[1], 2.4);
+    ASSERT_EQ(BMGetHandleSize(text), 6);
+    EXPECT_EQ(std::string(*text, 6), std::string("Stud\0\0", 6));
+    for (GSHandle* h : {&numbers, &values, &text}) BMKillHandle(h);
+
+    ASSERT_EQ(application().read_setting_values("Frames", 0, "Height[type]", nullptr, 0, &count, &numbers, &values,
+                                                &text),
+              0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(std::string(*text), "Decimal");
+    for (GSHandle* h : {&numbers, &values, &text}) BMKillHandle(h);
+}
+
+TEST(Setting_answer, never_copies_more_values_than_the_answer_holds) {
+    const std::int32_t numbers[] = {1, 2, -1, 3};
+    const double values[] = {4.5};
+    std::int32_t count = 0;
+    GSHandle n = nullptr, v = nullptr, t = nullptr;
+    copy_setting_answer(numbers, 4, values, 1, "", 0, &count, &n, &v, &t);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(BMGetHandleSize(n), 16);
+    ASSERT_EQ(BMGetHandleSize(v), 8);
+    EXPECT_DOUBLE_EQ(*reinterpret_cast<const double*>(*v), 4.5);
+    EXPECT_EQ(BMGetHandleSize(t), 0);
+    for (GSHandle* h : {&n, &v, &t}) BMKillHandle(h);
+}
+
+// Edit mode.
+class Edit_mode : public core_test::Host_test {
+protected:
+    void add_edit_mode_part() {
+        host().model().library.push_back(::host::load_part_file(::host::default_parts_dir() + "/tarn_edit_mode.json"));
+    }
+    const ::host::Parameter& parameter(const std::string& name) {
+        const ::host::LibraryPart& part = host().model().library.front();
+        const int i = part.find_parameter(name);
+        EXPECT_GE(i, 0) << name;
+        return part.parameters.at(std::size_t(i < 0 ? 0 : i));
+    }
+};
+
+TEST_F(Edit_mode, without_the_part_answers_not_found_and_changes_nothing) {
+    start();
+    const std::size_t from = host().log().size();
+    EXPECT_EQ(application().project().edit_mode(u"Mode", std::int32_t(3)), api::err::LibpartNotFound);
+    for (std::size_t i = from; i < host().log().size(); ++i)
+        EXPECT_EQ(host().log()[i].find("parameters of"), std::string::npos) << host().log()[i];
+}
+
+TEST_F(Edit_mode, writes_name_type_value_and_the_set_flag) {
+    start();
+    add_edit_mode_part();
+    EXPECT_EQ(application().project().edit_mode(u"Studs", std::int32_t(7)), 0);
+    EXPECT_EQ(parameter("EditModeName").texts.at(0), u"Studs");
+    EXPECT_EQ(parameter("EditModeType").texts.at(0), u"Integer");
+    EXPECT_DOUBLE_EQ(parameter("EditModeIntVal").numbers.at(0), 7.0);
+    EXPECT_DOUBLE_EQ(parameter("EditModeSet").numbers.at(0), 1.0);
+
+    EXPECT_EQ(application().project().edit_mode(u"Spacing", 0.45), 0);
+    EXPECT_EQ(parameter("EditModeType").texts.at(0), u"Real");
+    EXPECT_DOUBLE_EQ(parameter("EditModeRealVal").numbers.at(0), 0.45);
+
+    EXPECT_EQ(application().project().edit_mode(u"Label", std::string(300, 'x') + "tail"), 0);
+    EXPECT_EQ(parameter("EditModeType").texts.at(0), u"String");
+    EXPECT_EQ(parameter("EditModeStrVal").texts.at(0), std::u16string(255, u'x')) << "the text is cut to 255";
+}
+
+// Wraps a dispatcher slot of the add-on's table: the test decides per code.
+api::fn::Dispatcher original_utility = nullptr;
+api::fn::Dispatcher original_database = nullptr;
+api::fn::Dispatcher original_automate = nullptr;
+std::vector<std::uint32_t> rebuild_codes;
+std::int32_t window_type = 1;
+
+api::GSErrCode failing_set_flag(api::ModuleHandle h, std::uint32_t code, void* p1, void* p2, void* p3) {
+    if (code == api::code::CHGP && std::strcmp(static_cast<const char*>(p1), "EditModeSet") == 0)
+        return api::err::BadParameter;
+    return original_utility(h, code, p1, p2, p3);
+}
+
+api::GSErrCode fake_database(api::ModuleHandle h, std::uint32_t code, void* p1, void* p2, void* p3) {
+    if (code == api::code::GWIN) {
+        std::memset(p1, 0, 1600);
+        std::memcpy(p1, &window_type, sizeof window_type);
+        return 0;
+    }
+    if (code == api::code::RBDB) rebuild_codes.push_back(code);
+    return original_database(h, code, p1, p2, p3);
+}
+
+api::GSErrCode recording_automate(api::ModuleHandle h, std::uint32_t code, void* p1, void* p2, void* p3) {
+    if (code == api::code::RBLD) rebuild_codes.push_back(code);
+    return original_automate(h, code, p1, p2, p3);
+}
+
+TEST_F(Edit_mode, answers_the_first_failure_even_when_the_window_query_succeeds) {
+    start();
+    add_edit_mode_part();
+    api::HostFunction& slot = Archi_frame::host::boundary().table.slot[api::UtilityCall];
+    original_utility = reinterpret_cast<api::fn::Dispatcher>(slot);
+    slot = reinterpret_cast<api::HostFunction>(&failing_set_flag);
+    EXPECT_EQ(application().project().edit_mode(u"Studs", std::int32_t(7)), api::err::BadParameter);
+    slot = reinterpret_cast<api::HostFunction>(original_utility);
+    EXPECT_DOUBLE_EQ(parameter("EditModeSet").numbers.at(0), 0.0);
+}
+
+TEST_F(Edit_mode, rebuilds_the_database_in_sections_and_elevations_and_the_view_elsewhere) {
+    start();
+    add_edit_mode_part();
+    api::HostFunction& db = Archi_frame::host::boundary().table.slot[api::DatabaseCall];
+    api::HostFunction& au = Archi_frame::host::boundary().table.slot[api::AutomateCall];
+    original_database = reinterpret_cast<api::fn::Dispatcher>(db);
+    original_automate = reinterpret_cast<api::fn::Dispatcher>(au);
+    db = reinterpret_cast<api::HostFunction>(&fake_database);
+    au = reinterpret_cast<api::HostFunction>(&recording_automate);
+    for (std::int32_t type : {1, 2, 10, 3}) {
+        window_type = type;
+        rebuild_codes.clear();
+        application().project().edit_mode(u"Mode", std::int32_t(1));
+        const std::uint32_t want = (type == 2 || type == 10) ? api::code::RBDB : api::code::RBLD;
+        EXPECT_EQ(rebuild_codes, std::vector<std::uint32_t>{want}) << "window type " << type;
+    }
+    db = reinterpret_cast<api::HostFunction>(original_database);
+    au = reinterpret_cast<api::HostFunction>(original_automate);
+}
+
+}  // namespace

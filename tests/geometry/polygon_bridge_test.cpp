@@ -1,0 +1,198 @@
+// The host polygon bridge: the record layout both ways and the host operations.
+#include <gtest/gtest.h>
+
+#include "core/exceptions.h"
+#include "geometry/poly_collection.h"
+#include "geometry/polygon_bridge.h"
+#include "platform/gsroot/GSMemory.hpp"
+#include "polygon_test_support.h"
+
+namespace {
+
+using namespace polygon_test;
+using Archi_frame::Archi_except_geo;
+using Archi_frame::Archi_poly_collection;
+using Archi_frame::host_polygon_record;
+
+struct XY {
+    double x, y;
+};
+
+void expect_coords(const Geometry::Polygon2DData& r, std::initializer_list<XY> expected) {
+    ASSERT_EQ(r.nVertices, static_cast<Int32>(expected.size()));
+    const Geometry::Coord2D* c = Geometry::Coords(r);
+    EXPECT_EQ(c[0].x, 0);
+    EXPECT_EQ(c[0].y, 0);
+    Int32 i = 1;
+    for (const XY& e : expected) {
+        EXPECT_EQ(c[i].x, e.x) << "coordinate " << i;
+        EXPECT_EQ(c[i].y, e.y) << "coordinate " << i;
+        ++i;
+    }
+}
+
+TEST(PolygonBridge, UnitSquareRecord) {
+    host_polygon_record r(rect(0, 0, 1, 1));
+    const auto& rec = r.get();
+    expect_coords(rec, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    EXPECT_EQ(rec.nArcs, 0);
+    ASSERT_EQ(rec.nContours, 1);
+    EXPECT_EQ(Geometry::ContourEnds(rec)[0], 0u);
+    EXPECT_EQ(Geometry::ContourEnds(rec)[1], 5u);
+    EXPECT_TRUE(rec.status & Geometry::Polygon2DStatus_BoxValid);
+    EXPECT_FALSE(rec.status & Geometry::Polygon2DStatus_Unoriented);
+    EXPECT_EQ(rec.boundBox.xMax, 1);
+    EXPECT_EQ(rec.boundBox.yMax, 1);
+}
+
+TEST(PolygonBridge, HoleRecordHasTwoContours) {
+    // A clockwise triangular hole, which the host's orientation leaves as it is.
+    host_polygon_record r(with_holes(rect(0, 0, 4, 4), {poly({{1, 1}, {2, 3}, {3, 1}})}));
+    const auto& rec = r.get();
+    expect_coords(rec, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {2, 3}, {3, 1}, {1, 1}});
+    ASSERT_EQ(rec.nContours, 2);
+    EXPECT_EQ(Geometry::ContourEnds(rec)[1], 5u);
+    EXPECT_EQ(Geometry::ContourEnds(rec)[2], 9u);
+}
+
+TEST(PolygonBridge, ArcEntryAndItsWayBack) {
+    // The edge from vertex 2 to vertex 3 bulges outwards.
+    const Archi_polygon p = poly({{0, 0}, {2, 0}, {2, 2, pi / 2}, {0, 2}});
+    host_polygon_record r(p);
+    const auto& rec = r.get();
+    ASSERT_EQ(rec.nArcs, 1);
+    EXPECT_EQ(Geometry::Arcs(rec)[1].begIndex, 3);
+    EXPECT_EQ(Geometry::Arcs(rec)[1].endIndex, 4);
+    EXPECT_DOUBLE_EQ(Geometry::Arcs(rec)[1].arcAngle, pi / 2);
+    const Archi_polygon back(rec);
+    EXPECT_EQ(back, p);
+    EXPECT_DOUBLE_EQ(back.vertex(2).angle(), pi / 2);
+}
+
+TEST(PolygonBridge, ClockwiseOutlineReadsBackTheSameRegion) {
+    const Archi_polygon p = with_holes(poly({{0, 0}, {0, 3, -pi / 3}, {3, 3}, {3, 0}}), {rect(1, 1, 2, 2)});
+    host_polygon_record r(p);
+    const Archi_polygon back(r.get());
+    EXPECT_EQ(back, p);  // same vertices, same arcs, whatever the sense
+    EXPECT_NEAR(back.area(-1), p.area(-1), 1e-12);
+    EXPECT_EQ(back.hole_count(), 1);
+    EXPECT_TRUE(back.hole(1).is_hole());
+}
+
+TEST(PolygonBridge, ARepeatedPointIsDroppedOnReading) {
+    GSHandle v = BMAllocateHandle(7 * 16, 2, 0), a = BMAllocateHandle(16, 2, 0), e = BMAllocateHandle(8, 2, 0);
+    Geometry::Polygon2DData rec;
+    Geometry::InitPolygon2DData(&rec, 6, v, 0, a, 1, e);
+    const Geometry::Coord2D pts[] = {{0, 0}, {0, 0}, {2, 0}, {2, 0.0000001}, {2, 2}, {0, 2}, {0, 0}};
+    for (int i = 1; i <= 6; ++i) Geometry::Coords(rec)[i] = pts[i];
+    Geometry::ContourEnds(rec)[1] = 6;
+    const Archi_polygon p(rec);
+    ASSERT_EQ(p.contour_size(0), 4);
+    EXPECT_TRUE(same_point(p.vertex(2), 2, 2));
+}
+
+TEST(PolygonBridge, AMalformedRecordIsRefused) {
+    host_polygon_record good(rect(0, 0, 1, 1));
+    Geometry::Polygon2DData bad(good.get());
+    Geometry::ContourEnds(bad)[1] = 9;  // beyond the coordinates
+    EXPECT_THROW(Archi_polygon{bad}, Archi_except_geo);
+}
+
+TEST(PolygonBridge, IntersectAndSubtract) {
+    Archi_poly_collection out(rect(7, 7, 8, 8));
+    EXPECT_FALSE(rect(0, 0, 1, 1).intersect(rect(2, 2, 3, 3), out));
+    EXPECT_EQ(out.count(), 0);  // cleared
+    EXPECT_TRUE(rect(0, 0, 2, 2).intersect(rect(1, 1, 3, 3), out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_EQ(*out[0], rect(1, 1, 2, 2));
+    EXPECT_TRUE(rect(0, 0, 5, 1).subtract(rect(2, -1, 3, 2), out));
+    EXPECT_EQ(out.count(), 2);
+    EXPECT_TRUE(rect(0, 0, 4, 4).subtract(rect(1, 1, 3, 3), out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_EQ(out[0]->hole_count(), 1);
+    EXPECT_DOUBLE_EQ(out[0]->area(-1), 12);
+    EXPECT_FALSE(rect(1, 1, 2, 2).subtract(rect(0, 0, 4, 4), out));
+}
+
+TEST(PolygonBridge, UnionRemovesVerticesInStraightRuns) {
+    Archi_polygon u;
+    ASSERT_TRUE(rect(0, 0, 1, 1).unite(rect(1, 0, 2, 1), u));
+    EXPECT_EQ(u, rect(0, 0, 2, 1));
+    ASSERT_TRUE(rect(0, 0, 2, 2).unite(rect(1, 1, 3, 3), u));
+    EXPECT_EQ(u.contour_size(0), 8);
+    EXPECT_DOUBLE_EQ(u.area(), 7);
+}
+
+TEST(PolygonBridge, UnionThatFallsApartLosesNothing) {
+    const Archi_polygon keep = rect(9, 9, 10, 10);
+    for (const auto& other : {rect(3, 0, 4, 1), rect(1, 1, 2, 2)}) {  // apart; touching at a corner
+        Archi_polygon u = keep;
+        EXPECT_FALSE(rect(0, 0, 1, 1).unite(other, u));
+        EXPECT_EQ(u, keep);
+        Archi_poly_collection all;
+        EXPECT_TRUE(rect(0, 0, 1, 1).unite(other, all));
+        EXPECT_EQ(all.count(), 2);
+    }
+    Archi_polygon u = keep;
+    EXPECT_FALSE(Archi_polygon().unite(Archi_polygon(), u));
+    EXPECT_EQ(u, keep);
+}
+
+TEST(PolygonBridge, ResizeAndRoundTrip) {
+    Archi_polygon r;
+    ASSERT_TRUE(rect(0, 0, 2, 2).resize(0.5, r));
+    EXPECT_EQ(r, rect(-0.5, -0.5, 2.5, 2.5));
+    ASSERT_TRUE(rect(0, 0, 2, 2).resize(-0.5, r));
+    EXPECT_EQ(r, rect(0.5, 0.5, 1.5, 1.5));
+    EXPECT_FALSE(rect(0, 0, 2, 2).resize(-1.5, r));
+    EXPECT_FALSE(r.is_valid());
+    // A round trip takes off what is thinner than twice the distance: here a thin tongue.
+    const Archi_polygon tongue = poly({{0, 0}, {2, 0}, {2, 0.9}, {3, 0.9}, {3, 1.0}, {2, 1.0}, {2, 2}, {0, 2}});
+    ASSERT_TRUE(tongue.resize_round_trip(0.1, r));
+    EXPECT_EQ(r, rect(0, 0, 2, 2));
+    EXPECT_FALSE(rect(0, 0, 1, 1).resize_round_trip(0.6, r));
+}
+
+TEST(PolygonBridge, OffsetEdge) {
+    struct Case {
+        const char* what;
+        Archi_polygon p;
+        int edge;
+        double d;
+        Archi_polygon expected;
+    };
+    const Case cases[] = {
+        {"bottom out", rect(0, 0, 2, 2), 0, 0.5, rect(0, -0.5, 2, 2)},
+        {"bottom in", rect(0, 0, 2, 2), 0, -0.5, rect(0, 0.5, 2, 2)},
+        {"clockwise outline", rect_cw(0, 0, 2, 2), 1, 1.0, rect(0, 0, 2, 3)},
+        {"at height 1", rect(0, 0, 2, 2, 1.0), 2, 1.0, rect(0, 0, 2, 3)},
+        {"closing edge of an L", poly({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), 5, 0.5,
+         poly({{-0.5, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {-0.5, 2}})},
+    };
+    for (const Case& c : cases) {
+        Archi_polygon r;
+        ASSERT_TRUE(c.p.offset_edge(c.edge, c.d, r)) << c.what;
+        EXPECT_EQ(r, c.expected) << c.what;
+        EXPECT_EQ(r.vertex(0).z(), 0) << c.what;  // the host carries no z
+    }
+    Archi_polygon r;
+    EXPECT_FALSE(Archi_polygon().offset_edge(0, 1.0, r));
+}
+
+TEST(PolygonBridge, EveryRecordIsFreed) {
+    const Int64 before = BMLiveHandleCount();
+    {
+        Archi_polygon u;
+        Archi_poly_collection out;
+        const Archi_polygon a = with_holes(rect(0, 0, 4, 4), {rect(1, 1, 2, 2)});
+        a.unite(rect(3, 3, 5, 5), u);
+        a.intersect(rect(3, 3, 5, 5), out);
+        a.subtract(rect(3, 3, 5, 5), out);
+        a.resize_round_trip(0.1, u);
+        a.offset_edge(1, 0.2, u);
+        a.is_simple(true);
+    }
+    EXPECT_EQ(BMLiveHandleCount(), before);
+}
+
+}  // namespace

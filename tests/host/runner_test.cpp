@@ -1,0 +1,166 @@
+// Running commands as the command line does: answers and scenario files, selections,
+// and the report of what one command changed.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "api/host_table.h"
+#include "host/app/runner.h"
+#include "host/model/model.h"
+#include "platform/dg/DG.hpp"
+#include "tests/host/fake_addon.h"
+
+namespace {
+
+using nlohmann::json;
+
+class Running : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::reset();
+        ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
+        ASSERT_EQ(host.start(), 0);
+        host.clear_log();
+        fake::state().calls.clear();
+    }
+    host::Host host;
+    host::Runner runner{host};
+};
+
+TEST_F(Running, AReportHoldsTheCommandsUndoStepLogAndAlerts) {
+    fake::state().inside = [] {
+        fake::call<api::fn::UndoStepOpen>(api::UndoStepOpen, "Second");
+        DGAlert(DG_WARNING, u"Loaded Libraries", u"Missing part", nullptr, u"OK", nullptr, nullptr);
+        fake::call<api::fn::UndoStepClose>(api::UndoStepClose);
+    };
+    host::CommandReport r = runner.command("Second");
+    EXPECT_TRUE(r.known);
+    EXPECT_FALSE(r.failed());
+    ASSERT_EQ(r.undo_steps.size(), 1u);
+    EXPECT_EQ(r.undo_steps[0].name, "Second");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"undo step open 'Second'", "undo step close 'Second' (0 changes)"}));
+    ASSERT_EQ(r.alerts.size(), 1u);
+    EXPECT_EQ(r.alerts[0].smallText, u"Missing part");
+
+    std::ostringstream out;
+    host::print_report(r, out);
+    EXPECT_EQ(out.str(),
+              "== Second -> 0\n"
+              "undo steps:\n  'Second' (0 changes)\n"
+              "log:\n  undo step open 'Second'\n  undo step close 'Second' (0 changes)\n"
+              "alerts:\n  warning \"Loaded Libraries\": \"Missing part\" [OK]\n");
+
+    // The next report holds only what the next command did.
+    fake::state().inside = nullptr;
+    host::CommandReport next = runner.command("First");
+    EXPECT_TRUE(next.undo_steps.empty());
+    EXPECT_TRUE(next.log.empty());
+    EXPECT_TRUE(next.alerts.empty());
+}
+
+TEST_F(Running, AnAlertWithoutAnAnswerFailsTheCommandWhenDefaultsAreOff) {
+    host.user().allow_defaults(false);
+    fake::state().inside = [] { DGAlert(DG_ERROR, u"Stop", u"", nullptr, u"OK", u"Cancel", nullptr); };
+    host::CommandReport r = runner.command("First");
+    EXPECT_TRUE(r.failed());
+    ASSERT_EQ(r.unanswered.size(), 1u);
+    EXPECT_NE(r.unanswered[0].find("Stop"), std::string::npos);
+
+    host.user().answer_alert(2);
+    host::CommandReport answered = runner.command("First");
+    EXPECT_FALSE(answered.failed());
+}
+
+TEST_F(Running, AnInternalErrorDialogFailsTheCommand) {
+    fake::state().inside = [] { DG::ShowMessageDialog({u"Tarnwick Wall Framing - Internal Error", u"Bad Cast."}); };
+    host::CommandReport r = runner.command("First");
+    EXPECT_TRUE(r.internal_error);
+    EXPECT_TRUE(r.failed());
+}
+
+TEST_F(Running, SelectionsByKeywordOrGuid) {
+    host::Model& m = host.model();
+    const GS::Guid wall = GS::Guid::Generate(), object = GS::Guid::Generate();
+    m.elements = {{wall, host::kWallType, 0, 0}, {object, host::kObjectType, 0, 0}};
+    m.elements_changed();
+    std::string error;
+    ASSERT_TRUE(runner.select("walls", {}, &error));
+    EXPECT_EQ(m.selection, std::vector<GS::Guid>{wall});
+    ASSERT_TRUE(runner.select("all", {}, &error));
+    EXPECT_EQ(m.selection.size(), 2u);
+    ASSERT_TRUE(runner.select(object.ConvertToString(), {}, &error));
+    EXPECT_EQ(m.selection, std::vector<GS::Guid>{object});
+    ASSERT_TRUE(runner.select("none", {}, &error));
+    EXPECT_TRUE(m.selection.empty());
+    EXPECT_FALSE(runner.select("", {GS::Guid::Generate().ConvertToString()}, &error));
+    EXPECT_NE(error.find("no element"), std::string::npos);
+    EXPECT_FALSE(runner.select("doors", {}, &error));
+    EXPECT_TRUE(m.selection.empty());  // a refused selection changes nothing
+}
+
+TEST_F(Running, AScenarioRunsItsStepsInOrderAndStopsAtAFailure) {
+    const GS::Guid wall = GS::Guid::Generate();
+    host.model().elements = {{wall, host::kWallType, 0, 0}};
+    host.model().elements_changed();
+    auto steps = host::scenario_from_json(json::parse(R"([
+        {"select": "walls"},
+        {"clicks": [[1, 2]]},
+        {"command": "First"},
+        {"command": "Nowhere"},
+        {"command": "Second"}
+    ])"));
+    ASSERT_EQ(steps.size(), 5u);
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(runner.run(steps, out, &error), host::Runner::Outcome::BadInput);
+    EXPECT_NE(error.find("Nowhere"), std::string::npos);
+    EXPECT_EQ(fake::state().calls, (std::vector<std::string>{"selection " + wall.ConvertToString(), "menu 32401/1"}));
+    EXPECT_EQ(host.user().pending(), 1u);  // the click was queued for an input nobody asked
+}
+
+TEST(AnswerFiles, ReadEveryKindOfAnswer) {
+    host::Answers a = host::answers_from_json(json::parse(R"({
+        "defaults": false, "alerts": [2, 1], "cancel_progress": true,
+        "inputs": [{"point": [1, 2]}, "cancel", {"line": [[0, 0, 1], [3, 4]]},
+                   {"arc": [[0, 0], [1, 0], [0, 1]], "reverse": true}, {"polygon": [[0, 0], [5, 0], [5, 5]]}]
+    })"), "");
+    EXPECT_EQ(a.defaults, std::optional<bool>(false));
+    EXPECT_EQ(a.alerts, (std::vector<short>{2, 1}));
+    ASSERT_EQ(a.inputs.size(), 5u);
+    EXPECT_EQ(a.inputs[0].points.size(), 1u);
+    EXPECT_TRUE(a.inputs[1].cancel);
+    EXPECT_EQ(a.inputs[2].points[0].z, 1.0);
+    EXPECT_TRUE(a.inputs[3].reverse);
+    EXPECT_EQ(a.inputs[4].points.size(), 3u);
+
+    host::ScriptedUser user;
+    host::give_answers(user, a);
+    EXPECT_FALSE(user.defaults_allowed());
+    EXPECT_TRUE(user.progress_cancel_requested());
+    EXPECT_EQ(user.pending(), 7u);
+}
+
+TEST(AnswerFiles, AreRefusedWithThePositionOfTheFault) {
+    struct Case {
+        const char* text;
+        const char* position;
+    } cases[] = {
+        {R"({"alerts": [4]})", "/alerts/0"},
+        {R"({"inputs": [{"point": [1]}]})", "/inputs/0/point"},
+        {R"({"inputs": [{"point": [1, 2], "line": [[0, 0]]}]})", "/inputs/0"},
+        {R"({"inputs": ["skip"]})", "/inputs/0"},
+        {R"({"answer": 1})", "/answer"},
+    };
+    for (const Case& c : cases) {
+        try {
+            host::answers_from_json(json::parse(c.text), "");
+            ADD_FAILURE() << c.text;
+        } catch (const host::JsonFormatError& e) {
+            EXPECT_EQ(e.position(), c.position) << c.text;
+        }
+    }
+    EXPECT_THROW(host::scenario_from_json(json::parse(R"([{"command": "A", "select": "all"}])")), host::JsonFormatError);
+    EXPECT_THROW(host::scenario_from_json(json::parse(R"({"command": "A"})")), host::JsonFormatError);
+}
+
+}  // namespace

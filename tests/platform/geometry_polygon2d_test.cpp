@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/geometry/Polygon2DData.hpp"
+#include "platform/gsroot/GSMemory.hpp"
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+struct V {
+    double x, y, sweep = 0.0;  // sweep of the edge that starts here
+};
+using ContourSpec = std::vector<V>;
+
+// A record in the library's layout, built by hand (contours closed by a repeat).
+Geometry::Polygon2DData MakeRecord(const std::vector<ContourSpec>& contours) {
+    Int32 nv = 0, na = 0;
+    for (const auto& c : contours) {
+        nv += static_cast<Int32>(c.size()) + 1;
+        for (const V& v : c) na += v.sweep != 0.0;
+    }
+    Int32 nc = static_cast<Int32>(contours.size());
+    GSHandle vh = BMAllocateHandle((nv + 1) * 16, ALLOCATE_CLEAR, 0);
+    GSHandle ah = BMAllocateHandle((na + 1) * 16, ALLOCATE_CLEAR, 0);
+    GSHandle eh = BMAllocateHandle((nc + 1) * 4, ALLOCATE_CLEAR, 0);
+    Geometry::Polygon2DData rec;
+    Geometry::InitPolygon2DData(&rec, nv, vh, na, ah, nc, eh);
+    Int32 c = 0, a = 0, k = 0;
+    for (const auto& ct : contours) {
+        for (std::size_t i = 0; i <= ct.size(); ++i) {
+            const V& v = ct[i % ct.size()];
+            Geometry::Coords(rec)[++c] = {v.x, v.y};
+            if (i < ct.size() && v.sweep != 0.0) Geometry::Arcs(rec)[++a] = {c, c + 1, v.sweep};
+        }
+        Geometry::ContourEnds(rec)[++k] = static_cast<UInt32>(c);
+    }
+    return rec;
+}
+
+ContourSpec Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+
+double AreaOf(const Geometry::Polygon2DData& rec) {
+    Geometry::Polygon2DData copy(rec);
+    double area = -1;
+    EXPECT_EQ(Geometry::OrientPolygon2DData(&copy, nullptr, &area, nullptr), NoError);
+    return area;
+}
+
+double TotalArea(const GS::VAArray<Geometry::Polygon2DData>& results) {
+    double sum = 0;
+    for (UInt32 i = 1; i <= results.GetSize(); ++i) sum += AreaOf(results[i]);
+    return sum;
+}
+
+double SumOfSweeps(const Geometry::Polygon2DData& rec) {
+    double sum = 0;
+    for (Int32 a = 1; a <= rec.nArcs; ++a) sum += std::fabs(Geometry::Arcs(rec)[a].arcAngle);
+    return sum;
+}
+
+TEST(PolygonRecord, CheckRejectsMalformedRecords) {
+    struct Case {
+        const char* what;
+        void (*spoil)(Geometry::Polygon2DData&);
+    };
+    const Case cases[] = {
+        {"negative count", [](Geometry::Polygon2DData& r) { r.nVertices = -1; }},
+        {"more vertices than the handle holds", [](Geometry::Polygon2DData& r) { r.nVertices = 40; }},
+        {"last contour end is not the vertex count", [](Geometry::Polygon2DData& r) { Geometry::ContourEnds(r)[1] = 4; }},
+        {"contour end 0 is not 0", [](Geometry::Polygon2DData& r) { Geometry::ContourEnds(r)[0] = 1; }},
+        {"contour not closed by a repeat", [](Geometry::Polygon2DData& r) { Geometry::Coords(r)[5].x = 0.5; }},
+        {"arc on the closing repeat", [](Geometry::Polygon2DData& r) { Geometry::Arcs(r)[1] = {5, 6, 1.0}; }},
+        {"arc with a wrong end index", [](Geometry::Polygon2DData& r) { Geometry::Arcs(r)[1].endIndex = 4; }},
+        {"arc beyond the vertices", [](Geometry::Polygon2DData& r) { Geometry::Arcs(r)[1] = {9, 10, 1.0}; }},
+        {"arc of a full turn", [](Geometry::Polygon2DData& r) { Geometry::Arcs(r)[1].arcAngle = 7.0; }},
+        {"non-finite coordinate", [](Geometry::Polygon2DData& r) { Geometry::Coords(r)[2].y = NAN; }},
+        {"no coordinate handle", [](Geometry::Polygon2DData& r) { BMKillHandle(&r.vertices); }},
+    };
+    for (const Case& c : cases) {
+        Geometry::Polygon2DData rec = MakeRecord({{{0, 0}, {1, 0, 0.5}, {1, 1}, {0, 1}}});
+        ASSERT_EQ(Geometry::CheckPolygon2DData(rec), NoError);
+        c.spoil(rec);
+        EXPECT_EQ(Geometry::CheckPolygon2DData(rec), ErrParam) << c.what;
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        EXPECT_EQ(Geometry::UnifyPolygon2DData(rec, rec, &out), ErrParam) << c.what;
+        EXPECT_EQ(out.GetSize(), 0u) << c.what;
+    }
+}
+
+TEST(PolygonRecord, OrientTurnsOutlineCounterClockwiseAndHolesClockwiseKeepingArcs) {
+    // A clockwise outline whose edge (0,2)->(2,2) bulges upwards, with a counter-clockwise hole.
+    Geometry::Polygon2DData rec =
+        MakeRecord({{{0, 0}, {0, 2, -Pi / 2}, {2, 2}, {2, 0}}, {{0.5, 0.5}, {1, 0.5}, {1, 1}, {0.5, 1}}});
+    Int32 reversed = 0;
+    double area = 0;
+    Geometry::Box2DData box;
+    ASSERT_EQ(Geometry::OrientPolygon2DData(&rec, &reversed, &area, &box), NoError);
+    EXPECT_EQ(reversed, 2);
+    // Square 4, plus the circular segment of a quarter turn on a chord of 2, minus the hole.
+    double r = std::sqrt(2.0);
+    EXPECT_NEAR(area, 4 + r * r / 2 * (Pi / 2 - 1) - 0.25, 1e-12);
+    EXPECT_NEAR(box.yMax, 1 + r, 1e-12);  // the arc's top, not only the vertices
+    // The outline keeps its first vertex and now runs (0,0), (2,0), (2,2), (0,2); the arc
+    // belongs to the edge (2,2)->(0,2), turning the other way.
+    const Geometry::Coord2D* c = Geometry::Coords(rec);
+    EXPECT_EQ(c[2].x, 2);
+    EXPECT_EQ(c[2].y, 0);
+    ASSERT_EQ(rec.nArcs, 1);
+    EXPECT_EQ(Geometry::Arcs(rec)[1].begIndex, 3);
+    EXPECT_DOUBLE_EQ(Geometry::Arcs(rec)[1].arcAngle, Pi / 2);
+    EXPECT_EQ(Geometry::CheckPolygon2DData(rec), NoError);
+    // Oriented already: nothing more to do.
+    ASSERT_EQ(Geometry::OrientPolygon2DData(&rec, &reversed, nullptr, nullptr), NoError);
+    EXPECT_EQ(reversed, 0);
+}
+
+TEST(PolygonRecord, BoundBoxHoldsTheBulgeOfAnArc) {
+    // Half disc: diameter (-1,0)->(1,0), then the counter-clockwise arc back over the top.
+    Geometry::Polygon2DData rec = MakeRecord({{{-1, 0}, {1, 0, Pi}}});
+    Geometry::Box2DData box;
+    ASSERT_EQ(Geometry::GetPolygon2DDataBoundBox(rec, &box), NoError);
+    EXPECT_NEAR(box.xMin, -1, 1e-12);
+    EXPECT_NEAR(box.xMax, 1, 1e-12);
+    EXPECT_NEAR(box.yMin, 0, 1e-12);
+    EXPECT_NEAR(box.yMax, 1, 1e-12);
+}
+
+TEST(PolygonRecord, CopiesOwnTheirHandlesAndEverythingIsReleased) {
+    Int64 before = BMLiveHandleCount();
+    {
+        Geometry::Polygon2DData a = MakeRecord({Rect(0, 0, 1, 1)});
+        Geometry::Polygon2DData b(a);
+        EXPECT_NE(a.vertices, b.vertices);
+        Geometry::Coords(b)[1].x = 9;
+        EXPECT_EQ(Geometry::Coords(a)[1].x, 0);
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        ASSERT_EQ(Geometry::UnifyPolygon2DData(a, MakeRecord({Rect(0.5, 0.5, 2, 2)}), &out), NoError);
+        Geometry::FreePolygon2DData(&a);
+        EXPECT_EQ(a.vertices, nullptr);
+        EXPECT_EQ(a.nContours, 0);
+    }
+    EXPECT_EQ(BMLiveHandleCount(), before);
+}
+
+TEST(PolygonRecord, ResultArrayRejectsIndexesOutsideOneToCount) {
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    EXPECT_THROW(out[1], std::out_of_range);
+    ASSERT_EQ(Geometry::UnifyPolygon2DData(MakeRecord({Rect(0, 0, 1, 1)}), MakeRecord({Rect(3, 0, 4, 1)}), &out),
+              NoError);
+    ASSERT_EQ(out.GetSize(), 2u);
+    EXPECT_THROW(out[0], std::out_of_range);
+    EXPECT_THROW(out[3], std::out_of_range);
+    try {
+        out[3];
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "VA::operator[]: wrong index");
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+
+enum class Op { Unify, Intersect, Subtract };
+
+GSErrCode RunOp(Op op, const Geometry::Polygon2DData& a, const Geometry::Polygon2DData& b,
+              GS::VAArray<Geometry::Polygon2DData>* out) {
+    switch (op) {
+        case Op::Unify:
+            return Geometry::UnifyPolygon2DData(a, b, out);
+        case Op::Intersect:
+            return Geometry::IntersectPolygon2DData(a, b, out, nullptr, 1e-5);
+        case Op::Subtract:
+            return Geometry::SubstractPolygon2DData(a, b, out);
+    }
+    return ErrParam;
+}
+
+TEST(PolygonBooleans, SquaresHolesAndLShapes) {
+    const ContourSpec big = Rect(0, 0, 4, 4), inner = Rect(1, 1, 3, 3);
+    const ContourSpec lshape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    struct Case {
+        const char* what;
+        Op op;
+        std::vector<ContourSpec> a, b;
+        UInt32 pieces;
+        double area;
+        Int32 contoursOfFirst;
+    };
+    const Case cases[] = {
+        {"union of overlapping squares", Op::Unify, {Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}, 1, 7, 1},
+        {"union of disjoint squares keeps both", Op::Unify, {Rect(0, 0, 1, 1)}, {Rect(2, 0, 3, 1)}, 2, 2, 1},
+        {"union of squares sharing an edge", Op::Unify, {Rect(0, 0, 1, 1)}, {Rect(1, 0, 2, 1)}, 1, 2, 1},
+        {"union of squares touching at a corner", Op::Unify, {Rect(0, 0, 1, 1)}, {Rect(1, 1, 2, 2)}, 2, 2, 1},
+        {"union fills a hole", Op::Unify, {big, inner}, {Rect(0.5, 0.5, 3.5, 3.5)}, 1, 16, 1},
+        {"union with an empty record", Op::Unify, {Rect(0, 0, 1, 1)}, {}, 1, 1, 1},
+        {"intersection of overlapping squares", Op::Intersect, {Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}, 1, 1, 1},
+        {"intersection of disjoint squares", Op::Intersect, {Rect(0, 0, 1, 1)}, {Rect(2, 0, 3, 1)}, 0, 0, 0},
+        {"intersection of squares sharing an edge", Op::Intersect, {Rect(0, 0, 1, 1)}, {Rect(1, 0, 2, 1)}, 0, 0, 0},
+        {"intersection with a holed square keeps the hole", Op::Intersect, {big, inner}, {Rect(0, 0, 4, 4)}, 1, 12, 2},
+        {"intersection of an L with a bar", Op::Intersect, {lshape}, {Rect(0.5, 0.5, 3, 1.5)}, 1, 1.0, 1},
+        {"intersection thinner than the tolerance", Op::Intersect, {Rect(0, 0, 1, 1)}, {Rect(0.999999, 0, 2, 1)}, 0, 0, 0},
+        {"subtraction leaves an L", Op::Subtract, {Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}, 1, 3, 1},
+        {"subtraction punches a hole", Op::Subtract, {big}, {inner}, 1, 12, 2},
+        {"subtraction splits a bar in two", Op::Subtract, {Rect(0, 0, 5, 1)}, {Rect(2, -1, 3, 2)}, 2, 4, 1},
+        {"subtraction of everything", Op::Subtract, {Rect(1, 1, 2, 2)}, {big}, 0, 0, 0},
+        {"subtraction of an L's arm", Op::Subtract, {lshape}, {Rect(1, 0, 3, 3)}, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        ASSERT_EQ(RunOp(c.op, MakeRecord(c.a), MakeRecord(c.b), &out), NoError) << c.what;
+        ASSERT_EQ(out.GetSize(), c.pieces) << c.what;
+        EXPECT_NEAR(TotalArea(out), c.area, 1e-9) << c.what;
+        if (c.pieces > 0) {
+            EXPECT_EQ(out[1].nContours, c.contoursOfFirst) << c.what;
+            EXPECT_EQ(Geometry::CheckPolygon2DData(out[1]), NoError) << c.what;
+            EXPECT_TRUE(out[1].status & Geometry::Polygon2DStatus_BoxValid) << c.what;
+        }
+    }
+}
+
+TEST(PolygonBooleans, ResultsAreOrientedOutlineCounterClockwise) {
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    // Both inputs clockwise.
+    ASSERT_EQ(Geometry::SubstractPolygon2DData(MakeRecord({{{0, 0}, {0, 4}, {4, 4}, {4, 0}}}),
+                                               MakeRecord({{{1, 1}, {1, 3}, {3, 3}, {3, 1}}}), &out),
+              NoError);
+    ASSERT_EQ(out.GetSize(), 1u);
+    Geometry::Polygon2DData copy(out[1]);
+    Int32 reversed = -1;
+    ASSERT_EQ(Geometry::OrientPolygon2DData(&copy, &reversed, nullptr, nullptr), NoError);
+    EXPECT_EQ(reversed, 0);
+}
+
+TEST(PolygonBooleans, ArcsThatTheOperationLeavesAloneComeBackExactly) {
+    // A half disc of radius 1 standing on (-1,0)-(1,0), united with a square below it.
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    ASSERT_EQ(Geometry::UnifyPolygon2DData(MakeRecord({{{-1, 0}, {1, 0, Pi}}}), MakeRecord({Rect(-1, -2, 1, 0)}), &out),
+              NoError);
+    ASSERT_EQ(out.GetSize(), 1u);
+    const Geometry::Polygon2DData& r = out[1];
+    ASSERT_EQ(r.nArcs, 1);
+    EXPECT_DOUBLE_EQ(Geometry::Arcs(r)[1].arcAngle, Pi);
+    EXPECT_EQ(r.nVertices, 5);  // (-1,-2), (1,-2), (1,0), (-1,0) and the repeat: no chord points left
+    EXPECT_NEAR(AreaOf(r), 4 + Pi / 2, 1e-12);
+}
+
+TEST(PolygonBooleans, ACutArcKeepsItsUntouchedStretchAsAnArc) {
+    // A disc of two half-circle arcs, cut by a square through its centre.
+    Geometry::Polygon2DData disc = MakeRecord({{{1, 0, Pi}, {-1, 0, Pi}}});
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    ASSERT_EQ(Geometry::SubstractPolygon2DData(disc, MakeRecord({Rect(0, 0, 2, 2)}), &out), NoError);
+    ASSERT_EQ(out.GetSize(), 1u);
+    const Geometry::Polygon2DData& r = out[1];
+    // Three quarters of the circle stay: the lower half whole, and of the upper half all but the
+    // short chord next to the cut.
+    EXPECT_NEAR(AreaOf(r), 3 * Pi / 4, 1e-4);
+    EXPECT_GE(r.nArcs, 2);
+    EXPECT_NEAR(SumOfSweeps(r), 3 * Pi / 2, 0.02);
+    EXPECT_LT(r.nVertices, 12);  // the arcs are not left as hundreds of chords
+    // The lower half circle comes back as the arc it was.
+    bool wholeLowerHalf = false;
+    for (Int32 a = 1; a <= r.nArcs; ++a) wholeLowerHalf |= std::fabs(Geometry::Arcs(r)[a].arcAngle - Pi) < 1e-12;
+    EXPECT_TRUE(wholeLowerHalf);
+}
+
+TEST(PolygonBooleans, IntersectionReportsTheRelativePosition) {
+    struct Case {
+        ContourSpec a, b;
+        Geometry::RelativePosition expected;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 1, 1), Rect(2, 2, 3, 3), Geometry::RelativePosition::Disjoint},
+        {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3), Geometry::RelativePosition::Overlapping},
+        {Rect(1, 1, 2, 2), Rect(0, 0, 3, 3), Geometry::RelativePosition::FirstInside},
+        {Rect(0, 0, 3, 3), Rect(1, 1, 2, 2), Geometry::RelativePosition::SecondInside},
+        {Rect(0, 0, 3, 3), Rect(0, 0, 3, 3), Geometry::RelativePosition::Equal},
+    };
+    for (const Case& c : cases) {
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        auto position = Geometry::RelativePosition::Equal;
+        ASSERT_EQ(Geometry::IntersectPolygon2DData(MakeRecord({c.a}), MakeRecord({c.b}), &out, &position, 1e-5), NoError);
+        EXPECT_EQ(position, c.expected) << static_cast<int>(c.expected);
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+
+TEST(PolygonResize, OutlineGrowsAndShrinksWithSquareCorners) {
+    struct Case {
+        double d;
+        UInt32 pieces;
+        double area;
+    };
+    const Case cases[] = {{0.5, 1, 9}, {-0.5, 1, 1}, {0.0, 1, 4}, {-1.5, 0, 0}};
+    for (const Case& c : cases) {
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        ASSERT_EQ(Geometry::ResizePolygon2DDataContour(MakeRecord({Rect(0, 0, 2, 2)}), 1, c.d, &out), NoError);
+        ASSERT_EQ(out.GetSize(), c.pieces) << c.d;
+        EXPECT_NEAR(TotalArea(out), c.area, 1e-9) << c.d;
+        if (c.pieces) {
+            EXPECT_EQ(out[1].nVertices, 5) << c.d;  // still a rectangle
+        }
+    }
+}
+
+TEST(PolygonResize, HolesStayAndAreClippedByTheOutline) {
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    Geometry::Polygon2DData rec = MakeRecord({Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)});
+    ASSERT_EQ(Geometry::ResizePolygon2DDataContour(rec, 1, 1.0, &out), NoError);
+    ASSERT_EQ(out.GetSize(), 1u);
+    EXPECT_EQ(out[1].nContours, 2);
+    EXPECT_NEAR(AreaOf(out[1]), 36 - 1, 1e-9);
+    // Shrinking the outline into the hole opens it: an L-shaped remainder.
+    GS::VAArray<Geometry::Polygon2DData> shrunk(50);
+    ASSERT_EQ(Geometry::ResizePolygon2DDataContour(rec, 1, -1.5, &shrunk), NoError);
+    ASSERT_EQ(shrunk.GetSize(), 1u);
+    EXPECT_EQ(shrunk[1].nContours, 1);
+    EXPECT_NEAR(AreaOf(shrunk[1]), 1 - 0.25, 1e-9);
+    // Resizing the hole instead.
+    GS::VAArray<Geometry::Polygon2DData> hole(50);
+    ASSERT_EQ(Geometry::ResizePolygon2DDataContour(rec, 2, 0.5, &hole), NoError);
+    ASSERT_EQ(hole.GetSize(), 1u);
+    EXPECT_NEAR(AreaOf(hole[1]), 16 - 4, 1e-9);
+    EXPECT_EQ(Geometry::ResizePolygon2DDataContour(rec, 3, 0.5, &hole), ErrParam);
+}
+
+TEST(PolygonOffsetEdge, MovesOneEdgeAndItsNeighboursFollow) {
+    const ContourSpec lshape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    struct Case {
+        const char* what;
+        std::vector<ContourSpec> poly;
+        Int32 edge;
+        double d;
+        double area;
+    };
+    const Case cases[] = {
+        {"square edge in", {Rect(0, 0, 2, 2)}, 1, 0.5, 3},
+        {"square edge out", {Rect(0, 0, 2, 2)}, 1, -0.5, 5},
+        {"clockwise square edge in", {{{0, 0}, {0, 2}, {2, 2}, {2, 0}}}, 2, 0.5, 3},
+        {"L arm top down", {lshape}, 3, 0.5, 2.5},
+        {"L arm top up", {lshape}, 3, -0.5, 3.5},
+        {"trapezoid top out: the sides lengthen", {{{0, 0}, {4, 0}, {3, 1}, {1, 1}}}, 3, -0.5, 3.75},
+        {"trapezoid top out past the apex", {{{0, 0}, {4, 0}, {3, 1}, {1, 1}}}, 3, -2, 4},
+        {"hole edge into the region", {Rect(0, 0, 4, 4), Rect(1, 1, 3, 3)}, 7, 0.5, 12 - 1},
+    };
+    for (const Case& c : cases) {
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        ASSERT_EQ(Geometry::OffsetPolygon2DDataEdge(MakeRecord(c.poly), c.edge, c.d, &out), NoError) << c.what;
+        ASSERT_EQ(out.GetSize(), 1u) << c.what;
+        EXPECT_NEAR(AreaOf(out[1]), c.area, 1e-9) << c.what;
+    }
+}
+
+TEST(PolygonOffsetEdge, AnArcEdgeStaysConcentric) {
+    // Half disc of radius 2; its arc moved in by 1 leaves a half disc of radius 1 on the same chord
+    // line plus the two end pieces of the diameter's band.
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    ASSERT_EQ(Geometry::OffsetPolygon2DDataEdge(MakeRecord({{{-2, 0}, {2, 0, Pi}}}), 2, 1.0, &out), NoError);
+    ASSERT_EQ(out.GetSize(), 1u);
+    EXPECT_NEAR(AreaOf(out[1]), Pi / 2, 1e-9);
+    ASSERT_EQ(out[1].nArcs, 1);
+    EXPECT_DOUBLE_EQ(std::fabs(Geometry::Arcs(out[1])[1].arcAngle), Pi);
+}
+
+TEST(PolygonOffsetEdge, RefusesClosingRepeatsAndIndexesOutside) {
+    Geometry::Polygon2DData rec = MakeRecord({Rect(0, 0, 1, 1), Rect(0.2, 0.2, 0.4, 0.4)});
+    for (Int32 bad : {0, 5, 10, 11, -3}) {
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        EXPECT_EQ(Geometry::OffsetPolygon2DDataEdge(rec, bad, 0.1, &out), ErrParam) << bad;
+        EXPECT_EQ(out.GetSize(), 0u);
+    }
+}
+
+TEST(PolygonLibrary, FreeReleasesWorkingStorageAndTheLibraryStaysUsable) {
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    ASSERT_EQ(Geometry::UnifyPolygon2DData(MakeRecord({Rect(0, 0, 2, 2)}), MakeRecord({Rect(1, 1, 3, 3)}), &out),
+              NoError);
+    Geometry::Free();
+    ASSERT_EQ(Geometry::UnifyPolygon2DData(MakeRecord({Rect(0, 0, 2, 2)}), MakeRecord({Rect(1, 1, 3, 3)}), &out),
+              NoError);
+    ASSERT_EQ(out.GetSize(), 2u);
+    EXPECT_NEAR(AreaOf(out[2]), 7, 1e-9);
+}
+
+}  // namespace
