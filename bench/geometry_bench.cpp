@@ -120,17 +120,14 @@ BENCHMARK(BM_Members_Boost)->DenseRange(0, 2);
 BENCHMARK(BM_Wavy1000_Bridge)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wavy1000_Boost)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// Containment of a point inside and of one outside (within the box) a star-shaped outline.
+// Containment of a point inside and of one outside (in a bay of the outline, within its box)
+// a wavy outline of n vertices.
 void BM_ContainsPoint(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::vector<XY> v;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * i / n;
-        const double r = i % 2 ? 10.0 : 8.0;
-        v.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    const Archi_polygon p = to_archi(v);
-    const Archi_point inside(1.0, 0.5, 0.0), outside(9.5, 9.5, 0.0);
+    const Archi_polygon p = to_archi(wavy(n, 0.0, 0.0));
+    // The outline's radius is 10 - 0.7 at the angle 3pi/34, in a bay between two waves.
+    const double a = 3 * std::numbers::pi / 34;
+    const Archi_point inside(1.0, 0.5, 0.0), outside(9.6 * std::cos(a), 9.6 * std::sin(a), 0.0);
     for (auto _ : state) {
         benchmark::DoNotOptimize(p.contains_point(inside));
         benchmark::DoNotOptimize(p.contains_point(outside));

@@ -91,6 +91,12 @@ void Archi_poly_collection::append(std::unique_ptr<Archi_polygon> polygon) {
     if (polygon) polygons_.push_back(std::move(polygon));
 }
 
+std::vector<std::unique_ptr<Archi_polygon>> Archi_poly_collection::release_all() {
+    std::vector<std::unique_ptr<Archi_polygon>> all;
+    all.swap(polygons_);
+    return all;
+}
+
 void Archi_poly_collection::remove(int index, int n) {
     for (int k = 0; k < n; ++k) {
         if (index < 0 || index >= count()) return;

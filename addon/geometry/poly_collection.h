@@ -38,6 +38,8 @@ public:
     void insert_all(const std::vector<Archi_polygon>& polygons, unsigned index = static_cast<unsigned>(-1));
     // Appends the polygon itself (no copy).
     void append(std::unique_ptr<Archi_polygon> polygon);
+    // Takes every polygon out, leaving the collection empty.
+    std::vector<std::unique_ptr<Archi_polygon>> release_all();
     // Deletes up to count polygons from index; an index out of range removes nothing.
     void remove(int index, int count = 1);
 

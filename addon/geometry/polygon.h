@@ -189,6 +189,11 @@ public:
     // The host polygon library.
     // Fills a host record (the caller frees it with Geometry::FreePolygon2DData).
     void to_polygon_2d_data(Geometry::Polygon2DData& record) const;
+    // Replaces this polygon by the one a host record holds, as the record constructor reads it
+    // (Archi_except_geo for a malformed record, the polygon then unchanged); drop_collinear
+    // applies remove_collinear_vertices to the outline on the way. The outline's vertices
+    // are reused.
+    void assign_record(const Geometry::Polygon2DData& record, bool drop_collinear = false);
     // Union. True when it is one polygon, which replaces result (collinear vertices removed);
     // false when the union is empty or falls apart into several polygons, result unchanged.
     bool unite(const Archi_polygon& other, Archi_polygon& result) const;
@@ -208,11 +213,6 @@ public:
 private:
     friend class detail::polygon_point_test;
 
-    // Reads a host record into this (empty) polygon; drop_collinear applies
-    // remove_collinear_vertices to the outline on the way.
-    void read_record(const Geometry::Polygon2DData& record, bool drop_collinear);
-    // A polygon read from a host result, collinear vertices removed.
-    static Archi_polygon from_result(const Geometry::Polygon2DData& record);
 
     bool is_hole_ = false;
     mutable std::int32_t orientation_ = 0;

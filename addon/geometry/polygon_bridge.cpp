@@ -2,6 +2,7 @@
 // subtraction, contour resizing and edge offsetting.
 #include "geometry/polygon_bridge.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -26,10 +27,6 @@ GSHandle new_handle(std::size_t bytes) {
     return h;
 }
 
-// Edge v of a contour is an arc (a contour below two vertices has no edge).
-bool edge_is_arc(const Archi_path& contour, int v) {
-    return contour.size() >= 2 && detail::sweep_is_arc(contour.vertex(v).angle());
-}
 
 }  // namespace
 
@@ -45,41 +42,46 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
         for (const auto& h : holes_)
             if (h->outline_.size() > 0) contours.push_back(&h->outline_);
     }
-    std::size_t total = 0, arcs = 0;
-    for (const Archi_path* c : contours) {
-        total += static_cast<std::size_t>(c->size());
-        for (int v = 0, m = c->size(); v < m; ++v)
-            if (edge_is_arc(*c, v)) ++arcs;
-    }
+    std::size_t total = 0;
+    for (const Archi_path* c : contours) total += static_cast<std::size_t>(c->size());
     const std::size_t holes = contours.empty() ? 0 : contours.size() - 1;
-    // Coordinates: every vertex, a closing repeat per contour, and entry 0.
+    // Coordinates: every vertex, a closing repeat per contour, and entry 0 (zeroed, as the
+    // handles are allocated zero-filled).
     GSHandle coords_h = new_handle((total + holes + 2) * sizeof(Geometry::Coord2D));
     GSHandle arcs_h = nullptr, ends_h = nullptr;
     try {
-        arcs_h = new_handle((arcs + 1) * sizeof(Geometry::PolyArc));
         ends_h = new_handle((holes + 2) * sizeof(UInt32));
     } catch (...) {
         BMKillHandle(&coords_h);
-        BMKillHandle(&arcs_h);
         throw;
     }
     auto* coords = reinterpret_cast<Geometry::Coord2D*>(*coords_h);
-    auto* arc = reinterpret_cast<Geometry::PolyArc*>(*arcs_h);
     auto* ends = reinterpret_cast<UInt32*>(*ends_h);
-    Int32 c = 0, a = 0, k = 0;
+    std::vector<Geometry::PolyArc> arcs;
+    Int32 c = 0, k = 0;
     for (const Archi_path* contour : contours) {
         const int m = contour->size();
-        for (int v = 0; v <= m; ++v) {
-            const Archi_path_point& p = contour->vertex(v % m);
+        const Int32 first = c + 1;
+        for (int v = 0; v < m; ++v) {
+            const Archi_path_point& p = contour->vertex(v);
             coords[++c] = {p.x(), p.y()};
-            if (v < m && edge_is_arc(*contour, v)) arc[++a] = {c, c + 1, p.angle()};
+            if (m >= 2 && detail::sweep_is_arc(p.angle())) arcs.push_back({c, c + 1, p.angle()});
         }
+        coords[++c] = coords[first];  // the closing repeat
         ends[++k] = static_cast<UInt32>(c);
     }
+    try {
+        arcs_h = new_handle((arcs.size() + 1) * sizeof(Geometry::PolyArc));
+    } catch (...) {
+        BMKillHandle(&coords_h);
+        BMKillHandle(&ends_h);
+        throw;
+    }
+    if (!arcs.empty()) std::copy(arcs.begin(), arcs.end(), reinterpret_cast<Geometry::PolyArc*>(*arcs_h) + 1);
     Geometry::InitPolygon2DData(&record, 0, nullptr, 0, nullptr, 0, nullptr);
     record.nVertices = c;
     record.vertices = coords_h;
-    record.nArcs = a;
+    record.nArcs = static_cast<Int32>(arcs.size());
     record.arcs = arcs_h;
     record.nContours = k;
     record.contourEnds = ends_h;
@@ -91,64 +93,94 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     record.boundBox = box;
 }
 
-Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& record) : outline_(5, true) { read_record(record, false); }
+Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& record) : outline_(5, true) { assign_record(record, false); }
 
-Archi_polygon Archi_polygon::from_result(const Geometry::Polygon2DData& record) {
-    Archi_polygon p;
-    p.read_record(record, true);
-    return p;
+namespace {
+
+// Makes the path hold copies of the vertices, reusing the vertices it has: reading a result
+// into a polygon that held one before allocates nothing for the vertices they share.
+void refill(Archi_path& path, const std::vector<Archi_path_point>& vertices) {
+    const int n = static_cast<int>(vertices.size()), old = path.size();
+    for (int i = 0; i < std::min(n, old); ++i) path.vertex(i) = vertices[static_cast<std::size_t>(i)];
+    if (old > n) path.remove(n, old - n);
+    for (int i = old; i < n; ++i) path.add_path_point(vertices[static_cast<std::size_t>(i)], -1, false);
+    path.set_closed(true);
 }
 
-void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop_collinear) {
+}  // namespace
+
+void Archi_polygon::assign_record(const Geometry::Polygon2DData& record, bool drop_collinear) {
     if (Geometry::CheckPolygon2DData(record) != NoError) throw Archi_except_geo("Polygon");
     const Geometry::Coord2D* coords = Geometry::Coords(record);
     const Geometry::PolyArc* arcs = Geometry::Arcs(record);
     const UInt32* ends = Geometry::ContourEnds(record);
     for (Int32 a = 2; a <= record.nArcs; ++a)
         if (arcs[a].begIndex <= arcs[a - 1].begIndex) throw Archi_except_geo("Polygon");  // not in coordinate order
+    is_hole_ = false;
+    orientation_ = 0;
+    holes_.clear();
+    if (record.nContours == 0) {
+        outline_.clear();
+        outline_.set_closed(true);
+        return;
+    }
     int cursor = 1;
-    std::vector<Archi_path_point> vertices;
+    // Kept from call to call: a large buffer allocated afresh each time costs more than the
+    // reading itself.
+    thread_local std::vector<Archi_path_point> buffer;
+    std::vector<Archi_path_point>& vertices = buffer;
     for (int k = 1; k <= record.nContours; ++k) {
         const Int32 first = static_cast<Int32>(ends[k - 1]) + 1, last = static_cast<Int32>(ends[k]) - 1;
         vertices.clear();
         vertices.reserve(static_cast<std::size_t>(last - first + 1));
         // A point equal (6 decimals) to one already in the contour is dropped, as adding the
         // vertices one by one with the unique flag would; the closing repeat is skipped.
-        detail::point_table seen(static_cast<std::size_t>(last - first + 1));
+        detail::plan_point_table seen(static_cast<std::size_t>(last - first + 1));
         for (Int32 i = first; i <= last; ++i) {
             double sweep = 0.0;
             if (cursor <= record.nArcs && arcs[cursor].begIndex == i) sweep = arcs[cursor++].arcAngle;
-            Archi_path_point v(coords[i].x, coords[i].y, 0.0, sweep);
-            if (seen.insert(v)) vertices.push_back(v);
+            if (!seen.insert(coords[i].x, coords[i].y)) continue;
+            vertices.emplace_back();
+            vertices.back() = host_coord_2d{coords[i].x, coords[i].y};  // z 0, sweep 0
+            if (sweep != 0.0) vertices.back().set_angle(sweep);
         }
         if (k == 1 && drop_collinear) {
             bool removed = false;
+            const std::vector<Archi_path_point>& read = vertices;
             const std::vector<int> keep = detail::collinear_survivors(
-                static_cast<int>(vertices.size()), [&vertices](int i) -> const Archi_path_point& { return vertices[static_cast<std::size_t>(i)]; },
-                removed);
+                static_cast<int>(read.size()),
+                [&read](int i) -> const Archi_path_point& { return read[static_cast<std::size_t>(i)]; }, removed);
             if (removed) {
-                std::vector<Archi_path_point> kept;
-                kept.reserve(keep.size());
-                for (int i : keep) kept.push_back(vertices[static_cast<std::size_t>(i)]);
-                vertices.swap(kept);
+                std::size_t w = 0;
+                for (int i : keep) vertices[w++] = vertices[static_cast<std::size_t>(i)];  // keep is ascending
+                vertices.resize(w);
             }
         }
-        Archi_path path(static_cast<int>(vertices.size()), true);
-        path.add_path_points(vertices, false);
         if (k == 1) {
-            outline_ = std::move(path);
-            outline_.set_closed(true);
+            refill(outline_, vertices);
             continue;
         }
-        auto hole = std::make_unique<Archi_polygon>(true, 5);
-        hole->outline_ = std::move(path);
-        hole->outline_.set_closed(true);
+        auto hole = std::make_unique<Archi_polygon>(true, static_cast<int>(vertices.size()));
+        refill(hole->outline_, vertices);
         add_hole(hole);
     }
 }
 
 // --------------------------------------------------------------------------------------------
 // Operations
+
+namespace {
+// The host results appended to the collection, in polygons taken from spare where there are.
+void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_polygon>>& spare, const result_array& out,
+          bool drop_collinear) {
+    std::size_t next = 0;
+    for (UInt32 k = 1; k <= out.GetSize(); ++k) {
+        std::unique_ptr<Archi_polygon> p = next < spare.size() ? std::move(spare[next++]) : std::make_unique<Archi_polygon>();
+        p->assign_record(out[k], drop_collinear);
+        results.append(std::move(p));
+    }
+}
+}  // namespace
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) const {
     result_array out(host_result_growth);
@@ -161,12 +193,12 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) con
     // Nothing, or polygons that stay apart (disjoint or meeting at a corner), cannot be one
     // result polygon: the result is left alone rather than losing a part.
     if (err != NoError || out.GetSize() != 1) return false;
-    result = from_result(out[1]);
+    result.assign_record(out[1], true);
     return true;
 }
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
-    results.clear();
+    auto spare = results.release_all();
     result_array out(host_result_growth);
     Geometry::Polygon2DData a, b;
     to_polygon_2d_data(a);
@@ -174,7 +206,7 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& res
     Geometry::UnifyPolygon2DData(a, b, &out);
     Geometry::FreePolygon2DData(&a);
     Geometry::FreePolygon2DData(&b);
-    for (UInt32 k = 1; k <= out.GetSize(); ++k) results.append(std::make_unique<Archi_polygon>(from_result(out[k])));
+    fill(results, spare, out, true);
     return !results.empty();
 }
 
@@ -186,12 +218,12 @@ bool collect(host_op op, const Archi_polygon& self, const Archi_polygon& other, 
     Geometry::Polygon2DData a, b;
     self.to_polygon_2d_data(a);
     other.to_polygon_2d_data(b);
-    results.clear();
+    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
     if (op == host_op::intersect)
         Geometry::IntersectPolygon2DData(a, b, &out, nullptr, host_intersection_tolerance);
     else
         Geometry::SubstractPolygon2DData(a, b, &out);
-    for (UInt32 k = 1; k <= out.GetSize(); ++k) results.append(std::make_unique<Archi_polygon>(out[k]));
+    fill(results, spare, out, false);
     Geometry::FreePolygon2DData(&a);
     Geometry::FreePolygon2DData(&b);
     return out.GetSize() > 0;
@@ -216,7 +248,7 @@ bool Archi_polygon::resize(double d, Archi_polygon& result) const {
         result = Archi_polygon();
         return false;
     }
-    result = from_result(out[1]);
+    result.assign_record(out[1], true);
     return result.is_valid();
 }
 
@@ -257,7 +289,7 @@ bool Archi_polygon::offset_edge(int i, double d, Archi_polygon& result) const {
     if (out.GetSize() == 0) {
         result = Archi_polygon();
     } else {
-        result = from_result(out[1]);
+        result.assign_record(out[1], true);
     }
     return result.is_valid();
 }

@@ -2,6 +2,7 @@
 // and plan boxes for the pair prefilters.
 #pragma once
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -74,64 +75,78 @@ private:
     std::unordered_set<key, key_hash> keys_;
 };
 
-// The same set for many points at once: open addressing over the rounded coordinates, no
-// allocation per point.
-class point_table {
+// floor(v * 10^6 + 0.500001), the numerator of round_to_decimals(v, 6): two values round
+// alike at 6 decimals exactly when these agree. False for values too large for the integer
+// (beyond about 9e12) and for NaN.
+inline bool rounded_key(double v, std::int64_t& k) {
+    const double t = v * 1e6 + 0.500001;
+    if (!(std::fabs(t) < 9e18)) return false;
+    k = static_cast<std::int64_t>(t);
+    if (static_cast<double>(k) > t) --k;
+    return true;
+}
+
+// The set for points at z 0 whose coordinates are finite (those of a checked host record):
+// the two rounded coordinates as integers, a slot of 16 bytes.
+class plan_point_table {
 public:
-    explicit point_table(std::size_t expected) {
+    explicit plan_point_table(std::size_t expected) {
         std::size_t cap = 16;
         while (cap < expected * 2) cap <<= 1;
-        slots_.assign(cap, slot{});
+        slots_.swap(spare());
+        slots_.assign(cap, slot{empty, 0});
         mask_ = cap - 1;
+        limit_ = cap / 2;
     }
-    // False (and nothing stored) when an equal point is already held.
-    bool insert(const Archi_point& p) {
-        // round_to_decimals(v, 6) is floor(v * 10^6 + 0.500001) / 10^6; two values round alike
-        // exactly when the floors agree, so the floors serve as the key.
-        const double k[3] = {key_of(p.x()), key_of(p.y()), key_of(p.z())};
-        if (std::isnan(k[0]) || std::isnan(k[1]) || std::isnan(k[2])) return true;  // equals nothing
-        if (2 * (used_ + 1) > slots_.size()) grow();
-        return place(k);
+    ~plan_point_table() {
+        if (slots_.capacity() > spare().capacity()) slots_.swap(spare());
+    }
+    plan_point_table(const plan_point_table&) = delete;
+    plan_point_table& operator=(const plan_point_table&) = delete;
+
+    // False (and nothing stored) when an equal point is already held. Coordinates beyond
+    // 9e12 in size, which do not fit the integer keys, are kept in a set of their own.
+    bool insert(double x, double y) {
+        std::int64_t kx, ky;
+        if (!key_of(x, kx) || !key_of(y, ky)) return huge_.insert(Archi_point(x, y, 0.0));
+        if (used_ >= limit_) grow();
+        return place(kx, ky);
     }
 
 private:
-    static double key_of(double v) { return v == 0.0 ? 0.0 : std::floor(v * 1e6 + 0.500001) + 0.0; }
+    static constexpr std::int64_t empty = INT64_MIN;
     struct slot {
-        double k[3] = {0, 0, 0};
-        bool full = false;
+        std::int64_t x, y;
     };
-    static std::size_t hash(const double* k) {
-        std::uint64_t h = 1469598103934665603ull;
-        for (int i = 0; i < 3; ++i) {
-            std::uint64_t b;
-            std::memcpy(&b, &k[i], sizeof b);
-            h = (h ^ b) * 1099511628211ull;
-        }
-        return static_cast<std::size_t>(h ^ (h >> 31));
+    static std::vector<slot>& spare() {
+        thread_local std::vector<slot> storage;
+        return storage;
     }
-    bool place(const double* k) {
-        for (std::size_t i = hash(k) & mask_;; i = (i + 1) & mask_) {
+    static bool key_of(double v, std::int64_t& k) { return rounded_key(v, k); }
+    bool place(std::int64_t kx, std::int64_t ky) {
+        std::uint64_t h = static_cast<std::uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full;
+        for (std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & mask_;; i = (i + 1) & mask_) {
             slot& s = slots_[i];
-            if (!s.full) {
-                std::copy(k, k + 3, s.k);
-                s.full = true;
+            if (s.x == empty) {
+                s = {kx, ky};
                 ++used_;
                 return true;
             }
-            if (s.k[0] == k[0] && s.k[1] == k[1] && s.k[2] == k[2]) return false;
+            if (s.x == kx && s.y == ky) return false;
         }
     }
     void grow() {
-        std::vector<slot> old;
-        old.swap(slots_);
-        slots_.assign(old.size() * 2, slot{});
+        std::vector<slot> old(slots_);
+        slots_.assign(old.size() * 2, slot{empty, 0});
         mask_ = slots_.size() - 1;
+        limit_ = slots_.size() / 2;
         used_ = 0;
         for (const slot& s : old)
-            if (s.full) place(s.k);
+            if (s.x != empty) place(s.x, s.y);
     }
     std::vector<slot> slots_;
-    std::size_t mask_ = 0, used_ = 0;
+    std::size_t mask_ = 0, used_ = 0, limit_ = 0;
+    point_set huge_;
 };
 
 // Archi_edge::is_arc for a sweep: fmod(sweep, 2pi) does not round to 0 at 6 decimals.
@@ -140,13 +155,16 @@ inline bool sweep_is_arc(double sweep) {
     return round_to_decimals(std::fmod(sweep, 2.0 * std::numbers::pi), point_decimals) != 0.0;
 }
 
-// Archi_segment::is_parallel of p->q and q->r. Directions that clearly differ (both vectors
-// long enough for their polar angles to be sound, and more than half a degree apart) are
-// told apart without the polar angles; the rest are asked of the segments.
+// Archi_segment::is_parallel of p->q and q->r: their polar angles equal modulo pi at 3
+// decimals, that is within about 0.0005. Directions that clearly differ are told apart
+// without the polar angles: both vectors at least 0.01 long (the polar form snaps a vector
+// with |x| < 1e-5 to vertical, which turns one so long by at most 0.001) and more than 0.003
+// apart, modulo pi. The rest are asked of the segments.
 inline bool chords_parallel(const Archi_point& p, const Archi_point& q, const Archi_point& r) {
     const double ax = q.x() - p.x(), ay = q.y() - p.y(), bx = r.x() - q.x(), by = r.y() - q.y();
-    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-    if (la >= 0.01 && lb >= 0.01 && std::fabs(ax * by - ay * bx) > 0.01 * la * lb) return false;
+    const double la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by;
+    const double cross = ax * by - ay * bx;
+    if (la2 >= 1e-4 && lb2 >= 1e-4 && cross * cross > 9e-6 * la2 * lb2) return false;
     return Archi_segment(p, q).is_parallel(Archi_segment(q, r));
 }
 

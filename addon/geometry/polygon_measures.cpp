@@ -41,7 +41,8 @@ public:
         for (int i = n - 1; i >= 0; --i) {
             const Archi_point& prev = v_[static_cast<std::size_t>((i + n - 1) % n)];
             const Archi_point& next = v_[static_cast<std::size_t>((i + 1) % n)];
-            if (!in_wedge(p, prev, v_[static_cast<std::size_t>(i)], next)) continue;
+            const int quick = wedge_quick(p, prev, v_[static_cast<std::size_t>(i)], next);
+            if (quick == 0 || (quick < 0 && !in_wedge(p, prev, v_[static_cast<std::size_t>(i)], next))) continue;
             const Archi_segment sight(p, v_[static_cast<std::size_t>(i)]);
             if (!(grid ? blocked_grid(sight, i) : blocked_all(sight, i))) return true;
         }
@@ -49,6 +50,24 @@ public:
     }
 
 private:
+    // in_wedge decided from cross products where the answer is plain: every direction at
+    // least 0.001 long and none within 1e-4 radians of another (in_wedge's line angles, from
+    // differences rounded at 8 decimals, are good to 1e-5 there). 1 inside, 0 outside,
+    // -1 when in_wedge itself must answer.
+    static int wedge_quick(const Archi_point& p, const Archi_point& first, const Archi_point& vertex,
+                           const Archi_point& second) {
+        const double ax = first.x() - vertex.x(), ay = first.y() - vertex.y();
+        const double bx = second.x() - vertex.x(), by = second.y() - vertex.y();
+        const double px = p.x() - vertex.x(), py = p.y() - vertex.y();
+        const double la = ax * ax + ay * ay, lb = bx * bx + by * by, lp = px * px + py * py;
+        if (!(la >= 1e-6 && lb >= 1e-6 && lp >= 1e-6)) return -1;
+        const double ab = ax * by - ay * bx, ap = ax * py - ay * px, pb = px * by - py * bx;
+        constexpr double s2 = 1e-8;  // (1e-4)^2: the margin on the sine, squared
+        if (ab * ab <= s2 * la * lb || ap * ap <= s2 * la * lp || pb * pb <= s2 * lp * lb) return -1;
+        if (ab > 0) return ap > 0 && pb > 0 ? 1 : 0;
+        return ap < 0 && pb < 0 ? 0 : 1;
+    }
+
     static constexpr int grid_threshold = 64;
     static constexpr int max_cells_per_axis = 1024;
 
@@ -57,7 +76,26 @@ private:
         return Archi_segment(v_[static_cast<std::size_t>(j)], v_[static_cast<std::size_t>((j + 1) % n)]);
     }
 
+    // Archi_segment::intersection finds a crossing. Pairs that plainly cannot cross are
+    // answered first, without the thrown No_intersect_err that the segment test costs: boxes
+    // apart by more than the margin, or one segment wholly on one side of the other's line by
+    // more than it (the 6-decimal crossing test accepts points about 1e-6 outside a box).
     static bool blocks(const Archi_segment& sight, const Archi_segment& edge) {
+        constexpr double m = detail::prefilter_margin;
+        const Archi_point &a = sight.start_point(), &b = sight.end_point();
+        const Archi_point &c = edge.start_point(), &d = edge.end_point();
+        if (std::max(a.x(), b.x()) + m < std::min(c.x(), d.x()) || std::max(c.x(), d.x()) + m < std::min(a.x(), b.x()) ||
+            std::max(a.y(), b.y()) + m < std::min(c.y(), d.y()) || std::max(c.y(), d.y()) + m < std::min(a.y(), b.y()))
+            return false;
+        auto apart = [m](const Archi_point& p, const Archi_point& q, const Archi_point& r, const Archi_point& t) {
+            const double ux = q.x() - p.x(), uy = q.y() - p.y();
+            const double len = std::sqrt(ux * ux + uy * uy);
+            if (!(len > 0)) return false;
+            const double dr = (ux * (r.y() - p.y()) - uy * (r.x() - p.x())) / len;
+            const double dt = (ux * (t.y() - p.y()) - uy * (t.x() - p.x())) / len;
+            return (dr > m && dt > m) || (dr < -m && dt < -m);
+        };
+        if (apart(a, b, c, d) || apart(c, d, a, b)) return false;
         try {
             sight.intersection(edge);
             return true;
@@ -74,9 +112,26 @@ private:
         return false;
     }
 
+    // The sights to neighbouring vertices are mostly blocked by the same edge, or by one next
+    // to it: those are tried first (which edge answers does not change the answer).
+    bool blocked_by_recent(const Archi_segment& sight, int i) const {
+        const int n = static_cast<int>(v_.size());
+        if (last_blocker_ < 0) return false;
+        for (int d : {0, 1, -1, 2, -2}) {
+            const int j = ((last_blocker_ + d) % n + n) % n;
+            if (j == i || j == (i + n - 1) % n) continue;
+            if (blocks(sight, edge_chord(j))) {
+                last_blocker_ = j;
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool blocked_grid(const Archi_segment& sight, int i) const {
         const int n = static_cast<int>(v_.size());
         const int before = (i + n - 1) % n;
+        if (blocked_by_recent(sight, i)) return true;
         if (++query_ == 0) {  // the stamps wrapped round
             std::fill(stamp_.begin(), stamp_.end(), 0u);
             query_ = 1;
@@ -89,7 +144,10 @@ private:
                 const int j = cell_edges_[static_cast<std::size_t>(k)];
                 if (j == i || j == before || stamp_[static_cast<std::size_t>(j)] == query_) continue;
                 stamp_[static_cast<std::size_t>(j)] = query_;
-                if (blocks(sight, edge_chord(j))) return true;
+                if (blocks(sight, edge_chord(j))) {
+                    last_blocker_ = j;
+                    return true;
+                }
             }
             return false;
         });
@@ -108,30 +166,41 @@ private:
         margin_ = detail::prefilter_margin + 1e-12 * scale;
         const double w = x1 - x0 + 2 * margin_, h = y1 - y0 + 2 * margin_;
         const double n = static_cast<double>(v_.size());
-        gw_ = std::clamp(static_cast<int>(std::lround(std::sqrt(n * w / h))), 1, max_cells_per_axis);
-        gh_ = std::clamp(static_cast<int>(std::lround(n / gw_)), 1, max_cells_per_axis);
+        // About as many cells as edges, but no cell smaller than the mean edge, so that an edge
+        // meets only a few cells.
+        double length = 0.0;
+        for (std::size_t j = 0; j < v_.size(); ++j) length += v_[j].distance_2d(v_[(j + 1) % v_.size()]);
+        const double cell = std::max(std::sqrt(w * h / n), length / n);
+        gw_ = std::clamp(static_cast<int>(std::ceil(w / cell)), 1, max_cells_per_axis);
+        gh_ = std::clamp(static_cast<int>(std::ceil(h / cell)), 1, max_cells_per_axis);
         gx0_ = x0 - margin_;
         gy0_ = y0 - margin_;
         cw_ = w / gw_;
         ch_ = h / gh_;
         const int edges = static_cast<int>(v_.size());
         cell_start_.assign(static_cast<std::size_t>(gw_) * gh_ + 1, 0);
+        // Each edge goes into the cells its box (grown by the margin) meets, which hold every
+        // cell its band passes; the box is cheaper to walk and as good for short edges.
+        std::vector<int> span(static_cast<std::size_t>(edges) * 4);
         for (int j = 0; j < edges; ++j) {
-            const Archi_segment s = edge_chord(j);
-            visit_band(s.start_point().x(), s.start_point().y(), s.end_point().x(), s.end_point().y(), [&](int cell) {
-                ++cell_start_[static_cast<std::size_t>(cell) + 1];
-                return false;
-            });
+            const Archi_point& a = v_[static_cast<std::size_t>(j)];
+            const Archi_point& b = v_[static_cast<std::size_t>((j + 1) % edges)];
+            int* sp = &span[static_cast<std::size_t>(j) * 4];
+            sp[0] = column(std::min(a.x(), b.x()) - margin_);
+            sp[1] = column(std::max(a.x(), b.x()) + margin_);
+            sp[2] = row(std::min(a.y(), b.y()) - margin_);
+            sp[3] = row(std::max(a.y(), b.y()) + margin_);
+            for (int r = sp[2]; r <= sp[3]; ++r)
+                for (int c = sp[0]; c <= sp[1]; ++c) ++cell_start_[static_cast<std::size_t>(r * gw_ + c) + 1];
         }
         for (std::size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
         cell_edges_.resize(static_cast<std::size_t>(cell_start_.back()));
         std::vector<int> fill(cell_start_.begin(), cell_start_.end() - 1);
         for (int j = 0; j < edges; ++j) {
-            const Archi_segment s = edge_chord(j);
-            visit_band(s.start_point().x(), s.start_point().y(), s.end_point().x(), s.end_point().y(), [&](int cell) {
-                cell_edges_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell)]++)] = j;
-                return false;
-            });
+            const int* sp = &span[static_cast<std::size_t>(j) * 4];
+            for (int r = sp[2]; r <= sp[3]; ++r)
+                for (int c = sp[0]; c <= sp[1]; ++c)
+                    cell_edges_[static_cast<std::size_t>(fill[static_cast<std::size_t>(r * gw_ + c)]++)] = j;
         }
         grid_built_ = true;
         stamp_.assign(v_.size(), 0u);
@@ -183,6 +252,7 @@ private:
     std::vector<int> cell_start_, cell_edges_;
     mutable std::vector<std::uint32_t> stamp_;
     mutable std::uint32_t query_ = 0;
+    mutable int last_blocker_ = -1;
     double margin_ = 0, gx0_ = 0, gy0_ = 0, cw_ = 1, ch_ = 1;
     int gw_ = 1, gh_ = 1;
 };
@@ -194,8 +264,12 @@ public:
     point_containment(const Archi_path& outline, int cache, int computed)
         : has_edges_(outline.edge_count() > 0), chords_(outline, cache == 1 || computed == 1) {
         if (!has_edges_) return;
-        vertices_.reserve(static_cast<std::size_t>(outline.size()));
-        for (int i = 0, n = outline.size(); i < n; ++i) vertices_.insert(outline.vertex(i));
+        keys_.reserve(static_cast<std::size_t>(outline.size()));
+        for (int i = 0, n = outline.size(); i < n; ++i) {
+            key k;
+            if (make_key(outline.vertex(i), k)) keys_.push_back(k);
+            else odd_.push_back(outline.vertex(i));  // too large for the integer keys
+        }
         for (int i = 0, n = outline.edge_count(); i < n; ++i) {
             Archi_edge e = outline.edge(i);
             if (!e.is_arc()) continue;
@@ -206,7 +280,7 @@ public:
 
     bool contains(const Archi_point& p) const {
         if (!has_edges_) return false;
-        if (vertices_.contains(p)) return true;
+        if (is_vertex(p)) return true;
         bool inside = chords_.contains(p);
         for (const arc& a : arcs_) {
             bool hit = a.edge.encloses_point(p, true);
@@ -226,9 +300,23 @@ private:
         Archi_edge edge;
         bool inward;
     };
+    // A vertex by its coordinates rounded at 6 decimals (Archi_point::operator==).
+    struct key {
+        std::int64_t x, y, z;
+        bool operator==(const key&) const = default;
+    };
+    static bool make_key(const Archi_point& p, key& k) {
+        return detail::rounded_key(p.x(), k.x) && detail::rounded_key(p.y(), k.y) && detail::rounded_key(p.z(), k.z);
+    }
+    bool is_vertex(const Archi_point& p) const {
+        key k;
+        if (make_key(p, k)) return std::find(keys_.begin(), keys_.end(), k) != keys_.end();
+        return std::find(odd_.begin(), odd_.end(), p) != odd_.end();
+    }
     bool has_edges_;
     chord_sight chords_;
-    detail::point_set vertices_;
+    std::vector<key> keys_;
+    std::vector<Archi_point> odd_;
     std::vector<arc> arcs_;
 };
 
@@ -250,14 +338,16 @@ bool Archi_polygon::highest_point(Archi_point& point, bool& is_vertex, int& inde
     double top = 0.0;
     Archi_edge kept;
     for (int i = 0; i < n; ++i) {
-        Archi_edge e = outline_.edge(i);
-        const double y = e.bounding_box().max(1);
+        const Archi_path_point& a = outline_.vertex(i);
+        // A straight edge's box reaches up to its higher end; an arc's may reach beyond.
+        const double y = detail::sweep_is_arc(a.angle()) ? outline_.edge(i).bounding_box().max(1)
+                                                          : std::max(a.y(), outline_.vertex(i + 1).y());
         if (best < 0 || y > top) {
             best = i;
             top = y;
-            kept = e;
         }
     }
+    kept = outline_.edge(best);
     if (kept.start_point().y() == top) {
         point = outline_.vertex(best);
         is_vertex = true;

@@ -3,6 +3,7 @@
 #include "platform/geometry/Polygon2DData.hpp"
 
 #include <algorithm>
+#include <cassert>  // before the hidden-visibility block: libc's assert handler must stay visible
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -328,9 +329,12 @@ void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise,
     ring.clear();
     ring.reserve(m + 1);
     double twice = 0.0;  // twice the signed area of the flattened ring
+    double lastX = 0.0, lastY = 0.0;
     auto push = [&](double x, double y) {
-        if (!ring.empty()) twice += ring.back().x() * y - x * ring.back().y();
-        ring.push_back(BPoint(x, y));
+        if (!ring.empty()) twice += lastX * y - x * lastY;
+        ring.emplace_back(x, y);
+        lastX = x;
+        lastY = y;
     };
     for (std::size_t i = 0; i < m; ++i) {
         const Coord2D& p = point(i);
@@ -458,22 +462,95 @@ bool FromRing(const BRing& ring, const ArcIndex& index, Contour& out) {
     return out.pts.size() >= 2;
 }
 
-double RingWidth(const BRing& ring) {
-    double area = std::fabs(bg::area(ring));
-    double perimeter = bg::perimeter(ring);
-    return perimeter > 0 ? 2.0 * area / perimeter : 0.0;
+// Is the ring at least as wide as the tolerance (twice its area over its perimeter)?
+bool WideEnough(const BRing& ring, double tolerance) {
+    if (tolerance <= 0) return true;
+    const double area = std::fabs(bg::area(ring));
+    double bound = 0.0;  // the perimeter measured along the axes, which is never shorter
+    for (std::size_t i = 1; i < ring.size(); ++i)
+        bound += std::fabs(ring[i].x() - ring[i - 1].x()) + std::fabs(ring[i].y() - ring[i - 1].y());
+    if (bound > 0 && 2.0 * area / bound >= tolerance) return true;
+    const double perimeter = bg::perimeter(ring);
+    return perimeter > 0 && 2.0 * area / perimeter >= tolerance;
+}
+
+// The distinct points of a closed ring: consecutive repeats and the closing repeat dropped.
+std::size_t DistinctPoints(const BRing& ring, std::size_t* begin) {
+    std::size_t n = ring.size();
+    while (n > 1 && ring[n - 1].x() == ring[0].x() && ring[n - 1].y() == ring[0].y()) --n;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (i == 0 || ring[i].x() != ring[i - 1].x() || ring[i].y() != ring[i - 1].y()) ++count;
+    *begin = n;
+    return count;
+}
+
+// A record of a polygon without arcs, written straight from its rings.
+GSErrCode RecordOfStraightPolygon(const BPolygon& p, double tolerance, GS::VAArray<Polygon2DData>* result) {
+    std::vector<const BRing*> rings;
+    std::vector<std::size_t> counts, lengths;
+    auto take = [&](const BRing& r) {
+        if (!WideEnough(r, tolerance)) return false;
+        std::size_t n = 0;
+        const std::size_t count = DistinctPoints(r, &n);
+        if (count < 3) return false;
+        rings.push_back(&r);
+        counts.push_back(count);
+        lengths.push_back(n);
+        return true;
+    };
+    if (!take(p.outer())) return NoError;
+    for (const BRing& inner : p.inners()) take(inner);
+    std::size_t nv = 0;
+    for (std::size_t c : counts) nv += c + 1;
+    GSHandle v = NewHandle((nv + 1) * sizeof(Coord2D));
+    GSHandle a = NewHandle(sizeof(PolyArc));
+    GSHandle e = NewHandle((rings.size() + 1) * sizeof(UInt32));
+    if (!v || !a || !e) {
+        BMKillHandle(&v);
+        BMKillHandle(&a);
+        BMKillHandle(&e);
+        return ErrMemoryFull;
+    }
+    Polygon2DData rec;
+    InitPolygon2DData(&rec, static_cast<Int32>(nv), v, 0, a, static_cast<Int32>(rings.size()), e);
+    Coord2D* coords = Coords(rec);
+    UInt32* ends = ContourEnds(rec);
+    Box2DData box;
+    bool firstPoint = true;
+    std::size_t c = 0;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        const BRing& r = *rings[k];
+        const std::size_t start = c + 1;
+        for (std::size_t i = 0; i < lengths[k]; ++i) {
+            if (i > 0 && r[i].x() == r[i - 1].x() && r[i].y() == r[i - 1].y()) continue;
+            coords[++c] = {r[i].x(), r[i].y()};
+            if (k == 0) Include(box, firstPoint, r[i].x(), r[i].y());
+        }
+        coords[c + 1] = coords[start];
+        ++c;
+        ends[k + 1] = static_cast<UInt32>(c);
+    }
+    rec.boundBox = box;
+    rec.status = Polygon2DStatus_BoxValid;
+    result->Push(std::move(rec));
+    return NoError;
 }
 
 GSErrCode AppendResults(const BMulti& multi, const ArcIndex& index, GS::VAArray<Polygon2DData>* result,
                         double tolerance) {
     std::vector<Contour> contours;
     for (const BPolygon& p : multi) {
-        if (tolerance > 0 && RingWidth(p.outer()) < tolerance) continue;
+        if (index.Empty()) {
+            if (GSErrCode err = RecordOfStraightPolygon(p, tolerance, result); err != NoError) return err;
+            continue;
+        }
+        if (!WideEnough(p.outer(), tolerance)) continue;
         contours.clear();
         contours.emplace_back();
         if (!FromRing(p.outer(), index, contours.back())) continue;
         for (const BRing& inner : p.inners()) {
-            if (tolerance > 0 && RingWidth(inner) < tolerance) continue;
+            if (!WideEnough(inner, tolerance)) continue;
             Contour hole;
             if (FromRing(inner, index, hole)) contours.push_back(std::move(hole));
         }
@@ -711,8 +788,9 @@ GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
         const Coord2D& repeat = coords[ends[k]];
         if (first.x != repeat.x || first.y != repeat.y) return ErrParam;
     }
-    for (std::size_t i = 1; i <= nv; ++i)
-        if (!std::isfinite(coords[i].x) || !std::isfinite(coords[i].y)) return ErrParam;
+    double probe = 0.0;  // stays finite only while every coordinate is
+    for (std::size_t i = 1; i <= nv; ++i) probe += coords[i].x * 0.0 + coords[i].y * 0.0;
+    if (!std::isfinite(probe)) return ErrParam;
     if (poly.nArcs > 0) {
         const PolyArc* arcs = Arcs(poly);
         // Which coordinate indexes are closing repeats (no edge starts there).
@@ -729,34 +807,81 @@ GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
     return NoError;
 }
 
+namespace {
+
+// The box of a checked record: its coordinates, and the bulges of its arcs when it has any.
+Box2DData BoxOfRecord(const Polygon2DData& poly) {
+    if (poly.nArcs > 0) return BoxOf(ReadContours(poly));
+    Box2DData box;
+    if (poly.nVertices < 1) return box;
+    const Coord2D* c = Coords(poly);
+    box = {c[1].x, c[1].y, c[1].x, c[1].y};
+    for (Int32 i = 2; i <= poly.nVertices; ++i) {
+        box.xMin = std::min(box.xMin, c[i].x);
+        box.xMax = std::max(box.xMax, c[i].x);
+        box.yMin = std::min(box.yMin, c[i].y);
+        box.yMax = std::max(box.yMax, c[i].y);
+    }
+    return box;
+}
+
+// Signed area of contour k of a checked record (sweeps: the sweep of the edge from each
+// coordinate, or empty when there are no arcs).
+double SignedAreaOf(const Polygon2DData& poly, Int32 k, const std::vector<double>& sweeps) {
+    const Coord2D* c = Coords(poly);
+    const UInt32* ends = ContourEnds(poly);
+    const UInt32 first = ends[k - 1] + 1, last = ends[k];  // last is the closing repeat
+    double twice = 0.0;
+    for (UInt32 i = first; i < last; ++i) twice += c[i].x * c[i + 1].y - c[i + 1].x * c[i].y;
+    double area = twice / 2.0;
+    if (!sweeps.empty())
+        for (UInt32 i = first; i < last; ++i) {
+            const double s = sweeps[i];
+            if (!IsArc(s, c[i], c[i + 1])) continue;
+            area += (s > 0 ? 1.0 : -1.0) * SegmentArea(ArcOf(c[i], c[i + 1], s).r, s);
+        }
+    return area;
+}
+
+std::vector<double> SweepsOf(const Polygon2DData& poly) {
+    std::vector<double> sweeps;
+    if (poly.nArcs <= 0) return sweeps;
+    sweeps.assign(static_cast<std::size_t>(poly.nVertices) + 1, 0.0);
+    const PolyArc* arcs = Arcs(poly);
+    for (Int32 a = 1; a <= poly.nArcs; ++a) sweeps[static_cast<std::size_t>(arcs[a].begIndex)] = arcs[a].arcAngle;
+    return sweeps;
+}
+
+}  // namespace
+
 GSErrCode GetPolygon2DDataBoundBox(const Polygon2DData& poly, Box2DData* box) {
     if (box == nullptr) return ErrParam;
     if (GSErrCode err = CheckPolygon2DData(poly); err != NoError) return err;
-    *box = BoxOf(ReadContours(poly));
+    *box = BoxOfRecord(poly);
     return NoError;
 }
 
 GSErrCode OrientPolygon2DData(Polygon2DData* poly, Int32* reversedContours, double* area, Box2DData* box) {
     if (poly == nullptr) return ErrParam;
     if (GSErrCode err = CheckPolygon2DData(*poly); err != NoError) return err;
-    std::vector<Contour> contours = ReadContours(*poly);
-    Int32 reversed = 0;
+    const std::vector<double> sweeps = SweepsOf(*poly);
+    std::vector<Int32> wrong;
     double total = 0.0;
-    for (std::size_t k = 0; k < contours.size(); ++k) {
-        double a = SignedArea(contours[k]);
-        bool wantCounterClockwise = k == 0;
-        if ((a > 0) != wantCounterClockwise && a != 0) {
-            Reverse(contours[k]);
-            a = -a;
-            ++reversed;
-        }
-        total += k == 0 ? std::fabs(a) : -std::fabs(a);
+    for (Int32 k = 1; k <= poly->nContours; ++k) {
+        const double a = SignedAreaOf(*poly, k, sweeps);
+        const bool wantCounterClockwise = k == 1;
+        if ((a > 0) != wantCounterClockwise && a != 0) wrong.push_back(k);
+        total += k == 1 ? std::fabs(a) : -std::fabs(a);
     }
-    if (reversed > 0) WriteArrays(contours, poly);  // same counts, same sizes
+    if (!wrong.empty()) {
+        std::vector<Contour> contours = ReadContours(*poly);
+        for (Int32 k : wrong) Reverse(contours[static_cast<std::size_t>(k - 1)]);
+        WriteArrays(contours, poly);  // same counts, same sizes
+    }
     poly->status &= ~Polygon2DStatus_Unoriented;
-    if (reversedContours) *reversedContours = reversed;
+    if (reversedContours) *reversedContours = static_cast<Int32>(wrong.size());
     if (area) *area = total;
-    if (box) *box = BoxOf(contours);
+    if (box) *box = BoxOfRecord(*poly);
     return NoError;
 }
 

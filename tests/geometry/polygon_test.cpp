@@ -59,6 +59,15 @@ TEST(Polygon, HolesAreNumberedFromOneAndAHoleTakesNone) {
     EXPECT_EQ(hole.hole_count(), 0);
 }
 
+TEST(Polygon, IndexingAnEmptyOutlineRefuses) {
+    Archi_polygon empty;
+    EXPECT_THROW(empty.vertex(0), Archi_except_badindex);
+    EXPECT_THROW(empty.wrap_index(3), Archi_except_badindex);
+    EXPECT_EQ(empty.sub_path(0, 1).size(), 0);
+    EXPECT_EQ(empty.edge(0), Archi_edge());
+    EXPECT_FALSE(empty.is_valid());
+}
+
 TEST(Polygon, CountsAcrossContours) {
     // Outline of 4, holes of 3 and 5 vertices.
     Archi_polygon p = with_holes(

@@ -14,10 +14,10 @@ constexpr double Pi = 3.14159265358979323846;
 struct V {
     double x, y, sweep = 0.0;  // sweep of the edge that starts here
 };
-using ContourSpec = std::vector<V>;
+using Contour = std::vector<V>;
 
 // A record in the library's layout, built by hand (contours closed by a repeat).
-Geometry::Polygon2DData MakeRecord(const std::vector<ContourSpec>& contours) {
+Geometry::Polygon2DData MakeRecord(const std::vector<Contour>& contours) {
     Int32 nv = 0, na = 0;
     for (const auto& c : contours) {
         nv += static_cast<Int32>(c.size()) + 1;
@@ -41,7 +41,7 @@ Geometry::Polygon2DData MakeRecord(const std::vector<ContourSpec>& contours) {
     return rec;
 }
 
-ContourSpec Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+Contour Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
 double AreaOf(const Geometry::Polygon2DData& rec) {
     Geometry::Polygon2DData copy(rec);
@@ -179,12 +179,12 @@ GSErrCode RunOp(Op op, const Geometry::Polygon2DData& a, const Geometry::Polygon
 }
 
 TEST(PolygonBooleans, SquaresHolesAndLShapes) {
-    const ContourSpec big = Rect(0, 0, 4, 4), inner = Rect(1, 1, 3, 3);
-    const ContourSpec lshape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const Contour big = Rect(0, 0, 4, 4), inner = Rect(1, 1, 3, 3);
+    const Contour lshape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     struct Case {
         const char* what;
         Op op;
-        std::vector<ContourSpec> a, b;
+        std::vector<Contour> a, b;
         UInt32 pieces;
         double area;
         Int32 contoursOfFirst;
@@ -268,7 +268,7 @@ TEST(PolygonBooleans, ACutArcKeepsItsUntouchedStretchAsAnArc) {
 
 TEST(PolygonBooleans, IntersectionReportsTheRelativePosition) {
     struct Case {
-        ContourSpec a, b;
+        Contour a, b;
         Geometry::RelativePosition expected;
     };
     const Case cases[] = {
@@ -328,10 +328,10 @@ TEST(PolygonResize, HolesStayAndAreClippedByTheOutline) {
 }
 
 TEST(PolygonOffsetEdge, MovesOneEdgeAndItsNeighboursFollow) {
-    const ContourSpec lshape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const Contour lshape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     struct Case {
         const char* what;
-        std::vector<ContourSpec> poly;
+        std::vector<Contour> poly;
         Int32 edge;
         double d;
         double area;
