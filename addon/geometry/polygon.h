@@ -23,6 +23,7 @@ namespace Archi_frame {
 class Archi_poly_collection;
 namespace detail {
 class polygon_point_test;
+struct record_access;
 }
 
 class Archi_polygon {
@@ -212,7 +213,11 @@ public:
 
 private:
     friend class detail::polygon_point_test;
+    friend struct detail::record_access;
 
+    // assign_record without the record check, for records the polygon library has just
+    // made (they are well formed by construction).
+    void read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked);
 
     bool is_hole_ = false;
     mutable std::int32_t orientation_ = 0;

@@ -3,6 +3,7 @@
 #include "geometry/polygon_bridge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 #include <vector>
@@ -19,7 +20,9 @@ namespace {
 
 using result_array = GS::VAArray<Geometry::Polygon2DData>;
 
-constexpr Int32 handle_flags = 2;  // new host handles are zero-filled
+// The record's arrays are written in full (entry 0 zeroed explicitly), so the handles are
+// not zero-filled first: clearing the vertex array cost as much as writing it.
+constexpr Int32 handle_flags = 0;
 
 GSHandle new_handle(std::size_t bytes) {
     GSHandle h = BMAllocateHandle(static_cast<Int64>(bytes), handle_flags, 0);
@@ -45,8 +48,7 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     std::size_t total = 0;
     for (const Archi_path* c : contours) total += static_cast<std::size_t>(c->size());
     const std::size_t holes = contours.empty() ? 0 : contours.size() - 1;
-    // Coordinates: every vertex, a closing repeat per contour, and entry 0 (zeroed, as the
-    // handles are allocated zero-filled).
+    // Coordinates: every vertex, a closing repeat per contour, and entry 0 (zeroed).
     GSHandle coords_h = new_handle((total + holes + 2) * sizeof(Geometry::Coord2D));
     GSHandle arcs_h = nullptr, ends_h = nullptr;
     try {
@@ -57,6 +59,8 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     }
     auto* coords = reinterpret_cast<Geometry::Coord2D*>(*coords_h);
     auto* ends = reinterpret_cast<UInt32*>(*ends_h);
+    coords[0] = {0.0, 0.0};
+    ends[0] = 0;
     std::vector<Geometry::PolyArc> arcs;
     Int32 c = 0, k = 0;
     for (const Archi_path* contour : contours) {
@@ -77,6 +81,7 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
         BMKillHandle(&ends_h);
         throw;
     }
+    reinterpret_cast<Geometry::PolyArc*>(*arcs_h)[0] = {0, 0, 0.0};
     if (!arcs.empty()) std::copy(arcs.begin(), arcs.end(), reinterpret_cast<Geometry::PolyArc*>(*arcs_h) + 1);
     Geometry::InitPolygon2DData(&record, 0, nullptr, 0, nullptr, 0, nullptr);
     record.nVertices = c;
@@ -85,9 +90,38 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     record.arcs = arcs_h;
     record.nContours = k;
     record.contourEnds = ends_h;
+    // The record is well formed by construction, so its box and turning senses are found
+    // here without the library's checks. Straight contours only: with arcs, the bulges and
+    // the arc segments' areas are left to the library; a contour that turns the wrong way
+    // is reversed by the library too, and a record with a coordinate that is not finite is
+    // left to the library to refuse.
     Geometry::Box2DData box;
-    Geometry::GetPolygon2DDataBoundBox(record, &box);
-    Geometry::OrientPolygon2DData(&record, nullptr, nullptr, nullptr);
+    bool library = !arcs.empty();
+    if (!library && c > 0) {
+        box = {coords[1].x, coords[1].y, coords[1].x, coords[1].y};
+        for (Int32 i = 2; i <= c; ++i) {
+            box.xMin = std::min(box.xMin, coords[i].x);
+            box.xMax = std::max(box.xMax, coords[i].x);
+            box.yMin = std::min(box.yMin, coords[i].y);
+            box.yMax = std::max(box.yMax, coords[i].y);
+        }
+        for (Int32 j = 1; j <= k && !library; ++j) {
+            const UInt32 first = ends[j - 1] + 1, last = ends[j];  // last is the closing repeat
+            double twice = 0.0;
+            for (UInt32 i = first; i < last; ++i) twice += coords[i].x * coords[i + 1].y - coords[i + 1].x * coords[i].y;
+            // Every coordinate is a factor of some term, so the sum is finite only when they
+            // all are (or the products overflow, which the library then handles).
+            if (!std::isfinite(twice)) library = true;
+            const double area = twice / 2.0;
+            const bool want_counter_clockwise = j == 1;
+            if ((area > 0) != want_counter_clockwise && area != 0) library = true;
+        }
+    }
+    if (library) {
+        box = Geometry::Box2DData();
+        Geometry::GetPolygon2DDataBoundBox(record, &box);
+        Geometry::OrientPolygon2DData(&record, nullptr, nullptr, nullptr);
+    }
     record.status |= Geometry::Polygon2DStatus_BoxValid;
     record.status &= ~Geometry::Polygon2DStatus_Unoriented;
     record.boundBox = box;
@@ -97,20 +131,28 @@ Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& record) : outline_(5
 
 namespace {
 
-// Makes the path hold copies of the vertices, reusing the vertices it has: reading a result
-// into a polygon that held one before allocates nothing for the vertices they share.
-void refill(Archi_path& path, const std::vector<Archi_path_point>& vertices) {
-    const int n = static_cast<int>(vertices.size()), old = path.size();
-    for (int i = 0; i < std::min(n, old); ++i) path.vertex(i) = vertices[static_cast<std::size_t>(i)];
+// Makes the path hold copies of the vertices (those listed in keep, when given), reusing the
+// vertices it has: reading a result into a polygon that held one before allocates nothing
+// for the vertices they share.
+void refill(Archi_path& path, const std::vector<Archi_path_point>& vertices, const std::vector<int>* keep = nullptr) {
+    const int n = keep ? static_cast<int>(keep->size()) : static_cast<int>(vertices.size()), old = path.size();
+    auto source = [&](int i) -> const Archi_path_point& {
+        return vertices[static_cast<std::size_t>(keep ? (*keep)[static_cast<std::size_t>(i)] : i)];
+    };
+    for (int i = 0; i < std::min(n, old); ++i) path.vertex(i) = source(i);
     if (old > n) path.remove(n, old - n);
-    for (int i = old; i < n; ++i) path.add_path_point(vertices[static_cast<std::size_t>(i)], -1, false);
+    for (int i = old; i < n; ++i) path.add_path_point(source(i), -1, false);
     path.set_closed(true);
 }
 
 }  // namespace
 
 void Archi_polygon::assign_record(const Geometry::Polygon2DData& record, bool drop_collinear) {
-    if (Geometry::CheckPolygon2DData(record) != NoError) throw Archi_except_geo("Polygon");
+    read_record(record, drop_collinear, false);
+}
+
+void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked) {
+    if (!checked && Geometry::CheckPolygon2DData(record) != NoError) throw Archi_except_geo("Polygon");
     const Geometry::Coord2D* coords = Geometry::Coords(record);
     const Geometry::PolyArc* arcs = Geometry::Arcs(record);
     const UInt32* ends = Geometry::ContourEnds(record);
@@ -144,20 +186,18 @@ void Archi_polygon::assign_record(const Geometry::Polygon2DData& record, bool dr
             vertices.back() = host_coord_2d{coords[i].x, coords[i].y};  // z 0, sweep 0
             if (sweep != 0.0) vertices.back().set_angle(sweep);
         }
-        if (k == 1 && drop_collinear) {
-            bool removed = false;
-            const std::vector<Archi_path_point>& read = vertices;
-            const std::vector<int> keep = detail::collinear_survivors(
-                static_cast<int>(read.size()),
-                [&read](int i) -> const Archi_path_point& { return read[static_cast<std::size_t>(i)]; }, removed);
-            if (removed) {
-                std::size_t w = 0;
-                for (int i : keep) vertices[w++] = vertices[static_cast<std::size_t>(i)];  // keep is ascending
-                vertices.resize(w);
-            }
-        }
         if (k == 1) {
-            refill(outline_, vertices);
+            if (drop_collinear) {
+                bool removed = false;
+                const std::vector<Archi_path_point>& read = vertices;
+                const std::vector<int> keep = detail::collinear_survivors(
+                    static_cast<int>(read.size()),
+                    [&read](int i) -> const Archi_path_point& { return read[static_cast<std::size_t>(i)]; }, removed);
+                // The survivors are copied straight into the outline.
+                refill(outline_, vertices, removed ? &keep : nullptr);
+            } else {
+                refill(outline_, vertices);
+            }
             continue;
         }
         auto hole = std::make_unique<Archi_polygon>(true, static_cast<int>(vertices.size()));
@@ -169,6 +209,15 @@ void Archi_polygon::assign_record(const Geometry::Polygon2DData& record, bool dr
 // --------------------------------------------------------------------------------------------
 // Operations
 
+namespace detail {
+// Results of the polygon library are read without checking them again.
+struct record_access {
+    static void read(Archi_polygon& polygon, const Geometry::Polygon2DData& record, bool drop_collinear) {
+        polygon.read_record(record, drop_collinear, true);
+    }
+};
+}  // namespace detail
+
 namespace {
 // The host results appended to the collection, in polygons taken from spare where there are.
 void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_polygon>>& spare, const result_array& out,
@@ -176,7 +225,7 @@ void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_poly
     std::size_t next = 0;
     for (UInt32 k = 1; k <= out.GetSize(); ++k) {
         std::unique_ptr<Archi_polygon> p = next < spare.size() ? std::move(spare[next++]) : std::make_unique<Archi_polygon>();
-        p->assign_record(out[k], drop_collinear);
+        detail::record_access::read(*p, out[k], drop_collinear);
         results.append(std::move(p));
     }
 }
@@ -193,7 +242,7 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) con
     // Nothing, or polygons that stay apart (disjoint or meeting at a corner), cannot be one
     // result polygon: the result is left alone rather than losing a part.
     if (err != NoError || out.GetSize() != 1) return false;
-    result.assign_record(out[1], true);
+    detail::record_access::read(result, out[1], true);
     return true;
 }
 

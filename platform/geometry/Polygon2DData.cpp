@@ -105,7 +105,7 @@ double SignedArea(const Contour& c) {
     return area;
 }
 
-void Include(Box2DData& box, bool& first, double x, double y) {
+inline void Include(Box2DData& box, bool& first, double x, double y) {
     if (first) {
         box = {x, y, x, y};
         first = false;
@@ -338,9 +338,10 @@ void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise,
     };
     for (std::size_t i = 0; i < m; ++i) {
         const Coord2D& p = point(i);
-        const Coord2D& q = point((i + 1) % m);
         push(p.x, p.y);
         double s = sweep(i);
+        if (std::fabs(s) <= MinSweep) continue;  // straight: no need of the edge's end
+        const Coord2D& q = point(i + 1 < m ? i + 1 : 0);
         if (!IsArc(s, p, q)) continue;
         ArcGeom g = ArcOf(p, q, s);
         Int32 n = ChordsFor(g.r, s);
@@ -357,6 +358,26 @@ void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise,
     }
     if (ring.empty()) return;
     push(ring.front().x(), ring.front().y());
+    if ((twice > 0) != counterClockwise && twice != 0) std::reverse(ring.begin(), ring.end());
+}
+
+// FlattenRing for a contour of m >= 1 straight edges: the same ring, written in place.
+template <typename Point>
+void FlattenStraightRing(std::size_t m, Point point, bool counterClockwise, BRing& ring) {
+    ring.resize(m + 1);
+    double twice = 0.0;  // twice the signed area of the ring, summed as FlattenRing sums it
+    const double x0 = point(0).x, y0 = point(0).y;
+    double lastX = x0, lastY = y0;
+    ring[0] = BPoint(x0, y0);
+    for (std::size_t i = 1; i < m; ++i) {
+        const double x = point(i).x, y = point(i).y;
+        twice += lastX * y - x * lastY;
+        ring[i] = BPoint(x, y);
+        lastX = x;
+        lastY = y;
+    }
+    twice += lastX * y0 - x0 * lastY;
+    ring[m] = BPoint(x0, y0);
     if ((twice > 0) != counterClockwise && twice != 0) std::reverse(ring.begin(), ring.end());
 }
 
@@ -412,7 +433,10 @@ void ToBoost(const Polygon2DData& rec, BPolygon& poly, ArcIndex& index) {
             poly.inners().emplace_back();
             ring = &poly.inners().back();
         }
-        FlattenRing(m, point, sweep, k == 1, *ring, index);
+        if (sweepAt.empty())
+            FlattenStraightRing(m, point, k == 1, *ring);
+        else
+            FlattenRing(m, point, sweep, k == 1, *ring, index);
     }
 }
 
@@ -503,9 +527,11 @@ GSErrCode RecordOfStraightPolygon(const BPolygon& p, double tolerance, GS::VAArr
     for (const BRing& inner : p.inners()) take(inner);
     std::size_t nv = 0;
     for (std::size_t c : counts) nv += c + 1;
-    GSHandle v = NewHandle((nv + 1) * sizeof(Coord2D));
+    // Every entry is written below (entry 0 zeroed here), so the vertex and contour arrays
+    // are not zero-filled first.
+    GSHandle v = BMAllocateHandle(static_cast<Int64>((nv + 1) * sizeof(Coord2D)), 0, 0);
     GSHandle a = NewHandle(sizeof(PolyArc));
-    GSHandle e = NewHandle((rings.size() + 1) * sizeof(UInt32));
+    GSHandle e = BMAllocateHandle(static_cast<Int64>((rings.size() + 1) * sizeof(UInt32)), 0, 0);
     if (!v || !a || !e) {
         BMKillHandle(&v);
         BMKillHandle(&a);
@@ -516,6 +542,8 @@ GSErrCode RecordOfStraightPolygon(const BPolygon& p, double tolerance, GS::VAArr
     InitPolygon2DData(&rec, static_cast<Int32>(nv), v, 0, a, static_cast<Int32>(rings.size()), e);
     Coord2D* coords = Coords(rec);
     UInt32* ends = ContourEnds(rec);
+    coords[0] = {0.0, 0.0};
+    ends[0] = 0;
     Box2DData box;
     bool firstPoint = true;
     std::size_t c = 0;
@@ -788,9 +816,18 @@ GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
         const Coord2D& repeat = coords[ends[k]];
         if (first.x != repeat.x || first.y != repeat.y) return ErrParam;
     }
-    double probe = 0.0;  // stays finite only while every coordinate is
-    for (std::size_t i = 1; i <= nv; ++i) probe += coords[i].x * 0.0 + coords[i].y * 0.0;
-    if (!std::isfinite(probe)) return ErrParam;
+    // Sums that stay finite only while every coordinate is; four of them, so that the
+    // additions do not wait on each other.
+    double probe[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t i = 1;
+    for (; i + 1 <= nv; i += 2) {
+        probe[0] += coords[i].x * 0.0;
+        probe[1] += coords[i].y * 0.0;
+        probe[2] += coords[i + 1].x * 0.0;
+        probe[3] += coords[i + 1].y * 0.0;
+    }
+    for (; i <= nv; ++i) probe[0] += coords[i].x * 0.0 + coords[i].y * 0.0;
+    if (!std::isfinite(probe[0] + probe[1] + probe[2] + probe[3])) return ErrParam;
     if (poly.nArcs > 0) {
         const PolyArc* arcs = Arcs(poly);
         // Which coordinate indexes are closing repeats (no edge starts there).
