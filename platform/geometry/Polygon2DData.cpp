@@ -154,18 +154,25 @@ bool HandleHolds(GSConstHandle h, std::size_t bytes) {
     return h != nullptr && BMGetHandleSize(h) >= static_cast<Int64>(bytes);
 }
 
+// The sweep of the edge starting at each vertex (indexed like the coordinates), or an
+// empty table when the record has no arcs.
+std::vector<double> SweepTable(const Polygon2DData& rec) {
+    std::vector<double> sweepAt;
+    if (rec.nArcs > 0) {
+        sweepAt.assign(static_cast<std::size_t>(rec.nVertices) + 1, 0.0);
+        const PolyArc* arcs = Arcs(rec);
+        for (Int32 a = 1; a <= rec.nArcs; ++a) sweepAt[static_cast<std::size_t>(arcs[a].begIndex)] = arcs[a].arcAngle;
+    }
+    return sweepAt;
+}
+
 // Reads a record that has passed CheckPolygon2DData.
 std::vector<Contour> ReadContours(const Polygon2DData& poly) {
     std::vector<Contour> out;
     if (poly.nContours <= 0) return out;
     const Coord2D* coords = Coords(poly);
     const UInt32* ends = ContourEnds(poly);
-    std::vector<double> sweepAt;
-    if (poly.nArcs > 0) {
-        sweepAt.assign(static_cast<std::size_t>(poly.nVertices) + 1, 0.0);
-        const PolyArc* arcs = Arcs(poly);
-        for (Int32 a = 1; a <= poly.nArcs; ++a) sweepAt[static_cast<std::size_t>(arcs[a].begIndex)] = arcs[a].arcAngle;
-    }
+    const std::vector<double> sweepAt = SweepTable(poly);
     out.resize(static_cast<std::size_t>(poly.nContours));
     for (Int32 k = 1; k <= poly.nContours; ++k) {
         Contour& c = out[static_cast<std::size_t>(k - 1)];
@@ -412,12 +419,7 @@ void ToBoost(const Polygon2DData& rec, BPolygon& poly, ArcIndex& index) {
     if (rec.nContours <= 0) return;
     const Coord2D* coords = Coords(rec);
     const UInt32* ends = ContourEnds(rec);
-    std::vector<double> sweepAt;
-    if (rec.nArcs > 0) {
-        sweepAt.assign(static_cast<std::size_t>(rec.nVertices) + 1, 0.0);
-        const PolyArc* arcs = Arcs(rec);
-        for (Int32 a = 1; a <= rec.nArcs; ++a) sweepAt[static_cast<std::size_t>(arcs[a].begIndex)] = arcs[a].arcAngle;
-    }
+    const std::vector<double> sweepAt = SweepTable(rec);
     for (Int32 k = 1; k <= rec.nContours; ++k) {
         const std::size_t first = ends[k - 1] + 1, m = ends[k] - first;
         auto point = [&](std::size_t i) -> const Coord2D& { return coords[first + i]; };
