@@ -21,13 +21,53 @@ const Archi_point& as_point(const Archi_path_point& p) { return p; }
 
 // ---------------------------------------------------------------- Archi_path_point
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool keep_spare_vertices = false;  // every vertex its own allocation, for the sanitizer
+#else
+constexpr bool keep_spare_vertices = true;
+#endif
+// The freed vertices kept for reuse: a list threaded through their storage. Trivially
+// destructible, so that vertices freed late in the thread's (or program's) life still find it.
+struct spare_vertex {
+    spare_vertex* next;
+};
+struct spare_vertex_list {
+    spare_vertex* head = nullptr;
+    std::size_t count = 0;
+};
+static_assert(sizeof(Archi_path_point) >= sizeof(spare_vertex) && alignof(Archi_path_point) >= alignof(spare_vertex));
+constexpr std::size_t spare_vertex_limit = std::size_t{1} << 16;
+thread_local spare_vertex_list spare_vertices;
+}  // namespace
+
+void* Archi_path_point::operator new(std::size_t size) {
+    if (keep_spare_vertices && size == sizeof(Archi_path_point) && spare_vertices.head != nullptr) {
+        spare_vertex* s = spare_vertices.head;
+        spare_vertices.head = s->next;
+        --spare_vertices.count;
+        return s;
+    }
+    return ::operator new(size);
+}
+
+void Archi_path_point::operator delete(void* p, std::size_t size) noexcept {
+    if (p == nullptr) return;
+    if (keep_spare_vertices && size == sizeof(Archi_path_point) && spare_vertices.count < spare_vertex_limit) {
+        spare_vertex* s = static_cast<spare_vertex*>(p);
+        s->next = spare_vertices.head;
+        spare_vertices.head = s;
+        ++spare_vertices.count;
+        return;
+    }
+    ::operator delete(p);
+}
+
 Archi_path_point::Archi_path_point(const Archi_point& p, double angle, std::int32_t vertex_id)
     : Archi_point(p), angle_(std::fmod(angle, two_pi)), vertex_id_(vertex_id) {}
 
 Archi_path_point::Archi_path_point(double x, double y, double z, double angle)
     : Archi_point(x, y, z), angle_(std::fmod(angle, two_pi)) {}
-
-void Archi_path_point::set_angle(double angle) { angle_ = std::fmod(angle, two_pi); }
 
 bool Archi_path_point::operator==(const Archi_path_point& o) const {
     return equal_to_decimals(angle_, o.angle_, point_decimals) && Archi_point::operator==(o);
@@ -351,6 +391,35 @@ int Archi_path::add_path_points(const std::vector<Archi_path_point>& points, boo
         ++added;
     }
     return added;
+}
+
+void Archi_path::open_slots(int n) {
+    // Whatever the refill writes, the point index no longer describes the vertices.
+    drop_index();
+    if (n <= size()) return;
+    vertices_.reserve(static_cast<std::size_t>(n));
+    while (size() < n) vertices_.push_back(std::make_unique<Archi_path_point>());
+}
+
+void Archi_path::close_slots(int k) {
+    if (k < 0) k = 0;
+    if (k < size()) vertices_.erase(vertices_.begin() + k, vertices_.end());
+    drop_index();
+}
+
+void Archi_path::keep_only(const std::vector<int>& keep) {
+    // The kept vertex objects move forward in order, so references to them stay valid.
+    for (std::size_t j = 0; j < keep.size(); ++j)
+        if (keep[j] < 0 || keep[j] >= size() || (j > 0 && keep[j] <= keep[j - 1]))
+            throw Archi_except_badindex("Archi_path::keep_only");
+    std::size_t w = 0;
+    for (int i : keep) {
+        const std::size_t r = static_cast<std::size_t>(i);
+        if (r != w) std::swap(vertices_[w], vertices_[r]);
+        ++w;
+    }
+    vertices_.erase(vertices_.begin() + static_cast<std::ptrdiff_t>(w), vertices_.end());
+    drop_index();
 }
 
 int Archi_path::add_points(const std::vector<Archi_point>& points, bool unique) {

@@ -3,8 +3,12 @@
 // so the vertices describe the path completely. Edge i runs from vertex i to vertex i + 1;
 // on a closed path the last edge runs back to vertex 0.
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +31,21 @@ public:
     Archi_path_point(const Archi_path_point& other) = default;
     ~Archi_path_point() override = default;
 
+    // Paths make and drop their vertices one by one and in great numbers: a vertex freed is
+    // kept on its thread for the next one made (up to a bounded number).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     double angle() const { return angle_; }
-    void set_angle(double angle);
+    void set_angle(double angle) { angle_ = reduced_sweep(angle); }
+    // Point, sweep and vertex id in one step (the sweep stored as set_angle stores it).
+    void set(double x, double y, double z, double angle, std::int32_t vertex_id) {
+        set_x(x);
+        set_y(y);
+        set_z(z);
+        angle_ = reduced_sweep(angle);
+        vertex_id_ = vertex_id;
+    }
     std::int32_t vertex_id() const { return vertex_id_; }
     void set_vertex_id(std::int32_t id) { vertex_id_ = id; }
 
@@ -61,6 +78,12 @@ public:
     Archi_path_point operator-() const { return Archi_path_point(Archi_point::operator-()); }
 
 private:
+    // fmod(angle, 2pi): a sweep below a full turn is its own remainder, exactly.
+    static double reduced_sweep(double angle) {
+        constexpr double full_turn = 2.0 * std::numbers::pi;
+        return std::fabs(angle) < full_turn ? angle : std::fmod(angle, full_turn);
+    }
+
     double angle_ = 0.0;
     std::int32_t vertex_id_ = 0;
 };
@@ -94,6 +117,85 @@ public:
     int edge_count() const;
     bool is_closed() const { return closed_; }
     void set_closed(bool closed) { closed_ = closed; }
+
+    // The vertices in order, read-only and without index wrapping: for loops over a whole
+    // path. Valid until the path next gains or loses vertices.
+    class vertex_view {
+    public:
+        class iterator {
+        public:
+            using value_type = Archi_path_point;
+            using difference_type = std::ptrdiff_t;
+            using reference = const Archi_path_point&;
+            using pointer = const Archi_path_point*;
+            using iterator_category = std::forward_iterator_tag;
+            iterator() = default;
+            explicit iterator(const std::unique_ptr<Archi_path_point>* p) : p_(p) {}
+            reference operator*() const { return **p_; }
+            pointer operator->() const { return p_->get(); }
+            iterator& operator++() {
+                ++p_;
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator old = *this;
+                ++p_;
+                return old;
+            }
+            bool operator==(const iterator& o) const { return p_ == o.p_; }
+            bool operator!=(const iterator& o) const { return p_ != o.p_; }
+
+        private:
+            const std::unique_ptr<Archi_path_point>* p_ = nullptr;
+        };
+        vertex_view(const std::unique_ptr<Archi_path_point>* data, int n) : data_(data), n_(n) {}
+        int size() const { return n_; }
+        bool empty() const { return n_ == 0; }
+        // 0 <= i < size().
+        const Archi_path_point& operator[](int i) const { return *data_[i]; }
+        iterator begin() const { return iterator(data_); }
+        iterator end() const { return iterator(data_ + n_); }
+
+    private:
+        const std::unique_ptr<Archi_path_point>* data_;
+        int n_;
+    };
+    vertex_view vertices() const { return vertex_view(vertices_.data(), size()); }
+
+    // The modifiable vertices handed to a bulk refill, 0 <= i < size().
+    class vertex_slots {
+    public:
+        vertex_slots(std::unique_ptr<Archi_path_point>* data, int n) : data_(data), n_(n) {}
+        int size() const { return n_; }
+        Archi_path_point& operator[](int i) const { return *data_[i]; }
+        // Exchanges the vertices in slots i and j without copying them.
+        void swap(int i, int j) const { data_[i].swap(data_[j]); }
+
+    private:
+        std::unique_ptr<Archi_path_point>* data_;
+        int n_;
+    };
+    // Rewrites the vertices in bulk, reusing the vertex objects the path holds: fill gets
+    // n slots (the first ones the current vertices, any others new vertices at the origin,
+    // straight), writes the new vertices into the first k of them and answers k (0 <= k <= n);
+    // the path then holds exactly those k. The closed flag is kept. Slots may be read and
+    // written in any order within fill, but not kept beyond it. If fill throws, the path is
+    // left empty.
+    template <typename Fill>
+    void refill(int n, Fill&& fill) {
+        open_slots(n);
+        int k = 0;
+        try {
+            k = fill(vertex_slots(vertices_.data(), n < 0 ? 0 : n));
+        } catch (...) {
+            close_slots(0);
+            throw;
+        }
+        close_slots(k);
+    }
+    // Keeps the vertices listed (ascending, each 0 <= i < size) in that order and deletes
+    // the others.
+    void keep_only(const std::vector<int>& keep);
 
     // i modulo the size, negative i counted from the end. Archi_except_badindex on an
     // empty path.
@@ -204,6 +306,8 @@ private:
     void index_remove(const Archi_point& p) const;
     void drop_index() const;
     void insert_copy(const Archi_path_point& p, int index);
+    void open_slots(int n);
+    void close_slots(int k);
 
     std::vector<std::unique_ptr<Archi_path_point>> vertices_;
     bool closed_ = false;

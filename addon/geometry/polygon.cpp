@@ -272,15 +272,6 @@ int Archi_polygon::closest_vertex(const Archi_point& p) const {
 // --------------------------------------------------------------------------------------------
 // Edits
 
-namespace {
-// A closed path of copies of the listed vertices.
-Archi_path path_of(const Archi_path& from, const std::vector<int>& keep) {
-    Archi_path out(static_cast<int>(keep.size()), true);
-    for (int i : keep) out.add_path_point(from.vertex(i), -1, false);
-    return out;
-}
-}  // namespace
-
 void Archi_polygon::remove_short_edges(int n) {
     // Each vertex is tested once against the vertex after it; only the last one's successor
     // can have gone (the first kept vertex is then its successor).
@@ -303,15 +294,12 @@ void Archi_polygon::remove_short_edges(int n) {
         keep.push_back(j);
     }
     for (; j < size; ++j) keep.push_back(j);
-    if (removed) outline_ = path_of(path, keep);
+    if (removed) outline_.keep_only(keep);
 }
 
 void Archi_polygon::remove_collinear_vertices() {
-    const Archi_path& path = outline_;
-    bool removed = false;
-    const std::vector<int> keep =
-        detail::collinear_survivors(path.size(), [&path](int i) -> const Archi_path_point& { return path.vertex(i); }, removed);
-    if (removed) outline_ = path_of(path, keep);
+    outline_.refill(outline_.size(),
+                    [](const Archi_path::vertex_slots& v) { return detail::collinear_compact(v, v.size()); });
 }
 
 void Archi_polygon::rotate_vertices(int k) {

@@ -39,15 +39,21 @@ GSHandle new_handle(std::size_t bytes) {
 void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     Geometry::FreePolygon2DData(&record);
     // An outline without vertices makes an empty record; holes without vertices are left out.
-    std::vector<const Archi_path*> contours;
+    std::size_t total = 0, holes = 0;
     if (outline_.size() > 0) {
-        contours.push_back(&outline_);
+        total = static_cast<std::size_t>(outline_.size());
         for (const auto& h : holes_)
-            if (h->outline_.size() > 0) contours.push_back(&h->outline_);
+            if (const int m = h->outline_.size(); m > 0) {
+                total += static_cast<std::size_t>(m);
+                ++holes;
+            }
     }
-    std::size_t total = 0;
-    for (const Archi_path* c : contours) total += static_cast<std::size_t>(c->size());
-    const std::size_t holes = contours.empty() ? 0 : contours.size() - 1;
+    auto for_each_contour = [&](auto&& visit) {
+        if (outline_.size() == 0) return;
+        visit(outline_.vertices());
+        for (const auto& h : holes_)
+            if (h->outline_.size() > 0) visit(h->outline_.vertices());
+    };
     // Coordinates: every vertex, a closing repeat per contour, and entry 0 (zeroed).
     GSHandle coords_h = new_handle((total + holes + 2) * sizeof(Geometry::Coord2D));
     GSHandle arcs_h = nullptr, ends_h = nullptr;
@@ -61,62 +67,76 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     auto* ends = reinterpret_cast<UInt32*>(*ends_h);
     coords[0] = {0.0, 0.0};
     ends[0] = 0;
-    std::vector<Geometry::PolyArc> arcs;
-    Int32 c = 0, k = 0;
-    for (const Archi_path* contour : contours) {
-        const int m = contour->size();
+    // The record is well formed by construction, so its box and turning senses are found
+    // while it is written, without the library's checks. Straight contours only: with arcs,
+    // the bulges and the arc segments' areas are left to the library; a contour that turns
+    // the wrong way is reversed by the library too, and a record with a coordinate that is
+    // not finite is left to the library to refuse.
+    Int32 c = 0, k = 0, arc_count = 0;
+    bool library = false;
+    Geometry::Box2DData box;
+    for_each_contour([&](const Archi_path::vertex_view vertices) {
+        const int m = vertices.size();
         const Int32 first = c + 1;
+        // Twice the signed area, summed edge by edge from the first vertex round to it.
+        double twice = 0.0;
+        const double x0 = vertices[0].x(), y0 = vertices[0].y();
+        double px = x0, py = y0;
+        if (k == 0) box = {x0, y0, x0, y0};
         for (int v = 0; v < m; ++v) {
-            const Archi_path_point& p = contour->vertex(v);
-            coords[++c] = {p.x(), p.y()};
-            if (m >= 2 && detail::sweep_is_arc(p.angle())) arcs.push_back({c, c + 1, p.angle()});
+            const Archi_path_point& p = vertices[v];
+            const double x = p.x(), y = p.y();
+            coords[++c] = {x, y};
+            if (v > 0) twice += px * y - x * py;
+            px = x;
+            py = y;
+            box.xMin = std::min(box.xMin, x);
+            box.xMax = std::max(box.xMax, x);
+            box.yMin = std::min(box.yMin, y);
+            box.yMax = std::max(box.yMax, y);
+            if (p.angle() != 0.0 && m >= 2 && detail::sweep_is_arc(p.angle())) ++arc_count;
         }
+        twice += px * y0 - x0 * py;
         coords[++c] = coords[first];  // the closing repeat
         ends[++k] = static_cast<UInt32>(c);
-    }
+        // Every coordinate is a factor of some term, so the sum is finite only when they all
+        // are (or the products overflow, which the library then handles).
+        if (!std::isfinite(twice)) library = true;
+        const double area = twice / 2.0;
+        const bool want_counter_clockwise = k == 1;
+        if ((area > 0) != want_counter_clockwise && area != 0) library = true;
+    });
     try {
-        arcs_h = new_handle((arcs.size() + 1) * sizeof(Geometry::PolyArc));
+        arcs_h = new_handle((static_cast<std::size_t>(arc_count) + 1) * sizeof(Geometry::PolyArc));
     } catch (...) {
         BMKillHandle(&coords_h);
         BMKillHandle(&ends_h);
         throw;
     }
-    reinterpret_cast<Geometry::PolyArc*>(*arcs_h)[0] = {0, 0, 0.0};
-    if (!arcs.empty()) std::copy(arcs.begin(), arcs.end(), reinterpret_cast<Geometry::PolyArc*>(*arcs_h) + 1);
+    auto* arcs = reinterpret_cast<Geometry::PolyArc*>(*arcs_h);
+    arcs[0] = {0, 0, 0.0};
+    if (arc_count > 0) {
+        library = true;
+        Int32 a = 0, at = 0;  // at: the coordinate index of the contour's first vertex, less one
+        for_each_contour([&](const Archi_path::vertex_view vertices) {
+            const int m = vertices.size();
+            for (int v = 0; v < m; ++v) {
+                const double sweep = vertices[v].angle();
+                if (m >= 2 && sweep != 0.0 && detail::sweep_is_arc(sweep)) {
+                    const Int32 from = at + 1 + v;
+                    arcs[++a] = {from, from + 1, sweep};
+                }
+            }
+            at += m + 1;
+        });
+    }
     Geometry::InitPolygon2DData(&record, 0, nullptr, 0, nullptr, 0, nullptr);
     record.nVertices = c;
     record.vertices = coords_h;
-    record.nArcs = static_cast<Int32>(arcs.size());
+    record.nArcs = arc_count;
     record.arcs = arcs_h;
     record.nContours = k;
     record.contourEnds = ends_h;
-    // The record is well formed by construction, so its box and turning senses are found
-    // here without the library's checks. Straight contours only: with arcs, the bulges and
-    // the arc segments' areas are left to the library; a contour that turns the wrong way
-    // is reversed by the library too, and a record with a coordinate that is not finite is
-    // left to the library to refuse.
-    Geometry::Box2DData box;
-    bool library = !arcs.empty();
-    if (!library && c > 0) {
-        box = {coords[1].x, coords[1].y, coords[1].x, coords[1].y};
-        for (Int32 i = 2; i <= c; ++i) {
-            box.xMin = std::min(box.xMin, coords[i].x);
-            box.xMax = std::max(box.xMax, coords[i].x);
-            box.yMin = std::min(box.yMin, coords[i].y);
-            box.yMax = std::max(box.yMax, coords[i].y);
-        }
-        for (Int32 j = 1; j <= k && !library; ++j) {
-            const UInt32 first = ends[j - 1] + 1, last = ends[j];  // last is the closing repeat
-            double twice = 0.0;
-            for (UInt32 i = first; i < last; ++i) twice += coords[i].x * coords[i + 1].y - coords[i + 1].x * coords[i].y;
-            // Every coordinate is a factor of some term, so the sum is finite only when they
-            // all are (or the products overflow, which the library then handles).
-            if (!std::isfinite(twice)) library = true;
-            const double area = twice / 2.0;
-            const bool want_counter_clockwise = j == 1;
-            if ((area > 0) != want_counter_clockwise && area != 0) library = true;
-        }
-    }
     if (library) {
         box = Geometry::Box2DData();
         Geometry::GetPolygon2DDataBoundBox(record, &box);
@@ -129,33 +149,43 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
 
 Archi_polygon::Archi_polygon(const Geometry::Polygon2DData& record) : outline_(5, true) { assign_record(record, false); }
 
+void Archi_polygon::assign_record(const Geometry::Polygon2DData& record, bool drop_collinear) {
+    read_record(record, drop_collinear, false);
+}
+
 namespace {
 
-// Makes the path hold copies of the vertices (those listed in keep, when given), reusing the
-// vertices it has: reading a result into a polygon that held one before allocates nothing
-// for the vertices they share.
-void refill(Archi_path& path, const std::vector<Archi_path_point>& vertices, const std::vector<int>* keep = nullptr) {
-    const int n = keep ? static_cast<int>(keep->size()) : static_cast<int>(vertices.size()), old = path.size();
-    auto source = [&](int i) -> const Archi_path_point& {
-        return vertices[static_cast<std::size_t>(keep ? (*keep)[static_cast<std::size_t>(i)] : i)];
-    };
-    for (int i = 0; i < std::min(n, old); ++i) path.vertex(i) = source(i);
-    if (old > n) path.remove(n, old - n);
-    for (int i = old; i < n; ++i) path.add_path_point(source(i), -1, false);
+// Writes contour k of a checked record into the path, reusing the vertices it holds: each
+// vertex with z 0 and its arc's sweep, dropping a point equal (6 decimals) to one already in
+// the contour as adding them one by one with the unique flag would, and skipping the closing
+// repeat. With drop_collinear the survivors of the collinear-vertex cleaning are kept.
+void read_contour(Archi_path& path, const Geometry::Polygon2DData& record, Int32 k, int& cursor, bool drop_collinear) {
+    const Geometry::Coord2D* coords = Geometry::Coords(record);
+    const Geometry::PolyArc* arcs = Geometry::Arcs(record);
+    const UInt32* ends = Geometry::ContourEnds(record);
+    const Int32 first = static_cast<Int32>(ends[k - 1]) + 1, last = static_cast<Int32>(ends[k]) - 1;
+    const int count = last - first + 1;
+    path.refill(count, [&](const Archi_path::vertex_slots& v) {
+        detail::plan_point_table seen(static_cast<std::size_t>(count));
+        int w = 0;
+        bool straight = true;
+        for (Int32 i = first; i <= last; ++i) {
+            double sweep = 0.0;
+            if (cursor <= record.nArcs && arcs[cursor].begIndex == i) sweep = arcs[cursor++].arcAngle;
+            if (!seen.insert(coords[i].x, coords[i].y)) continue;
+            if (sweep != 0.0) straight = false;
+            v[w++].set(coords[i].x, coords[i].y, 0.0, sweep != 0.0 ? sweep : 0.0, 0);  // -0 read as 0
+        }
+        return drop_collinear ? detail::collinear_compact(v, w, straight) : w;
+    });
     path.set_closed(true);
 }
 
 }  // namespace
 
-void Archi_polygon::assign_record(const Geometry::Polygon2DData& record, bool drop_collinear) {
-    read_record(record, drop_collinear, false);
-}
-
 void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked) {
     if (!checked && Geometry::CheckPolygon2DData(record) != NoError) throw Archi_except_geo("Polygon");
-    const Geometry::Coord2D* coords = Geometry::Coords(record);
     const Geometry::PolyArc* arcs = Geometry::Arcs(record);
-    const UInt32* ends = Geometry::ContourEnds(record);
     for (Int32 a = 2; a <= record.nArcs; ++a)
         if (arcs[a].begIndex <= arcs[a - 1].begIndex) throw Archi_except_geo("Polygon");  // not in coordinate order
     is_hole_ = false;
@@ -167,41 +197,11 @@ void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop
         return;
     }
     int cursor = 1;
-    // Kept from call to call: a large buffer allocated afresh each time costs more than the
-    // reading itself.
-    thread_local std::vector<Archi_path_point> buffer;
-    std::vector<Archi_path_point>& vertices = buffer;
-    for (int k = 1; k <= record.nContours; ++k) {
-        const Int32 first = static_cast<Int32>(ends[k - 1]) + 1, last = static_cast<Int32>(ends[k]) - 1;
-        vertices.clear();
-        vertices.reserve(static_cast<std::size_t>(last - first + 1));
-        // A point equal (6 decimals) to one already in the contour is dropped, as adding the
-        // vertices one by one with the unique flag would; the closing repeat is skipped.
-        detail::plan_point_table seen(static_cast<std::size_t>(last - first + 1));
-        for (Int32 i = first; i <= last; ++i) {
-            double sweep = 0.0;
-            if (cursor <= record.nArcs && arcs[cursor].begIndex == i) sweep = arcs[cursor++].arcAngle;
-            if (!seen.insert(coords[i].x, coords[i].y)) continue;
-            vertices.emplace_back();
-            vertices.back() = host_coord_2d{coords[i].x, coords[i].y};  // z 0, sweep 0
-            if (sweep != 0.0) vertices.back().set_angle(sweep);
-        }
-        if (k == 1) {
-            if (drop_collinear) {
-                bool removed = false;
-                const std::vector<Archi_path_point>& read = vertices;
-                const std::vector<int> keep = detail::collinear_survivors(
-                    static_cast<int>(read.size()),
-                    [&read](int i) -> const Archi_path_point& { return read[static_cast<std::size_t>(i)]; }, removed);
-                // The survivors are copied straight into the outline.
-                refill(outline_, vertices, removed ? &keep : nullptr);
-            } else {
-                refill(outline_, vertices);
-            }
-            continue;
-        }
-        auto hole = std::make_unique<Archi_polygon>(true, static_cast<int>(vertices.size()));
-        refill(hole->outline_, vertices);
+    read_contour(outline_, record, 1, cursor, drop_collinear);
+    for (Int32 k = 2; k <= record.nContours; ++k) {
+        const int count = static_cast<int>(Geometry::ContourEnds(record)[k] - Geometry::ContourEnds(record)[k - 1]) - 1;
+        auto hole = std::make_unique<Archi_polygon>(true, count);
+        read_contour(hole->outline_, record, k, cursor, false);
         add_hole(hole);
     }
 }

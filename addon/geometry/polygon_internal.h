@@ -87,20 +87,22 @@ inline bool rounded_key(double v, std::int64_t& k) {
 }
 
 // The set for points at z 0 whose coordinates are finite (those of a checked host record):
-// the two rounded coordinates as integers, a slot of 16 bytes.
+// the two rounded coordinates as integers. The slots are kept from use to use on the thread
+// and told apart by a stamp, so that starting a table costs nothing however large it is.
 class plan_point_table {
 public:
     explicit plan_point_table(std::size_t expected) {
-        std::size_t cap = 16;
-        while (cap < expected * 2) cap <<= 1;
-        slots_.swap(spare());
-        slots_.assign(cap, slot{empty, 0});
-        mask_ = cap - 1;
-        limit_ = cap / 2;
+        storage& shared = shared_storage();
+        if (!shared.in_use) {
+            store_ = &shared;
+        } else {  // a second table alive on the thread at once gets storage of its own
+            own_ = std::make_unique<storage>();
+            store_ = own_.get();
+        }
+        store_->in_use = true;
+        store_->start(expected);
     }
-    ~plan_point_table() {
-        if (slots_.capacity() > spare().capacity()) slots_.swap(spare());
-    }
+    ~plan_point_table() { store_->in_use = false; }
     plan_point_table(const plan_point_table&) = delete;
     plan_point_table& operator=(const plan_point_table&) = delete;
 
@@ -108,44 +110,75 @@ public:
     // 9e12 in size, which do not fit the integer keys, are kept in a set of their own.
     bool insert(double x, double y) {
         std::int64_t kx, ky;
-        if (!key_of(x, kx) || !key_of(y, ky)) return huge_.insert(Archi_point(x, y, 0.0));
-        if (used_ >= limit_) grow();
-        return place(kx, ky);
+        if (!rounded_key(x, kx) || !rounded_key(y, ky)) return huge_.insert(Archi_point(x, y, 0.0));
+        if (store_->used >= store_->limit) store_->grow();
+        return store_->place(kx, ky);
     }
 
 private:
-    static constexpr std::int64_t empty = INT64_MIN;
-    struct slot {
+    struct key {
         std::int64_t x, y;
     };
-    static std::vector<slot>& spare() {
-        thread_local std::vector<slot> storage;
-        return storage;
-    }
-    static bool key_of(double v, std::int64_t& k) { return rounded_key(v, k); }
-    bool place(std::int64_t kx, std::int64_t ky) {
-        std::uint64_t h = static_cast<std::uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full;
-        for (std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & mask_;; i = (i + 1) & mask_) {
-            slot& s = slots_[i];
-            if (s.x == empty) {
-                s = {kx, ky};
-                ++used_;
-                return true;
+    // The stamps apart from the keys: a probe reads the small stamp array, and the keys only
+    // of slots in use, so that inserting points that are all new stays in the cache.
+    struct storage {
+        std::vector<std::uint16_t> stamps;  // a slot is in use when its stamp is the current one
+        std::vector<key> keys;
+        std::size_t mask = 0, used = 0, limit = 0;
+        std::uint16_t stamp = 0;
+        bool in_use = false;
+
+        void start(std::size_t expected) {
+            std::size_t cap = 16;
+            while (cap < expected * 2) cap <<= 1;
+            // Grown to fit; shrunk when far larger than needed, so that one huge contour
+            // does not pin its table for good.
+            if (stamps.size() < cap || (stamps.size() > 65536 && stamps.size() > cap * 8)) {
+                stamps.assign(cap, 0);
+                keys.assign(cap, key{0, 0});
+                stamp = 0;
             }
-            if (s.x == kx && s.y == ky) return false;
+            if (++stamp == 0) {  // the stamps have come round: clear them once
+                std::fill(stamps.begin(), stamps.end(), std::uint16_t{0});
+                stamp = 1;
+            }
+            mask = stamps.size() - 1;
+            limit = stamps.size() / 2;
+            used = 0;
         }
+        bool place(std::int64_t kx, std::int64_t ky) {
+            const std::uint64_t h = static_cast<std::uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^
+                                    static_cast<std::uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full;
+            for (std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & mask;; i = (i + 1) & mask) {
+                if (stamps[i] != stamp) {
+                    stamps[i] = stamp;
+                    keys[i] = {kx, ky};
+                    ++used;
+                    return true;
+                }
+                if (keys[i].x == kx && keys[i].y == ky) return false;
+            }
+        }
+        void grow() {
+            std::vector<std::uint16_t> old_stamps(stamps.size() * 2, 0);
+            std::vector<key> old_keys(keys.size() * 2, key{0, 0});
+            old_stamps.swap(stamps);
+            old_keys.swap(keys);
+            const std::uint16_t current = stamp;
+            stamp = 1;
+            mask = stamps.size() - 1;
+            limit = stamps.size() / 2;
+            used = 0;
+            for (std::size_t i = 0; i < old_stamps.size(); ++i)
+                if (old_stamps[i] == current) place(old_keys[i].x, old_keys[i].y);
+        }
+    };
+    static storage& shared_storage() {
+        thread_local storage shared;
+        return shared;
     }
-    void grow() {
-        std::vector<slot> old(slots_);
-        slots_.assign(old.size() * 2, slot{empty, 0});
-        mask_ = slots_.size() - 1;
-        limit_ = slots_.size() / 2;
-        used_ = 0;
-        for (const slot& s : old)
-            if (s.x != empty) place(s.x, s.y);
-    }
-    std::vector<slot> slots_;
-    std::size_t mask_ = 0, used_ = 0, limit_ = 0;
+    storage* store_ = nullptr;
+    std::unique_ptr<storage> own_;
     point_set huge_;
 };
 
@@ -165,36 +198,38 @@ inline bool chords_parallel(const Archi_point& p, const Archi_point& q, const Ar
     const double la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by;
     const double cross = ax * by - ay * bx;
     if (la2 >= 1e-4 && lb2 >= 1e-4 && cross * cross > 9e-6 * la2 * lb2) return false;
+    // With |x| >= 1e-5 neither vector is snapped, so the polar angles are exact to rounding
+    // and a turn whose sine exceeds 0.0006 is beyond the 0.0005 that the 3 decimals allow.
+    if (std::fabs(ax) >= 1e-5 && std::fabs(bx) >= 1e-5 && cross * cross > 3.6e-7 * la2 * lb2) return false;
     return Archi_segment(p, q).is_parallel(Archi_segment(q, r));
 }
 
-// The vertices that Archi_polygon::remove_collinear_vertices keeps of a closed outline of n
-// vertices (vertex(i) gives a vertex with its sweep): each vertex is tested against the last
-// one kept before it (the outline's last vertex for the first), so that a removed vertex
-// makes its successor the next one tested against the same predecessor.
-template <typename Vertex>
-std::vector<int> collinear_survivors(int n, Vertex vertex, bool& removed) {
-    std::vector<int> keep;
-    keep.reserve(static_cast<std::size_t>(n));
-    removed = false;
-    int r = 0;
+// The collinear-vertex cleaning of Archi_polygon::remove_collinear_vertices, in place over a
+// closed outline of n vertices (v[i] a vertex, v.swap(i, j) exchanges two): each vertex is
+// tested against the last one kept before it (the outline's last vertex for the first) and
+// the next one, so that a removed vertex makes its successor the next one tested against
+// the same predecessor. The survivors are moved to the front in order; the answer is their
+// number. A vertex is only moved once every test that reads its old slot is done. straight
+// tells that no vertex carries an arc, which spares the sweep tests.
+template <typename Slots>
+int collinear_compact(const Slots& v, int n, bool straight = false) {
+    int w = 0, r = 0;
     while (r < n) {
-        const int total = static_cast<int>(keep.size()) + (n - r);
-        if (total < 2) break;
-        const int prev = keep.empty() ? n - 1 : keep.back();
-        const int next = r + 1 < n ? r + 1 : keep.front();
-        const auto& a = vertex(prev);
-        const auto& v = vertex(r);
-        const auto& b = vertex(next);
-        if (!sweep_is_arc(a.angle()) && !sweep_is_arc(v.angle()) && chords_parallel(a, v, b)) {
-            removed = true;
+        if (w + (n - r) < 2) break;
+        const auto& a = v[w == 0 ? n - 1 : w - 1];
+        const auto& q = v[r];
+        const auto& b = v[r + 1 < n ? r + 1 : 0];
+        if ((straight || (!sweep_is_arc(a.angle()) && !sweep_is_arc(q.angle()))) && chords_parallel(a, q, b)) {
             ++r;
             continue;
         }
-        keep.push_back(r++);
+        if (w != r) v.swap(w, r);
+        ++w;
+        ++r;
     }
-    for (; r < n; ++r) keep.push_back(r);
-    return keep;
+    for (; r < n; ++r, ++w)
+        if (w != r) v.swap(w, r);
+    return w;
 }
 
 // Plan box of a polygon or edge, for the prefilters that skip pairs which cannot meet.

@@ -249,3 +249,73 @@ TEST(Path, CopiesAreDeepAndTransformsKeepSweeps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathBulk, TheViewListsTheVerticesInOrder) {
+    const Archi_path path = make_path({{0, 0, 0}, {1, 0, 0.5}, {1, 1, 0}}, false);
+    const Archi_path::vertex_view view = path.vertices();
+    ASSERT_EQ(view.size(), 3);
+    EXPECT_EQ(&view[1], &path.vertex(1));
+    std::vector<double> xs, sweeps;
+    for (const Archi_path_point& p : view) {
+        xs.push_back(p.x());
+        sweeps.push_back(p.angle());
+    }
+    EXPECT_EQ(xs, (std::vector<double>{0, 1, 1}));
+    EXPECT_EQ(sweeps, (std::vector<double>{0, 0.5, 0}));
+    EXPECT_TRUE(Archi_path().vertices().empty());
+}
+
+// Refills that shrink, keep and grow a path of 40 vertices (long enough for its point index).
+TEST(PathBulk, RefillReusesTheVerticesAndForgetsTheOldPoints) {
+    for (const int n : {3, 40, 70}) {
+        Archi_path path(40, true);
+        for (int i = 0; i < 40; ++i) path.add_point(Archi_point(i, 0, 0), -1, true);
+        const Archi_path_point* first = &path.vertex(0);
+        path.refill(n, [](const Archi_path::vertex_slots& v) {
+            for (int i = 0; i < v.size(); ++i) v[i].set(i, 1, 2, 7.0, i);
+            return v.size();
+        });
+        ASSERT_EQ(path.size(), n);
+        EXPECT_TRUE(path.is_closed());
+        EXPECT_EQ(&path.vertex(0), first) << n;  // the same vertex object, new contents
+        EXPECT_TRUE(near_point(path.vertex(n - 1), Archi_point(n - 1, 1, 2)));
+        EXPECT_DOUBLE_EQ(path.vertex(n - 1).angle(), 7.0 - 2 * pi);
+        EXPECT_EQ(path.vertex(n - 1).vertex_id(), n - 1);
+        // Unique insertion sees the new points only.
+        EXPECT_TRUE(path.add_point(Archi_point(5, 0, 0), -1, true)) << n;
+        EXPECT_FALSE(path.add_point(Archi_point(1, 1, 2), -1, true)) << n;
+    }
+}
+
+TEST(PathBulk, RefillKeepsWhatTheFillAnswersAndEmptiesOnAThrow) {
+    Archi_path path = square(false);
+    path.refill(path.size(), [](const Archi_path::vertex_slots& v) {
+        v.swap(0, 3);
+        return 2;
+    });
+    ASSERT_EQ(path.size(), 2);
+    EXPECT_FALSE(path.is_closed());
+    EXPECT_TRUE(near_point(path.vertex(0), Archi_point(0, 1, 0)));
+    EXPECT_TRUE(near_point(path.vertex(1), Archi_point(1, 0, 0)));
+    EXPECT_THROW(path.refill(5, [](const Archi_path::vertex_slots&) -> int { throw Archi_err(); }), Archi_err);
+    EXPECT_EQ(path.size(), 0);
+}
+
+TEST(PathBulk, KeepOnlyKeepsTheListedVerticesAndRefusesABadList) {
+    Archi_path path = square(true);
+    const Archi_path_point* third = &path.vertex(2);
+    path.keep_only({0, 2});
+    ASSERT_EQ(path.size(), 2);
+    EXPECT_EQ(&path.vertex(1), third);
+    EXPECT_TRUE(near_point(path.vertex(1), Archi_point(1, 1, 0)));
+    for (const std::vector<int>& bad : {std::vector<int>{1, 0}, {0, 0}, {2}, {-1}}) {
+        EXPECT_THROW(path.keep_only(bad), Archi_except_badindex);
+        EXPECT_EQ(path.size(), 2);  // nothing changed
+    }
+    path.keep_only({});
+    EXPECT_FALSE(path.has_points());
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 // The host polygon bridge: the record layout both ways and the host operations.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "core/exceptions.h"
 #include "geometry/poly_collection.h"
 #include "geometry/polygon_bridge.h"
@@ -89,6 +92,77 @@ TEST(PolygonBridge, ARepeatedPointIsDroppedOnReading) {
     const Archi_polygon p(rec);
     ASSERT_EQ(p.contour_size(0), 4);
     EXPECT_TRUE(same_point(p.vertex(2), 2, 2));
+}
+
+// A record of the given contours, each closed by a repeat of its first vertex.
+Geometry::Polygon2DData record_of(const std::vector<std::vector<V>>& contours) {
+    std::size_t nv = 0, na = 0;
+    for (const auto& c : contours) {
+        nv += c.size() + 1;
+        for (const V& p : c) na += p.sweep != 0.0;
+    }
+    GSHandle v = BMAllocateHandle(static_cast<Int64>((nv + 1) * 16), 2, 0);
+    GSHandle a = BMAllocateHandle(static_cast<Int64>((na + 1) * 16), 2, 0);
+    GSHandle e = BMAllocateHandle(static_cast<Int64>((contours.size() + 1) * 4), 2, 0);
+    Geometry::Polygon2DData rec;
+    Geometry::InitPolygon2DData(&rec, static_cast<Int32>(nv), v, static_cast<Int32>(na), a,
+                                static_cast<Int32>(contours.size()), e);
+    Int32 c = 0, arc = 0, k = 0;
+    for (const auto& contour : contours) {
+        for (std::size_t i = 0; i <= contour.size(); ++i) {
+            const V& p = contour[i % contour.size()];
+            Geometry::Coords(rec)[++c] = {p.x, p.y};
+            if (i < contour.size() && p.sweep != 0.0) Geometry::Arcs(rec)[++arc] = {c, c + 1, p.sweep};
+        }
+        Geometry::ContourEnds(rec)[++k] = static_cast<UInt32>(c);
+    }
+    return rec;
+}
+
+void expect_same_vertices(const Archi_frame::Archi_path& a, const Archi_frame::Archi_path& b, int round) {
+    ASSERT_EQ(a.size(), b.size()) << round;
+    for (int i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a.vertex(i), b.vertex(i)) << round << " vertex " << i;
+        EXPECT_EQ(a.vertex(i).z(), 0.0);
+        EXPECT_EQ(a.vertex(i).vertex_id(), 0);
+    }
+}
+
+// Reading with the collinear cleaning gives what a plain reading cleaned afterwards gives,
+// whatever the polygon held before: repeated points anywhere in a contour, straight runs,
+// spikes, arcs and a hole, which is read as it stands.
+TEST(PolygonBridge, ReadingWithCleaningMatchesCleaningAfterReading) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> step(0, 6), coin(0, 9);
+    Archi_polygon reused = with_holes(regular(40, 3.0), {rect(0, 0, 1, 1), rect(2, 0, 2.5, 1)});
+    for (int round = 0; round < 300; ++round) {
+        std::vector<V> outline;
+        double x = 0, y = 0;
+        const int n = 3 + round % 25;
+        for (int i = 0; i < n; ++i) {
+            switch (step(rng)) {
+                case 0: x += 1; break;                          // straight on
+                case 1: y += 1; break;
+                case 2: x -= 1; break;                          // may double back
+                case 3: x += 0.0000003; break;                  // equal at 6 decimals
+                case 4: if (!outline.empty()) { x = outline[0].x; y = outline[0].y; } break;  // an earlier point again
+                case 5: y -= 0.5; x += 0.25; break;
+                default: break;                                 // the same point
+            }
+            outline.push_back({x, y, coin(rng) == 0 ? 0.4 : 0.0});
+        }
+        const std::vector<V> hole = {{0.1, 0.1}, {0.1, 0.2, -0.3}, {0.2, 0.2}, {0.15, 0.2}, {0.2, 0.1}};
+        Geometry::Polygon2DData rec = record_of({outline, hole});
+        Archi_polygon plain(rec);
+        const Archi_polygon as_read = plain;
+        plain.remove_collinear_vertices();
+        reused.assign_record(rec, true);
+        expect_same_vertices(reused.outline_path(), plain.outline_path(), round);
+        ASSERT_EQ(reused.hole_count(), 1);
+        expect_same_vertices(reused.hole(1).outline_path(), as_read.hole(1).outline_path(), round);
+        EXPECT_EQ(reused.hole(1).contour_size(0), 5);
+        Geometry::FreePolygon2DData(&rec);
+    }
 }
 
 TEST(PolygonBridge, AMalformedRecordIsRefused) {

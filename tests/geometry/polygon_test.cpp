@@ -184,6 +184,31 @@ TEST(Polygon, LinearEditsMatchTheirRulesOnNoisyOutlines) {
     }
 }
 
+// Turns about the 3-decimal parallel limit (0.0005 rad), on edges long and short, some so
+// near vertical that their direction snaps to it.
+TEST(Polygon, CollinearCleaningAtSmallTurnsMatchesItsRule) {
+    std::mt19937 rng(3);
+    const double turns[] = {0, 0.0002, 0.00049, 0.00051, 0.0006, 0.00075, 0.001, 0.0025, 0.0031, 0.01, pi};
+    const double lengths[] = {0.00002, 0.001, 0.05, 1, 30};
+    std::uniform_int_distribution<int> turn(0, 10), length(0, 4), sign(0, 1), vertical(0, 3);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<V> v;
+        double x = 0, y = 0, heading = vertical(rng) == 0 ? pi / 2 + 0.000003 : 0.3 * round;
+        const int n = 3 + round % 30;
+        for (int i = 0; i < n; ++i) {
+            v.push_back({x, y});
+            const double l = lengths[length(rng)];
+            x += l * std::cos(heading);
+            y += l * std::sin(heading);
+            heading += (sign(rng) ? 1 : -1) * turns[turn(rng)];
+        }
+        const Archi_polygon p = poly(v);
+        Archi_polygon a = p;
+        a.remove_collinear_vertices();
+        EXPECT_EQ(a.outline_path(), collinear_literally(p).outline_path()) << round;
+    }
+}
+
 TEST(Polygon, RemoveShortEdgesUsesTheThresholdStrictly) {
     Archi_polygon p = poly({{0, 0}, {0.0000004, 0}, {1, 0}, {1, 1}, {1.000002, 1}, {0, 1}});
     p.remove_short_edges(6);
