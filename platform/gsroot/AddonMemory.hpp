@@ -7,9 +7,9 @@
 //     void* operator new(std::size_t n)           { return GSNewPtr(n); }   // throws std::bad_alloc
 //     void  operator delete(void* p) noexcept     { GSDeletePtr(p); }
 //
-// GSNewPtr and GSDeletePtr (GSMemory.hpp) work on plain heap blocks, the same blocks that
-// BMAllocatePtr and BMKillPtr use, so memory that crosses the module boundary may be
-// released on either side, by BMKillPtr, GSDeletePtr or free alike.
+// GSNewPtr and GSDeletePtr (GSMemory.hpp) use the platform's standard operator new and
+// delete, so that an object made on one side of the module boundary may be destroyed on
+// the other; GSDeletePtr and BMKillPtr also release each other's blocks.
 // This header declares nothing of its own.
 #pragma once
 #include "platform/gsroot/GSMemory.hpp"

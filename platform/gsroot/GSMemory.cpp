@@ -3,8 +3,8 @@
 // A handle is the address of the first field of a small master block that holds the
 // block pointer and its size. Live handles are kept in a registry, so that a handle
 // killed twice (through a copy) or one that never came from here is refused without
-// touching its memory. Plain pointers are malloc blocks, so that memory from
-// BMAllocatePtr or GSNewPtr may be released by BMKillPtr, GSDeletePtr or free alike.
+// touching its memory. Plain pointers from BMAllocatePtr are malloc blocks, those from
+// GSNewPtr come from the standard operator new; BMKillPtr and GSDeletePtr release either.
 #include "platform/gsroot/GSMemory.hpp"
 
 #include <malloc.h>
@@ -161,9 +161,15 @@ GSErrCode BMModifyHandleState(GSHandle handle, Int32 state) {
     std::lock_guard<std::mutex> lock(handlesMutex);
     Master* m = MasterOf(handle);
     if (m == nullptr) return ErrNilHandle;
-    if (state != 0 && state != 1) return ErrParam;
+    if (state < 0 || state > 3) return ErrParam;
     m->state = state;
     return NoError;
+}
+
+Int32 BMGetHandleState(GSConstHandle handle) {
+    std::lock_guard<std::mutex> lock(handlesMutex);
+    const Master* m = MasterOf(handle);
+    return m == nullptr ? -1 : m->state;
 }
 
 GSErrCode BMHandleToHandle(GSConstHandle source, GSHandle* copy) {
@@ -205,12 +211,16 @@ GSPtr BMAllocatePtr(Int64 size, Int32 flags, Int32 /*reserved*/) {
 void BMKillPtr(GSPtr* ptr) {
     if (ptr == nullptr) return;
     if (*ptr != nullptr) {
+        bool tracked;
         {
             std::lock_guard<std::mutex> lock(ptrSizesMutex);
-            PtrSizes().erase(*ptr);
+            tracked = PtrSizes().erase(*ptr) != 0;
             trackedPtrs = PtrSizes().size();
         }
-        std::free(*ptr);
+        if (tracked)
+            std::free(*ptr);
+        else
+            ::operator delete(*ptr);  // a block from GSNewPtr
     }
     *ptr = nullptr;
 }
@@ -240,11 +250,12 @@ void BNCopyMemory(void* dest, const void* source, Int64 size) {
 
 }  // extern "C"
 
+// The add-on's objects come from the same heap as the platform's own (its standard
+// operator new, here), so that an object made on one side of the module boundary and
+// destroyed on the other is released by the allocator that made it.
 void* GSNewPtr(std::size_t size) {
     if (size > MaxBlock) throw std::bad_alloc();
-    void* p = std::malloc(size > 0 ? size : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
+    return ::operator new(size > 0 ? size : 1);
 }
 
 void GSDeletePtr(void* ptr) noexcept {
@@ -252,8 +263,11 @@ void GSDeletePtr(void* ptr) noexcept {
     if (trackedPtrs != 0) {
         // A block that came from BMAllocatePtr may be released here as well.
         std::lock_guard<std::mutex> lock(ptrSizesMutex);
-        PtrSizes().erase(ptr);
-        trackedPtrs = PtrSizes().size();
+        if (PtrSizes().erase(ptr) != 0) {
+            trackedPtrs = PtrSizes().size();
+            std::free(ptr);
+            return;
+        }
     }
-    std::free(ptr);
+    ::operator delete(ptr);
 }

@@ -104,7 +104,7 @@ TEST(Pointers, SizeIsWhatWasAskedFor) {
 }
 
 // The add-on's operator new/delete and the host may release each other's blocks.
-TEST(Pointers, BlocksAreInterchangeableWithTheCHeap) {
+TEST(Pointers, BlocksAreInterchangeableAcrossTheBoundary) {
     void* a = GSNewPtr(32);
     GSPtr asPtr = static_cast<GSPtr>(a);
     EXPECT_GE(BMGetPtrSize(asPtr), 32);
