@@ -196,4 +196,40 @@ constexpr std::size_t SubId = 4;     // u16 sub-identifier (65535: the preview p
 constexpr std::size_t Reserved = 8;  // u32 0
 }  // namespace libpart_section
 
+// Attribute record (services 70 and 71): the header, then the fields of the attribute's
+// type. The caller sets the type and index; the host fills the rest.
+namespace attribute {
+constexpr std::size_t Size = 968;     // rec::Attribute
+constexpr std::size_t Type = 0;       // i32 attribute type
+constexpr std::size_t Index = 4;      // i32 attribute index, from 1
+constexpr std::size_t Flags = 8;      // u32 host flags
+constexpr std::size_t Name = 16;      // 8-bit name, NUL-terminated
+constexpr std::size_t NameSize = 256;
+// Fill (type 4).
+constexpr std::size_t FillKind = 272;     // i32 kind of fill; kind 3 has no pattern to show
+constexpr std::size_t FillPattern = 280;  // 8 bytes, one row each
+// Material (type 6).
+constexpr std::size_t MaterialFill = 272;   // i32 index of the material's fill
+constexpr std::size_t SurfaceRed = 280;     // doubles, 0 to 1
+constexpr std::size_t SurfaceGreen = 288;
+constexpr std::size_t SurfaceBlue = 296;
+constexpr std::size_t TextureFlags = 304;   // u32; TextureFlagPresent when it has a texture
+constexpr std::size_t TextureFile = 312;    // UTF-16 file name, NUL-terminated
+constexpr std::size_t TextureFileUnits = 256;
+constexpr std::uint32_t TextureFlagPresent = 0x1000;
+
+constexpr std::int32_t LayerType = 2;
+constexpr std::int32_t FillType = 4;
+constexpr std::int32_t MaterialType = 6;
+constexpr std::int32_t FillKindWithoutPattern = 3;
+}  // namespace attribute
+
+// Set-up record of a host user control ('SUCC', interface dispatcher, p1).
+namespace user_control {
+constexpr std::size_t Size = 8;
+constexpr std::size_t Kind = 0;      // u32 control kind
+constexpr std::size_t DialogId = 4;  // u16 DG dialog id
+constexpr std::size_t Item = 6;      // u16 item number
+}  // namespace user_control
+
 }  // namespace api::rec

@@ -7,6 +7,7 @@
 #include "api/record.h"
 #include "core/host_call.h"
 #include "core/text_helpers.h"
+#include "platform/io/Location.hpp"
 
 namespace Archi_frame {
 
@@ -177,15 +178,17 @@ API_Guid Archi_event::selected_guid() const {
 
 // Generic kinds.
 
-const IO::Location* Archi_event::file() const {
-    return record_ ? api::get<const IO::Location*>(record_, 16) : nullptr;
+Archi_file Archi_event::file() const {
+    const auto* location = record_ ? api::get<const IO::Location*>(record_, 16) : nullptr;
+    return location ? Archi_file(*location) : Archi_file();
 }
 
 std::int16_t Archi_event::first_number() const { return record_ ? api::get<std::int16_t>(record_, 0) : -1; }
 std::int16_t Archi_event::second_number() const { return record_ ? api::get<std::int16_t>(record_, 2) : -1; }
 
-const IO::Location* Archi_event::file_location() const {
-    return record_ ? api::get<const IO::Location*>(record_, 8) : nullptr;
+Archi_file Archi_event::file_location() const {
+    const auto* location = record_ ? api::get<const IO::Location*>(record_, 8) : nullptr;
+    return location ? Archi_file(*location) : Archi_file();
 }
 
 std::u16string Archi_event::file_name() const {

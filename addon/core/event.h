@@ -10,6 +10,7 @@
 
 #include "api/host_table.h"
 #include "platform/gsroot/Guid.hpp"
+#include "services/archi_file.h"
 
 namespace IO { class Location; }
 
@@ -115,13 +116,13 @@ public:
     std::uint64_t user_data() const { return first_word_; }
     std::uint64_t message_data() const { return second_word_; }
 
-    // Kind 1: the host file location at offset 16; null without a host record.
-    const IO::Location* file() const;
+    // Kind 1: a file object on the host location at offset 16; empty without a host record.
+    Archi_file file() const;
     // Kind 2: the 16-bit numbers at 0 and 2 (-1 without a host record), the location at 8
     // and the file name (UTF-16) at 16.
     std::int16_t first_number() const;
     std::int16_t second_number() const;
-    const IO::Location* file_location() const;
+    Archi_file file_location() const;
     std::u16string file_name() const;
     // Kinds 7 and 10: the 32-bit numbers at 0 and 4 (0 without a host record); kind 14:
     // its two numbers.

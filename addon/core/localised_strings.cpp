@@ -282,18 +282,6 @@ std::string format_checked(const char* format, const Arg* args, std::size_t coun
 
 namespace {
 
-// Keeps the add-on's resource module active for the time of a read.
-class Own_resources {
-public:
-    Own_resources() : previous_(host_resources_activate_own()) {}
-    ~Own_resources() { host_resources_set_active(previous_); }
-    Own_resources(const Own_resources&) = delete;
-    Own_resources& operator=(const Own_resources&) = delete;
-
-private:
-    GSResModule previous_;
-};
-
 // Strings are read into a buffer of this size; a text that fills it is read again into
 // a larger one, up to the last size.
 constexpr std::size_t first_buffer = 10240;

@@ -9,6 +9,7 @@
 #include "core/user_input.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
+#include "services/archi_file.h"
 #include "services/name_order.h"
 #include "services/string_utils.h"
 
@@ -115,7 +116,7 @@ std::string Archi_application_services::project_path() const {
     if (!project_location(location, untitled)) return std::string();
     if (untitled) return "C:\\Untitled";
     if (location.IsEmpty()) return std::string();
-    return to_ansi(location.ToDisplayText());
+    return Archi_file(location).path();
 }
 
 std::string Archi_application_services::project_name() const {
@@ -123,9 +124,8 @@ std::string Archi_application_services::project_name() const {
     bool untitled = false;
     if (!project_location(location, untitled)) return std::string();
     if (untitled) return "Untitled";
-    GS::UniString name;
-    if (location.IsEmpty() || location.GetLastLocalName(&name) != NoError) return std::string();
-    return string_up_to(to_ansi(name), '.', true);
+    if (location.IsEmpty()) return std::string();
+    return Archi_file(location).base_name();
 }
 
 bool Archi_application_services::print(std::uint16_t value, std::uint8_t second, std::uint8_t third) const {

@@ -16,6 +16,19 @@ GSResModule addon_resource_module();
 GSResModule host_resources_activate_own();
 // Makes `module` the active one again.
 void host_resources_set_active(GSResModule module);
+
+// Keeps the add-on's module active for its lifetime and restores the previous one,
+// also when the guarded call throws.
+class Own_resources {
+public:
+    Own_resources() : previous_(host_resources_activate_own()) {}
+    ~Own_resources() { host_resources_set_active(previous_); }
+    Own_resources(const Own_resources&) = delete;
+    Own_resources& operator=(const Own_resources&) = delete;
+
+private:
+    GSResModule previous_;
+};
 // Item `index` (from 1) of string list `list_id` of the active module into `buffer`
 // of `size` bytes, NUL-terminated; false when it does not exist.
 bool host_resource_string_get(char* buffer, std::size_t size, std::uint16_t list_id, std::int16_t index);

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "host/model/project_file.h"
 #include "host/model/text.h"
 #include "platform/dg/DG.hpp"
+#include "platform/io/FileSystem.hpp"
 
 namespace host {
 
@@ -181,14 +183,52 @@ void Host::Impl::reset_registrations() {
 
 // ---- Host ----
 
+namespace {
+// A fresh temporary folder for the special folders, or "" when none can be made.
+std::string make_temporary_file_root() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return std::string();
+    std::string pattern = (base / "stavework-host-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return std::string();
+    return pattern;
+}
+
+void remove_made_file_root(std::string& made) {
+    if (made.empty()) return;
+    if (IO::FileSystem::GetRoot() == std::filesystem::path(made)) IO::FileSystem::SetRoot({});
+    std::error_code ec;
+    std::filesystem::remove_all(made, ec);
+    made.clear();
+}
+}  // namespace
+
 Host::Host() : impl_(std::make_unique<Impl>(this)) {
     g_current = this;
     HostServices::bind(impl_->table);
     DG::SetUserDriver(&impl_->user);
+    if (IO::FileSystem::GetRoot().empty()) {
+        impl_->made_file_root = make_temporary_file_root();
+        if (!impl_->made_file_root.empty() && IO::FileSystem::SetRoot(impl_->made_file_root) != NoError)
+            remove_made_file_root(impl_->made_file_root);
+    }
 }
+
+bool Host::set_file_root(const std::string& native_path) {
+    if (IO::FileSystem::SetRoot(native_path) != NoError) return false;
+    if (!impl_->made_file_root.empty() && IO::FileSystem::GetRoot() != std::filesystem::path(impl_->made_file_root)) {
+        std::error_code ec;
+        std::filesystem::remove_all(impl_->made_file_root, ec);
+        impl_->made_file_root.clear();
+    }
+    return true;
+}
+
+std::string Host::file_root() const { return IO::FileSystem::GetRoot().string(); }
 
 Host::~Host() {
     unload();
+    remove_made_file_root(impl_->made_file_root);
     if (g_current == this) {
         g_current = nullptr;
         DG::SetUserDriver(nullptr);
@@ -226,6 +266,7 @@ bool Host::load(const std::string& module_path, std::string* error) {
     std::error_code ec;
     auto absolute = std::filesystem::absolute(module_path, ec);
     impl_->own_location = ec ? module_path : absolute.lexically_normal().string();
+    IO::FileSystem::SetAddOnFolder(std::filesystem::path(impl_->own_location).parent_path());
     impl_->add_log("loaded " + impl_->module_name);
     return true;
 }
@@ -430,7 +471,11 @@ void Host::set_action_transform(const void* record152) {
     impl_->action_transform = r;
 }
 
-void Host::set_own_location(const std::string& native_path) { impl_->own_location = native_path; }
+void Host::set_own_location(const std::string& native_path) {
+    impl_->own_location = native_path;
+    IO::FileSystem::SetAddOnFolder(native_path.empty() ? std::filesystem::path()
+                                                       : std::filesystem::path(native_path).parent_path());
+}
 bool Host::started() const { return impl_->started; }
 api::ModuleHandle Host::module_handle() const { return impl_->module_handle; }
 int Host::slot41_calls() const { return impl_->slot41_calls; }

@@ -127,6 +127,11 @@ public:
     // The add-on file's location as service 100 reports it (load() sets the module path;
     // an in-process add-on has none until this is called).
     void set_own_location(const std::string& native_path);
+    // The root of the file system's special folders (IO::FileSystem::SetRoot). A host that
+    // finds no root set makes a temporary one and removes it when it goes; set_file_root
+    // replaces it (the command line's --files). Answers false when the folder cannot be made.
+    bool set_file_root(const std::string& native_path);
+    std::string file_root() const;
     bool started() const;  // initialise succeeded
     api::ModuleHandle module_handle() const;
     int slot41_calls() const;

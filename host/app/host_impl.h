@@ -65,6 +65,7 @@ struct Host::Impl {
     bool started = false;
     api::ModuleHandle module_handle = 0x5457'0000'0000'0001ull;
     std::string own_location;  // native path; empty: service 100 fails
+    std::string made_file_root;  // a temporary root of the special folders this host made
 
     // What the add-on registered and installed.
     RegisteredMenu menu;

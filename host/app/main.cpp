@@ -12,6 +12,7 @@
 #include "host/app/host.h"
 #include "host/app/runner.h"
 #include "host/model/text.h"
+#include "platform/dg/DG.hpp"
 
 namespace {
 
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
     app.fallthrough();  // --addon may follow the subcommand too
     std::string addon = STAVEWORK_DEFAULT_ADDON;
     app.add_option("--addon", addon, "the add-on module to load")->capture_default_str();
+    std::string files;
+    app.add_option("--files", files,
+                   "the folder that holds the host's special folders (the add-on's settings and "
+                   "Add-Ons files), for example one beside the project; default: a temporary folder "
+                   "removed at exit");
 
     auto* info = app.add_subcommand("info", "the add-on's name and description");
     auto* menu = app.add_subcommand("menu", "the menu as the add-on registered it");
@@ -75,7 +81,16 @@ int main(int argc, char** argv) {
     }
 
     host::Host h;
+    if (!files.empty() && !h.set_file_root(files)) {
+        std::cerr << "stavework-host: the folder " << files << " cannot be used for --files\n";
+        return kBadInput;
+    }
     if (auto code = start_addon(h, addon)) return *code;
+    // What the add-on showed while it started (a broken language file, for example).
+    if (!DG::ShownAlerts().empty()) {
+        std::cout << "start-up alerts:\n";
+        host::print_alerts(DG::ShownAlerts(), std::cout);
+    }
 
     if (info->parsed()) {
         std::cout << display(h.addon_name()) << "\n" << display(h.addon_description()) << "\n";

@@ -89,10 +89,93 @@ std::string shown(const std::u16string& s) {
     return "\"" + out + "\"";
 }
 
+DG::DialogAction dialog_action_from(const json& j, const std::string& ptr) {
+    using Kind = DG::DialogAction::Kind;
+    DG::DialogAction a;
+    if (j.is_string()) {
+        if (j.get<std::string>() != "close") jr::fail(ptr, "a dialog action is \"close\" or an object");
+        a.kind = Kind::Close;
+        return a;
+    }
+    jr::expect_object(j, ptr);
+    jr::only_keys(j, ptr, {"item", "click", "double_click", "row", "text", "value", "select", "check"});
+    const auto item_number = [&](const json& v, const std::string& p) { return short(jr::as_integer(v, p, 1, 32767)); };
+    int verbs = 0;
+    if (const json* c = jr::optional(j, "click")) {
+        a.kind = Kind::Click;
+        a.item = item_number(*c, jr::child(ptr, "click"));
+        ++verbs;
+    }
+    if (const json* c = jr::optional(j, "double_click")) {
+        a.kind = Kind::DoubleClick;
+        a.item = item_number(*c, jr::child(ptr, "double_click"));
+        if (const json* r = jr::optional(j, "row")) {
+            if (r->is_string()) a.text = GS::UTF8ToUTF16(r->get<std::string>());
+            else a.row = std::int32_t(jr::as_integer(*r, jr::child(ptr, "row"), 1, 2147483647));
+        }
+        ++verbs;
+    } else if (jr::optional(j, "row")) {
+        jr::fail(jr::child(ptr, "row"), "\"row\" goes with \"double_click\"");
+    }
+    const bool needs_item = jr::optional(j, "text") || jr::optional(j, "value") || jr::optional(j, "select") ||
+                            jr::optional(j, "check");
+    if (needs_item) a.item = item_number(jr::required(j, ptr, "item"), jr::child(ptr, "item"));
+    else if (jr::optional(j, "item")) jr::fail(jr::child(ptr, "item"), "\"item\" goes with \"text\", \"value\", \"select\" or \"check\"");
+    if (const json* t = jr::optional(j, "text")) {
+        a.kind = Kind::SetText;
+        a.text = GS::UTF8ToUTF16(jr::as_string(*t, jr::child(ptr, "text")));
+        ++verbs;
+    }
+    if (const json* v = jr::optional(j, "value")) {
+        a.kind = Kind::SetValue;
+        a.value = jr::as_number(*v, jr::child(ptr, "value"));
+        ++verbs;
+    }
+    if (const json* sel = jr::optional(j, "select")) {
+        a.kind = Kind::Select;
+        if (sel->is_string()) a.text = GS::UTF8ToUTF16(sel->get<std::string>());
+        else a.row = std::int32_t(jr::as_integer(*sel, jr::child(ptr, "select"), 1, 2147483647));
+        ++verbs;
+    }
+    if (const json* c = jr::optional(j, "check")) {
+        a.kind = Kind::Check;
+        a.value = jr::as_bool(*c, jr::child(ptr, "check")) ? 1 : 0;
+        ++verbs;
+    }
+    if (verbs != 1)
+        jr::fail(ptr, "a dialog action has one of \"click\", \"double_click\", \"text\", \"value\", \"select\" or \"check\"");
+    return a;
+}
+
+std::string item_kind(short type) {
+    switch (type) {
+    case DG_ITM_BUTTON: return "button";
+    case DG_ITM_CHECKBOX: return "check box";
+    case DG_ITM_RADIOBUTTON: return "radio button";
+    case DG_ITM_LISTBOX: return "list";
+    case DG_ITM_POPUP: return "pop-up";
+    case DG_ITM_PUSHMENU: return "push menu";
+    case DG_ITM_LISTVIEW: return "list view";
+    case DG_ITM_TREEVIEW: return "tree view";
+    case DG_ITM_TABCONTROL: return "tab control";
+    case DG_ITM_EDITTEXT:
+    case DG_ITM_TEXTEDIT: return "text";
+    case DG_ITM_INTEDIT:
+    case DG_ITM_REALEDIT: return "number";
+    case DG_ITM_STATICTEXT: return "static text";
+    case DG_ITM_GROUPBOX: return "group";
+    case DG_ITM_USERITEM: return "user item";
+    case DG_ITM_ICON: return "icon";
+    case DG_ITM_PICTURE: return "picture";
+    case DG_ITM_USERCONTROL: return "user control";
+    default: return "item type " + std::to_string(type);
+    }
+}
+
 }  // namespace
 
 Answers answers_from_json(const json& j, const std::string& ptr) {
-    jr::only_keys(j, ptr, {"defaults", "alerts", "inputs", "cancel_progress"});
+    jr::only_keys(j, ptr, {"defaults", "alerts", "inputs", "cancel_progress", "dialogs"});
     Answers a;
     if (const json* d = jr::optional(j, "defaults")) a.defaults = jr::as_bool(*d, jr::child(ptr, "defaults"));
     if (const json* c = jr::optional(j, "cancel_progress"))
@@ -107,6 +190,23 @@ Answers answers_from_json(const json& j, const std::string& ptr) {
         std::string iptr = jr::child(ptr, "inputs");
         jr::expect_array(*inputs, iptr);
         for (std::size_t i = 0; i < inputs->size(); ++i) a.inputs.push_back(input_from((*inputs)[i], jr::child(iptr, i)));
+    }
+    if (const json* dialogs = jr::optional(j, "dialogs")) {
+        std::string dptr = jr::child(ptr, "dialogs");
+        jr::expect_array(*dialogs, dptr);
+        for (std::size_t i = 0; i < dialogs->size(); ++i) {
+            const json& d = (*dialogs)[i];
+            std::string one = jr::child(dptr, i);
+            jr::expect_object(d, one);
+            jr::only_keys(d, one, {"dialog", "actions"});
+            std::string name = jr::as_string(jr::required(d, one, "dialog"), jr::child(one, "dialog"));
+            if (name.empty()) jr::fail(jr::child(one, "dialog"), "the dialog's title or name is empty");
+            const json& actions = jr::required(d, one, "actions");
+            std::string aptr = jr::child(one, "actions");
+            jr::expect_array(actions, aptr);
+            for (std::size_t k = 0; k < actions.size(); ++k)
+                a.dialogs.push_back({name, dialog_action_from(actions[k], jr::child(aptr, k))});
+        }
     }
     return a;
 }
@@ -125,6 +225,7 @@ void give_answers(ScriptedUser& user, const Answers& a) {
     if (a.cancel_progress) user.cancel_progress(*a.cancel_progress);
     for (short b : a.alerts) user.answer_alert(b);
     for (const PlanInput& in : a.inputs) user.queue_input(in);
+    for (const DialogAnswer& d : a.dialogs) user.queue_dialog_action(d.dialog, d.action);
 }
 
 std::vector<Step> scenario_from_json(const json& j) {
@@ -222,9 +323,9 @@ CommandReport Runner::command(const std::string& title) {
     const auto& log = host_.log();
     r.log.assign(log.begin() + std::ptrdiff_t(std::min(log_before, log.size())), log.end());
     r.alerts = DG::ShownAlerts();
-    r.dialogs = DG::ShownMessageDialogs();
+    r.dialogs = DG::ShownDialogs();
     r.unanswered = host_.user().unanswered();
-    for (const DG::MessageDialog& d : r.dialogs) {
+    for (const DG::DialogView& d : r.dialogs) {
         static const std::u16string suffix = u" - Internal Error";
         if (d.title.size() >= suffix.size() && d.title.compare(d.title.size() - suffix.size(), suffix.size(), suffix) == 0)
             r.internal_error = true;
@@ -256,6 +357,16 @@ Runner::Outcome Runner::run(const std::vector<Step>& steps, std::ostream& out, s
         }
     }
     return Outcome::Ok;
+}
+
+void print_alerts(const std::vector<DG::Alert>& alerts, std::ostream& out) {
+    for (const DG::Alert& a : alerts) {
+        out << "  " << alert_kind(a.type) << " " << shown(a.largeText);
+        if (!a.smallText.empty()) out << ": " << shown(a.smallText);
+        out << " [";
+        for (std::size_t i = 0; i < a.buttons.size(); ++i) out << (i ? ", " : "") << text::utf8(a.buttons[i]);
+        out << "]\n";
+    }
 }
 
 void print_report(const CommandReport& r, std::ostream& out) {
@@ -291,7 +402,20 @@ void print_report(const CommandReport& r, std::ostream& out) {
     }
     if (!r.dialogs.empty()) {
         out << "dialogs:\n";
-        for (const DG::MessageDialog& d : r.dialogs) out << "  " << shown(d.title) << ": " << shown(d.text) << "\n";
+        for (const DG::DialogView& d : r.dialogs) {
+            out << "  " << shown(d.title.empty() ? d.name : d.title);
+            if (!d.name.empty() && !d.title.empty()) out << " (" << text::utf8(d.name) << ")";
+            out << " -> " << d.result << "\n";
+            for (const DG::ItemView& it : d.items) {
+                if (!it.visible) continue;
+                out << "    " << it.number << " " << item_kind(it.type);
+                if (!it.text.empty()) out << " " << shown(it.text);
+                if (it.type == DG_ITM_CHECKBOX || it.type == DG_ITM_RADIOBUTTON || it.type == DG_ITM_INTEDIT ||
+                    it.type == DG_ITM_REALEDIT)
+                    out << " = " << it.value;
+                out << "\n";
+            }
+        }
         any = true;
     }
     for (const std::string& u : r.unanswered) {

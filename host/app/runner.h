@@ -18,10 +18,19 @@ namespace host {
 // questions take their defaults, and whether progress windows are cancelled.
 //   {"defaults": true, "alerts": [1, 2], "inputs": [{"point": [1, 2]}, "cancel",
 //    {"line": [[0, 0], [1, 0]]}, {"arc": [[0, 0], [1, 0], [0, 1]], "reverse": false},
-//    {"polygon": [[0, 0], [1, 0], [1, 1]]}], "cancel_progress": false}
+//    {"polygon": [[0, 0], [1, 0], [1, 1]]}], "cancel_progress": false,
+//    "dialogs": [{"dialog": "title or resource name", "actions": [
+//        {"click": 3}, {"item": 4, "text": "Stud"}, {"item": 5, "value": 2.5},
+//        {"item": 6, "select": 2}, {"item": 6, "select": "row text"}, {"item": 7, "check": true},
+//        {"double_click": 8, "row": 1}, "close"]}]}
+struct DialogAnswer {
+    std::string dialog;
+    DG::DialogAction action;
+};
 struct Answers {
     std::optional<bool> defaults;
     std::vector<short> alerts;
+    std::vector<DialogAnswer> dialogs;
     std::vector<PlanInput> inputs;
     std::optional<bool> cancel_progress;
 };
@@ -51,7 +60,7 @@ struct CommandReport {
     std::vector<UndoStep> undo_steps;
     std::vector<LogLine> log;
     std::vector<DG::Alert> alerts;
-    std::vector<DG::MessageDialog> dialogs;
+    std::vector<DG::DialogView> dialogs;  // every dialog shown, as it was when it closed
     std::vector<std::string> unanswered;
     bool internal_error = false;  // the add-on showed its internal-error dialog
     bool failed() const { return !known || result != 0 || !unanswered.empty() || internal_error; }
@@ -75,6 +84,8 @@ private:
 };
 
 void print_report(const CommandReport& report, std::ostream& out);
+// The alerts as print_report lists them, one line each ("  error \"Error\": \"...\" [OK]").
+void print_alerts(const std::vector<DG::Alert>& alerts, std::ostream& out);
 void print_menu(const RegisteredMenu& menu, std::ostream& out);
 
 }  // namespace host

@@ -75,7 +75,8 @@ bool Model::operator==(const Model& o) const {
            library_folders == o.library_folders && databases == o.databases &&
            current_database == o.current_database && current_window == o.current_window && info == o.info &&
            sharing == o.sharing && elements == o.elements && selection == o.selection &&
-           module_data == o.module_data && view_options == o.view_options;
+           module_data == o.module_data && view_options == o.view_options && fills == o.fills &&
+           materials == o.materials;
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/model/attributes.h"
 #include "host/model/library.h"
 #include "platform/gsroot/Guid.hpp"
 
@@ -105,6 +106,8 @@ public:
     std::vector<Story> stories;
     std::int16_t current_story = 0;
     std::vector<Layer> layers;
+    std::vector<Fill> fills;              // attribute type 4
+    std::vector<Material> materials;      // attribute type 6
     std::vector<LibraryPart> library;     // library index = position + 1
     std::vector<std::string> library_folders;  // native paths of the loaded libraries
     std::vector<View> databases;          // every database of the project

@@ -129,7 +129,7 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     const std::string root;
     jr::only_keys(j, root, {"stavework_project", "project", "stories", "current_story", "layers", "library_folders",
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
-                            "module_data", "view_options"});
+                            "module_data", "view_options", "fills", "materials"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
         jr::fail("/stavework_project", "format version " + std::to_string(version) + " is newer than this host reads (" +
@@ -241,6 +241,8 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     m.current_window = pick_view("window");
 
     if (const json* s = jr::optional(j, "sharing")) m.sharing = sharing_from(*s, "/sharing");
+    if (const json* f = jr::optional(j, "fills")) m.fills = fills_from_json(*f, "/fills");
+    if (const json* mt = jr::optional(j, "materials")) m.materials = materials_from_json(*mt, "/materials");
 
     if (const json* elements = jr::optional(j, "elements")) {
         jr::expect_array(*elements, "/elements");
@@ -333,6 +335,8 @@ json project_to_json(const Model& m) {
     j["database"] = {{"type", m.current_database.type}, {"index", m.current_database.index}};
     j["window"] = {{"type", m.current_window.type}, {"index", m.current_window.index}};
     j["sharing"] = sharing_json(m.sharing);
+    if (!m.fills.empty()) j["fills"] = fills_to_json(m.fills);
+    if (!m.materials.empty()) j["materials"] = materials_to_json(m.materials);
     json elements = json::array();
     for (const Element& e : m.elements)
         elements.push_back({{"guid", guid_text(e.guid)},

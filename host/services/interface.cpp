@@ -232,6 +232,27 @@ api::GSErrCode polygon_input(HostState& d, void* rec) {
     return api::err::NoError;
 }
 
+// ---- host user controls ----
+
+// The kinds a dialog item can be made into (pens, layers and the other attribute pickers).
+bool is_user_control_kind(std::uint32_t kind) { return kind <= 20 && kind != 16; }
+
+api::GSErrCode user_control_setup(HostState& d, const void* rec) {
+    if (!rec) return api::err::BadParameter;
+    namespace uc = api::rec::user_control;
+    const auto kind = api::get<std::uint32_t>(rec, uc::Kind);
+    const auto dialog = api::get<std::uint16_t>(rec, uc::DialogId);
+    const auto item = api::get<std::uint16_t>(rec, uc::Item);
+    const std::string what = "kind " + std::to_string(kind) + " on dialog " + std::to_string(dialog) + " item " +
+                             std::to_string(item);
+    if (!is_user_control_kind(kind) || dialog == 0 || item == 0) {
+        d.add_log("user control refused: " + what);
+        return api::err::BadParameter;
+    }
+    d.add_log("user control " + what);
+    return api::err::NoError;
+}
+
 api::GSErrCode interface_call(api::ModuleHandle handle, std::uint32_t c, void* p1, void* p2, void* p3) {
     HostState* d = host_for(handle, "interface call");
     if (!d) return api::err::BadParameter;
@@ -249,6 +270,7 @@ api::GSErrCode interface_call(api::ModuleHandle handle, std::uint32_t c, void* p
     case code::ILIN: return line_input(*d, p1);
     case code::IARC: return arc_input(*d, p1);
     case code::IPOL: return polygon_input(*d, p1);
+    case code::SUCC: return user_control_setup(*d, p1);
     default: return unsupported(*d, "interface", c);
     }
 }

@@ -16,6 +16,7 @@ void HostServices::bind(api::FunctionTable& table) {
     services::bind_sharing(table);
     services::bind_module_data(table);
     services::bind_tools(table);
+    services::bind_attributes(table);
 }
 
 }  // namespace host

@@ -1,14 +1,19 @@
-// The utility dispatcher (60): the selected element's type ('NTOE') and the editing of
-// library-part parameters ('OPAR', 'GPAR', 'CHGP', 'CPAR'), one owner at a time; and the
-// disposal of parameter handles (110). Changes are made on a working copy, which the
-// part's script sees, and reach the model when the editing ends.
+// The utility dispatcher (60): the selected element's type ('NTOE'), picture conversion
+// ('CPIC') and the editing of library-part parameters ('OPAR', 'GPAR', 'CHGP', 'CPAR'), one
+// owner at a time; and the disposal of parameter handles (110). Changes are made on a
+// working copy, which the part's script sees, and reach the model when the editing ends.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "api/core_records.h"
 #include "api/host_records.h"
+#include "api/picture_records.h"
 #include "api/record.h"
 #include "host/parts/part_scripts.h"
+#include "host/services/picture_convert.h"
 #include "host/services/service_util.h"
+#include "platform/gsroot/GSMemory.hpp"
 
 namespace host::services {
 
@@ -134,6 +139,32 @@ api::GSErrCode close_parameters(HostState& d) {
     return api::err::NoError;
 }
 
+// 'CPIC': converts the source picture record (p1) into the format the target record (p2)
+// asks for; the target receives a new handle, the source is left as it was.
+api::GSErrCode convert_picture(HostState& d, void* p1, void* p2) {
+    namespace pr = api::rec::picture;
+    if (!p1 || !p2) return api::err::BadParameter;
+    const std::uint32_t from = api::get<std::uint32_t>(p1, pr::Format);
+    const std::uint32_t to = api::get<std::uint32_t>(p2, pr::Format);
+    GSHandle source = api::get<GSHandle>(p1, pr::Data);
+    if (!source || !*source) {
+        d.add_log("picture conversion refused: the source has no data");
+        return api::err::BadParameter;
+    }
+    std::vector<unsigned char> out;
+    std::string why;
+    if (!pictures::convert(from, reinterpret_cast<const unsigned char*>(*source), std::size_t(BMGetHandleSize(source)),
+                           to, &out, &why)) {
+        d.add_log("picture conversion failed: " + why);
+        return api::err::BadParameter;
+    }
+    GSHandle h = BMAllocateHandle(Int64(out.size()), ALLOCATE_CLEAR, 0);
+    if (!h) return ErrMemoryFull;
+    std::memcpy(*h, out.data(), out.size());
+    api::set<GSHandle>(p2, pr::Data, h);
+    return api::err::NoError;
+}
+
 api::GSErrCode utility(api::ModuleHandle handle, std::uint32_t c, void* p1, void* p2, void*) {
     HostState* d = host_for(handle, "utility call");
     if (!d) return api::err::BadParameter;
@@ -143,6 +174,7 @@ api::GSErrCode utility(api::ModuleHandle handle, std::uint32_t c, void* p1, void
     case code::GPAR: return get_parameters(*d, p1);
     case code::CHGP: return change_parameter(*d, p1);
     case code::CPAR: return close_parameters(*d);
+    case code::CPIC: return convert_picture(*d, p1, p2);
     default: return unsupported(*d, "utility", c);
     }
 }

@@ -38,8 +38,78 @@ short ScriptedUser::AnswerAlert(const DG::Alert& alert) {
     throw UnansweredInput(what);
 }
 
-void ScriptedUser::MessageDialogShown(const DG::MessageDialog&) {}
+std::size_t ScriptedUser::pending() const {
+    return alert_answers_.size() + inputs_.size() + dialog_actions_.size();
+}
 
-std::size_t ScriptedUser::pending() const { return alert_answers_.size() + inputs_.size(); }
+void ScriptedUser::queue_dialog_action(const std::string& dialog, DG::DialogAction action) {
+    dialog_actions_.push_back({dialog, std::move(action)});
+}
+
+void ScriptedUser::click_item(const std::string& dialog, short item) {
+    DG::DialogAction a;
+    a.kind = DG::DialogAction::Kind::Click;
+    a.item = item;
+    queue_dialog_action(dialog, a);
+}
+
+void ScriptedUser::set_item_text(const std::string& dialog, short item, const std::string& utf8_text) {
+    DG::DialogAction a;
+    a.kind = DG::DialogAction::Kind::SetText;
+    a.item = item;
+    a.text = GS::UTF8ToUTF16(utf8_text);
+    queue_dialog_action(dialog, a);
+}
+
+void ScriptedUser::set_item_value(const std::string& dialog, short item, double value) {
+    DG::DialogAction a;
+    a.kind = DG::DialogAction::Kind::SetValue;
+    a.item = item;
+    a.value = value;
+    queue_dialog_action(dialog, a);
+}
+
+void ScriptedUser::select_row(const std::string& dialog, short item, std::int32_t row) {
+    DG::DialogAction a;
+    a.kind = DG::DialogAction::Kind::Select;
+    a.item = item;
+    a.row = row;
+    queue_dialog_action(dialog, a);
+}
+
+void ScriptedUser::select_row(const std::string& dialog, short item, const std::string& utf8_text) {
+    DG::DialogAction a;
+    a.kind = DG::DialogAction::Kind::Select;
+    a.item = item;
+    a.text = GS::UTF8ToUTF16(utf8_text);
+    queue_dialog_action(dialog, a);
+}
+
+void ScriptedUser::check_item(const std::string& dialog, short item, bool checked) {
+    DG::DialogAction a;
+    a.kind = DG::DialogAction::Kind::Check;
+    a.item = item;
+    a.value = checked ? 1 : 0;
+    queue_dialog_action(dialog, a);
+}
+
+void ScriptedUser::close_dialog(const std::string& dialog) {
+    DG::DialogAction a;
+    a.kind = DG::DialogAction::Kind::Close;
+    queue_dialog_action(dialog, a);
+}
+
+std::optional<DG::DialogAction> ScriptedUser::NextDialogAction(const DG::DialogView& dialog) {
+    const std::string title = GS::UTF16ToUTF8(dialog.title), name = GS::UTF16ToUTF8(dialog.name);
+    for (auto it = dialog_actions_.begin(); it != dialog_actions_.end(); ++it) {
+        if (it->dialog != title && (name.empty() || it->dialog != name)) continue;
+        DG::DialogAction a = std::move(it->action);
+        dialog_actions_.erase(it);
+        return a;
+    }
+    return std::nullopt;
+}
+
+void ScriptedUser::DialogUnanswered(const DG::DialogView&, const std::string& what) { unanswered_.push_back(what); }
 
 }  // namespace host

@@ -46,9 +46,26 @@ public:
     PlanInput next_input(const std::string& prompt);
     std::vector<std::string> prompts() const;  // every input prompt asked, in order
 
+    // Dialogs: actions queued for a dialog, named by its title or its resource name; the
+    // modal dialog of that name takes them in order, and actions for other dialogs wait.
+    // With nothing queued for it, an open modal dialog takes its default button when
+    // defaults are allowed; otherwise, or when that does not close it, it fails, which is
+    // recorded in unanswered().
+    void queue_dialog_action(const std::string& dialog, DG::DialogAction action);
+    void click_item(const std::string& dialog, short item);
+    void set_item_text(const std::string& dialog, short item, const std::string& utf8_text);
+    void set_item_value(const std::string& dialog, short item, double value);
+    void select_row(const std::string& dialog, short item, std::int32_t row);
+    void select_row(const std::string& dialog, short item, const std::string& utf8_text);
+    void check_item(const std::string& dialog, short item, bool checked);
+    void close_dialog(const std::string& dialog);
+    std::size_t pending_dialog_actions() const { return dialog_actions_.size(); }
+
     // DG::UserDriver
     short AnswerAlert(const DG::Alert& alert) override;
-    void MessageDialogShown(const DG::MessageDialog& dialog) override;
+    std::optional<DG::DialogAction> NextDialogAction(const DG::DialogView& dialog) override;
+    bool DialogDefaultsAllowed() const override { return defaults_; }
+    void DialogUnanswered(const DG::DialogView& dialog, const std::string& what) override;
 
     std::size_t pending() const;  // answers not yet used
 
@@ -61,6 +78,11 @@ public:
     void clear_unanswered() { unanswered_.clear(); }
 
 private:
+    struct Dialog_action {
+        std::string dialog;  // title or resource name, UTF-8
+        DG::DialogAction action;
+    };
+    std::deque<Dialog_action> dialog_actions_;
     std::deque<short> alert_answers_;
     std::deque<PlanInput> inputs_;
     std::vector<std::string> prompts_;

@@ -17,7 +17,10 @@ GSROOT_EXPORT GSHandle BMAllocateHandle(Int64 size, Int32 flags, Int32 reserved)
 GSROOT_EXPORT GSHandle BMReallocHandle(GSHandle handle, Int64 size, Int32 flags, Int32 reserved);
 GSROOT_EXPORT Int64 BMGetHandleSize(GSConstHandle handle);
 GSROOT_EXPORT void BMKillHandle(GSHandle* handle);  // frees and sets *handle to null
-GSROOT_EXPORT GSErrCode BMModifyHandleState(GSHandle handle, Int32 state);  // 1 locked, 0 unlocked
+// Handle states are flags: 1 locked (the block does not move), 2 kept (never purged; this
+// manager purges nothing). 0 is unlocked, 3 locked and kept; other values are refused.
+GSROOT_EXPORT GSErrCode BMModifyHandleState(GSHandle handle, Int32 state);
+GSROOT_EXPORT Int32 BMGetHandleState(GSConstHandle handle);  // -1 for a handle that is not live
 GSROOT_EXPORT GSErrCode BMHandleToHandle(GSConstHandle source, GSHandle* copy);
 GSROOT_EXPORT Int64 BMLiveHandleCount();  // handles allocated and not yet killed (for leak tests)
 

@@ -189,7 +189,7 @@ TEST_F(Start_up, every_callback_calls_service_41_in_its_frame_and_in_the_entry) 
 TEST_F(Start_up, the_edit_command_reaches_no_task_and_answers_0) {
     start();
     EXPECT_EQ(host().module_command(api::code::EDIT, 1), 0);
-    EXPECT_TRUE(DG::ShownMessageDialogs().empty());
+    EXPECT_TRUE(DG::ShownDialogs().empty());
     EXPECT_TRUE(DG::ShownAlerts().empty());
 }
 

@@ -162,7 +162,7 @@ TEST_F(Asking_order, each_menu_item_reaches_the_task_that_claims_it_and_changes_
         EXPECT_EQ(host().menu_command(32401, item), 0) << "item " << item;
     }
     EXPECT_TRUE(DG::ShownAlerts().empty());
-    EXPECT_TRUE(DG::ShownMessageDialogs().empty());
+    EXPECT_TRUE(DG::ShownDialogs().empty());
     EXPECT_TRUE(host().undo_steps().empty());
     EXPECT_FALSE(host().progress_window_open());
     EXPECT_EQ(host().log().size(), log_before) << host().log().back();

@@ -47,7 +47,7 @@ TEST(Event_record, answers_fixed_defaults_without_a_host_record) {
     const Archi_event second(event_kind::generic_2);
     EXPECT_EQ(second.first_number(), -1);
     EXPECT_EQ(second.second_number(), -1);
-    EXPECT_EQ(second.file_location(), nullptr);
+    EXPECT_FALSE(second.file_location().has_location());
     EXPECT_TRUE(second.file_name().empty());
     const Archi_event selection(event_kind::selection);
     EXPECT_EQ(selection.selected_element_type(), 0u);

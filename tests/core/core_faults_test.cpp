@@ -17,6 +17,11 @@
 
 namespace {
 
+// The text of the internal-error dialog's details field (its fifth item) as it was shown.
+std::string details_shown(const DG::DialogView& dialog) {
+    return dialog.items.size() >= 5 ? Archi_frame::to_ansi(dialog.items[4].text) : std::string("<no details item>");
+}
+
 using namespace Archi_frame;
 
 struct family_case {
@@ -165,15 +170,15 @@ TEST_F(Callback_frame, shows_each_kind_of_exception_in_the_error_dialog_and_answ
         DG::ClearShown();
         raise = c.raise;
         EXPECT_EQ(host().menu_command(32401, 2), 0) << c.what;
-        ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u) << c.what;
-        const DG::MessageDialog& shown = DG::ShownMessageDialogs().front();
+        ASSERT_EQ(DG::ShownDialogs().size(), 1u) << c.what;
+        const DG::DialogView& shown = DG::ShownDialogs().front();
         EXPECT_EQ(to_ansi(shown.title), "Tarnwick Wall Framing - Internal Error") << c.what;
-        EXPECT_EQ(to_ansi(shown.text), c.details) << c.what;
+        EXPECT_EQ(details_shown(shown), c.details) << c.what;
         // The add-on stays usable: the next command runs normally.
         const int before = calm_runs;
         EXPECT_EQ(host().menu_command(32401, 3), 0) << c.what;
         EXPECT_EQ(calm_runs, before + 1) << c.what;
-        EXPECT_EQ(DG::ShownMessageDialogs().size(), 1u) << c.what;
+        EXPECT_EQ(DG::ShownDialogs().size(), 1u) << c.what;
     }
 }
 
@@ -186,8 +191,8 @@ TEST_F(Callback_frame, an_exception_in_a_project_event_is_caught_too) {
     };
     application().register_task(new failing_watcher());
     EXPECT_EQ(host().project_event(api::project_event::PreSave), 0);
-    ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u);
-    EXPECT_EQ(to_ansi(DG::ShownMessageDialogs().front().text),
+    ASSERT_EQ(DG::ShownDialogs().size(), 1u);
+    EXPECT_EQ(details_shown(DG::ShownDialogs().front()),
               "Attempt to use invalid array index.  Error rasied by class Watcher.");
 }
 
@@ -204,8 +209,8 @@ TEST_F(Callback_frame, titles_the_dialog_from_the_addons_own_resources_whatever_
     EXPECT_EQ(RSGetActiveModule(), other);
     RSSetActiveModule(previous);
     RSUnregisterModule(other);
-    ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u);
-    EXPECT_EQ(to_ansi(DG::ShownMessageDialogs().front().title), "Tarnwick Wall Framing - Internal Error");
+    ASSERT_EQ(DG::ShownDialogs().size(), 1u);
+    EXPECT_EQ(to_ansi(DG::ShownDialogs().front().title), "Tarnwick Wall Framing - Internal Error");
 }
 
 TEST(Exception_dialog, carries_its_details_and_name) {
@@ -214,9 +219,106 @@ TEST(Exception_dialog, carries_its_details_and_name) {
     EXPECT_EQ(empty.name(), "Exception Dialog");
     DG::ClearShown();
     empty.run_modal();
-    ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u);
-    EXPECT_TRUE(DG::ShownMessageDialogs().front().text.empty());
+    ASSERT_EQ(DG::ShownDialogs().size(), 1u);
+    EXPECT_EQ(DG::ShownDialogs().front().result, empty.close_button());
+    EXPECT_TRUE(DG::ShownDialogs().front().items.at(4).text.empty());
     DG::ClearShown();
+}
+
+}  // namespace
+
+namespace {
+
+// Watches the internal-error dialog as the user sees it before each action, and plays the
+// given clicks.
+class Watching_user : public DG::UserDriver {
+public:
+    explicit Watching_user(std::vector<short> clicks) : clicks_(std::move(clicks)) {}
+    short AnswerAlert(const DG::Alert&) override { return 1; }
+    std::optional<DG::DialogAction> NextDialogAction(const DG::DialogView& view) override {
+        heights.push_back(view.height);
+        button_texts.push_back(view.items.size() >= 3 ? to_ansi(view.items[2].text) : "");
+        if (next_ >= clicks_.size()) return std::nullopt;
+        DG::DialogAction a;
+        a.kind = DG::DialogAction::Kind::Click;
+        a.item = clicks_[next_++];
+        return a;
+    }
+    bool DialogDefaultsAllowed() const override { return false; }
+    void DialogUnanswered(const DG::DialogView&, const std::string& what) override { unanswered.push_back(what); }
+    std::vector<short> heights;
+    std::vector<std::string> button_texts;
+    std::vector<std::string> unanswered;
+
+private:
+    std::vector<short> clicks_;
+    std::size_t next_ = 0;
+};
+
+// Installs a user for a while; the host's own user again afterwards, also when a check fails.
+class Driver_scope {
+public:
+    Driver_scope(DG::UserDriver* user, DG::UserDriver* after) : after_(after) { DG::SetUserDriver(user); }
+    ~Driver_scope() { DG::SetUserDriver(after_); }
+
+private:
+    DG::UserDriver* after_;
+};
+
+TEST_F(Callback_frame, the_error_dialog_toggles_its_details_and_closes_and_the_next_command_runs) {
+    start();
+    int calm_runs = 0;
+    add_probe(2, [] { throw Archi_except_badindex("Frame"); });
+    add_probe(3, [&] { ++calm_runs; });
+    // Items: 1 icon, 2 Close, 3 Details, 4 the apology, 5 the details.
+    struct Case {
+        std::vector<short> clicks;
+        std::vector<short> heights;
+        std::vector<std::string> details_button;
+    };
+    const Case cases[] = {
+        {{3, 3, 2}, {70, 210, 70}, {"Details >>", "Details <<", "Details >>"}},
+        {{3, 2}, {70, 210}, {"Details >>", "Details <<"}},
+        {{2}, {70}, {"Details >>"}},
+    };
+    for (const Case& c : cases) {
+        Watching_user user(c.clicks);
+        const Driver_scope scope(&user, &host().user());
+        DG::ClearShown();
+        EXPECT_EQ(host().menu_command(32401, 2), 0);
+        EXPECT_EQ(user.heights, c.heights);
+        EXPECT_EQ(user.button_texts, c.details_button);
+        EXPECT_TRUE(user.unanswered.empty());
+        ASSERT_EQ(DG::ShownDialogs().size(), 1u);
+        const DG::DialogView& shown = DG::ShownDialogs().front();
+        EXPECT_EQ(shown.result, 2);  // closed by "Close"
+        EXPECT_EQ(shown.width, 500);
+        ASSERT_EQ(shown.items.size(), 5u);
+        const std::vector<short> types{DG_ITM_ICON, DG_ITM_BUTTON, DG_ITM_BUTTON, DG_ITM_STATICTEXT, DG_ITM_TEXTEDIT};
+        for (std::size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(shown.items[i].type, types[i]) << i;
+            EXPECT_TRUE(shown.items[i].visible) << i;
+        }
+        EXPECT_EQ(to_ansi(shown.items[1].text), "Close");
+        EXPECT_EQ(to_ansi(shown.items[3].text),
+                  "An internal error has occurred in the current tool.  Please record this error including information "
+                  "shown by the details button, and forward this fault to Tarnwick Solutions Ltd.");
+        EXPECT_EQ(details_shown(shown), "Attempt to use invalid array index.  Error rasied by class Frame.");
+        const int before = calm_runs;
+        EXPECT_EQ(host().menu_command(32401, 3), 0);
+        EXPECT_EQ(calm_runs, before + 1);
+    }
+}
+
+TEST_F(Callback_frame, an_unanswered_error_dialog_is_reported_and_the_callback_still_returns) {
+    start();
+    add_probe(2, [] { throw Archi_except_geo(); });
+    Watching_user user({});
+    const Driver_scope scope(&user, &host().user());
+    EXPECT_EQ(host().menu_command(32401, 2), 0);
+    ASSERT_EQ(user.unanswered.size(), 1u);
+    EXPECT_NE(user.unanswered[0].find("Tarnwick Wall Framing - Internal Error"), std::string::npos) << user.unanswered[0];
+    EXPECT_TRUE(DG::OpenDialogs().empty());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(Command_frame, one_undo_step_named_after_the_task_around_the_progress_win
         EXPECT_EQ(lines[2], "progress phase 'Collecting' max=3");
         EXPECT_EQ(lines[3], "progress close 'Placing'");
         EXPECT_EQ(lines[4].rfind("undo step close 'Probe Task'", 0), 0u) << lines[4];
-        EXPECT_EQ(DG::ShownMessageDialogs().size(), throws ? 1u : 0u);
+        EXPECT_EQ(DG::ShownDialogs().size(), throws ? 1u : 0u);
     }
 }
 

@@ -71,11 +71,68 @@ TEST_F(Running, AnAlertWithoutAnAnswerFailsTheCommandWhenDefaultsAreOff) {
     EXPECT_FALSE(answered.failed());
 }
 
+// A dialog built at run time: a title and one "Close" button, which ends it.
+short closing_dialog(short message, short dialog, short item, DGUserData, DGMessageData) {
+    if (message == DG_MSG_INIT) {
+        DGSetDialogTitle(dialog, u"Tarnwick Wall Framing - Internal Error");
+        const short close = DGAppendDialogItem(dialog, DG_ITM_BUTTON, 1, 0, 420, 10, 70, 20);
+        DGSetItemText(dialog, close, u"Close");
+        DGShowItem(dialog, close);
+    }
+    return message == DG_MSG_CLICK ? item : 0;
+}
+
 TEST_F(Running, AnInternalErrorDialogFailsTheCommand) {
-    fake::state().inside = [] { DG::ShowMessageDialog({u"Tarnwick Wall Framing - Internal Error", u"Bad Cast."}); };
+    fake::state().inside = [] { DGModalDialog(0, &closing_dialog, 0); };
     host::CommandReport r = runner.command("First");
     EXPECT_TRUE(r.internal_error);
     EXPECT_TRUE(r.failed());
+    ASSERT_EQ(r.dialogs.size(), 1u);
+    std::ostringstream out;
+    host::print_report(r, out);
+    EXPECT_NE(out.str().find("dialogs:\n  \"Tarnwick Wall Framing - Internal Error\" -> 1\n    1 button \"Close\"\n"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(Running, DialogAnswersAreReadWithTheirPositionsCheckedAndReachTheUser) {
+    host::Answers a = host::answers_from_json(json::parse(R"({"dialogs": [{"dialog": "Settings", "actions": [
+        {"click": 3}, {"item": 4, "text": "Stud"}, {"item": 5, "select": "Nog"}, {"item": 6, "check": false},
+        {"double_click": 7, "row": 2}, "close"]}]})"),
+                                              "");
+    ASSERT_EQ(a.dialogs.size(), 6u);
+    EXPECT_EQ(a.dialogs[0].action.kind, DG::DialogAction::Kind::Click);
+    EXPECT_EQ(a.dialogs[0].action.item, 3);
+    EXPECT_EQ(a.dialogs[1].action.text, u"Stud");
+    EXPECT_EQ(a.dialogs[2].action.kind, DG::DialogAction::Kind::Select);
+    EXPECT_EQ(a.dialogs[2].action.text, u"Nog");
+    EXPECT_EQ(a.dialogs[3].action.value, 0);
+    EXPECT_EQ(a.dialogs[4].action.row, 2);
+    EXPECT_EQ(a.dialogs[5].action.kind, DG::DialogAction::Kind::Close);
+    host::give_answers(host.user(), a);
+    EXPECT_EQ(host.user().pending_dialog_actions(), 6u);
+
+    struct bad_case {
+        const char* text;
+        const char* where;
+    };
+    const bad_case bad[] = {
+        {R"({"dialogs": [{"actions": []}]})", "/dialogs/0"},
+        {R"({"dialogs": [{"dialog": "", "actions": []}]})", "/dialogs/0/dialog"},
+        {R"({"dialogs": [{"dialog": "D", "actions": [{"text": "x"}]}]})", "/dialogs/0/actions/0"},
+        {R"({"dialogs": [{"dialog": "D", "actions": [{"click": 0}]}]})", "/dialogs/0/actions/0/click"},
+        {R"({"dialogs": [{"dialog": "D", "actions": [{"click": 1, "check": true, "item": 2}]}]})", "/dialogs/0/actions/0"},
+        {R"({"dialogs": [{"dialog": "D", "actions": ["open"]}]})", "/dialogs/0/actions/0"},
+        {R"({"dialogs": [{"dialog": "D", "actions": [{"item": 2, "select": 1.5}]}]})", "/dialogs/0/actions/0/select"},
+    };
+    for (const bad_case& b : bad) {
+        try {
+            host::answers_from_json(json::parse(b.text), "");
+            ADD_FAILURE() << b.text << " was accepted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(b.where), std::string::npos) << b.text << ": " << e.what();
+        }
+    }
 }
 
 TEST_F(Running, SelectionsByKeywordOrGuid) {
@@ -161,6 +218,70 @@ TEST(AnswerFiles, AreRefusedWithThePositionOfTheFault) {
     }
     EXPECT_THROW(host::scenario_from_json(json::parse(R"([{"command": "A", "select": "all"}])")), host::JsonFormatError);
     EXPECT_THROW(host::scenario_from_json(json::parse(R"({"command": "A"})")), host::JsonFormatError);
+}
+
+}  // namespace
+
+namespace {
+
+// A settings dialog built at run time: 1 OK, 2 Cancel, 3 a number field; OK and Cancel end it.
+short settings_dialog(short message, short dialog, short item, DGUserData, DGMessageData) {
+    if (message == DG_MSG_INIT) {
+        DGSetDialogTitle(dialog, u"Stud Spacing");
+        for (const char16_t* label : {u"OK", u"Cancel"}) {
+            const short b = DGAppendDialogItem(dialog, DG_ITM_BUTTON, 1, 0, 0, 0, 70, 20);
+            DGSetItemText(dialog, b, label);
+            DGShowItem(dialog, b);
+        }
+        const short field = DGAppendDialogItem(dialog, DG_ITM_INTEDIT, 0, 0, 0, 30, 70, 20);
+        DGSetItemValLong(dialog, field, 600);
+        DGShowItem(dialog, field);
+    }
+    return message == DG_MSG_CLICK && (item == 1 || item == 2) ? item : 0;
+}
+
+TEST_F(Running, AScenarioAnswersADialogAndTheReportShowsIt) {
+    static short result = 0;
+    static Int32 spacing = 0;
+    fake::state().inside = [] {
+        result = DGModalDialog(0, &settings_dialog, 0);
+        spacing = DGGetItemValLong(DG::ShownDialogs().back().id, 3);  // gone: 0
+    };
+    auto steps = host::scenario_from_json(json::parse(R"([
+        {"answers": {"defaults": false, "dialogs": [{"dialog": "Stud Spacing",
+            "actions": [{"item": 3, "value": 400}, {"click": 1}]}]}},
+        {"command": "First"}
+    ])"));
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(runner.run(steps, out, &error), host::Runner::Outcome::Ok) << error << out.str();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(spacing, 0);
+    EXPECT_NE(out.str().find("dialogs:\n  \"Stud Spacing\" -> 1\n    1 button \"OK\"\n    2 button \"Cancel\"\n"
+                             "    3 number \"400\" = 400\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(host.user().pending(), 0u);
+}
+
+TEST_F(Running, AnUnansweredDialogFailsTheScenarioNamingIt) {
+    fake::state().inside = [] {
+        try {
+            DGModalDialog(0, &settings_dialog, 0);
+        } catch (const DG::UnansweredDialog&) {
+            // the add-on's callback frame catches it; the host learns of it from its user
+        }
+    };
+    auto steps = host::scenario_from_json(json::parse(R"([
+        {"answers": {"defaults": false, "dialogs": [{"dialog": "Other Dialog", "actions": [{"click": 1}]}]}},
+        {"command": "First"}
+    ])"));
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(runner.run(steps, out, &error), host::Runner::Outcome::Failed);
+    EXPECT_NE(out.str().find("unanswered: the dialog \"Stud Spacing\" (resource 0) was not answered"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(host.user().pending_dialog_actions(), 1u);  // kept for the other dialog
 }
 
 }  // namespace

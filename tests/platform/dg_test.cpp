@@ -6,13 +6,11 @@
 
 namespace {
 
-// Answers every alert with a fixed button and remembers the dialogs it saw closed.
+// Answers every alert with a fixed button.
 class FixedUser : public DG::UserDriver {
 public:
     explicit FixedUser(short button) : button_(button) {}
     short AnswerAlert(const DG::Alert&) override { return button_; }
-    void MessageDialogShown(const DG::MessageDialog& d) override { closed.push_back(d.title); }
-    std::vector<std::u16string> closed;
 
 private:
     short button_;
@@ -71,19 +69,6 @@ TEST_F(Alerts, AnswerOutsideTheShownButtonsIsAnError) {
         }
     }
     EXPECT_EQ(DG::ShownAlerts().size(), 3u);  // still recorded
-}
-
-TEST_F(Alerts, MessageDialogsGoThroughTheUser) {
-    FixedUser user(1);
-    DG::SetUserDriver(&user);
-    DG::ShowMessageDialog({u"Tarnwick Wall Framing - Internal Error", u"details"});
-    ASSERT_EQ(DG::ShownMessageDialogs().size(), 1u);
-    EXPECT_EQ(DG::ShownMessageDialogs()[0].text, u"details");
-    EXPECT_EQ(user.closed, std::vector<std::u16string>{u"Tarnwick Wall Framing - Internal Error"});
-    DG::SetUserDriver(nullptr);
-    DG::ShowMessageDialog({u"t", u"x"});  // the default user closes it too
-    EXPECT_EQ(DG::ShownMessageDialogs().size(), 2u);
-    EXPECT_NE(DG::GetUserDriver(), nullptr);
 }
 
 }  // namespace

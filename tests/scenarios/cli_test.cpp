@@ -7,35 +7,14 @@
 #include <sstream>
 #include <string>
 
+#include "scenarios/host_run.h"
+
 namespace {
 
-struct HostRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-HostRun run_host(const std::string& args) {
-    const std::string command =
-        quoted(STAVEWORK_HOST_EXE) + " --addon " + quoted(STAVEWORK_ADDON_MODULE) + " " + args + " 2>&1";
-    HostRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using scenario::HostRun;
+using scenario::quoted;
+using scenario::read_file;
+using scenario::run_host;
 
 const std::string scenarios = std::string(STAVEWORK_SOURCE_DIR) + "/tests/scenarios/";
 
@@ -75,6 +54,29 @@ TEST(Cli, RefusesAnUnknownCommandAndAMalformedProject) {
     const HostRun malformed = run_host("run " + quoted(bad) + " --command 'Place Frames'");
     EXPECT_EQ(malformed.status, 2) << malformed.out;
     EXPECT_NE(malformed.out.find(bad), std::string::npos) << malformed.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Cli, AMalformedDialogAnswerIsRefusedNamingTheFileAndPosition) {
+    const std::string project = std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json";
+    const std::string bad = std::string(STAVEWORK_BINARY_DIR) + "/malformed-dialog-scenario.json";
+    std::ofstream(bad) << R"([{"answers": {"dialogs": [{"dialog": "Existing Frames", "actions": [{"click": "OK"}]}]}},
+                             {"command": "Place Frames"}])";
+    const HostRun r = run_host("run " + quoted(project) + " --scenario " + quoted(bad));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(bad), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/0/answers/dialogs/0/actions/0/click"), std::string::npos) << r.out;
+}
+
+TEST(Cli, DialogAnswersThatNoDialogTookAreReported) {
+    const std::string project = std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json";
+    const std::string answers = std::string(STAVEWORK_BINARY_DIR) + "/unused-dialog-answers.json";
+    std::ofstream(answers) << R"({"dialogs": [{"dialog": "Existing Frames", "actions": [{"click": 1}, "close"]}]})";
+    const HostRun r = run_host("run " + quoted(project) + " --answers " + quoted(answers) + " --command 'Update Frames'");
+    EXPECT_NE(r.out.find("2 answers were not used"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+// Archi_ini_file: a small settings file of key=value lines, held whole in memory.
+//
+// Keys are found without regard to case; lines that begin with ";" are comments, and blank
+// lines are kept as they are. Written back, every line ends with CR LF.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "services/text_containers.h"
+
+namespace IO {
+class Location;
+}
+
+namespace Archi_frame {
+
+class Archi_ini_file {
+public:
+    Archi_ini_file() = default;
+    // Reads "Add-Ons\<name>" under the host's special location 2.
+    explicit Archi_ini_file(const std::string& name);
+    explicit Archi_ini_file(const char* name) : Archi_ini_file(std::string(name ? name : "")) {}
+    explicit Archi_ini_file(const IO::Location& location);
+
+    // Reads the named file under special location 2 + "Add-Ons". A name that is not one
+    // plain file name (separators, "..", drive prefixes, control characters) reads nothing
+    // and answers false, as does a missing special location or file.
+    bool load_named(const std::string& name);
+    // Reads the file and appends its lines; false (nothing read) when it cannot be read.
+    bool load(const IO::Location& location);
+    std::string path() const { return path_; }
+
+    // Writes every line back to the path read from; false without a path or when the
+    // file cannot be written in full.
+    bool save();
+    bool save_to(const IO::Location& location);
+
+    bool has_key(std::string key) const;
+    std::string get_string(std::string key, std::string default_value) const;
+    std::string get_string(std::int32_t* cursor, std::string key, std::string default_value) const;
+    std::int32_t get_integer(std::int32_t* cursor, std::string key, std::int32_t default_value) const;
+    double get_real(std::int32_t* cursor, std::string key, double default_value) const;
+    void set_value(std::string key, std::string value);
+    std::int32_t entry_count() const;
+    bool entry_at(std::uint32_t index, std::string& key, std::string& value) const;
+    static void split_entry(std::string line, std::string& key, std::string& value);
+
+    const Archi_string_list& lines() const { return lines_; }
+
+private:
+    // The index of the first entry line from start whose key matches; the line count when none.
+    std::int32_t find_key(std::int32_t start, const std::string& key) const;
+
+    Archi_string_list lines_;
+    std::string path_;
+};
+
+}  // namespace Archi_frame

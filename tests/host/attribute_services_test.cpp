@@ -1,0 +1,237 @@
+// The attribute services (fills and materials by index), how project files hold those
+// attributes, and the set-up of host user controls.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "api/host_records.h"
+#include "api/record.h"
+#include "host/app/host.h"
+#include "host/model/json_read.h"
+#include "host/model/model.h"
+#include "host/model/project_file.h"
+#include "tests/host/fake_addon.h"
+
+namespace {
+
+namespace ar = api::rec::attribute;
+namespace fs = std::filesystem;
+using Attribute = api::Record<ar::Size>;
+
+class AttributeServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::reset();
+        ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
+        ASSERT_EQ(host.start(), 0);
+        host.clear_log();
+        host::Model& m = host.model();
+        m.fills = {{1, "Solid", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+                   {2, "Empty", 3, {}},
+                   {3, "Brick", 0, {1, 2, 3, 4, 5, 6, 7, 8}}};
+        // Index 3 was deleted: the count still runs to 4.
+        m.materials = {{1, "Pine", 3, 1.0, 0.5, 0.0, ""},
+                       {2, "Plaster", 2, 0.9, 0.9, 0.9, ""},
+                       {4, "Cedar \xC3\xA9", 1, 0.25, 0.2, 0.1, "cedar_grain.jpg"}};
+    }
+
+    std::int32_t count(std::int32_t type) {
+        std::int32_t n = -1;
+        EXPECT_EQ(fake::call<api::fn::AttributeCount>(api::AttributeCount, type, &n), 0);
+        return n;
+    }
+    api::GSErrCode get(std::int32_t type, std::int32_t index, Attribute& rec) {
+        std::memset(rec.data(), 0xAB, rec.size);  // whatever the caller's record held
+        rec.set<std::int32_t>(ar::Type, type);
+        rec.set<std::int32_t>(ar::Index, index);
+        return fake::call<api::fn::AttributeGet>(api::AttributeGet, rec.data());
+    }
+    static std::string name(const Attribute& rec) {
+        const char* p = reinterpret_cast<const char*>(api::at(rec.data(), ar::Name));
+        return std::string(p, strnlen(p, ar::NameSize));
+    }
+    host::Host host;
+};
+
+TEST_F(AttributeServices, TheCountIsTheHighestIndexAndADeletedIndexIsRefused) {
+    EXPECT_EQ(count(ar::MaterialType), 4);
+    EXPECT_EQ(count(ar::FillType), 3);
+    Attribute rec;
+    EXPECT_EQ(get(ar::MaterialType, 3, rec), api::err::BadIndex);
+    EXPECT_EQ(get(ar::MaterialType, 0, rec), api::err::BadIndex);
+    EXPECT_EQ(get(ar::MaterialType, 5, rec), api::err::BadIndex);
+    host.model().materials.clear();
+    EXPECT_EQ(count(ar::MaterialType), 0);
+}
+
+TEST_F(AttributeServices, AMaterialRecordCarriesItsColourFillAndTexture) {
+    Attribute rec;
+    ASSERT_EQ(get(ar::MaterialType, 4, rec), 0);
+    EXPECT_EQ(rec.get<std::int32_t>(ar::Type), ar::MaterialType);
+    EXPECT_EQ(rec.get<std::int32_t>(ar::Index), 4);
+    EXPECT_EQ(name(rec), "Cedar \xE9");  // the host's code page
+    EXPECT_EQ(rec.get<std::int32_t>(ar::MaterialFill), 1);
+    EXPECT_EQ(rec.get<double>(ar::SurfaceRed), 0.25);
+    EXPECT_EQ(rec.get<double>(ar::SurfaceGreen), 0.2);
+    EXPECT_EQ(rec.get<double>(ar::SurfaceBlue), 0.1);
+    EXPECT_EQ(rec.get<std::uint32_t>(ar::TextureFlags), ar::TextureFlagPresent);
+    std::u16string texture(ar::TextureFileUnits, u'\0');
+    std::memcpy(texture.data(), api::at(rec.data(), ar::TextureFile), ar::TextureFileUnits * 2);
+    EXPECT_EQ(texture.substr(0, texture.find(u'\0')), u"cedar_grain.jpg");
+
+    // Without a texture, neither the flag nor a name is left from what the record held.
+    ASSERT_EQ(get(ar::MaterialType, 1, rec), 0);
+    EXPECT_EQ(name(rec), "Pine");
+    EXPECT_EQ(rec.get<std::uint32_t>(ar::TextureFlags), 0u);
+    EXPECT_EQ(rec.get<std::uint16_t>(ar::TextureFile), 0u);
+}
+
+TEST_F(AttributeServices, AFillRecordCarriesItsKindAndPattern) {
+    Attribute rec;
+    ASSERT_EQ(get(ar::FillType, 3, rec), 0);
+    EXPECT_EQ(name(rec), "Brick");
+    EXPECT_EQ(rec.get<std::int32_t>(ar::FillKind), 0);
+    EXPECT_EQ(std::memcmp(api::at(rec.data(), ar::FillPattern), "\1\2\3\4\5\6\7\10", 8), 0);
+    ASSERT_EQ(get(ar::FillType, 2, rec), 0);
+    EXPECT_EQ(rec.get<std::int32_t>(ar::FillKind), ar::FillKindWithoutPattern);
+}
+
+TEST_F(AttributeServices, MalformedRequestsAreRefused) {
+    Attribute rec;
+    EXPECT_EQ(get(99, 1, rec), api::err::BadParameter);
+    EXPECT_EQ(fake::call<api::fn::AttributeGet>(api::AttributeGet, static_cast<void*>(nullptr)),
+              api::err::BadParameter);
+    EXPECT_EQ(fake::call<api::fn::AttributeCount>(api::AttributeCount, ar::MaterialType,
+                                                  static_cast<std::int32_t*>(nullptr)),
+              api::err::BadParameter);
+    std::int32_t n = 0;
+    EXPECT_EQ(fake::call<api::fn::AttributeCount>(api::AttributeCount, std::int32_t(99), &n), api::err::BadParameter);
+    EXPECT_NE(std::find(host.log().begin(), host.log().end(), "attribute get refused: unsupported attribute type 99"),
+              host.log().end());
+}
+
+// ---- user controls ----
+
+struct SetupCase {
+    std::uint32_t kind;
+    std::uint16_t dialog, item;
+    bool accepted;
+    const char* log;
+};
+
+class UserControlSetup : public AttributeServices, public ::testing::WithParamInterface<SetupCase> {};
+
+TEST_P(UserControlSetup, TheHostTakesKnownKindsOnAnItemOfADialog) {
+    const SetupCase& s = GetParam();
+    api::Record<api::rec::user_control::Size> rec;
+    rec.set<std::uint32_t>(api::rec::user_control::Kind, s.kind);
+    rec.set<std::uint16_t>(api::rec::user_control::DialogId, s.dialog);
+    rec.set<std::uint16_t>(api::rec::user_control::Item, s.item);
+    EXPECT_EQ(fake::dispatch(api::InterfaceCall, api::code::SUCC, rec.data()) == 0, s.accepted);
+    EXPECT_EQ(host.log(), std::vector<std::string>{std::string(s.log)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UserControlSetup,
+    ::testing::Values(SetupCase{12, 7, 3, true, "user control kind 12 on dialog 7 item 3"},
+                      SetupCase{0, 7, 4, true, "user control kind 0 on dialog 7 item 4"},
+                      SetupCase{20, 7, 5, true, "user control kind 20 on dialog 7 item 5"},
+                      SetupCase{16, 7, 5, false, "user control refused: kind 16 on dialog 7 item 5"},
+                      SetupCase{21, 7, 5, false, "user control refused: kind 21 on dialog 7 item 5"},
+                      SetupCase{1, 0, 5, false, "user control refused: kind 1 on dialog 0 item 5"},
+                      SetupCase{1, 7, 0, false, "user control refused: kind 1 on dialog 7 item 0"}));
+
+TEST_F(AttributeServices, AUserControlSetUpWithoutARecordIsRefused) {
+    EXPECT_EQ(fake::dispatch(api::InterfaceCall, api::code::SUCC), api::err::BadParameter);
+}
+
+// ---- project files ----
+
+class AttributeFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("stavework_attr_test_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write(const std::string& text) {
+        std::string path = (dir / "p.json").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    fs::path dir;
+};
+
+TEST_F(AttributeFiles, FillsAndMaterialsReadBackAsSaved) {
+    host::Model m = host::load_project(write(R"({"stavework_project": 1,
+        "fills": [{"index": 2, "name": "Brick", "kind": 3, "pattern": [1, 2, 3, 4, 5, 6, 7, 255]}],
+        "materials": [{"index": 5, "name": "Pine", "fill": 2, "surface": [1, 0.5, 0], "texture": "pine.jpg"},
+                      {"index": 1, "name": "Glass"}]})"));
+    ASSERT_EQ(m.materials.size(), 2u);
+    EXPECT_EQ(m.materials[0], (host::Material{5, "Pine", 2, 1.0, 0.5, 0.0, "pine.jpg"}));
+    EXPECT_EQ(m.materials[1], (host::Material{1, "Glass", 0, 0, 0, 0, ""}));
+    ASSERT_EQ(m.fills.size(), 1u);
+    EXPECT_EQ(m.fills[0].pattern[7], 255);
+    const std::string out = (dir / "saved.json").string();
+    host::save_project(m, out);
+    EXPECT_TRUE(host::load_project(out) == m);
+}
+
+struct BadAttribute {
+    const char* name;
+    const char* members;
+    const char* position;
+    const char* message;
+};
+
+class BadAttributeFiles : public AttributeFiles, public ::testing::WithParamInterface<BadAttribute> {};
+
+TEST_P(BadAttributeFiles, AreRefusedAtTheMember) {
+    const BadAttribute& b = GetParam();
+    try {
+        host::load_project(write(std::string(R"({"stavework_project": 1, )") + b.members + "}"));
+        FAIL() << "loaded";
+    } catch (const host::JsonFormatError& e) {
+        EXPECT_EQ(e.position(), b.position);
+        EXPECT_NE(e.message().find(b.message), std::string::npos) << e.message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadAttributeFiles,
+    ::testing::Values(
+        BadAttribute{"index_twice", R"("materials": [{"index": 1, "name": "a"}, {"index": 1, "name": "b"}])",
+                     "/materials/1/index", "given twice"},
+        BadAttribute{"index_zero", R"("fills": [{"index": 0, "name": "a"}])", "/fills/0/index", ""},
+        BadAttribute{"colour_range", R"("materials": [{"index": 1, "name": "a", "surface": [0, 1.5, 0]}])",
+                     "/materials/0/surface/1", "between 0 and 1"},
+        BadAttribute{"colour_count", R"("materials": [{"index": 1, "name": "a", "surface": [0, 1]}])",
+                     "/materials/0/surface", "three components"},
+        BadAttribute{"pattern_rows", R"("fills": [{"index": 1, "name": "a", "pattern": [1, 2]}])",
+                     "/fills/0/pattern", "8 rows"},
+        BadAttribute{"pattern_byte", R"("fills": [{"index": 1, "name": "a", "pattern": [1, 2, 3, 4, 5, 6, 7, 256]}])",
+                     "/fills/0/pattern/7", ""},
+        BadAttribute{"unknown_key", R"("materials": [{"index": 1, "name": "a", "colour": [0, 0, 0]}])",
+                     "/materials/0/colour", "unknown member"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AttributeFiles, ANameLongerThanTheHostsRecordHoldsIsRefused) {
+    const std::string name(256, 'x');
+    try {
+        host::load_project(write(R"({"stavework_project": 1, "materials": [{"index": 1, "name": ")" + name + R"("}]})"));
+        FAIL() << "loaded";
+    } catch (const host::JsonFormatError& e) {
+        EXPECT_EQ(e.position(), "/materials/0/name");
+        EXPECT_NE(e.message().find("at most 255"), std::string::npos) << e.message();
+    }
+    EXPECT_NO_THROW(host::load_project(
+        write(R"({"stavework_project": 1, "materials": [{"index": 1, "name": ")" + name.substr(1) + R"("}]})")));
+}
+
+}  // namespace
