@@ -16,6 +16,7 @@
 #include "host/model/model.h"
 #include "host/model/project_file.h"
 #include "tests/host/fake_addon.h"
+#include "tests/host/started_host.h"
 
 namespace {
 
@@ -23,13 +24,11 @@ namespace ar = api::rec::attribute;
 namespace fs = std::filesystem;
 using Attribute = api::Record<ar::Size>;
 
-class AttributeServices : public ::testing::Test {
+class AttributeServices : public Started_host {
 protected:
     void SetUp() override {
-        fake::reset();
-        ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
-        ASSERT_EQ(host.start(), 0);
-        host.clear_log();
+        Started_host::SetUp();
+        if (HasFatalFailure()) return;
         host::Model& m = host.model();
         m.fills = {{1, "Solid", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
                    {2, "Empty", 3, {}},
@@ -55,7 +54,6 @@ protected:
         const char* p = reinterpret_cast<const char*>(api::at(rec.data(), ar::Name));
         return std::string(p, strnlen(p, ar::NameSize));
     }
-    host::Host host;
 };
 
 TEST_F(AttributeServices, TheCountIsTheHighestIndexAndADeletedIndexIsRefused) {

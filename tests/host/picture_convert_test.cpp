@@ -11,6 +11,7 @@
 #include "host/services/picture_convert.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
+#include "tests/host/started_host.h"
 
 namespace {
 
@@ -152,15 +153,8 @@ TEST(PictureConvert, InterlacedRowsTransparencyAndImageOffsetLandWhereTheyBelong
     EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0x000000, G}));
 }
 
-class PictureService : public ::testing::Test {
+class PictureService : public Started_host {
 protected:
-    void SetUp() override {
-        fake::reset();
-        ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
-        ASSERT_EQ(host.start(), 0);
-        host.clear_log();
-    }
-    host::Host host;
 };
 
 TEST_F(PictureService, ConvertsThroughTheUtilityDispatcherAndKeepsTheSource) {

@@ -9,21 +9,14 @@
 #include "host/model/model.h"
 #include "platform/dg/DG.hpp"
 #include "tests/host/fake_addon.h"
+#include "tests/host/started_host.h"
 
 namespace {
 
 using nlohmann::json;
 
-class Running : public ::testing::Test {
+class Running : public Started_host {
 protected:
-    void SetUp() override {
-        fake::reset();
-        ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
-        ASSERT_EQ(host.start(), 0);
-        host.clear_log();
-        fake::state().calls.clear();
-    }
-    host::Host host;
     host::Runner runner{host};
 };
 

@@ -15,6 +15,7 @@
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
 #include "tests/host/fake_addon.h"
+#include "tests/host/started_host.h"
 
 namespace {
 
@@ -22,21 +23,14 @@ using fake::call;
 using fake::dispatch;
 namespace code = api::code;
 
-class Services : public ::testing::Test {
+class Services : public Started_host {
 protected:
-    void SetUp() override {
-        fake::reset();
-        ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
-        ASSERT_EQ(host.start(), 0);
-        host.clear_log();
-    }
     bool logged(const std::string& line) const {
         return std::find(host.log().begin(), host.log().end(), line) != host.log().end();
     }
     void load_edit_mode_part() {
         host.model().library.push_back(host::load_part_file(host::default_parts_dir() + "/tarn_edit_mode.json"));
     }
-    host::Host host;
 };
 
 // ---- undo steps ----
