@@ -46,49 +46,47 @@ void ScriptedUser::queue_dialog_action(const std::string& dialog, DG::DialogActi
     dialog_actions_.push_back({dialog, std::move(action)});
 }
 
-void ScriptedUser::click_item(const std::string& dialog, short item) {
+namespace {
+
+DG::DialogAction item_action(DG::DialogAction::Kind kind, short item) {
     DG::DialogAction a;
-    a.kind = DG::DialogAction::Kind::Click;
+    a.kind = kind;
     a.item = item;
-    queue_dialog_action(dialog, a);
+    return a;
+}
+
+}  // namespace
+
+void ScriptedUser::click_item(const std::string& dialog, short item) {
+    queue_dialog_action(dialog, item_action(DG::DialogAction::Kind::Click, item));
 }
 
 void ScriptedUser::set_item_text(const std::string& dialog, short item, const std::string& utf8_text) {
-    DG::DialogAction a;
-    a.kind = DG::DialogAction::Kind::SetText;
-    a.item = item;
+    DG::DialogAction a = item_action(DG::DialogAction::Kind::SetText, item);
     a.text = GS::UTF8ToUTF16(utf8_text);
     queue_dialog_action(dialog, a);
 }
 
 void ScriptedUser::set_item_value(const std::string& dialog, short item, double value) {
-    DG::DialogAction a;
-    a.kind = DG::DialogAction::Kind::SetValue;
-    a.item = item;
+    DG::DialogAction a = item_action(DG::DialogAction::Kind::SetValue, item);
     a.value = value;
     queue_dialog_action(dialog, a);
 }
 
 void ScriptedUser::select_row(const std::string& dialog, short item, std::int32_t row) {
-    DG::DialogAction a;
-    a.kind = DG::DialogAction::Kind::Select;
-    a.item = item;
+    DG::DialogAction a = item_action(DG::DialogAction::Kind::Select, item);
     a.row = row;
     queue_dialog_action(dialog, a);
 }
 
 void ScriptedUser::select_row(const std::string& dialog, short item, const std::string& utf8_text) {
-    DG::DialogAction a;
-    a.kind = DG::DialogAction::Kind::Select;
-    a.item = item;
+    DG::DialogAction a = item_action(DG::DialogAction::Kind::Select, item);
     a.text = GS::UTF8ToUTF16(utf8_text);
     queue_dialog_action(dialog, a);
 }
 
 void ScriptedUser::check_item(const std::string& dialog, short item, bool checked) {
-    DG::DialogAction a;
-    a.kind = DG::DialogAction::Kind::Check;
-    a.item = item;
+    DG::DialogAction a = item_action(DG::DialogAction::Kind::Check, item);
     a.value = checked ? 1 : 0;
     queue_dialog_action(dialog, a);
 }

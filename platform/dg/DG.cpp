@@ -1192,20 +1192,21 @@ void DGSetItemValLong(short dialId, short item, Int32 value) {
     if (IsEdit(it->type)) it->text = GS::UniString(std::to_string(static_cast<long long>(it->value)));
 }
 
-void DGSetItemMinLong(short dialId, short item, Int32 value) {
-    if (Item* it = FindItem(dialId, item)) {
-        it->hasMin = true;
-        it->minimum = value;
-        it->value = Clamp(*it, it->value);
-    }
+namespace {
+
+// Sets an item's lower (minimum) or upper limit and keeps its value within the range.
+void SetLimit(short dialId, short item, double value, bool minimum) {
+    Item* it = FindItem(dialId, item);
+    if (it == nullptr) return;
+    (minimum ? it->hasMin : it->hasMax) = true;
+    (minimum ? it->minimum : it->maximum) = value;
+    it->value = Clamp(*it, it->value);
 }
-void DGSetItemMaxLong(short dialId, short item, Int32 value) {
-    if (Item* it = FindItem(dialId, item)) {
-        it->hasMax = true;
-        it->maximum = value;
-        it->value = Clamp(*it, it->value);
-    }
-}
+
+}  // namespace
+
+void DGSetItemMinLong(short dialId, short item, Int32 value) { SetLimit(dialId, item, value, true); }
+void DGSetItemMaxLong(short dialId, short item, Int32 value) { SetLimit(dialId, item, value, false); }
 
 double DGGetItemValDouble(short dialId, short item) {
     Item* it = FindItem(dialId, item);
@@ -1226,20 +1227,8 @@ void DGSetItemValDouble(short dialId, short item, double value) {
     }
 }
 
-void DGSetItemMinDouble(short dialId, short item, double value) {
-    if (Item* it = FindItem(dialId, item)) {
-        it->hasMin = true;
-        it->minimum = value;
-        it->value = Clamp(*it, it->value);
-    }
-}
-void DGSetItemMaxDouble(short dialId, short item, double value) {
-    if (Item* it = FindItem(dialId, item)) {
-        it->hasMax = true;
-        it->maximum = value;
-        it->value = Clamp(*it, it->value);
-    }
-}
+void DGSetItemMinDouble(short dialId, short item, double value) { SetLimit(dialId, item, value, true); }
+void DGSetItemMaxDouble(short dialId, short item, double value) { SetLimit(dialId, item, value, false); }
 
 short DGGetCheckedRadio(short dialId, short groupId) {
     Dialog* d = Find(dialId);
