@@ -2,7 +2,7 @@
 // modes, reads at the end of a file, folders and the refusal of names that leave them.
 #include <gtest/gtest.h>
 
-#include "../services/file_test_support.h"
+#include "tests/services/file_test_support.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/File.hpp"
 #include "platform/io/FileSystem.hpp"

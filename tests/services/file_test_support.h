@@ -19,6 +19,22 @@ namespace file_test {
 
 namespace fs = std::filesystem;
 
+// Writes `bytes` as the whole file, creating its folders.
+inline void put(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+// The whole file; empty when it cannot be read.
+inline std::string get(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+// Where the user's copy of the language file lives under a special-folder root.
+inline fs::path language_user_copy(const fs::path& root) {
+    return root / "User Settings" / "Graphisoft" / "TarnwickTools" / "ArchiCAD 14" / "Tarnwick_Language.xml";
+}
+
 class Temp_root : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,15 +58,8 @@ protected:
     }
     std::string addon_path_of(const std::string& relative) const { return addon_path(root_ / relative); }
 
-    static void put(const fs::path& path, const std::string& bytes) {
-        fs::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    static std::string get(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static void put(const fs::path& path, const std::string& bytes) { file_test::put(path, bytes); }
+    static std::string get(const fs::path& path) { return file_test::get(path); }
 
 private:
     fs::path root_;

@@ -18,6 +18,7 @@
 #include "platform/dg/DG.hpp"
 #include "platform/gsroot/GSCharCode.hpp"
 #include "services/language_file.h"
+#include "tests/services/file_test_support.h"
 
 namespace {
 
@@ -79,18 +80,9 @@ protected:
     }
 
     fs::path addon_copy() const { return folder_ / "addon" / "Tarnwick_Language.xml"; }
-    fs::path user_copy() const {
-        return folder_ / "root" / "User Settings" / "Graphisoft" / "TarnwickTools" / "ArchiCAD 14" /
-               "Tarnwick_Language.xml";
-    }
-    static void put(const fs::path& p, const std::string& content) {
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-    }
-    static std::string bytes(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    fs::path user_copy() const { return file_test::language_user_copy(folder_ / "root"); }
+    static void put(const fs::path& p, const std::string& content) { file_test::put(p, content); }
+    static std::string bytes(const fs::path& p) { return file_test::get(p); }
     // The large texts of the alerts shown, in order; every one must be an error titled "Error".
     static std::vector<std::string> alerts() {
         std::vector<std::string> out;
