@@ -33,5 +33,6 @@ function(stavework_test_suite label)
   target_compile_definitions(${target} PRIVATE
     STAVEWORK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     STAVEWORK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label})
+  # Test names stay as the suites give them: no dump of a parameter's bytes in them.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES PROPERTIES LABELS ${label})
 endfunction()

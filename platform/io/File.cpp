@@ -54,6 +54,13 @@ void ForgetTypeInfo(const std::string& native) { TypeInfos().erase(native); }
 namespace {
 
 GSErrCode endOfFileAnswer = ErrEndOfFile;
+UInt32 endOfFileAnswersLeft = 0xFFFFFFFFu;
+
+GSErrCode EndOfFileAnswer() {
+    if (endOfFileAnswer == ErrEndOfFile || endOfFileAnswersLeft == 0) return ErrEndOfFile;
+    --endOfFileAnswersLeft;
+    return endOfFileAnswer;
+}
 
 bool ModeReads(Int32 mode) { return mode == File::ReadMode || mode == File::ReadWriteMode; }
 
@@ -73,7 +80,10 @@ GSErrCode FileStatus(const Location& location) {
 
 }  // namespace
 
-void File::SetEndOfFileAnswer(GSErrCode answer) { endOfFileAnswer = answer; }
+void File::SetEndOfFileAnswer(GSErrCode answer, UInt32 times) {
+    endOfFileAnswer = answer;
+    endOfFileAnswersLeft = times;
+}
 
 File::File(const Location& location, OnNotFound onNotFound) : location_(location) {
     status_ = FileStatus(location_);
@@ -152,7 +162,7 @@ GSErrCode File::ReadBin(char* destination, UInt32 count, UInt32* bytesRead) {
         done += static_cast<UInt32>(n);
     }
     if (bytesRead != nullptr) *bytesRead = done;
-    return done == count ? NoError : endOfFileAnswer;
+    return done == count ? NoError : EndOfFileAnswer();
 }
 
 GSErrCode File::WriteBin(const char* source, UInt32 count, UInt32* bytesWritten) {

@@ -65,8 +65,10 @@ public:
 
     // Test support: the answer ReadBin gives when a read runs past the end of the file
     // (ErrEndOfFile unless set). Setting ReadReachedEnd imitates a file layer that answers
-    // its success note there, so that callers can be shown to stop at the end anyway.
-    static void SetEndOfFileAnswer(GSErrCode answer);
+    // its success note there, so that callers can be shown to stop at the end anyway. The
+    // answer is given `times` times at most, then ErrEndOfFile again: a caller that does not
+    // stop then ends after those reads instead of looping for ever.
+    static void SetEndOfFileAnswer(GSErrCode answer, UInt32 times = 0xFFFFFFFFu);
 
 private:
     Location location_;

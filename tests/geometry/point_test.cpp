@@ -1,7 +1,9 @@
 // Rounding rule, points, polar forms, boxes and 3x3 transforms.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -35,7 +37,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundToDecimals,
                                            rounding_case{-1.2345, 3, -1.234}, rounding_case{1.2345, 3, 1.235},
                                            rounding_case{0.4999991, 0, 1.0}, rounding_case{0.499998, 0, 0.0},
                                            rounding_case{1.0000004, 6, 1.0}, rounding_case{1.0000006, 6, 1.000001},
-                                           rounding_case{1234.5, -2, 1200.0}, rounding_case{-0.0000004, 6, 0.0}));
+                                           rounding_case{1234.5, -2, 1200.0}, rounding_case{-0.0000004, 6, 0.0}),
+                         [](const ::testing::TestParamInfo<rounding_case>& info) {
+                             char text[64];
+                             std::snprintf(text, sizeof text, "%.10g_at_%d", info.param.x, info.param.n);
+                             std::string name;  // "-2.5_at_0" becomes "m2_5_at_0"
+                             for (const char* c = text; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : (*c == '-' ? 'm' : '_');
+                             return name;
+                         });
 
 TEST(Rounding, PowersOutsideTheTableAgreeWithTheFormula) {
     for (int n : {-30, -23, 23, 25}) {

@@ -2,8 +2,6 @@
 // attributes, and the set-up of host user controls.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "host/model/project_file.h"
 #include "tests/host/fake_addon.h"
 #include "tests/host/started_host.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -142,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SetupCase{16, 7, 5, false, "user control refused: kind 16 on dialog 7 item 5"},
                       SetupCase{21, 7, 5, false, "user control refused: kind 21 on dialog 7 item 5"},
                       SetupCase{1, 0, 5, false, "user control refused: kind 1 on dialog 0 item 5"},
-                      SetupCase{1, 7, 0, false, "user control refused: kind 1 on dialog 7 item 0"}));
+                      SetupCase{1, 7, 0, false, "user control refused: kind 1 on dialog 7 item 0"}),
+    [](const auto& info) {
+        return "kind_" + std::to_string(info.param.kind) + "_dialog_" + std::to_string(info.param.dialog) + "_item_" +
+               std::to_string(info.param.item);
+    });
 
 TEST_F(AttributeServices, AUserControlSetUpWithoutARecordIsRefused) {
     EXPECT_EQ(fake::dispatch(api::InterfaceCall, api::code::SUCC), api::err::BadParameter);
@@ -152,18 +155,13 @@ TEST_F(AttributeServices, AUserControlSetUpWithoutARecordIsRefused) {
 
 class AttributeFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("stavework_attr_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test_support::Temp_folder folder{"stavework-attributes"};
+    const fs::path dir = folder.path();
     std::string write(const std::string& text) {
         std::string path = (dir / "p.json").string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    fs::path dir;
 };
 
 TEST_F(AttributeFiles, FillsAndMaterialsReadBackAsSaved) {

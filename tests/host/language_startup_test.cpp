@@ -14,6 +14,7 @@
 #include "host/app/host.h"
 #include "platform/dg/DG.hpp"
 #include "services/language_file.h"
+#include "tests/temp_folder.h"
 #include "tests/services/file_test_support.h"
 
 namespace {
@@ -31,9 +32,6 @@ class Language_startup : public ::testing::Test {
 protected:
     void SetUp() override {
         Archi_frame::application().release_all();
-        folder_ = fs::temp_directory_path() /
-                  ("startup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
         host_ = std::make_unique<host::Host>();
         ASSERT_TRUE(host_->set_file_root((folder_ / "root").string()));
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
@@ -46,13 +44,13 @@ protected:
         host_.reset();
         Archi_frame::application().release_all();
         DG::ClearShown();
-        fs::remove_all(folder_);
     }
     fs::path user_copy() const { return file_test::language_user_copy(folder_ / "root"); }
     static void put(const fs::path& p, const std::string& content) { file_test::put(p, content); }
     static std::string bytes(const fs::path& p) { return file_test::get(p); }
 
-    fs::path folder_;
+    test_support::Temp_folder temp_{"stavework-startup"};
+    const fs::path folder_ = temp_.path();
     std::unique_ptr<host::Host> host_;
 };
 

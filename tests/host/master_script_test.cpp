@@ -1,6 +1,9 @@
 // The reference of the embedded master script's logic.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "host/parts/master_script.h"
 
 namespace {
@@ -33,7 +36,15 @@ INSTANTIATE_TEST_SUITE_P(Files, VariableChoice,
                                            FileCase{"20", 20},
                                            FileCase{"-15", 18},
                                            FileCase{"", 18},            // no value read
-                                           FileCase{"\xEF\xBB\xBF 14, 19\r\n", 14}));
+                                           FileCase{"\xEF\xBB\xBF 14, 19\r\n", 14}),
+                         [](const ::testing::TestParamInfo<FileCase>& info) {
+                             // "12.95" becomes "file_3_12_95": the case's place, then its text.
+                             std::string name = "file_" + std::to_string(info.index) + "_";
+                             for (char c : std::string(info.param.file))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                                 else if (c == '.' || c == '-' || c == ' ') name += '_';
+                             return name;
+                         });
 
 TEST(MasterScript, WithoutItsFileTheScriptUsesVariable18) {
     std::map<int, std::string> globals;

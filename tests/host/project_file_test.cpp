@@ -2,8 +2,6 @@
 // saved project reads back the same, its module data included.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "host/model/project_file.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -20,18 +19,13 @@ namespace fs = std::filesystem;
 
 class ProjectFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("stavework_host_test_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    test_support::Temp_folder folder{"stavework-project"};
+    const fs::path dir = folder.path();
     std::string write(const std::string& name, const std::string& text) {
         std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    fs::path dir;
 };
 
 const char* kValid = R"({

@@ -194,32 +194,38 @@ TEST_F(Files, ReadLineSplitsAtCrAndLfAndStopsAtTheEnd) {
     EXPECT_TRUE(file.at_end());
 }
 
+// Sets the file layer's end-of-file answer for one test and restores it however the test ends.
+class End_of_file_answer {
+public:
+    End_of_file_answer(GSErrCode answer, UInt32 times) { IO::File::SetEndOfFileAnswer(answer, times); }
+    ~End_of_file_answer() { IO::File::SetEndOfFileAnswer(IO::ErrEndOfFile); }
+};
+
 // A file layer whose end-of-file answer is its success note must not make the line loop
-// run on past the end (it would never end).
+// run on past the end. The layer gives that answer a few times only, so a loop that does
+// not stop ends quickly with the last byte repeated in its line.
 TEST_F(Files, ReadLineEndsAtTheEndEvenWhenTheEndAnswersLikeSuccess) {
     put(root() / "lines.txt", "ab\nlast");
-    IO::File::SetEndOfFileAnswer(IO::ReadReachedEnd);
+    const End_of_file_answer answer(IO::ReadReachedEnd, 16);
     Archi_file file = at("lines.txt");
     EXPECT_EQ(file.read_line(), "ab");
     EXPECT_EQ(file.read_line(), "last");
     EXPECT_EQ(file.read_line(), "");
     std::string got;
     EXPECT_FALSE(read_bytes(file, 1, got));
-    IO::File::SetEndOfFileAnswer(IO::ErrEndOfFile);
 }
 
 // Read results are compared whole: "file not found" (0x81010100) is no success, although
 // its low 16 bits are those of the success note 256.
 TEST_F(Files, AReadFailureIsNotTakenForTheSuccessNote) {
     put(root() / "one.txt", "a");
-    for (GSErrCode answer : {IO::ReadReachedEnd, IO::ErrFileNotFound}) {
-        IO::File::SetEndOfFileAnswer(answer);
+    for (GSErrCode code : {IO::ReadReachedEnd, IO::ErrFileNotFound}) {
+        const End_of_file_answer answer(code, 16);
         Archi_file file = at("one.txt");
         std::string got;
-        EXPECT_FALSE(read_bytes(file, 2, got)) << answer;
+        EXPECT_FALSE(read_bytes(file, 2, got)) << code;
         EXPECT_EQ(file.read_line(), "");
     }
-    IO::File::SetEndOfFileAnswer(IO::ErrEndOfFile);
 }
 
 TEST_F(Files, NamesBaseNamesAndPaths) {

@@ -18,6 +18,7 @@
 #include "platform/dg/DG.hpp"
 #include "platform/gsroot/GSCharCode.hpp"
 #include "services/language_file.h"
+#include "tests/temp_folder.h"
 #include "tests/services/file_test_support.h"
 
 namespace {
@@ -47,9 +48,6 @@ class Language_test : public ::testing::Test {
 protected:
     void SetUp() override {
         application().release_all();
-        folder_ = fs::temp_directory_path() /
-                  ("language_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
         fs::create_directories(folder_ / "addon");
         host_ = std::make_unique<host::Host>();
         ASSERT_TRUE(host_->set_file_root((folder_ / "root").string()));
@@ -61,7 +59,6 @@ protected:
         host_.reset();
         application().release_all();
         DG::ClearShown();
-        fs::remove_all(folder_);
     }
 
     // Starts the add-on and forgets what loading its own settings showed and wrote.
@@ -94,7 +91,8 @@ protected:
         return out;
     }
 
-    fs::path folder_;
+    test_support::Temp_folder temp_{"stavework-language"};
+    const fs::path folder_ = temp_.path();
     std::unique_ptr<host::Host> host_;
 };
 

@@ -25,7 +25,7 @@ class SectionHeaderDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         for (short type : {short(0), short(16)})
-            fonts_[type] = CreateFontA(type == 16 ? 14 : 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Tahoma");
+            fonts_[type] = CreateFontA(type == 16 ? 14 : 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Test Sans");
         DG::SetFontProvider([this](short type) -> void* { return fonts_.count(type) ? fonts_[type] : nullptr; });
         dc_ = GetDC(nullptr);
         update_.drawContext = dc_;
@@ -98,7 +98,7 @@ TEST_F(SectionHeaderDrawing, LargeHeaderColoursArrowsAndTitles) {
         std::vector<Gdi::Record> text = calls("DrawTextExA");
         ASSERT_EQ(text.size(), 1u);
         EXPECT_EQ(text[0].text, "Studs");
-        EXPECT_EQ(text[0].font, "font 14 Tahoma");
+        EXPECT_EQ(text[0].font, "font 14 Test Sans");
         EXPECT_EQ(text[0].bk_colour, COLORREF(c.hover && !c.disabled ? 0xF4F5F6 : 0xE3E7E9));
         if (c.disabled) {
             EXPECT_EQ(text[0].args.back(), long(DT_CALCRECT)) << "measured only";
@@ -147,7 +147,7 @@ TEST_F(SectionHeaderDrawing, SmallHeaderSquaresItsCornersWhenShut) {
     EXPECT_EQ(square[0].args, (std::vector<long>{0, 9, 300, 18}));
     EXPECT_EQ(calls("Polygon").at(0).args, (std::vector<long>{18, 2, 23, 7, 18, 12}));
     EXPECT_EQ(calls("DrawTextExA").at(0).args, (std::vector<long>{30, 0, 150, 14, 0}));
-    EXPECT_EQ(calls("DrawTextExA").at(0).font, "font 11 Tahoma");
+    EXPECT_EQ(calls("DrawTextExA").at(0).font, "font 11 Test Sans");
 
     Gdi::ClearRecords(dc_);
     dialog_.draw_small_section_header(&update_, true, true, false, "Nogs");
