@@ -56,6 +56,8 @@ api::GSErrCode Host::Impl::call_addon(const std::string& what, const std::functi
     }
     --call_depth;
     deliveries.push_back(what + " -> " + std::to_string(result));
+    // The command is over: the host ends an undo step that the add-on left open.
+    if (call_depth == 0 && undo_open) close_undo_step(true);
     if (call_depth == 0) drain();
     return result;
 }
@@ -98,22 +100,10 @@ api::GSErrCode Host::Impl::deliver_menu(std::int16_t menu_id, std::int32_t item)
 }
 
 api::GSErrCode Host::Impl::deliver_project_event(std::uint32_t code, std::int32_t param) {
-    // The project handler receives every project event, also those it was not installed
-    // for (the add-on relies on 32 to drop its context): the handler installed for the
-    // code, else the one installed first.
+    // Only the handler installed for this very code hears of it.
     api::ProjectEventHandler handler = nullptr;
     auto it = project_handlers.find(code);
     if (it != project_handlers.end()) handler = it->second;
-    if (!handler) {
-        for (const Installation& inst : installations) {
-            if (inst.slot != api::ProjectNotifyInstall) continue;
-            auto found = project_handlers.find(inst.code);
-            if (found != project_handlers.end() && found->second) {
-                handler = found->second;
-                break;
-            }
-        }
-    }
     std::string what = "project event " + std::to_string(code);
     if (!handler) {
         deliveries.push_back(what + ": no handler");
@@ -411,22 +401,33 @@ api::GSErrCode Host::module_command(std::uint32_t code, std::int32_t version, bo
     return d.call_addon(what, [&] { return handler(nullptr, nullptr, silent); });
 }
 
-void Host::close_project() {
-    project_event(api::project_event::PreSave);
-    project_event(api::project_event::Closed);
-    impl_->model = Model();
-    impl_->project_location.Clear();
-    impl_->second_location.Clear();
-    impl_->parameters.reset();
-    impl_->add_log("project closed");
+void Host::Impl::close_open_project() {
+    send([this] { return deliver_project_event(api::project_event::Closed, 0); });
+    model = Model();
+    project_location.Clear();
+    second_location.Clear();
+    parameters.reset();
+    forget_undo_history();
+    add_log("project closed");
 }
+
+void Host::close_project() { impl_->close_open_project(); }
+
+void Host::new_project(bool reset_settings) {
+    impl_->close_open_project();
+    impl_->add_log("project new");
+    project_event(reset_settings ? api::project_event::NewAndReset : api::project_event::New);
+}
+
+void Host::set_parts_dir(const std::string& folder) { impl_->parts_dir = folder; }
+const std::string& Host::parts_dir() const { return impl_->parts_dir; }
 
 const std::vector<std::string>& Host::deliveries() const { return impl_->deliveries; }
 
 bool Host::open_project(const std::string& path, std::string* error) {
     Model loaded_model;
     try {
-        loaded_model = load_project(path);
+        loaded_model = load_project(path, impl_->parts_dir);
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
@@ -435,9 +436,8 @@ bool Host::open_project(const std::string& path, std::string* error) {
     auto absolute = std::filesystem::absolute(path, ec);
     loaded_model.info.location = ec ? path : absolute.lexically_normal().string();
     loaded_model.info.untitled = false;
+    impl_->close_open_project();
     impl_->model = std::move(loaded_model);
-    impl_->project_location.Clear();
-    impl_->second_location.Clear();
     impl_->add_log("project opened " + std::filesystem::path(path).filename().string());
     project_event(api::project_event::Open);
     project_event(api::project_event::ModelReady);
@@ -482,6 +482,20 @@ int Host::slot41_calls() const { return impl_->slot41_calls; }
 
 const std::vector<UndoStep>& Host::undo_steps() const { return impl_->undo_steps; }
 bool Host::undo_step_open() const { return impl_->undo_open; }
+bool Host::undo(std::string* step) { return impl_->undo(step); }
+bool Host::redo(std::string* step) { return impl_->redo(step); }
+
+std::vector<std::string> Host::undoable_steps() const {
+    std::vector<std::string> names;
+    for (const UndoRecord& r : impl_->undo_history) names.push_back(r.name);
+    return names;
+}
+
+std::vector<std::string> Host::redoable_steps() const {
+    std::vector<std::string> names;
+    for (const UndoRecord& r : impl_->redo_history) names.push_back(r.name);
+    return names;
+}
 bool Host::progress_window_open() const { return impl_->progress.open; }
 bool Host::groups_suspended() const { return impl_->groups_suspended; }
 void Host::set_groups_suspended(bool on) { impl_->groups_suspended = on; }

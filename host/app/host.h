@@ -38,7 +38,8 @@ struct Installation {
 struct UndoStep {
     std::string name;
     bool closed = false;
-    int changes = 0;  // model changes made while it was open
+    int changes = 0;              // model changes made while it was open
+    bool closed_by_host = false;  // the command returned with it open, and the host closed it
 };
 
 // One line of the host's log of user-visible state changes (progress window, undo steps,
@@ -106,18 +107,27 @@ public:
     api::GSErrCode element_event(std::uint32_t notification, std::int32_t element_type, const GS::Guid& guid);
     api::GSErrCode selection_changed(const GS::Guid& guid);
     api::GSErrCode module_command(std::uint32_t code, std::int32_t version, bool silent = true);
-    // Closes the project as the host does: events 8 (pre-close work), then 32; the host
-    // then holds a new, empty project.
+    // Closes the project as the host does: event 32; the host then holds a new, empty
+    // project, and the undo history is gone.
     void close_project();
-    // Events with no handler installed for them answer err::FunctionMissing and reach
-    // nothing. Every delivery is traced here ("menu 32401/2 -> 0", ...).
+    // Events reach only the handler installed for their code (or element type); others
+    // answer err::FunctionMissing and reach nothing. Every delivery is traced here
+    // ("menu 32401/2 -> 0", "project event 32: no handler", ...).
     const std::vector<std::string>& deliveries() const;
 
-    // Projects. open_project loads a project file (nothing changes when it is refused;
-    // *error then names the file, the position and the fault) and sends the events 4 and
-    // 0x80000. save_project sends 8, then writes the whole model.
+    // Projects. The host always holds one project: a new, empty one at first. Opening or
+    // creating a project closes the one that is open first (event 32).
+    // open_project loads a project file (nothing changes when it is refused; *error then
+    // names the file, the position and the fault), closes the open project and sends the
+    // events 4 and 0x80000. new_project sends 1, or 2 when the settings are reset.
+    // save_project sends 8, then writes the whole model.
     bool open_project(const std::string& path, std::string* error = nullptr);
+    void new_project(bool reset_settings = false);
     bool save_project(const std::string& path, std::string* error = nullptr);
+    // The folder whose part definitions a project file names ("library": ["tarn_edit_mode"]);
+    // default_parts_dir() until set.
+    void set_parts_dir(const std::string& folder);
+    const std::string& parts_dir() const;
     // The user selects elements: the model's selection changes and the add-on's selection
     // handler is told (with the first selected element, or the null GUID).
     void select(const std::vector<GS::Guid>& elements);
@@ -137,8 +147,18 @@ public:
     int slot41_calls() const;
 
     // State the host keeps and shows: undo steps, the progress window, and a log of both.
+    // Every step the add-on opened, in order (undone ones too).
     const std::vector<UndoStep>& undo_steps() const;
     bool undo_step_open() const;
+    // Undo and redo as the user gives them between commands. A step keeps the whole model
+    // as it was when the step opened and when it closed: undo puts back the first, redo the
+    // second. Redo is possible until the next step closes. False (and logged) when there is
+    // nothing to undo or redo, while a step is open, or while a call into the add-on runs;
+    // *step then is left alone, else it names the step.
+    bool undo(std::string* step = nullptr);
+    bool redo(std::string* step = nullptr);
+    std::vector<std::string> undoable_steps() const;  // oldest first; undo() takes the last
+    std::vector<std::string> redoable_steps() const;  // redo() takes the last
     bool progress_window_open() const;
     bool groups_suspended() const;
     void set_groups_suspended(bool on);

@@ -40,6 +40,13 @@ struct ParameterSession {
     std::vector<std::string> changed;   // names changed, in order, once each
 };
 
+// A closed undo step: the whole model as the step found it and as it left it.
+struct UndoRecord {
+    std::string name;
+    Model before;
+    Model after;
+};
+
 struct Host::Impl {
     explicit Impl(Host* self) : self(self) {}
 
@@ -88,6 +95,10 @@ struct Host::Impl {
     // State the host keeps and shows.
     std::vector<UndoStep> undo_steps;
     bool undo_open = false;
+    std::optional<Model> open_step_before;  // the model as the open step found it
+    std::vector<UndoRecord> undo_history;   // closed steps, the next to undo last
+    std::vector<UndoRecord> redo_history;   // undone steps, the next to redo last
+    std::string parts_dir = default_parts_dir();
     ProgressWindow progress;
     bool groups_suspended = false;
     std::vector<LogLine> log;
@@ -101,6 +112,17 @@ struct Host::Impl {
     std::map<std::int32_t, IO::Location> part_locations;
 
     void add_log(std::string line) { log.push_back(std::move(line)); }
+
+    // Undo steps (services/undo.cpp). Opening keeps a copy of the model; closing files the
+    // step in the undo history. by_host: the add-on returned with the step open.
+    api::GSErrCode open_undo_step(const std::string& name);
+    api::GSErrCode close_undo_step(bool by_host);
+    bool undo(std::string* step);
+    bool redo(std::string* step);
+    // The project is gone: its steps cannot be undone any more.
+    void forget_undo_history();
+    // Replaces the open project: the close event, then a fresh model and host state.
+    void close_open_project();
     // A change of the model, counted in the open undo step.
     void changed() {
         if (undo_open && !undo_steps.empty()) ++undo_steps.back().changes;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "api/host_records.h"
 #include "api/record.h"
@@ -293,11 +294,10 @@ LibraryPart load_part_file(const std::string& path) {
 }
 
 std::string default_parts_dir() {
-#ifdef STAVEWORK_HOST_PARTS_DIR
-    return STAVEWORK_HOST_PARTS_DIR;
-#else
-    return "host/parts";
-#endif
+    // The build puts the part definitions in "parts" beside each program that uses them.
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("parts") : (program.parent_path() / "parts").string();
 }
 
 // ---- parameter records ----

@@ -88,7 +88,8 @@ nlohmann::json part_to_json(const LibraryPart& part);
 
 // Reads a definition file; throws JsonFormatError naming the file and the position.
 LibraryPart load_part_file(const std::string& path);
-// Folder of the host's own part definitions (host/parts).
+// Folder of the host's own part definitions: "parts" beside the running program, where the
+// build copies host/parts.
 std::string default_parts_dir();
 
 // The 1080-byte parameter records, back to back in one host handle, as 'GPAR' and the

@@ -1,9 +1,83 @@
-// Undo steps (46 open, 47 close). One step is open at a time: opening while one is open
-// and closing without one are refused, and both are logged, so that a command that leaks
-// or doubles its step shows up.
+// Undo steps (46 open, 47 close), and undo and redo of closed steps. One step is open at a
+// time: opening while one is open and closing without one are refused, and both are logged,
+// so that a command that leaks or doubles its step shows up. A step that the add-on leaves
+// open when its call returns is closed by the host, as a real host ends the command's
+// undoable session, and is logged as such.
+//
+// A step keeps a copy of the whole model when it opens and when it closes, so that undo
+// puts back exactly what the step found and redo exactly what it left.
 #include "host/services/service_util.h"
 
-namespace host::services {
+namespace host {
+
+api::GSErrCode Host::Impl::open_undo_step(const std::string& name) {
+    if (undo_open) {
+        add_log("undo step '" + name + "' refused: '" + undo_steps.back().name + "' is open");
+        return api::err::BadParameter;
+    }
+    undo_steps.push_back(UndoStep{name, false, 0, false});
+    undo_open = true;
+    open_step_before = model;
+    add_log("undo step open '" + name + "'");
+    return api::err::NoError;
+}
+
+api::GSErrCode Host::Impl::close_undo_step(bool by_host) {
+    if (!undo_open) {
+        add_log("undo step close refused: no step is open");
+        return api::err::BadParameter;
+    }
+    UndoStep& step = undo_steps.back();
+    step.closed = true;
+    step.closed_by_host = by_host;
+    undo_open = false;
+    const std::string changes = std::to_string(step.changes) + (step.changes == 1 ? " change" : " changes");
+    if (by_host) add_log("undo step '" + step.name + "' left open by the add-on: closed by the host (" + changes + ")");
+    else add_log("undo step close '" + step.name + "' (" + changes + ")");
+    undo_history.push_back(UndoRecord{step.name, std::move(*open_step_before), model});
+    open_step_before.reset();
+    redo_history.clear();
+    return api::err::NoError;
+}
+
+namespace {
+
+// Moves the last record of `from` to `to`, restoring the model it keeps (`before` for undo).
+bool step_back_or_forth(HostState& d, bool undoing, std::string* step) {
+    const char* verb = undoing ? "undo" : "redo";
+    std::vector<UndoRecord>& from = undoing ? d.undo_history : d.redo_history;
+    std::vector<UndoRecord>& to = undoing ? d.redo_history : d.undo_history;
+    if (d.call_depth > 0 || d.undo_open) {
+        d.add_log(std::string(verb) + " refused: " + (d.undo_open ? "an undo step is open" : "a command runs"));
+        return false;
+    }
+    if (from.empty()) {
+        d.add_log(std::string(verb) + " refused: nothing to " + verb);
+        return false;
+    }
+    UndoRecord record = std::move(from.back());
+    from.pop_back();
+    d.model = undoing ? record.before : record.after;
+    d.model.elements_changed();
+    d.add_log(std::string(verb) + " '" + record.name + "'");
+    if (step) *step = record.name;
+    to.push_back(std::move(record));
+    return true;
+}
+
+}  // namespace
+
+bool Host::Impl::undo(std::string* step) { return step_back_or_forth(*this, true, step); }
+bool Host::Impl::redo(std::string* step) { return step_back_or_forth(*this, false, step); }
+
+void Host::Impl::forget_undo_history() {
+    undo_history.clear();
+    redo_history.clear();
+    open_step_before.reset();
+    undo_open = false;
+}
+
+namespace services {
 
 namespace {
 
@@ -14,30 +88,13 @@ api::GSErrCode undo_open(api::ModuleHandle handle, const char* name) {
         d->add_log("undo step refused: no name");
         return api::err::BadParameter;
     }
-    std::string title = text::utf8_from_ansi(name);
-    if (d->undo_open) {
-        d->add_log("undo step '" + title + "' refused: '" + d->undo_steps.back().name + "' is open");
-        return api::err::BadParameter;
-    }
-    d->undo_steps.push_back(UndoStep{title, false, 0});
-    d->undo_open = true;
-    d->add_log("undo step open '" + title + "'");
-    return api::err::NoError;
+    return d->open_undo_step(text::utf8_from_ansi(name));
 }
 
 api::GSErrCode undo_close(api::ModuleHandle handle) {
     HostState* d = host_for(handle, "undo step close");
     if (!d) return api::err::BadParameter;
-    if (!d->undo_open) {
-        d->add_log("undo step close refused: no step is open");
-        return api::err::BadParameter;
-    }
-    UndoStep& step = d->undo_steps.back();
-    step.closed = true;
-    d->undo_open = false;
-    d->add_log("undo step close '" + step.name + "' (" + std::to_string(step.changes) +
-               (step.changes == 1 ? " change)" : " changes)"));
-    return api::err::NoError;
+    return d->close_undo_step(false);
 }
 
 }  // namespace
@@ -47,4 +104,5 @@ void bind_undo(api::FunctionTable& table) {
     put<api::fn::UndoStepClose>(table, api::UndoStepClose, &undo_close);
 }
 
-}  // namespace host::services
+}  // namespace services
+}  // namespace host

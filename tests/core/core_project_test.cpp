@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "host/model/library.h"
 #include "host/model/model.h"
 #include "platform/gsroot/GSMemory.hpp"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -61,6 +63,20 @@ TEST_F(Project_context, the_next_project_reads_its_stories_afresh) {
     Archi_story_list& second = application().project().stories();
     ASSERT_EQ(second.count(), 1u);
     EXPECT_EQ(second.at(0).name, "Only");
+}
+
+TEST_F(Project_context, opening_a_project_over_an_open_one_drops_the_old_stories) {
+    start();
+    ASSERT_TRUE(host().open_project(std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json"));
+    ASSERT_EQ(application().project().stories().count(), 2u);
+    test_support::Temp_folder folder;
+    const std::string other = (folder.path() / "other.json").string();
+    std::ofstream(other) << R"({"stavework_project": 1, "stories": [{"index": 0, "name": "Only"}]})";
+    std::string error;
+    ASSERT_TRUE(host().open_project(other, &error)) << error;
+    Archi_story_list& stories = application().project().stories();
+    ASSERT_EQ(stories.count(), 1u);
+    EXPECT_EQ(stories.at(0).name, "Only");
 }
 
 // A loader that fills the store with a test tree and counts what it is asked.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "api/host_records.h"
 #include "host/app/host.h"
 #include "host/model/model.h"
 #include "tests/host/fake_addon.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -33,13 +35,61 @@ TEST_F(Events, MenuCommandsReachTheHandlerByIdAndItemOrByTheShownText) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"menu 32401/3", "menu 32401/3", "menu 32401/1"}));
 }
 
-TEST_F(Events, ClosingAProjectSendsPreSaveThenCloseAlthoughCloseWasNeverInstalled) {
-    host.model().stories.push_back({0, 0, "Ground"});
-    host.close_project();
-    EXPECT_EQ(calls(), (std::vector<std::string>{"project 8", "project 32"}));
-    EXPECT_TRUE(host.model().stories.empty());  // a fresh, empty project follows
-    EXPECT_EQ(host.project_event(api::project_event::Quit), 0);
-    EXPECT_EQ(calls().back(), "project 64");
+// What the add-on hears of the host's project changes, by the project events it installed.
+TEST(ProjectEvents, ReachOnlyTheCodesTheAddonInstalled) {
+    test_support::Temp_folder folder;
+    const std::string file = (folder.path() / "p.json").string();
+    std::ofstream(file) << R"({"stavework_project": 1, "stories": [{"index": 0, "name": "Other"}]})";
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> installed;
+        std::vector<std::string> heard;  // after close, open, new and new with reset
+    };
+    const Case cases[] = {
+        {"all", {1, 2, 4, 8, 32, 64, 0x80000},
+         {"project 32", "project 32", "project 4", "project 524288", "project 32", "project 1", "project 32",
+          "project 2"}},
+        {"without_close", {1, 2, 4, 8, 0x80000}, {"project 4", "project 524288", "project 1", "project 2"}},
+        {"open_only", {4}, {"project 4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::reset();
+        fake::state().project_codes = c.installed;
+        host::Host host;
+        ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
+        ASSERT_EQ(host.start(), 0);
+        fake::state().calls.clear();
+        host.model().stories.push_back({0, 0, "Ground"});
+        host.close_project();
+        EXPECT_TRUE(host.model().stories.empty());  // a fresh, empty project follows
+        ASSERT_TRUE(host.open_project(file));
+        host.new_project();
+        host.new_project(true);
+        EXPECT_EQ(fake::state().calls, c.heard);
+        const bool close_heard = std::count(c.installed.begin(), c.installed.end(), 32u) != 0;
+        EXPECT_EQ(host.project_event(api::project_event::Closed), close_heard ? 0 : api::err::FunctionMissing);
+        EXPECT_EQ(host.deliveries().back().find("no handler") != std::string::npos, !close_heard);
+    }
+}
+
+TEST_F(Events, OpeningAProjectClosesTheOpenOneAndARefusedFileChangesNothing) {
+    test_support::Temp_folder folder;
+    const std::string good = (folder.path() / "good.json").string(), bad = (folder.path() / "bad.json").string();
+    std::ofstream(good) << R"({"stavework_project": 1, "stories": [{"index": 0, "name": "Second"}]})";
+    std::ofstream(bad) << R"({"stavework_project": 1, "stories": 3})";
+    host.model().stories.push_back({0, 0, "First"});
+    std::string error;
+    EXPECT_FALSE(host.open_project(bad, &error));
+    EXPECT_NE(error.find("/stories"), std::string::npos) << error;
+    EXPECT_TRUE(calls().empty());
+    ASSERT_EQ(host.model().stories.size(), 1u);
+    EXPECT_EQ(host.model().stories[0].name, "First");
+
+    ASSERT_TRUE(host.open_project(good, &error)) << error;
+    ASSERT_EQ(host.model().stories.size(), 1u);
+    EXPECT_EQ(host.model().stories[0].name, "Second");
+    EXPECT_FALSE(host.model().info.untitled);
 }
 
 TEST_F(Events, NotificationsRaisedDuringACallArriveAfterItReturns) {

@@ -86,7 +86,7 @@ api::GSErrCode initialise(api::ModuleHandle handle) {
     if (state().initialise_answer != 0 || !state().install_handlers) return state().initialise_answer;
     call<api::fn::MenuHandlerInstall>(api::MenuHandlerInstall, std::int16_t(32401), &menu_handler);
     call<api::fn::ElementTypeNotifyInstall>(api::ElementTypeNotifyInstall, std::int32_t(0), &element_handler);
-    for (std::uint32_t code : {1u, 2u, 4u, 8u, 0x80000u})
+    for (std::uint32_t code : state().project_codes)
         call<api::fn::ProjectNotifyInstall>(api::ProjectNotifyInstall, code, &project_handler);
     call<api::fn::SelectionNotifyInstall>(api::SelectionNotifyInstall, &selection_handler);
     call<api::fn::ElementNotifyInstall>(api::ElementNotifyInstall, &element_handler);

@@ -21,6 +21,7 @@ struct State {
     api::GSErrCode check_answer = 2;
     api::GSErrCode initialise_answer = 0;
     bool install_handlers = true;
+    std::vector<std::uint32_t> project_codes{1, 2, 4, 8, 0x80000};  // project events it installs
     std::uint32_t exported_version = 0x000E0001;
     // Runs inside every handler after it recorded the call.
     std::function<void()> inside;
