@@ -1,7 +1,9 @@
 // stavework-host: the simulated host on the command line. It loads the add-on, runs the
 // start-up handshake, and then prints the add-on's name and menu or runs its commands on
-// a project. Exit codes: 0 ok, 1 a command failed or an input went unanswered, 2 bad
-// usage or a bad file.
+// a project. Exit codes (docs/host-reference.md): 0 every step ran and succeeded; 1 a
+// command failed, an undo or redo found nothing, an answer was not used, or the save
+// failed; 2 bad usage, a bad file or a step naming an unknown command or element.
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 
+// The add-on module built beside the host, unless the build names another.
 #ifndef STAVEWORK_DEFAULT_ADDON
 #define STAVEWORK_DEFAULT_ADDON "Tarnwick Stavework.apx"
 #endif
@@ -47,12 +50,42 @@ std::string display(const std::string& ansi) {
     return out;
 }
 
+// "all", "walls", "none", or GUIDs separated by commas.
+host::Step selection_step(const std::string& value) {
+    host::Step s;
+    s.kind = host::Step::Kind::Select;
+    if (value.find(',') == std::string::npos) {
+        s.text = value;
+        return s;
+    }
+    std::size_t from = 0;
+    while (from <= value.size()) {
+        std::size_t comma = value.find(',', from);
+        if (comma == std::string::npos) comma = value.size();
+        s.guids.push_back(value.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return s;
+}
+
+// The place of the n-th use of an option on the command line, for messages.
+std::string argument_place(const std::string& option, const std::string& value, int argc, char** argv, int nth) {
+    int seen = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == option || a.rfind(option + "=", 0) == 0) {
+            if (seen++ == nth) return option + " \"" + value + "\" (argument " + std::to_string(i) + ")";
+        }
+    }
+    return option + " \"" + value + "\"";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"The simulated host of the Tarnwick Stavework add-on"};
     app.require_subcommand(1);
-    app.fallthrough();  // --addon may follow the subcommand too
+    app.fallthrough();  // the global options may follow the subcommand too
     std::string addon = STAVEWORK_DEFAULT_ADDON;
     app.add_option("--addon", addon, "the add-on module to load")->capture_default_str();
     std::string files;
@@ -60,18 +93,28 @@ int main(int argc, char** argv) {
                    "the folder that holds the host's special folders (the add-on's settings and "
                    "Add-Ons files), for example one beside the project; default: a temporary folder "
                    "removed at exit");
+    std::string parts;
+    app.add_option("--parts", parts,
+                   "the folder of the part definitions that project files name; default: \"parts\" "
+                   "beside this program");
 
     auto* info = app.add_subcommand("info", "the add-on's name and description");
     auto* menu = app.add_subcommand("menu", "the menu as the add-on registered it");
-    auto* run = app.add_subcommand("run", "run commands on a project");
-    std::string project, answers, scenario, save;
-    std::vector<std::string> commands, selection;
+    auto* run = app.add_subcommand("run", "run steps on a project, in the order given");
+    std::string project, save;
+    std::vector<std::string> commands, selections, answer_files, scenario_files;
     run->add_option("project", project, "the project file")->required();
-    run->add_option("--command", commands, "a menu command by its text (repeatable)");
-    run->add_option("--select", selection, "all, walls, none, or element GUIDs")->expected(1, -1);
-    run->add_option("--answers", answers, "answers for dialogs, alerts and inputs (JSON)");
-    run->add_option("--scenario", scenario, "a list of steps (JSON)");
-    run->add_option("--save", save, "write the project here afterwards");
+    // Each option takes one value per use, and the uses run in the order written.
+    auto one_each = [](CLI::Option* o) {
+        return o->expected(1)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    };
+    CLI::Option* command_opt = one_each(run->add_option("--command", commands, "run a menu command by its text"));
+    CLI::Option* select_opt =
+        one_each(run->add_option("--select", selections, "select all, walls, none, or GUIDs separated by commas"));
+    CLI::Option* answers_opt =
+        one_each(run->add_option("--answers", answer_files, "give answers for dialogs, alerts and inputs (JSON)"));
+    CLI::Option* scenario_opt = one_each(run->add_option("--scenario", scenario_files, "run a list of steps (JSON)"));
+    run->add_option("--save", save, "write the project here when every step has succeeded");
 
     try {
         app.parse(argc, argv);
@@ -80,10 +123,57 @@ int main(int argc, char** argv) {
         return code == 0 ? kOk : kBadInput;
     }
 
+    // Everything given is read and checked before anything runs, in the order written.
+    std::vector<host::Step> steps;
+    if (run->parsed()) {
+        std::size_t next_command = 0, next_select = 0, next_answers = 0, next_scenario = 0;
+        try {
+            for (const CLI::Option* o : run->parse_order()) {
+                if (o == command_opt) {
+                    const std::string& c = commands.at(next_command);
+                    host::Step s;
+                    s.kind = host::Step::Kind::Command;
+                    s.text = c;
+                    s.where = argument_place("--command", c, argc, argv, int(next_command++));
+                    steps.push_back(std::move(s));
+                } else if (o == select_opt) {
+                    const std::string& v = selections.at(next_select);
+                    host::Step s = selection_step(v);
+                    s.where = argument_place("--select", v, argc, argv, int(next_select++));
+                    steps.push_back(std::move(s));
+                } else if (o == answers_opt) {
+                    host::Step s;
+                    s.kind = host::Step::Kind::Answers;
+                    s.answers = host::load_answers(answer_files.at(next_answers));
+                    s.where = answer_files.at(next_answers++);
+                    steps.push_back(std::move(s));
+                } else if (o == scenario_opt) {
+                    auto more = host::load_scenario(scenario_files.at(next_scenario++));
+                    steps.insert(steps.end(), more.begin(), more.end());
+                }
+            }
+        } catch (const std::exception& e) {
+            std::cerr << "stavework-host: " << e.what() << "\n";
+            return kBadInput;
+        }
+        if (commands.empty() && scenario_files.empty()) {
+            std::cerr << "stavework-host: run needs --command or --scenario\n";
+            return kBadInput;
+        }
+    }
+
     host::Host h;
     if (!files.empty() && !h.set_file_root(files)) {
         std::cerr << "stavework-host: the folder " << files << " cannot be used for --files\n";
         return kBadInput;
+    }
+    if (!parts.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(parts, ec)) {
+            std::cerr << "stavework-host: --parts " << parts << ": not a folder\n";
+            return kBadInput;
+        }
+        h.set_parts_dir(parts);
     }
     if (auto code = start_addon(h, addon)) return *code;
     // What the add-on showed while it started (a broken language file, for example).
@@ -102,63 +192,36 @@ int main(int argc, char** argv) {
     }
     if (!run->parsed()) return kBadInput;
 
-    // Everything given is read and checked before anything runs.
-    std::vector<host::Step> steps;
-    try {
-        if (!answers.empty()) {
-            host::Step s;
-            s.kind = host::Step::Kind::Answers;
-            s.answers = host::load_answers(answers);
-            steps.push_back(std::move(s));
-        }
-        if (!scenario.empty()) {
-            auto more = host::load_scenario(scenario);
-            steps.insert(steps.end(), more.begin(), more.end());
-        }
-    } catch (const std::exception& e) {
-        std::cerr << "stavework-host: " << e.what() << "\n";
-        return kBadInput;
-    }
-    if (commands.empty() && scenario.empty()) {
-        std::cerr << "stavework-host: run needs --command or --scenario\n";
-        return kBadInput;
-    }
-    for (const std::string& c : commands) {
-        bool known = false;
-        for (const host::MenuItem& item : h.menu().items) known = known || (!item.separator && item.title == c);
-        if (!known) {
-            std::cerr << "stavework-host: the menu has no command \"" << c << "\"\n";
-            return kBadInput;
-        }
-        host::Step s;
-        s.kind = host::Step::Kind::Command;
-        s.text = c;
-        steps.push_back(std::move(s));
-    }
-
+    host::Runner runner(h);
     std::string error;
+    if (!runner.check(steps, &error)) {
+        std::cerr << "stavework-host: " << error << "\n";
+        return kBadInput;
+    }
     if (!h.open_project(project, &error)) {
         std::cerr << "stavework-host: " << error << "\n";
         return kBadInput;
     }
-    host::Runner runner(h);
-    if (!selection.empty()) {
-        bool keyword = selection.size() == 1;
-        bool ok = keyword ? runner.select(selection.front(), {}, &error) : runner.select("", selection, &error);
-        if (!ok) {
-            std::cerr << "stavework-host: " << error << "\n";
-            return kBadInput;
-        }
-    }
+    auto not_saved = [&] {
+        if (!save.empty()) std::cerr << "stavework-host: " << save << " not written\n";
+    };
     host::Runner::Outcome outcome = runner.run(steps, std::cout, &error);
     if (outcome != host::Runner::Outcome::Ok) {
         std::cerr << "stavework-host: " << error << "\n";
-        if (!save.empty()) std::cerr << "stavework-host: " << save << " not written\n";
+        not_saved();
         h.close_project();
         return outcome == host::Runner::Outcome::Failed ? kFailed : kBadInput;
     }
-    if (std::size_t unused = h.user().pending())
-        std::cerr << "stavework-host: " << unused << (unused == 1 ? " answer was" : " answers were") << " not used\n";
+    // An answer that no dialog, alert or input took means the run went otherwise than
+    // the answers expected.
+    const std::vector<std::string> unused = h.user().unused();
+    if (!unused.empty()) {
+        std::cerr << "stavework-host: " << (unused.size() == 1 ? "an answer was" : "answers were") << " not used:\n";
+        for (const std::string& u : unused) std::cerr << "  " << u << "\n";
+        not_saved();
+        h.close_project();
+        return kFailed;
+    }
     if (!save.empty() && !h.save_project(save, &error)) {
         std::cerr << "stavework-host: " << error << "\n";
         h.close_project();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "host/model/model.h"
+#include "host/model/project_file.h"
 #include "host/model/text.h"
 
 namespace host {
@@ -234,9 +235,17 @@ std::vector<Step> scenario_from_json(const json& j) {
     for (std::size_t i = 0; i < j.size(); ++i) {
         const json& s = j[i];
         std::string ptr = jr::child("", i);
+        Step step;
+        step.where = ptr;
+        if (s.is_string()) {
+            const std::string word = s.get<std::string>();
+            if (word != "undo" && word != "redo") jr::fail(ptr, "a step given as text is \"undo\" or \"redo\"");
+            step.kind = word == "undo" ? Step::Kind::Undo : Step::Kind::Redo;
+            steps.push_back(std::move(step));
+            continue;
+        }
         jr::expect_object(s, ptr);
         if (s.size() != 1) jr::fail(ptr, "a step has one of \"select\", \"command\", \"answers\" or \"clicks\"");
-        Step step;
         if (const json* sel = jr::optional(s, "select")) {
             step.kind = Step::Kind::Select;
             std::string sptr = jr::child(ptr, "select");
@@ -267,10 +276,66 @@ std::vector<Step> scenario_from_json(const json& j) {
 std::vector<Step> load_scenario(const std::string& path) {
     json j = jr::parse_file(path);
     try {
-        return scenario_from_json(j);
+        std::vector<Step> steps = scenario_from_json(j);
+        for (Step& s : steps) s.where = path + ": " + s.where;
+        return steps;
     } catch (const JsonFormatError& e) {
         throw e.in_file(path);
     }
+}
+
+namespace {
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string project_summary(const Model& m) {
+    return counted(m.elements.size(), "element", "elements") + ", " + std::to_string(m.selection.size()) +
+           " selected, " + counted(m.stories.size(), "story", "stories") + ", " +
+           std::to_string(m.module_data.size()) + " module data";
+}
+
+// A JSON value on one line, cut to a length that keeps the printout readable.
+std::string short_json(const json& value) {
+    constexpr std::size_t kLimit = 100;
+    std::string text = value.dump();
+    if (text.size() > kLimit) text = text.substr(0, kLimit - 3) + "...";
+    return text;
+}
+
+}  // namespace
+
+ProjectChanges project_changes(const Model& before, const Model& after) {
+    ProjectChanges c;
+    c.before = project_summary(before);
+    c.after = project_summary(after);
+    if (before == after) return c;
+    // The difference of the two project files, as a JSON patch applied one operation at a
+    // time, so that each line can name the value it replaces and the place an item takes.
+    json work = project_to_json(before);
+    const json patch = json::diff(work, project_to_json(after));
+    for (const json& op : patch) {
+        const std::string verb = op.at("op").get<std::string>();
+        std::string path = op.at("path").get<std::string>();
+        if (path.size() >= 2 && path.compare(path.size() - 2, 2, "/-") == 0) {
+            const json& list = work.at(json::json_pointer(path.substr(0, path.size() - 2)));
+            path = path.substr(0, path.size() - 1) + std::to_string(list.size());
+        }
+        std::string line = verb + " " + path;
+        if (verb == "replace") line += ": " + short_json(work.at(json::json_pointer(path))) + " -> " + short_json(op.at("value"));
+        else if (verb == "add") line += ": " + short_json(op.at("value"));
+        else if (verb == "remove") line += " (was " + short_json(work.at(json::json_pointer(path))) + ")";
+        c.lines.push_back(std::move(line));
+        work = work.patch(json::array({op}));
+    }
+    // A difference the project file does not show (none today) is still a change.
+    if (c.lines.empty()) c.lines.push_back("changed outside the project file");
+    return c;
+}
+
+bool is_internal_error_dialog(const DG::DialogView& dialog) {
+    return dialog.resId == 0 && dialog.kind == DG::DialogView::Kind::Modal;
 }
 
 bool Runner::select(const std::string& keyword, const std::vector<std::string>& guids, std::string* error) {
@@ -313,6 +378,7 @@ CommandReport Runner::command(const std::string& title) {
     r.command = title;
     const std::size_t undo_before = host_.undo_steps().size();
     const std::size_t log_before = host_.log().size();
+    const Model model_before = host_.model();
     DG::ClearShown();
     host_.user().clear_unanswered();
     std::optional<api::GSErrCode> result = host_.menu_command(title);
@@ -325,31 +391,91 @@ CommandReport Runner::command(const std::string& title) {
     r.alerts = DG::ShownAlerts();
     r.dialogs = DG::ShownDialogs();
     r.unanswered = host_.user().unanswered();
-    for (const DG::DialogView& d : r.dialogs) {
-        static const std::u16string suffix = u" - Internal Error";
-        if (d.title.size() >= suffix.size() && d.title.compare(d.title.size() - suffix.size(), suffix.size(), suffix) == 0)
-            r.internal_error = true;
-    }
+    for (const DG::DialogView& d : r.dialogs) r.internal_error = r.internal_error || is_internal_error_dialog(d);
+    r.changes = project_changes(model_before, host_.model());
     return r;
+}
+
+namespace {
+
+std::string placed(const Step& step, const std::string& message) {
+    return step.where.empty() ? message : step.where + ": " + message;
+}
+
+bool menu_has(const RegisteredMenu& menu, const std::string& title) {
+    for (const MenuItem& item : menu.items)
+        if (!item.separator && item.title == title) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Runner::check(const std::vector<Step>& steps, std::string* error) const {
+    for (const Step& step : steps) {
+        std::string why;
+        if (step.kind == Step::Kind::Command && !menu_has(host_.menu(), step.text)) {
+            why = "the menu has no command \"" + step.text + "\"";
+        } else if (step.kind == Step::Kind::Select) {
+            // Only the form is checked: elements may come and go while the steps run.
+            std::vector<std::string> texts = step.guids;
+            const std::string& k = step.text;
+            if (!k.empty() && k != "all" && k != "walls" && k != "none") texts.push_back(k);
+            for (const std::string& t : texts) {
+                GS::Guid g;
+                if (!g.ConvertFromString(t)) {
+                    why = "select: \"" + t + "\" is neither all, walls, none nor a GUID";
+                    break;
+                }
+            }
+        }
+        if (!why.empty()) {
+            if (error) *error = placed(step, why);
+            return false;
+        }
+    }
+    return true;
 }
 
 Runner::Outcome Runner::run(const std::vector<Step>& steps, std::ostream& out, std::string* error) {
     for (const Step& step : steps) {
         switch (step.kind) {
-        case Step::Kind::Select:
-            if (!select(step.text, step.guids, error)) return Outcome::BadInput;
+        case Step::Kind::Select: {
+            std::string why;
+            if (!select(step.text, step.guids, &why)) {
+                if (error) *error = placed(step, why);
+                return Outcome::BadInput;
+            }
             break;
+        }
         case Step::Kind::Answers:
         case Step::Kind::Clicks: give_answers(host_.user(), step.answers); break;
+        case Step::Kind::Undo:
+        case Step::Kind::Redo: {
+            const bool undoing = step.kind == Step::Kind::Undo;
+            const Model before = host_.model();
+            std::string name;
+            const bool done = undoing ? host_.undo(&name) : host_.redo(&name);
+            out << "== " << (undoing ? "undo" : "redo");
+            if (!done) {
+                out << ": nothing to " << (undoing ? "undo" : "redo") << "\n";
+                if (error) *error = placed(step, std::string("nothing to ") + (undoing ? "undo" : "redo"));
+                return Outcome::Failed;
+            }
+            out << " '" << name << "'\n";
+            ProjectChanges changes = project_changes(before, host_.model());
+            if (changes.empty()) out << "project unchanged\n";
+            print_changes(changes, out);
+            break;
+        }
         case Step::Kind::Command: {
             CommandReport r = command(step.text);
             print_report(r, out);
             if (!r.known) {
-                if (error) *error = "the menu has no command \"" + step.text + "\"";
+                if (error) *error = placed(step, "the menu has no command \"" + step.text + "\"");
                 return Outcome::BadInput;
             }
             if (r.failed()) {
-                if (error) *error = "command \"" + step.text + "\" failed";
+                if (error) *error = placed(step, "command \"" + step.text + "\" failed");
                 return Outcome::Failed;
             }
             break;
@@ -357,6 +483,12 @@ Runner::Outcome Runner::run(const std::vector<Step>& steps, std::ostream& out, s
         }
     }
     return Outcome::Ok;
+}
+
+void print_changes(const ProjectChanges& changes, std::ostream& out) {
+    if (changes.empty()) return;
+    out << "project: " << changes.before << " -> " << changes.after << "\n";
+    for (const std::string& line : changes.lines) out << "  " << line << "\n";
 }
 
 void print_alerts(const std::vector<DG::Alert>& alerts, std::ostream& out) {
@@ -381,7 +513,11 @@ void print_report(const CommandReport& r, std::ostream& out) {
         out << "undo steps:\n";
         for (const UndoStep& s : r.undo_steps)
             out << "  '" << s.name << "' (" << s.changes << (s.changes == 1 ? " change" : " changes")
-                << (s.closed ? ")" : ", still open)") << "\n";
+                << (!s.closed ? ", still open)" : s.closed_by_host ? ", left open: closed by the host)" : ")") << "\n";
+        any = true;
+    }
+    if (!r.changes.empty()) {
+        print_changes(r.changes, out);
         any = true;
     }
     if (!r.log.empty()) {
@@ -391,13 +527,7 @@ void print_report(const CommandReport& r, std::ostream& out) {
     }
     if (!r.alerts.empty()) {
         out << "alerts:\n";
-        for (const DG::Alert& a : r.alerts) {
-            out << "  " << alert_kind(a.type) << " " << shown(a.largeText);
-            if (!a.smallText.empty()) out << ": " << shown(a.smallText);
-            out << " [";
-            for (std::size_t i = 0; i < a.buttons.size(); ++i) out << (i ? ", " : "") << text::utf8(a.buttons[i]);
-            out << "]\n";
-        }
+        print_alerts(r.alerts, out);
         any = true;
     }
     if (!r.dialogs.empty()) {

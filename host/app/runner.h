@@ -39,24 +39,40 @@ Answers load_answers(const std::string& path);
 void give_answers(ScriptedUser& user, const Answers& answers);
 
 // One step of a scenario file (a JSON list of steps):
-//   {"select": "all" | "walls" | "none" | ["GUID", ...]}
+//   {"select": "all" | "walls" | "none" | "GUID" | ["GUID", ...]}
 //   {"command": "Place Frames"}
 //   {"answers": { ...as an answers file... }}
 //   {"clicks": [[x, y], [x, y, z], ...]}     one point input each
+//   "undo", "redo"                           the user's undo and redo of the last step
 struct Step {
-    enum class Kind { Select, Command, Answers, Clicks } kind = Kind::Command;
+    enum class Kind { Select, Command, Answers, Clicks, Undo, Redo } kind = Kind::Command;
     std::string text;                 // command title, or the selection keyword
     std::vector<std::string> guids;   // explicit selection
     Answers answers;                  // answers, or the clicks as point inputs
+    std::string where;                // where it was given: "plan.json: /2", "--command (argument 5)"
 };
+// Steps read from JSON carry their JSON pointer; load_scenario adds the file.
 std::vector<Step> scenario_from_json(const nlohmann::json& j);
 std::vector<Step> load_scenario(const std::string& path);
+
+// How the project changed, as its project file would: a count line before and after, and
+// one line per changed value ("add /elements/2: {...}"), empty when nothing changed.
+struct ProjectChanges {
+    std::string before, after;  // "3 elements, 1 selected, 2 stories, 1 module data"
+    std::vector<std::string> lines;
+    bool empty() const { return lines.empty(); }
+};
+ProjectChanges project_changes(const Model& before, const Model& after);
+
+// The add-on's internal-error dialog: the one modal dialog that has no dialog resource.
+bool is_internal_error_dialog(const DG::DialogView& dialog);
 
 // What one command changed.
 struct CommandReport {
     std::string command;
     bool known = false;         // the menu has an item of that text
-    api::GSErrCode result = 0;
+    api::GSErrCode result = 0;  // the add-on's answer to the menu command; 0 is success
+    ProjectChanges changes;
     std::vector<UndoStep> undo_steps;
     std::vector<LogLine> log;
     std::vector<DG::Alert> alerts;
@@ -73,9 +89,13 @@ public:
     // The selection by keyword or GUID texts; false and *error when an element is unknown.
     bool select(const std::string& keyword, const std::vector<std::string>& guids, std::string* error);
     CommandReport command(const std::string& title);
-    // Runs the steps in order and stops at the first that fails: a command that failed
-    // (Failed), or a step that names an unknown command or element (BadInput); *error
-    // says which.
+    // Checks what can be checked before anything runs: every command names a menu item,
+    // every selection is a keyword or GUIDs of the project. False and *error (with the
+    // step's place) for the first step that does not.
+    bool check(const std::vector<Step>& steps, std::string* error) const;
+    // Runs the steps in order and stops at the first that fails: a command that failed,
+    // or an undo or redo with nothing to take (Failed), or a step that names an unknown
+    // command or element (BadInput); *error says which, with the step's place.
     enum class Outcome { Ok, Failed, BadInput };
     Outcome run(const std::vector<Step>& steps, std::ostream& out, std::string* error);
 
@@ -84,6 +104,8 @@ private:
 };
 
 void print_report(const CommandReport& report, std::ostream& out);
+// "project: <before> -> <after>" and the changed values; nothing when nothing changed.
+void print_changes(const ProjectChanges& changes, std::ostream& out);
 // The alerts as print_report lists them, one line each ("  error \"Error\": \"...\" [OK]").
 void print_alerts(const std::vector<DG::Alert>& alerts, std::ostream& out);
 void print_menu(const RegisteredMenu& menu, std::ostream& out);

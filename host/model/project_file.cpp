@@ -1,6 +1,12 @@
 #include "host/model/project_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -365,28 +371,61 @@ Model load_project(const std::string& path, const std::string& parts_dir) {
 }
 
 void save_project(const Model& model, const std::string& path) {
-    std::string text = project_to_json(model).dump(2) + "\n";
-    std::filesystem::path target(path);
-    std::filesystem::path temp = target;
-    temp += ".saving";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error(path + ": cannot be written");
-        out.write(text.data(), std::streamsize(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw std::runtime_error(path + ": cannot be written");
-        }
+    namespace fs = std::filesystem;
+    const std::string text = project_to_json(model).dump(2) + "\n";
+    auto fail = [&](const std::string& why) -> void { throw std::runtime_error(path + ": cannot be written: " + why); };
+    auto system_reason = [] { return std::string(std::strerror(errno)); };
+
+    // A symbolic link is written through: the file it leads to is replaced, the link stays.
+    fs::path target = path;
+    for (int hops = 0;; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
+        if (hops == 40) fail(std::strerror(ELOOP));
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec) fail(ec.message());
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw std::runtime_error(path + ": cannot be written (" + ec.message() + ")");
+    // Only a regular file is replaced; the new file takes the old one's permissions.
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) fail(system_reason());
+    if (exists && !S_ISREG(old.st_mode)) fail("not a regular file");
+    mode_t mode = 0;
+    if (exists) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    // Written beside the target and renamed over it, so that a failed save leaves the old
+    // file as it was.
+    std::string temp = target.string() + ".saving-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) fail(system_reason());
+    auto give_up = [&](const std::string& why) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        fail(why);
+    };
+    if (::fchmod(fd, mode) != 0) give_up(system_reason());
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) give_up(system_reason());
+        done += std::size_t(n);
+    }
+    if (::fsync(fd) != 0) give_up(system_reason());
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        fail(system_reason());
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const std::string why = system_reason();
+        ::unlink(temp.c_str());
+        fail(why);
     }
 }
 

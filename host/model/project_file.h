@@ -19,7 +19,9 @@ nlohmann::json project_to_json(const Model& model);
 
 Model load_project(const std::string& path, const std::string& parts_dir = default_parts_dir());
 // Writes through a temporary file beside `path`, so that a failed save leaves the old
-// file as it was. Throws std::runtime_error naming the path when it cannot be written.
+// file as it was. A symbolic link is written through to its target; the file keeps its
+// permissions; anything but a regular file is refused. Throws std::runtime_error with the
+// path and the reason ("out/house.json: cannot be written: No such file or directory").
 void save_project(const Model& model, const std::string& path);
 
 // True when `name` can name a part definition file in the parts folder: a plain file name

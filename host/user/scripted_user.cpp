@@ -1,5 +1,7 @@
 #include "host/user/scripted_user.h"
 
+#include <cstdio>
+
 #include "platform/gsroot/GSCharCode.hpp"
 
 namespace host {
@@ -40,6 +42,53 @@ short ScriptedUser::AnswerAlert(const DG::Alert& alert) {
 
 std::size_t ScriptedUser::pending() const {
     return alert_answers_.size() + inputs_.size() + dialog_actions_.size();
+}
+
+namespace {
+
+std::string number_text(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string point_text(const Point3& p) {
+    return "(" + number_text(p.x) + ", " + number_text(p.y) + ", " + number_text(p.z) + ")";
+}
+
+std::string input_text(const PlanInput& in) {
+    if (in.cancel) return "cancel";
+    static const char* const kinds[] = {"", "point", "line", "arc"};
+    std::string s = in.points.size() < 4 ? kinds[in.points.size()] : "polygon";
+    for (const Point3& p : in.points) s += " " + point_text(p);
+    if (in.reverse) s += " reversed";
+    return s;
+}
+
+std::string action_text(const DG::DialogAction& a) {
+    using Kind = DG::DialogAction::Kind;
+    const std::string item = "item " + std::to_string(a.item);
+    const std::string row = a.row != 0 ? "row " + std::to_string(a.row) : "row \"" + GS::UTF16ToUTF8(a.text) + "\"";
+    switch (a.kind) {
+    case Kind::SetText: return "text \"" + GS::UTF16ToUTF8(a.text) + "\" in " + item;
+    case Kind::SetValue: return "value " + number_text(a.value) + " in " + item;
+    case Kind::Select: return "select " + row + " of " + item;
+    case Kind::Check: return std::string(a.value != 0 ? "check " : "uncheck ") + item;
+    case Kind::Click: return "click " + item;
+    case Kind::DoubleClick: return "double-click " + item + (a.row != 0 || !a.text.empty() ? " at " + row : "");
+    case Kind::Close: return "close";
+    }
+    return "action";
+}
+
+}  // namespace
+
+std::vector<std::string> ScriptedUser::unused() const {
+    std::vector<std::string> out;
+    for (short b : alert_answers_) out.push_back("alert: button " + std::to_string(b));
+    for (const PlanInput& in : inputs_) out.push_back("input: " + input_text(in));
+    for (const Dialog_action& d : dialog_actions_) out.push_back("dialog \"" + d.dialog + "\": " + action_text(d.action));
+    return out;
 }
 
 void ScriptedUser::queue_dialog_action(const std::string& dialog, DG::DialogAction action) {

@@ -68,6 +68,9 @@ public:
     void DialogUnanswered(const DG::DialogView& dialog, const std::string& what) override;
 
     std::size_t pending() const;  // answers not yet used
+    // Each answer not yet used, in the order of its kind's queue: "alert: button 2",
+    // "input: point (1, 2, 0)", "dialog \"Stud Spacing\": click item 3".
+    std::vector<std::string> unused() const;
 
     // Progress windows: while set, the host's cancel test answers "cancelled".
     void cancel_progress(bool on) { cancel_progress_ = on; }

@@ -23,12 +23,23 @@ const char kStrings[] =
     "\"-\"\n"
     "\"Second^S^D2^32501\"\n";
 
+// A settings dialog: 1 OK, 2 Cancel, 3 a number field.
+const char kStudSpacing[] =
+    "name \"stud_spacing\"\n"
+    "title \"Stud Spacing\"\n"
+    "size 200 80\n"
+    "item 1 1 0 0 70 20 \"OK\"\n"
+    "item 1 1 80 0 70 20 \"Cancel\"\n"
+    "item 11 0 0 30 70 20\n"
+    "value 600\n";
+
 const stavework::EmbeddedFile kFiles[] = {
     {"strings.grc", reinterpret_cast<const unsigned char*>(kStrings), sizeof(kStrings) - 1},
+    {"GDLG/32600.txt", reinterpret_cast<const unsigned char*>(kStudSpacing), sizeof(kStudSpacing) - 1},
 };
 
 GSResModule module() {
-    static GSResModule m = RSRegisterModule(kModuleName, kFiles, 1);
+    static GSResModule m = RSRegisterModule(kModuleName, kFiles, 2);
     return m;
 }
 
@@ -106,6 +117,8 @@ State& state() {
     static State s;
     return s;
 }
+
+GSResModule resource_module() { return module(); }
 
 void reset() {
     module();

@@ -10,6 +10,7 @@
 
 #include "api/host_codes.h"
 #include "api/host_table.h"
+#include "platform/gsroot/Resources.hpp"
 
 namespace fake {
 
@@ -29,6 +30,9 @@ struct State {
 
 State& state();
 void reset();
+// The fake's resource module: its strings, and the dialog GDLG 32600 "Stud Spacing".
+GSResModule resource_module();
+constexpr short kStudSpacingDialog = 32600;
 
 void get_exported(void* record120);
 api::GSErrCode set_imported(const void* table);

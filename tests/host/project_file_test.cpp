@@ -2,6 +2,10 @@
 // saved project reads back the same, its module data included.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,7 @@
 #include "host/model/project_file.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
+#include "tests/services/file_test_support.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -190,13 +195,59 @@ TEST_F(ProjectFiles, ASavedProjectReadsBackTheSameWithItsModuleData) {
     BMKillHandle(&read);
 }
 
-TEST_F(ProjectFiles, AFailedSaveKeepsTheFileThatWasThere) {
-    std::string path = write("keep.json", "old contents");
-    fs::create_directories(path + ".saving");  // the temporary file cannot be made
-    EXPECT_THROW(host::save_project(host::Model(), path), std::runtime_error);
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "old contents");
+TEST_F(ProjectFiles, AFailedSaveSaysWhyAndKeepsTheFileThatWasThere) {
+    const std::string path = write("keep.json", "old contents");
+    {
+        file_test::File_size_limit limit(8);  // the new file cannot be written whole
+        try {
+            host::save_project(host::Model(), path);
+            ADD_FAILURE() << "the save did not fail";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": cannot be written: " + std::strerror(EFBIG));
+        }
+    }
+    EXPECT_EQ(file_test::get(path), "old contents");
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename(), "keep.json") << "the temporary file is removed";
+}
+
+TEST_F(ProjectFiles, ASaveRefusesWhatIsNotAFileAndSaysWhy) {
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string target;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {(dir / "missing" / "house.json").string(), std::strerror(ENOENT)},
+        {(dir / "folder").string(), "not a regular file"},
+        {(dir / "pipe").string(), "not a regular file"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            host::save_project(host::Model(), c.target);
+            ADD_FAILURE() << c.target << " was written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.target + ": cannot be written: " + c.reason);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(ProjectFiles, ASaveWritesThroughALinkAndKeepsTheFilesPermissions) {
+    const std::string real = write("real.json", "old");
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    fs::create_directory(dir / "links");
+    fs::create_symlink("../real.json", dir / "links" / "house.json");
+    host::Model m;
+    m.stories = {{0, 0, "Ground"}};
+    host::save_project(m, (dir / "links" / "house.json").string());
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "house.json"));
+    EXPECT_EQ(host::load_project(real).stories, m.stories);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(ProjectFiles, TheSampleProjectLoads) {

@@ -2,14 +2,17 @@
 // and the report of what one command changed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "api/host_table.h"
 #include "host/app/runner.h"
 #include "host/model/model.h"
 #include "platform/dg/DG.hpp"
+#include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
 #include "tests/host/started_host.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -67,12 +70,35 @@ TEST_F(Running, AnAlertWithoutAnAnswerFailsTheCommandWhenDefaultsAreOff) {
 // A dialog built at run time: a title and one "Close" button, which ends it.
 short closing_dialog(short message, short dialog, short item, DGUserData, DGMessageData) {
     if (message == DG_MSG_INIT) {
-        DGSetDialogTitle(dialog, u"Tarnwick Wall Framing - Internal Error");
+        DGSetDialogTitle(dialog, u"Something Went Wrong");
         const short close = DGAppendDialogItem(dialog, DG_ITM_BUTTON, 1, 0, 420, 10, 70, 20);
         DGSetItemText(dialog, close, u"Close");
         DGShowItem(dialog, close);
     }
     return message == DG_MSG_CLICK ? item : 0;
+}
+
+// Known by its resource, not its title: the add-on's one modal dialog without a resource.
+TEST(InternalErrorDialog, IsTheModalDialogWithoutAResource) {
+    struct Case {
+        short resource;
+        DG::DialogView::Kind kind;
+        const char16_t* title;
+        bool internal_error;
+    };
+    const Case cases[] = {
+        {0, DG::DialogView::Kind::Modal, u"Tarnwick Wall Framing - Internal Error", true},
+        {0, DG::DialogView::Kind::Modal, u"", true},
+        {32600, DG::DialogView::Kind::Modal, u"Tarnwick Wall Framing - Internal Error", false},
+        {0, DG::DialogView::Kind::Palette, u"Tarnwick Wall Framing - Internal Error", false},
+    };
+    for (const Case& c : cases) {
+        DG::DialogView v;
+        v.resId = c.resource;
+        v.kind = c.kind;
+        v.title = c.title;
+        EXPECT_EQ(host::is_internal_error_dialog(v), c.internal_error) << c.resource;
+    }
 }
 
 TEST_F(Running, AnInternalErrorDialogFailsTheCommand) {
@@ -83,7 +109,7 @@ TEST_F(Running, AnInternalErrorDialogFailsTheCommand) {
     ASSERT_EQ(r.dialogs.size(), 1u);
     std::ostringstream out;
     host::print_report(r, out);
-    EXPECT_NE(out.str().find("dialogs:\n  \"Tarnwick Wall Framing - Internal Error\" -> 1\n    1 button \"Close\"\n"),
+    EXPECT_NE(out.str().find("dialogs:\n  \"Something Went Wrong\" -> 1\n    1 button \"Close\"\n"),
               std::string::npos)
         << out.str();
 }
@@ -168,6 +194,100 @@ TEST_F(Running, AScenarioRunsItsStepsInOrderAndStopsAtAFailure) {
     EXPECT_EQ(host.user().pending(), 1u);  // the click was queued for an input nobody asked
 }
 
+// A command that keeps module data in one undo step, as the add-on's settings do.
+void store_in_one_step() {
+    fake::call<api::fn::UndoStepOpen>(api::UndoStepOpen, "Keep Settings");
+    GSHandle data = BMAllocateHandle(2, ALLOCATE_CLEAR, 0);
+    fake::call<api::fn::ModuleDataStore>(api::ModuleDataStore, u"Settings", std::int32_t(4), data);
+    BMKillHandle(&data);
+    fake::call<api::fn::UndoStepClose>(api::UndoStepClose);
+}
+
+TEST_F(Running, UndoAndRedoStepsShowTheProjectBeforeAndAfter) {
+    host.model() = host::Model();
+    fake::state().inside = [] {
+        if (fake::state().calls.back() == "menu 32401/1") store_in_one_step();
+    };
+    auto steps = host::scenario_from_json(json::parse(R"([{"command": "First"}, "undo", "redo", "redo"])"));
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(runner.run(steps, out, &error), host::Runner::Outcome::Failed);
+    EXPECT_EQ(error, "/3: nothing to redo");
+    const std::string added = R"(add /module_data/0: {"hex":"0000","name":"Settings","platform":22359,"version":4})";
+    const std::string removed = R"(remove /module_data/0 (was {"hex":"0000","name":"Settings","platform":22359,"version":4}))";
+    const std::string none = "0 elements, 0 selected, 0 stories, 0 module data";
+    const std::string one = "0 elements, 0 selected, 0 stories, 1 module data";
+    EXPECT_EQ(out.str(), "== First -> 0\n"
+                         "undo steps:\n  'Keep Settings' (1 change)\n"
+                         "project: " + none + " -> " + one + "\n  " + added + "\n"
+                         "log:\n  undo step open 'Keep Settings'\n  module data 'Settings' stored: version 4, 2 bytes\n"
+                         "  undo step close 'Keep Settings' (1 change)\n"
+                         "== undo 'Keep Settings'\n"
+                         "project: " + one + " -> " + none + "\n  " + removed + "\n"
+                         "== redo 'Keep Settings'\n"
+                         "project: " + none + " -> " + one + "\n  " + added + "\n"
+                         "== redo: nothing to redo\n");
+}
+
+TEST_F(Running, ACheckNamesTheFirstStepThatCannotRunWithItsPlace) {
+    struct Case {
+        const char* scenario;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"([{"command": "First"}, {"command": "Third"}])", "/1: the menu has no command \"Third\""},
+        {R"([{"select": "doors"}])", "/0: select: \"doors\" is neither all, walls, none nor a GUID"},
+        {R"(["undo", {"select": ["{00000000-0000-0000-0000-00000000000G}"]}])",
+         "/1: select: \"{00000000-0000-0000-0000-00000000000G}\" is neither all, walls, none nor a GUID"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(runner.check(host::scenario_from_json(json::parse(c.scenario)), &error)) << c.scenario;
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    EXPECT_TRUE(runner.check(host::scenario_from_json(json::parse(R"([{"command": "Second"}, {"select": "walls"}, "redo"])")),
+                             &error))
+        << error;
+    EXPECT_TRUE(fake::state().calls.empty()) << "a check runs nothing";
+}
+
+TEST(ScenarioFiles, StepsCarryTheFileAndPositionTheyCameFrom) {
+    test_support::Temp_folder folder;
+    const std::string path = (folder.path() / "plan.json").string();
+    std::ofstream(path) << R"([{"command": "First"}, "undo", {"clicks": [[1, 2]]}])";
+    const std::vector<host::Step> steps = host::load_scenario(path);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].where, path + ": /0");
+    EXPECT_EQ(steps[1].kind, host::Step::Kind::Undo);
+    EXPECT_EQ(steps[2].where, path + ": /2");
+    std::ofstream(path) << R"([{"command": "First"}, "undo it"])";
+    try {
+        host::load_scenario(path);
+        ADD_FAILURE() << "accepted";
+    } catch (const host::JsonFormatError& e) {
+        EXPECT_EQ(e.file(), path);
+        EXPECT_EQ(e.position(), "/1");
+    }
+}
+
+TEST(ScriptedUsers, NameEachAnswerNotUsed) {
+    host::ScriptedUser user;
+    user.answer_alert(2);
+    user.click(1, 2.5);
+    user.cancel_input();
+    user.click_item("Stud Spacing", 3);
+    user.set_item_text("Stud Spacing", 4, "Nog");
+    user.select_row("Stud Spacing", 5, 2);
+    user.check_item("Other", 6, false);
+    user.close_dialog("Other");
+    EXPECT_EQ(user.unused(), (std::vector<std::string>{
+                                 "alert: button 2", "input: point (1, 2.5, 0)", "input: cancel",
+                                 "dialog \"Stud Spacing\": click item 3", "dialog \"Stud Spacing\": text \"Nog\" in item 4",
+                                 "dialog \"Stud Spacing\": select row 2 of item 5", "dialog \"Other\": uncheck item 6",
+                                 "dialog \"Other\": close"}));
+}
+
 TEST(AnswerFiles, ReadEveryKindOfAnswer) {
     host::Answers a = host::answers_from_json(json::parse(R"({
         "defaults": false, "alerts": [2, 1], "cancel_progress": true,
@@ -217,27 +337,24 @@ TEST(AnswerFiles, AreRefusedWithThePositionOfTheFault) {
 
 namespace {
 
-// A settings dialog built at run time: 1 OK, 2 Cancel, 3 a number field; OK and Cancel end it.
-short settings_dialog(short message, short dialog, short item, DGUserData, DGMessageData) {
-    if (message == DG_MSG_INIT) {
-        DGSetDialogTitle(dialog, u"Stud Spacing");
-        for (const char16_t* label : {u"OK", u"Cancel"}) {
-            const short b = DGAppendDialogItem(dialog, DG_ITM_BUTTON, 1, 0, 0, 0, 70, 20);
-            DGSetItemText(dialog, b, label);
-            DGShowItem(dialog, b);
-        }
-        const short field = DGAppendDialogItem(dialog, DG_ITM_INTEDIT, 0, 0, 0, 30, 70, 20);
-        DGSetItemValLong(dialog, field, 600);
-        DGShowItem(dialog, field);
-    }
+// The fake's settings dialog (1 OK, 2 Cancel, 3 a number field): OK and Cancel end it.
+short settings_dialog(short message, short, short item, DGUserData, DGMessageData) {
     return message == DG_MSG_CLICK && (item == 1 || item == 2) ? item : 0;
+}
+
+// Runs the settings dialog from the fake's resources, as an add-on runs its dialogs.
+short run_settings_dialog() {
+    const GSResModule previous = RSSetActiveModule(fake::resource_module());
+    const short result = DGModalDialog(fake::kStudSpacingDialog, &settings_dialog, 0);
+    RSSetActiveModule(previous);
+    return result;
 }
 
 TEST_F(Running, AScenarioAnswersADialogAndTheReportShowsIt) {
     static short result = 0;
     static Int32 spacing = 0;
     fake::state().inside = [] {
-        result = DGModalDialog(0, &settings_dialog, 0);
+        result = run_settings_dialog();
         spacing = DGGetItemValLong(DG::ShownDialogs().back().id, 3);  // gone: 0
     };
     auto steps = host::scenario_from_json(json::parse(R"([
@@ -250,7 +367,7 @@ TEST_F(Running, AScenarioAnswersADialogAndTheReportShowsIt) {
     EXPECT_EQ(runner.run(steps, out, &error), host::Runner::Outcome::Ok) << error << out.str();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(spacing, 0);
-    EXPECT_NE(out.str().find("dialogs:\n  \"Stud Spacing\" -> 1\n    1 button \"OK\"\n    2 button \"Cancel\"\n"
+    EXPECT_NE(out.str().find("dialogs:\n  \"Stud Spacing\" (stud_spacing) -> 1\n    1 button \"OK\"\n    2 button \"Cancel\"\n"
                              "    3 number \"400\" = 400\n"),
               std::string::npos)
         << out.str();
@@ -260,7 +377,7 @@ TEST_F(Running, AScenarioAnswersADialogAndTheReportShowsIt) {
 TEST_F(Running, AnUnansweredDialogFailsTheScenarioNamingIt) {
     fake::state().inside = [] {
         try {
-            DGModalDialog(0, &settings_dialog, 0);
+            run_settings_dialog();
         } catch (const DG::UnansweredDialog&) {
             // the add-on's callback frame catches it; the host learns of it from its user
         }
@@ -272,7 +389,7 @@ TEST_F(Running, AnUnansweredDialogFailsTheScenarioNamingIt) {
     std::ostringstream out;
     std::string error;
     EXPECT_EQ(runner.run(steps, out, &error), host::Runner::Outcome::Failed);
-    EXPECT_NE(out.str().find("unanswered: the dialog \"Stud Spacing\" (resource 0) was not answered"), std::string::npos)
+    EXPECT_NE(out.str().find("unanswered: the dialog \"Stud Spacing\" (stud_spacing) (resource 32600) was not answered"), std::string::npos)
         << out.str();
     EXPECT_EQ(host.user().pending_dialog_actions(), 1u);  // kept for the other dialog
 }
