@@ -27,16 +27,22 @@ constexpr int kBadInput = 2;
 #define STAVEWORK_DEFAULT_ADDON "Tarnwick Stavework.apx"
 #endif
 
+// The error stream, after what the run printed so far, so that the two read in order.
+std::ostream& complain() {
+    std::cout.flush();
+    return std::cerr << "stavework-host: ";
+}
+
 // Loads and starts the add-on; an exit code when that fails.
 std::optional<int> start_addon(host::Host& h, const std::string& path) {
     std::string error;
     if (!h.load(path, &error)) {
-        std::cerr << "stavework-host: " << error << "\n";
+        complain() << error << "\n";
         return kBadInput;
     }
     api::GSErrCode e = h.start(0);
     if (e != api::err::NoError) {
-        std::cerr << "stavework-host: the add-on did not start (" << e << ")\n";
+        complain() << "the add-on did not start (" << e << ")\n";
         for (const auto& line : h.log()) std::cerr << "  " << line << "\n";
         return kFailed;
     }
@@ -153,24 +159,24 @@ int main(int argc, char** argv) {
                 }
             }
         } catch (const std::exception& e) {
-            std::cerr << "stavework-host: " << e.what() << "\n";
+            complain() << e.what() << "\n";
             return kBadInput;
         }
         if (commands.empty() && scenario_files.empty()) {
-            std::cerr << "stavework-host: run needs --command or --scenario\n";
+            complain() << "run needs --command or --scenario\n";
             return kBadInput;
         }
     }
 
     host::Host h;
     if (!files.empty() && !h.set_file_root(files)) {
-        std::cerr << "stavework-host: the folder " << files << " cannot be used for --files\n";
+        complain() << "the folder " << files << " cannot be used for --files\n";
         return kBadInput;
     }
     if (!parts.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(parts, ec)) {
-            std::cerr << "stavework-host: --parts " << parts << ": not a folder\n";
+            complain() << "--parts " << parts << ": not a folder\n";
             return kBadInput;
         }
         h.set_parts_dir(parts);
@@ -195,19 +201,19 @@ int main(int argc, char** argv) {
     host::Runner runner(h);
     std::string error;
     if (!runner.check(steps, &error)) {
-        std::cerr << "stavework-host: " << error << "\n";
+        complain() << error << "\n";
         return kBadInput;
     }
     if (!h.open_project(project, &error)) {
-        std::cerr << "stavework-host: " << error << "\n";
+        complain() << error << "\n";
         return kBadInput;
     }
     auto not_saved = [&] {
-        if (!save.empty()) std::cerr << "stavework-host: " << save << " not written\n";
+        if (!save.empty()) complain() << save << " not written\n";
     };
     host::Runner::Outcome outcome = runner.run(steps, std::cout, &error);
     if (outcome != host::Runner::Outcome::Ok) {
-        std::cerr << "stavework-host: " << error << "\n";
+        complain() << error << "\n";
         not_saved();
         h.close_project();
         return outcome == host::Runner::Outcome::Failed ? kFailed : kBadInput;
@@ -216,14 +222,14 @@ int main(int argc, char** argv) {
     // the answers expected.
     const std::vector<std::string> unused = h.user().unused();
     if (!unused.empty()) {
-        std::cerr << "stavework-host: " << (unused.size() == 1 ? "an answer was" : "answers were") << " not used:\n";
+        complain() << (unused.size() == 1 ? "an answer was" : "answers were") << " not used:\n";
         for (const std::string& u : unused) std::cerr << "  " << u << "\n";
         not_saved();
         h.close_project();
         return kFailed;
     }
     if (!save.empty() && !h.save_project(save, &error)) {
-        std::cerr << "stavework-host: " << error << "\n";
+        complain() << error << "\n";
         h.close_project();
         return kFailed;
     }

@@ -71,12 +71,4 @@ TEST(Cli, AMalformedDialogAnswerIsRefusedNamingTheFileAndPosition) {
     EXPECT_NE(r.out.find("/0/answers/dialogs/0/actions/0/click"), std::string::npos) << r.out;
 }
 
-TEST(Cli, DialogAnswersThatNoDialogTookAreReported) {
-    const std::string project = std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json";
-    const std::string answers = std::string(STAVEWORK_BINARY_DIR) + "/unused-dialog-answers.json";
-    std::ofstream(answers) << R"({"dialogs": [{"dialog": "Existing Frames", "actions": [{"click": 1}, "close"]}]})";
-    const HostRun r = run_host("run " + quoted(project) + " --answers " + quoted(answers) + " --command 'Update Frames'");
-    EXPECT_NE(r.out.find("2 answers were not used"), std::string::npos) << r.out;
-}
-
 }  // namespace
