@@ -21,7 +21,7 @@ void fill_record(HostState& d, void* rec, std::int32_t index) {
     api::set<std::int32_t>(rec, lp::Index, index);
     text::write_u16_field(api::at(rec, lp::DocumentName), lp::NameUnits, part.name);
     text::write_u16_field(api::at(rec, lp::FileName), lp::NameUnits, part.file_name);
-    std::filesystem::path folder = d.model.library_folders.empty() ? std::filesystem::path(default_parts_dir())
+    std::filesystem::path folder = d.model.library_folders.empty() ? std::filesystem::path(d.parts_dir)
                                                                    : std::filesystem::path(d.model.library_folders.front());
     IO::Location& where = d.part_locations[index];
     where = IO::Location(folder / std::filesystem::path(text::utf8(part.file_name)));
