@@ -206,6 +206,7 @@ Host::Host() : impl_(std::make_unique<Impl>(this)) {
 
 bool Host::set_file_root(const std::string& native_path) {
     if (IO::FileSystem::SetRoot(native_path) != NoError) return false;
+    impl_->given_file_root = IO::FileSystem::GetRoot().string();
     if (!impl_->made_file_root.empty() && IO::FileSystem::GetRoot() != std::filesystem::path(impl_->made_file_root)) {
         std::error_code ec;
         std::filesystem::remove_all(impl_->made_file_root, ec);
@@ -219,6 +220,9 @@ std::string Host::file_root() const { return IO::FileSystem::GetRoot().string();
 Host::~Host() {
     unload();
     remove_made_file_root(impl_->made_file_root);
+    // Nothing writes into a given root once its host has gone.
+    if (!impl_->given_file_root.empty() && IO::FileSystem::GetRoot() == std::filesystem::path(impl_->given_file_root))
+        IO::FileSystem::SetRoot({});
     if (g_current == this) {
         g_current = nullptr;
         DG::SetUserDriver(nullptr);

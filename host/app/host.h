@@ -139,7 +139,8 @@ public:
     void set_own_location(const std::string& native_path);
     // The root of the file system's special folders (IO::FileSystem::SetRoot). A host that
     // finds no root set makes a temporary one and removes it when it goes; set_file_root
-    // replaces it (the command line's --files). Answers false when the folder cannot be made.
+    // replaces it (the command line's --files); the host lets go of a root it was given when
+    // it goes. Answers false when the folder cannot be made.
     bool set_file_root(const std::string& native_path);
     std::string file_root() const;
     bool started() const;  // initialise succeeded

@@ -73,6 +73,7 @@ struct Host::Impl {
     api::ModuleHandle module_handle = 0x5457'0000'0000'0001ull;
     std::string own_location;  // native path; empty: service 100 fails
     std::string made_file_root;  // a temporary root of the special folders this host made
+    std::string given_file_root; // the root set_file_root gave; the host lets go of it at its end
 
     // What the add-on registered and installed.
     RegisteredMenu menu;

@@ -200,6 +200,9 @@ TEST_F(Start_up, the_edit_command_reaches_no_task_and_answers_0) {
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -207,14 +210,19 @@ namespace {
 // ran says so on the debug output, one that ended normally says nothing.
 TEST(Module_unload, without_free_data_reports_an_abnormal_termination) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child leaves without destroying its host, so it removes the host's folders itself.
+    const test_support::Temp_folder files;
     EXPECT_EXIT(
         {
             auto* h = new ::host::Host();
+            if (!h->set_file_root(files.path().string())) std::_Exit(4);
             if (!h->load(STAVEWORK_ADDON_MODULE) || h->start() != 0) std::_Exit(2);
             void* lib = dlopen(STAVEWORK_ADDON_MODULE, RTLD_NOW | RTLD_NOLOAD);
             dlclose(lib);  // ours
             dlclose(lib);  // the host's, without free data
-            std::_Exit(dlopen(STAVEWORK_ADDON_MODULE, RTLD_NOW | RTLD_NOLOAD) ? 3 : 0);
+            const int code = dlopen(STAVEWORK_ADDON_MODULE, RTLD_NOW | RTLD_NOLOAD) ? 3 : 0;
+            std::filesystem::remove_all(files.path());
+            std::_Exit(code);
         },
         ::testing::ExitedWithCode(0), "Abnormal add-on termination \\(\"[^\"]*Tarnwick Stavework\\.apx\"\\)");
 }
@@ -238,11 +246,14 @@ TEST(Module_load, registers_the_resources_before_any_entry_is_called) {
 
 TEST(Module_unload, after_free_data_says_nothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const test_support::Temp_folder files;
     EXPECT_EXIT(
         {
             auto* h = new ::host::Host();
+            if (!h->set_file_root(files.path().string())) std::_Exit(4);
             if (!h->load(STAVEWORK_ADDON_MODULE) || h->start() != 0) std::_Exit(2);
             h->unload();
+            std::filesystem::remove_all(files.path());
             std::fputs("unloaded\n", stderr);
             std::_Exit(0);
         },
