@@ -169,9 +169,13 @@ int main(int argc, char** argv) {
     }
 
     host::Host h;
-    if (!files.empty() && !h.set_file_root(files)) {
-        complain() << "the folder " << files << " cannot be used for --files\n";
-        return kBadInput;
+    if (!files.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(files, ec);
+        if (ec || !h.set_file_root(files)) {
+            complain() << "--files " << files << ": " << (ec ? ec.message() : std::string("not a folder")) << "\n";
+            return kBadInput;
+        }
     }
     if (!parts.empty()) {
         std::error_code ec;

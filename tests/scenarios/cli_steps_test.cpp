@@ -66,6 +66,9 @@ TEST_F(CliSteps, InputErrorsNameTheirFileAndPlaceAndRunNothing) {
         {"--command 'Place Frames' --command 'No Such Command'",
          "--command \"No Such Command\" (argument 7): the menu has no command \"No Such Command\""},
         {"--scenario " + quoted(unknown), unknown + ": /1: the menu has no command \"Nowhere\""},
+        {"--select 6C1F3B2A-4E57-4D0B-9A61-2F8E5C7D9B10,6C1F3B2A-4E57-4D0B-9A61-2F8E5C7D9B11 --command 'Place Frames'",
+         "--select \"6C1F3B2A-4E57-4D0B-9A61-2F8E5C7D9B10,6C1F3B2A-4E57-4D0B-9A61-2F8E5C7D9B11\" (argument 5): "
+         "select: the project has no element 6C1F3B2A-4E57-4D0B-9A61-2F8E5C7D9B10"},
         {"--scenario " + quoted(bad_guid), bad_guid + ": /0: select: \"doors\" is neither all, walls, none nor a GUID"},
         {"--scenario " + quoted(stranger),
          stranger + ": /0: select: the project has no element 6C1F3B2A-4E57-4D0B-9A61-2F8E5C7D9B10"},
