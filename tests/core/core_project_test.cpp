@@ -102,6 +102,7 @@ TEST_F(Settings, the_loader_fills_an_empty_store_once_and_again_only_while_it_st
     EXPECT_TRUE(application().project().settings_loaded());
 
     application().close_project();
+    host().model().module_data.clear();  // the next project holds no settings
     use(empty);
     { Archi_settings_handle h = application().project().settings(); }
     { Archi_settings_handle h = application().project().settings(); }
