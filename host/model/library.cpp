@@ -75,7 +75,7 @@ json value_json(const Parameter& p, std::size_t i) {
     return p.numbers[i];
 }
 
-Parameter parameter_from_json(const json& j, const std::string& ptr) {
+Parameter parameter_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
     jr::only_keys(j, ptr, {"name", "type", "description", "dim1", "dim2", "default"});
     Parameter p;
     p.name = jr::as_string(jr::required(j, ptr, "name"), jr::child(ptr, "name"));
@@ -118,6 +118,10 @@ Parameter parameter_from_json(const json& j, const std::string& ptr) {
     }
     const std::size_t n = p.value_count();
     if (!def) {
+        if (n > filled_left)
+            jr::fail(ptr, "the file's array parameters without defaults hold more than " +
+                              std::to_string(max_filled_values_per_file) + " values in all");
+        filled_left -= n;
         if (p.type == ParamType::String) p.texts.assign(n, {});
         else p.numbers.assign(n, 0);
         return p;
@@ -180,6 +184,11 @@ std::string libpart_type_name(std::int32_t type) {
 }
 
 LibraryPart part_from_json(const json& j, const std::string& ptr) {
+    std::size_t filled_left = max_filled_values_per_file;
+    return part_from_json(j, ptr, filled_left);
+}
+
+LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
     jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "parameters", "sections"});
     LibraryPart part;
     std::string name = jr::as_string(jr::required(j, ptr, "name"), jr::child(ptr, "name"));
@@ -210,7 +219,7 @@ LibraryPart part_from_json(const json& j, const std::string& ptr) {
         jr::expect_array(*params, pptr);
         for (std::size_t i = 0; i < params->size(); ++i) {
             std::string iptr = jr::child(pptr, i);
-            Parameter p = parameter_from_json((*params)[i], iptr);
+            Parameter p = parameter_from_json((*params)[i], iptr, filled_left);
             if (part.find_parameter(p.name) >= 0) jr::fail(iptr, "parameter \"" + p.name + "\" given twice");
             part.parameters.push_back(std::move(p));
         }
