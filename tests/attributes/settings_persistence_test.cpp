@@ -45,6 +45,7 @@ TEST_F(Settings_persistence, a_changed_setting_survives_saving_reopening_and_com
             "--files " + scenario::quoted((folder() / "cli").string()) + " run " + scenario::quoted(from) +
             " --command 'Place Frames' --command 'Wall Framing Settings' --save " + scenario::quoted(to));
         ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_NE(run.out.find("== Wall Framing Settings -> 0"), std::string::npos) << run.out;
     }
 
     start_host();
