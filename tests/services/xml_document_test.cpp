@@ -304,6 +304,22 @@ TEST(XmlReader, ControlCharactersInTextsAndValuesReadBackAsWritten) {
     }
 }
 
+TEST(XmlReader, TextBesideChildrenReadsBackWithTheBlanksAndLineEndsAtItsEnds) {
+    // After the children, blanks of the document's layout are not text; blanks of the text are.
+    for (const std::u16string text : {u"  two blanks", u"\n   a line end", u"\tand a tab", u"\r\n  both", u"trailing  ", u"ends\n"}) {
+        SCOPED_TRACE(u8(text));
+        Archi_xml_node root("r");
+        root.set_child_text("c", "child", false);
+        root.set_text(text);
+        const std::u16string first = document(root);
+        Archi_xml_parser p;
+        auto back = xml_parse_text(p, first);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->text(), text);
+        EXPECT_EQ(document(*back), first);
+    }
+}
+
 TEST(XmlReader, WideTextIsParsedByItsCharactersWhateverItsDeclarationSays) {
     Archi_xml_parser p;
     auto root = xml_parse_text(p, u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\u0420\u00E9</r>");
