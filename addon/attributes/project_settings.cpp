@@ -138,17 +138,24 @@ bool Archi_project_settings::set_number(const std::string& path, std::int32_t va
                                         const std::string& list_name, bool limit2list, bool islocked,
                                         const std::string& unit, const std::string& minimum,
                                         const std::string& maximum, bool isnull) {
-    modified_ = tree().set_value(path, Archi_property::Number, type_name, list_name, limit2list, islocked, "", value,
-                                 unit, minimum, maximum, isnull);
-    return modified_;
+    return set_numeric(path, Archi_property::Number, value, type_name, list_name, limit2list, islocked, unit, minimum,
+                       maximum, isnull);
 }
 
 bool Archi_project_settings::set_decimal(const std::string& path, double value, const std::string& type_name,
                                          const std::string& list_name, bool limit2list, bool islocked,
                                          const std::string& unit, const std::string& minimum,
                                          const std::string& maximum, bool isnull) {
-    modified_ = tree().set_value(path, Archi_property::Decimal, type_name, list_name, limit2list, islocked, "", value,
-                                 unit, minimum, maximum, isnull);
+    return set_numeric(path, Archi_property::Decimal, value, type_name, list_name, limit2list, islocked, unit, minimum,
+                       maximum, isnull);
+}
+
+bool Archi_project_settings::set_numeric(const std::string& path, std::int32_t type, double value,
+                                         const std::string& type_name, const std::string& list_name, bool limit2list,
+                                         bool islocked, const std::string& unit, const std::string& minimum,
+                                         const std::string& maximum, bool isnull) {
+    modified_ = tree().set_value(path, type, type_name, list_name, limit2list, islocked, "", value, unit, minimum,
+                                 maximum, isnull);
     return modified_;
 }
 

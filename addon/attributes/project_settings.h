@@ -88,6 +88,10 @@ public:
 
 private:
     Archi_property_tree& tree();
+    // set_number and set_decimal: the value of a Number or Decimal node.
+    bool set_numeric(const std::string& path, std::int32_t type, double value, const std::string& type_name,
+                     const std::string& list_name, bool limit2list, bool islocked, const std::string& unit,
+                     const std::string& minimum, const std::string& maximum, bool isnull);
     // Tells the user, once, why the stored settings are not used.
     void tell_unused(const std::string& why);
 

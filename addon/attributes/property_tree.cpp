@@ -61,17 +61,10 @@ Archi_property::Archi_property(std::string name, std::string text, std::string t
 Archi_property::Archi_property(std::string name, std::int32_t value, std::string type_name, std::string list_name,
                                bool limit2list, bool islocked, std::string unit, std::string minimum,
                                std::string maximum, bool isnull)
-    : name_(std::move(name)),
-      type_(Number),
-      type_name_(std::move(type_name)),
-      list_name_(std::move(list_name)),
-      unit_(std::move(unit)),
-      minimum_(std::move(minimum)),
-      maximum_(std::move(maximum)),
-      number_(value),
-      limit2list_(limit2list),
-      islocked_(islocked),
-      isnull_(isnull) {}
+    : Archi_property(std::move(name), static_cast<double>(value), std::move(type_name), std::move(list_name),
+                     limit2list, islocked, std::move(unit), std::move(minimum), std::move(maximum), isnull) {
+    type_ = Number;
+}
 
 Archi_property::Archi_property(std::string name, double value, std::string type_name, std::string list_name,
                                bool limit2list, bool islocked, std::string unit, std::string minimum,

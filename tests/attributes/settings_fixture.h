@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -19,23 +18,21 @@
 #include "host/app/host.h"
 #include "host/model/model.h"
 #include "platform/dg/DG.hpp"
+#include "services/file_test_support.h"
 
 namespace settings_test {
 
 namespace fs = std::filesystem;
 
-class Settings_host : public ::testing::Test {
+class Settings_host : public file_test::Temp_root {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stavework-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        Temp_root::SetUp();
         start_host();
     }
     void TearDown() override {
         stop_host();
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
+        Temp_root::TearDown();
     }
 
     // A fresh host and add-on, as after a restart of the application; `empty_slot` names a
@@ -43,7 +40,7 @@ protected:
     void start_host(int empty_slot = -1) {
         Archi_frame::application().release_all();
         host_ = std::make_unique<host::Host>();
-        ASSERT_TRUE(host_->set_file_root((folder_ / "files").string()));
+        ASSERT_TRUE(host_->set_file_root((root() / "files").string()));
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         if (empty_slot >= 0) host_->clear_slot(empty_slot);
         ASSERT_EQ(host_->start(), 0);
@@ -58,7 +55,7 @@ protected:
     }
 
     host::Host& host() { return *host_; }
-    const fs::path& folder() const { return folder_; }
+    const fs::path& folder() const { return root(); }
     Archi_frame::Archi_settings_handle settings() { return Archi_frame::application().project().settings(); }
 
     // The add-on's settings as the project holds them.
@@ -81,7 +78,6 @@ protected:
     }
 
 private:
-    fs::path folder_;
     std::unique_ptr<host::Host> host_;
 };
 
