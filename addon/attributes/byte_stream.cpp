@@ -136,40 +136,30 @@ Archi_byte_stream& Archi_byte_stream::read_unicode(std::u16string& text) {
     return *this;
 }
 
-Archi_byte_stream& Archi_byte_stream::read_long(std::int32_t& value) {
-    Int32 v;
-    if (take(&v, sizeof v, "a 32-bit number")) {
-        IVLong(sign_, &v);
+template <typename T>
+Archi_byte_stream& Archi_byte_stream::read_converted(T& value, void (*convert)(GSPlatformSign, T*), const char* what) {
+    T v;
+    if (take(&v, sizeof v, what)) {
+        convert(sign_, &v);
         value = v;
     }
     return *this;
+}
+
+Archi_byte_stream& Archi_byte_stream::read_long(std::int32_t& value) {
+    return read_converted(value, &IVLong, "a 32-bit number");
 }
 
 Archi_byte_stream& Archi_byte_stream::read_ulong(std::uint32_t& value) {
-    UInt32 v;
-    if (take(&v, sizeof v, "a 32-bit number")) {
-        IVULong(sign_, &v);
-        value = v;
-    }
-    return *this;
+    return read_converted(value, &IVULong, "a 32-bit number");
 }
 
 Archi_byte_stream& Archi_byte_stream::read_short(std::int16_t& value) {
-    Int16 v;
-    if (take(&v, sizeof v, "a 16-bit number")) {
-        IVShort(sign_, &v);
-        value = v;
-    }
-    return *this;
+    return read_converted(value, &IVShort, "a 16-bit number");
 }
 
 Archi_byte_stream& Archi_byte_stream::read_ushort(std::uint16_t& value) {
-    UInt16 v;
-    if (take(&v, sizeof v, "a 16-bit number")) {
-        IVUShort(sign_, &v);
-        value = v;
-    }
-    return *this;
+    return read_converted(value, &IVUShort, "a 16-bit number");
 }
 
 Archi_byte_stream& Archi_byte_stream::read_bool(bool& value) {
@@ -185,12 +175,7 @@ Archi_byte_stream& Archi_byte_stream::read_char(char& value) {
 }
 
 Archi_byte_stream& Archi_byte_stream::read_real(double& value) {
-    double v;
-    if (take(&v, sizeof v, "a real number")) {
-        IVDouble(sign_, &v);
-        value = v;
-    }
-    return *this;
+    return read_converted(value, &IVDouble, "a real number");
 }
 
 Archi_byte_stream& Archi_byte_stream::read_point(Archi_point& point) {

@@ -80,6 +80,9 @@ private:
     void append(const void* bytes, std::size_t size);
     // Copies `size` bytes out at the read position; false (and failed) when they are not there.
     bool take(void* out, std::size_t size, const char* what);
+    // A number in the stream's byte order, converted to this machine's.
+    template <typename T>
+    Archi_byte_stream& read_converted(T& value, void (*convert)(GSPlatformSign, T*), const char* what);
     Archi_byte_stream& read_polygon_at(Archi_polygon& polygon, int depth);
 
     std::vector<unsigned char> buffer_;
