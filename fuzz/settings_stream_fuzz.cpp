@@ -27,14 +27,21 @@ bool read_fresh(const std::string& block, GSPlatformSign sign, Archi_property_tr
     return read_settings_block(stream, tree);
 }
 
+// The defaults, as the loader registers them.
+const Archi_property_tree& defaults() {
+    static const Archi_property_tree tree = [] {
+        Archi_project_settings store(project_data::data_version, false);
+        Archi_settings_handle handle(&store);
+        project_data().load(handle, 0);
+        return *store.root();
+    }();
+    return tree;
+}
+
 void check_one_order(const std::uint8_t* data, std::size_t size, GSPlatformSign sign) {
     // A store holding the defaults, as the project has them when its stored block is read.
     Archi_project_settings store(project_data::data_version, false);
-    {
-        Archi_settings_handle handle(&store);
-        project_data().load(handle, 0);
-    }
-    const Archi_property_tree defaults = *store.root();
+    store.replace_root(&defaults());
 
     Archi_byte_stream stream;
     stream.load_bytes(data, size, sign);
@@ -44,7 +51,7 @@ void check_one_order(const std::uint8_t* data, std::size_t size, GSPlatformSign 
     const bool read = read_fresh(block, sign, first);
     fuzz::check(read == refusal.empty(), "the outcome depends on the bytes alone");
     if (!read) {
-        fuzz::check(*store.root() == defaults, "a refused block leaves the defaults in force", refusal);
+        fuzz::check(*store.root() == defaults(), "a refused block leaves the defaults in force", refusal);
         fuzz::check(first.size() == 0, "a refused block leaves a fresh tree empty");
         return;
     }
