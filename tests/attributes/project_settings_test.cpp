@@ -145,6 +145,16 @@ TEST_F(Project_settings, reading_the_stored_settings_is_no_change_to_write_back)
     EXPECT_TRUE(DG::ShownAlerts().empty());
 }
 
+TEST_F(Project_settings, stored_settings_are_not_completed_by_the_defaults) {
+    Archi_property_tree old;
+    old.set_value("Retired Key", Archi_property::String, "", "", true, false, "kept", 0, "", "", "", false);
+    put_stored(100, block_of(old));
+    Archi_settings_handle h = settings();
+    EXPECT_EQ(h->count(), 1u);
+    ASSERT_NE(h->find("Retired Key"), nullptr);
+    EXPECT_EQ(h->find("Frame Layer"), nullptr) << "keys added since are missing from such a project";
+}
+
 TEST_F(Project_settings, a_store_not_kept_in_the_project_never_writes) {
     Archi_project_settings store(100, false);
     {
