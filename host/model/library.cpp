@@ -371,6 +371,21 @@ void free_parameter_handle(char** handle) {
     BMKillHandle(&handle);
 }
 
+namespace {
+
+// A text field of a record holds its terminator: without one, the text read would be one
+// the record cannot carry back.
+bool has_terminator(const unsigned char* field, std::size_t units, std::size_t unit_size) {
+    for (std::size_t i = 0; i < units; ++i) {
+        bool zero = true;
+        for (std::size_t b = 0; b < unit_size; ++b) zero = zero && field[i * unit_size + b] == 0;
+        if (zero) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std::string* error) {
     auto failed = [&](const std::string& why) {
         if (error) *error = why;
@@ -390,6 +405,10 @@ bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std
         std::uint32_t type = api::get<std::uint32_t>(r, prec::Type);
         if (type < 1 || type > 15) return failed("record " + std::to_string(i + 1) + ": unknown type " + std::to_string(type));
         p.type = ParamType(type);
+        if (!has_terminator(r + prec::Name, prec::NameSize, 1))
+            return failed("record " + std::to_string(i + 1) + ": the name has no terminator");
+        if (!has_terminator(r + prec::Description, prec::DescriptionUnits, 2))
+            return failed("record " + std::to_string(i + 1) + ": the description has no terminator");
         p.name = text::read_c_field(r + prec::Name, prec::NameSize);
         p.description = text::utf8(text::read_u16_field(r + prec::Description, prec::DescriptionUnits));
         std::string where = "parameter \"" + p.name + "\"";
@@ -399,6 +418,8 @@ bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std
         }
         std::int16_t flag = api::get<std::int16_t>(r, prec::ArrayFlag);
         if (flag == prec::Single) {
+            if (p.type == ParamType::String && !has_terminator(r + prec::Value, prec::ValueUnits, 2))
+                return failed(where + ": the text has no terminator");
             if (p.type == ParamType::String) p.texts.push_back(text::read_u16_field(r + prec::Value, prec::ValueUnits));
             else p.numbers.push_back(api::get<double>(r, prec::Value));
         } else if (flag == prec::Array) {

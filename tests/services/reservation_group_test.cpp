@@ -112,7 +112,9 @@ TEST_P(Statuses, LeadToTheirStateAndLook) {
     EXPECT_EQ(g.update(c.status, {}), c.result);
     EXPECT_EQ(g.state(), c.state);
     EXPECT_EQ(shown(), c.shown);
-    if (!c.shown.empty()) EXPECT_EQ(icon(), c.icon);
+    if (!c.shown.empty()) {
+        EXPECT_EQ(icon(), c.icon);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
