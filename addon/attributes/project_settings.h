@@ -1,20 +1,33 @@
-// The project settings store: a property tree of named settings, kept with the project as
-// the add-on's module data (under the empty name) with its data version. Users hold it
-// through counted handles (Archi_settings_handle).
+// The project settings store: the root level of the settings tree of one open project and
+// the record under which the host keeps it in the project file, as the add-on's module data
+// with the empty name. Users hold the store through counted handles (Archi_settings_handle);
+// when the last one goes and a setting was changed, the store writes itself back.
 //
-// What stands here yet: the tree, the lookup by path, the reference count and the reading
-// of the stored data from the project. The settings stream (its reading and writing), the
-// setters and the saving on the last release come with the settings store itself; until
-// then nothing changes a store, so nothing is written back into the project.
+// Stored settings that cannot be used (damaged data, an unknown byte order, a newer data
+// version, data the host does not hand over) are left out: the defaults stand in for them,
+// the user is told once, and the stored data stays in the project until a setting is
+// changed. Older data versions are replaced by the defaults at the next save.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "attributes/property_tree.h"
 #include "platform/gsroot/GSTypes.hpp"
 
 namespace Archi_frame {
+
+class Archi_byte_stream;
+
+// How a load went.
+enum class settings_load {
+    nothing_stored,  // the project holds no settings of the add-on
+    loaded,
+    older_version,   // not read; the defaults replace it
+    newer_version,   // not read; kept until a setting changes
+    unreadable,      // damaged or not handed over; kept until a setting changes
+};
 
 class Archi_project_settings {
 public:
@@ -24,33 +37,76 @@ public:
     Archi_project_settings(const Archi_project_settings&) = delete;
     Archi_project_settings& operator=(const Archi_project_settings&) = delete;
 
-    // Reads the add-on's data stored in the project when its version is the store's; false
-    // when there is none, it is of another version, or the host refuses it.
-    bool load();
-    // The number of top-level settings.
-    std::size_t count() const { return root_.size(); }
-    void add_ref() { ++references_; }
-    void release();
-    // The node for a path whose parts are separated by "\", or null.
-    Archi_property* find(const std::string& path) const;
-    Archi_property_tree& root() { return root_; }
+    // Reads the settings kept in the project when their data version is the store's. A load
+    // changes no setting as far as saving goes: what was read is what the project holds.
+    settings_load load();
+    // Writes the settings into the project (or, for a store not kept there, only forgets the
+    // change); true when nothing is left to save.
+    bool save();
+    // Reads a settings block (from the project, or any other source) into the tree; refused
+    // blocks leave the tree as it was. An empty text, or where and why it was refused.
+    std::string read_block(Archi_byte_stream& stream);
 
-    int references() const { return references_; }
+    Archi_property* find(const std::string& path) const;
+    Archi_property* find_by_name_or_list(const std::string& path) const;
+    std::size_t count() const { return root_ ? root_->size() : 0; }
+    // The root level (null after replace_root with none).
+    const Archi_property_tree* root() const { return root_.get(); }
+    // A deep copy of `level` in place of the root (none for null); not a change to save.
+    void replace_root(const Archi_property_tree* level);
+
+    // Each creates or updates the node of the path (inner parts become Vectors) and marks
+    // the store changed.
+    bool set_text(const std::string& path, const std::string& value, const std::string& type_name,
+                  const std::string& list_name, bool limit2list, bool islocked, std::int32_t type, bool isnull);
+    bool set_number(const std::string& path, std::int32_t value, const std::string& type_name,
+                    const std::string& list_name, bool limit2list, bool islocked, const std::string& unit,
+                    const std::string& minimum, const std::string& maximum, bool isnull);
+    bool set_decimal(const std::string& path, double value, const std::string& type_name,
+                     const std::string& list_name, bool limit2list, bool islocked, const std::string& unit,
+                     const std::string& minimum, const std::string& maximum, bool isnull);
+
+    void add_ref() { ++references_; }
+    // The last release saves a changed store unless saving is held.
+    void release();
+    // Called once the loader has filled an empty store with its defaults: defaults that
+    // stand in for stored settings that could not be used are no reason to replace them.
+    void defaults_registered();
+
+    std::int32_t version() const { return version_; }
+    void set_version(std::int32_t version) { version_ = version; }
+    void set_save_held(bool held) { save_held_ = held; }
+    bool save_held() const { return save_held_; }
+    std::uint32_t references() const { return references_; }
     bool modified() const { return modified_; }
-    std::uint32_t version() const { return data_version_; }
     bool kept_in_project() const { return kept_in_project_; }
     GSPlatformSign platform() const { return platform_; }
-    // The stored data as read from the project (null when nothing was read).
+    // The data handle of the module-data record.
     GSConstHandle stored_data() const { return data_; }
+    // The data version found in the project by the last load (0 when none was found).
+    std::int32_t stored_version() const { return stored_version_; }
 
 private:
-    int references_ = 0;
+    Archi_property_tree& tree();
+    // set_number and set_decimal: the value of a Number or Decimal node.
+    bool set_numeric(const std::string& path, std::int32_t type, double value, const std::string& type_name,
+                     const std::string& list_name, bool limit2list, bool islocked, const std::string& unit,
+                     const std::string& minimum, const std::string& maximum, bool isnull);
+    // Tells the user, once, why the stored settings are not used.
+    void tell_unused(const std::string& why);
+
+    std::uint32_t references_ = 0;
     bool modified_ = false;
-    Archi_property_tree root_;
-    std::uint32_t data_version_ = 0;
     bool kept_in_project_ = false;
+    bool save_held_ = false;
+    // The stored data could not be used and must survive until a setting changes.
+    bool keep_stored_ = false;
+    bool told_ = false;
+    std::int32_t version_ = 0;
     GSPlatformSign platform_ = GS_WIN_PLATFORM_SIGN;
     GSHandle data_ = nullptr;
+    std::int32_t stored_version_ = 0;
+    std::unique_ptr<Archi_property_tree> root_;
 };
 
 }  // namespace Archi_frame

@@ -290,9 +290,9 @@ std::int16_t Archi_application::read_setting_values(const char* path, std::int32
     Archi_settings_request request(key.path, key.field, request_code);
     const std::int16_t answer = project(0).read_setting(&request);
     if (answer == 0) {
-        copy_setting_answer(request.numbers().data(), request.numbers().size(), request.values().data(),
-                            request.values().size(), request.text().data(), request.text().size(), count, numbers,
-                            values, text);
+        copy_setting_answer(request.value_codes().data(), request.value_codes().size(), request.numbers().data(),
+                            request.numbers().size(), reinterpret_cast<const char*>(request.texts()),
+                            request.texts_size(), count, numbers, values, text);
     }
     return answer;
 }

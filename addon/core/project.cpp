@@ -92,20 +92,14 @@ void Archi_project::reset_plan() { plan().use_all(); }
 Archi_settings_handle Archi_project::settings() {
     if (!settings_ && data_loader_) {
         settings_ = new Archi_project_settings(data_loader_->version(), data_loader_->kept_in_project());
-        if (data_loader_->kept_in_project()) {
-            api::Record<api::rec::module_data_info::Size> info;
-            const api::GSErrCode err =
-                host::call<api::fn::ModuleDataInfoGet>(api::ModuleDataInfoGet, u"", info.data());
-            const auto stored_version =
-                static_cast<std::uint32_t>(info.get<std::int32_t>(api::rec::module_data_info::DataVersion));
-            if (err == api::err::NoError && stored_version == data_loader_->version()) {
-                settings_->load();
-                data_loader_->loaded(*settings_);
-            }
-        }
+        if (data_loader_->kept_in_project() && settings_->load() == settings_load::loaded)
+            data_loader_->loaded(*settings_);
     }
     Archi_settings_handle handle(settings_);
-    if (settings_ && settings_->count() == 0 && data_loader_) data_loader_->register_settings(handle, 0);
+    if (settings_ && settings_->count() == 0 && data_loader_) {
+        data_loader_->register_settings(handle, 0);
+        settings_->defaults_registered();
+    }
     settings_loaded_ = true;
     return handle;
 }
@@ -114,7 +108,7 @@ std::int16_t Archi_project::read_setting(Archi_settings_request* request) {
     if (!request || !settings_loaded_) return -1;
     Archi_settings_handle handle = settings();
     if (!handle.valid()) return 0;
-    if (const Archi_property* node = handle->find(request->path())) request->answer(*node);
+    if (const Archi_property* node = handle->find(request->path())) request->answer(*node, *handle);
     return 0;
 }
 

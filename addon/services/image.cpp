@@ -72,6 +72,10 @@ bool check_bitmap(const void* data, std::size_t size, Archi_bitmap_layout* layou
         return fail(error, "the bitmap's compression " + std::to_string(compression) + " is not supported");
     if (bpp <= 8 && used > (1u << bpp))
         return fail(error, "the bitmap's colour count " + std::to_string(used) + " is more than its bit depth allows");
+    // Bit-field masks follow a 40-byte header; a longer header holds them in its bytes 40 to 51,
+    // so that a header of 41 to 51 bytes has no room for them.
+    if (compression == 3 && header != info_header_size && header < info_header_size + 12)
+        return fail(error, "the bitmap header of " + std::to_string(header) + " bytes holds no bit-field masks");
     const std::uint64_t colours = used != 0 ? used : (bpp <= 8 ? 1u << bpp : 0u);
     // The rows follow the header, the colour table and, with bit fields, three masks.
     std::uint64_t bits = std::uint64_t(header) + 4 * colours + (compression == 3 && header == info_header_size ? 12 : 0);

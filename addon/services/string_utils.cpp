@@ -273,7 +273,26 @@ std::u16string wide_xml_encode(std::u16string_view text, bool all_entities) {
     return out;
 }
 
-std::u16string xml_encode_text(std::u16string_view text) { return wide_xml_encode(text, true); }
+// A reader turns a raw carriage return into a line feed, and in an attribute value a raw tab,
+// line feed or carriage return into a blank: the three are written as references, so that the
+// text reads back as it was. The other control characters (and U+FFFE, U+FFFF) are not
+// characters of an XML document at all, even as references: like a lone surrogate they stand as
+// the replacement character, so that the document stays readable.
+std::u16string xml_encode_text(std::u16string_view text) {
+    const auto own_reference = [](char16_t c) { return c < 0x20 || c == 0xFFFE || c == 0xFFFF; };
+    std::u16string out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !own_reference(text[i])) continue;
+        out += wide_xml_encode(text.substr(from, i - from), true);
+        if (i < text.size()) {
+            const char16_t c = text[i];
+            append_reference(out, c == u'\t' || c == u'\n' || c == u'\r' ? std::uint32_t(c) : 0xFFFDu);
+        }
+        from = i + 1;
+    }
+    return out;
+}
 
 // Trims.
 

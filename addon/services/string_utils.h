@@ -81,7 +81,9 @@ int compare_texts(const char* a, const char* b, std::int32_t case_type = compare
 
 // XML. Escape: & < > ' " to their five entities (an entity already in the text is escaped
 // again). Encode: every unit above 127 as "&#N;", "&" always as "&amp;", the other four only
-// with `all_entities`. xml_encode_text is the one encoder of XML element text.
+// with `all_entities`. xml_encode_text is the one encoder of XML element text and attribute
+// values: all five entities, and tab, line feed and carriage return as references, so that
+// the text reads back unchanged (characters XML cannot hold become U+FFFD).
 std::string xml_escape(std::string_view text);
 std::u16string wide_xml_escape(std::u16string_view text);
 std::string xml_encode(std::string_view text, bool all_entities);

@@ -167,7 +167,18 @@ void Archi_xml_node::to_xml(std::u16string& out, std::uint32_t level) const {
     out += u'>';
     for (const auto& c : children_) c->to_xml(out, level + 1);
     if (!children_.empty()) out += pad;
-    if (!wide_is_blank(text_)) out += xml_encode_text(text_);
+    if (!wide_is_blank(text_)) {
+        // Beside children the reader takes literal blanks at the ends of a text for layout: those
+        // go as references (line ends and tabs always do), so that they read back.
+        std::size_t first = 0, end = text_.size();
+        if (!children_.empty()) {
+            while (text_[first] == u' ') ++first;
+            while (text_[end - 1] == u' ') --end;
+        }
+        for (std::size_t i = 0; i < first; ++i) out += u"&#32;";
+        out += xml_encode_text(std::u16string_view(text_).substr(first, end - first));
+        for (std::size_t i = end; i < text_.size(); ++i) out += u"&#32;";
+    }
     out += u"</";
     out += name_;
     out += u'>';
@@ -281,7 +292,11 @@ void XMLCALL on_text(void* data, const XML_Char* s, int length) {
     Archi_xml_node* node = st.record->current;
     if (!node || length <= 0) return;
     try {
-        if (is_blank_bytes(s, length)) {
+        // A character reference is text that the document spelt out, never layout.
+        int offset = 0, size = 0;
+        const char* context = XML_GetInputContext(st.expat, &offset, &size);
+        const bool reference = context != nullptr && offset + 1 < size && context[offset] == '&' && context[offset + 1] == '#';
+        if (!reference && is_blank_bytes(s, length)) {
             if (!st.after_child)
                 st.pending_blank += GS::UTF8ToUTF16(std::string_view(s, std::size_t(length)));
             else if (std::memchr(s, '\n', std::size_t(length)))
@@ -294,7 +309,7 @@ void XMLCALL on_text(void* data, const XML_Char* s, int length) {
         }
         // Text on a new line after a child starts after its indentation (the writer puts
         // an element's text there, after its last child).
-        if (st.line_after_child)
+        if (st.line_after_child && !reference)
             while (length > 0 && (*s == ' ' || *s == '\t')) ++s, --length;
         st.after_child = false;
         st.line_after_child = false;

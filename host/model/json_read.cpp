@@ -141,28 +141,70 @@ std::int64_t integer_or(const json& obj, const std::string& pointer, const char*
     return v ? as_integer(*v, child(pointer, key), min, max) : fallback;
 }
 
-json parse_text(const std::string& text) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // e.byte is the 1-based position just after the failing character.
-        std::size_t at = e.byte > 0 ? std::min<std::size_t>(e.byte - 1, text.size()) : 0;
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // nlohmann's text: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
-        auto colon = what.find(": ", what.find("parse error"));
-        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        throw JsonFormatError("", "line " + std::to_string(line) + ", column " + std::to_string(column),
-                              "syntax error: " + detail);
+namespace {
+
+// A reader that builds nothing and keeps where the parser gave up and why. The parser reports
+// every fault here with its offset, also those (a number beyond the range of a double) that it
+// throws without one.
+class FaultFinder {
+public:
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) { return true; }
+    bool string(json::string_t&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(json::string_t&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        offset = position;
+        what = e.what();
+        return false;
     }
+
+    std::size_t offset = 0;  // 1-based: just after the failing character
+    std::string what;
+};
+
+// "line L, column C" of the character before the 1-based offset `byte`.
+std::string line_and_column(const std::string& text, std::size_t byte) {
+    const std::size_t at = byte > 0 ? std::min<std::size_t>(byte - 1, text.size()) : 0;
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The library's message without its prefix: "syntax error: ..." for a syntax error
+// ("[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."),
+// the text itself for a value out of range ("... number overflow parsing '1e400'").
+std::string reason(const std::string& what) {
+    if (what.empty()) return "not a JSON text";
+    std::size_t from = what.find("] ");
+    from = from == std::string::npos ? 0 : from + 2;
+    if (what.compare(from, 11, "parse error") != 0) return what.substr(from);
+    const std::size_t colon = what.find(": ", from);
+    return "syntax error: " + (colon == std::string::npos ? what.substr(from) : what.substr(colon + 2));
+}
+
+}  // namespace
+
+json parse_text(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (!j.is_discarded()) return j;
+    FaultFinder finder;
+    json::sax_parse(text, &finder);
+    throw JsonFormatError("", line_and_column(text, finder.offset), reason(finder.what));
 }
 
 json parse_file(const std::string& path) {

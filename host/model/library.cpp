@@ -76,7 +76,7 @@ json value_json(const Parameter& p, std::size_t i) {
     return p.numbers[i];
 }
 
-Parameter parameter_from_json(const json& j, const std::string& ptr) {
+Parameter parameter_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
     jr::only_keys(j, ptr, {"name", "type", "description", "dim1", "dim2", "default"});
     Parameter p;
     p.name = jr::as_string(jr::required(j, ptr, "name"), jr::child(ptr, "name"));
@@ -119,6 +119,10 @@ Parameter parameter_from_json(const json& j, const std::string& ptr) {
     }
     const std::size_t n = p.value_count();
     if (!def) {
+        if (n > filled_left)
+            jr::fail(ptr, "the file's array parameters without defaults hold more than " +
+                              std::to_string(max_filled_values_per_file) + " values in all");
+        filled_left -= n;
         if (p.type == ParamType::String) p.texts.assign(n, {});
         else p.numbers.assign(n, 0);
         return p;
@@ -181,6 +185,11 @@ std::string libpart_type_name(std::int32_t type) {
 }
 
 LibraryPart part_from_json(const json& j, const std::string& ptr) {
+    std::size_t filled_left = max_filled_values_per_file;
+    return part_from_json(j, ptr, filled_left);
+}
+
+LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
     jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "parameters", "sections"});
     LibraryPart part;
     std::string name = jr::as_string(jr::required(j, ptr, "name"), jr::child(ptr, "name"));
@@ -211,7 +220,7 @@ LibraryPart part_from_json(const json& j, const std::string& ptr) {
         jr::expect_array(*params, pptr);
         for (std::size_t i = 0; i < params->size(); ++i) {
             std::string iptr = jr::child(pptr, i);
-            Parameter p = parameter_from_json((*params)[i], iptr);
+            Parameter p = parameter_from_json((*params)[i], iptr, filled_left);
             if (part.find_parameter(p.name) >= 0) jr::fail(iptr, "parameter \"" + p.name + "\" given twice");
             part.parameters.push_back(std::move(p));
         }
@@ -362,6 +371,21 @@ void free_parameter_handle(char** handle) {
     BMKillHandle(&handle);
 }
 
+namespace {
+
+// A text field of a record holds its terminator: without one, the text read would be one
+// the record cannot carry back.
+bool has_terminator(const unsigned char* field, std::size_t units, std::size_t unit_size) {
+    for (std::size_t i = 0; i < units; ++i) {
+        bool zero = true;
+        for (std::size_t b = 0; b < unit_size; ++b) zero = zero && field[i * unit_size + b] == 0;
+        if (zero) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std::string* error) {
     auto failed = [&](const std::string& why) {
         if (error) *error = why;
@@ -381,6 +405,10 @@ bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std
         std::uint32_t type = api::get<std::uint32_t>(r, prec::Type);
         if (type < 1 || type > 15) return failed("record " + std::to_string(i + 1) + ": unknown type " + std::to_string(type));
         p.type = ParamType(type);
+        if (!has_terminator(r + prec::Name, prec::NameSize, 1))
+            return failed("record " + std::to_string(i + 1) + ": the name has no terminator");
+        if (!has_terminator(r + prec::Description, prec::DescriptionUnits, 2))
+            return failed("record " + std::to_string(i + 1) + ": the description has no terminator");
         p.name = text::read_c_field(r + prec::Name, prec::NameSize);
         p.description = text::utf8(text::read_u16_field(r + prec::Description, prec::DescriptionUnits));
         std::string where = "parameter \"" + p.name + "\"";
@@ -390,6 +418,8 @@ bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std
         }
         std::int16_t flag = api::get<std::int16_t>(r, prec::ArrayFlag);
         if (flag == prec::Single) {
+            if (p.type == ParamType::String && !has_terminator(r + prec::Value, prec::ValueUnits, 2))
+                return failed(where + ": the text has no terminator");
             if (p.type == ParamType::String) p.texts.push_back(text::read_u16_field(r + prec::Value, prec::ValueUnits));
             else p.numbers.push_back(api::get<double>(r, prec::Value));
         } else if (flag == prec::Array) {

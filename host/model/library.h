@@ -2,6 +2,7 @@
 // name, type, unique and parent ids, typed parameters with defaults and array sizes,
 // sections), and the parameter values the host hands to the add-on as 1080-byte records.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,9 +82,17 @@ struct LibraryPart {
 std::optional<std::int32_t> libpart_type_from_name(const std::string& name);
 std::string libpart_type_name(std::int32_t type);
 
+// The host fills the values of an array parameter that a file declares without a default.
+// One file (a project or a part file) may have it fill this many values in all, so that a
+// short file cannot make the host allocate without bound; the values a file gives itself are
+// bounded by its length.
+constexpr std::size_t max_filled_values_per_file = 1000000;
+
 // Part definitions as JSON. Reading throws JsonFormatError with a JSON pointer to the
-// offending value; writing gives the same form back.
+// offending value; writing gives the same form back. `filled_left` is what remains of the
+// file's allowance of filled values (see above); the first form reads a part on its own.
 LibraryPart part_from_json(const nlohmann::json& j, const std::string& pointer);
+LibraryPart part_from_json(const nlohmann::json& j, const std::string& pointer, std::size_t& filled_left);
 nlohmann::json part_to_json(const LibraryPart& part);
 
 // Reads a definition file; throws JsonFormatError naming the file and the position.

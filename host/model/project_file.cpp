@@ -197,6 +197,7 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
 
     if (const json* lib = jr::optional(j, "library")) {
         jr::expect_array(*lib, "/library");
+        std::size_t filled_left = max_filled_values_per_file;  // the project's parts share one allowance
         for (std::size_t i = 0; i < lib->size(); ++i) {
             const json& e = (*lib)[i];
             std::string ptr = jr::child("/library", i);
@@ -213,7 +214,7 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
                     jr::fail(ptr, "part \"" + name + "\": " + err.what());
                 }
             } else {
-                part = part_from_json(e, ptr);
+                part = part_from_json(e, ptr, filled_left);
             }
             if (m.find_part_by_name(part.name)) jr::fail(ptr, "library part \"" + text::utf8(part.name) + "\" loaded twice");
             m.library.push_back(std::move(part));

@@ -1,6 +1,7 @@
 // Picture conversion of the simulated host: a checked BMP passthrough and a GIF decoder.
 #include "host/services/picture_convert.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -16,7 +17,9 @@ bool fail(std::string* error, const std::string& why) {
 }
 
 constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::size_t max_pixels = std::size_t(1) << 26;  // 64 mega-pixels
+// The largest canvas (and image) decoded: 4096 by 4096 pixels, 64 MB as pixels and 48 MB
+// as the BMP written from them.
+constexpr std::size_t max_pixels = std::size_t(1) << 24;
 
 // Reads the data sub-blocks that follow an LZW code size, as one run of bytes.
 bool read_sub_blocks(const unsigned char* data, std::size_t size, std::size_t& at, std::vector<unsigned char>* out) {
@@ -138,7 +141,11 @@ bool decode_gif(const unsigned char* data, std::size_t size, Bmp::Image* image, 
         }
         const std::vector<std::uint32_t>& table = local.empty() ? global : local;
         if (table.empty()) return fail(error, "GIF: the image has no colour table");
-        const std::uint32_t cw = sw != 0 ? sw : left + w, ch = sh != 0 ? sh : top + h;
+        // The canvas is the logical screen as far as the image reaches into it: a screen that is
+        // larger than what its image covers gives white margins at most, and a short file must not
+        // make a huge canvas.
+        const std::uint32_t cw = sw != 0 ? std::min(sw, left + w) : left + w;
+        const std::uint32_t ch = sh != 0 ? std::min(sh, top + h) : top + h;
         if (w == 0 || h == 0 || cw == 0 || ch == 0) return fail(error, "GIF: the image has no pixels");
         if (std::size_t(cw) * ch > max_pixels || std::size_t(w) * h > max_pixels) return fail(error, "GIF: the picture is too large");
         if (at >= size) return fail(error, "GIF: the image data is missing");

@@ -18,8 +18,13 @@
 // kernel's 6-decimal comparisons can absorb.
 #define BOOST_GEOMETRY_NO_ROBUSTNESS
 #define BOOST_ALLOW_DEPRECATED_HEADERS  // Boost.Math pulls in one of its own deprecated headers
+// Boost.Function declares its exception class visible; clang refuses a second declaration
+// of it inside the hidden block, so it comes first.
+#include <boost/function.hpp>
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC visibility push(hidden)  // keep Boost's instantiations out of the library's exports
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>

@@ -22,13 +22,15 @@ struct Module {
     std::string name;
     std::unordered_map<UInt64, std::vector<std::u16string>> lists;
     std::unordered_map<UInt64, std::vector<unsigned char>> raw;
+    mutable bool handed_out = false;  // RSSearchResource gave out bytes of it (set under the registry lock)
 };
 
 struct Registry {
     std::mutex mutex;
     std::map<GSResModule, std::shared_ptr<const Module>> modules;
-    // Modules replaced or unregistered: kept, so that bytes handed out by RSSearchResource
-    // stay valid for the life of the process.
+    // Modules replaced or unregistered whose bytes RSSearchResource handed out: kept, so that
+    // those bytes stay valid for the life of the process. Others go, so that registering
+    // again and again does not grow without bound.
     std::vector<std::shared_ptr<const Module>> retired;
     GSResModule active = InvalidResModule;
     GSResModule next = 1;
@@ -272,11 +274,14 @@ std::shared_ptr<Module> BuildModule(const char* name, const stavework::EmbeddedF
     return module;
 }
 
-std::shared_ptr<const Module> FindModule(GSResModule module) {
+// `handing_out` marks the module under the registry's lock, before a replacement can drop it.
+std::shared_ptr<const Module> FindModule(GSResModule module, bool handing_out = false) {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.modules.find(module == InvalidResModule ? r.active : module);
-    return it == r.modules.end() ? nullptr : it->second;
+    if (it == r.modules.end()) return nullptr;
+    if (handing_out) it->second->handed_out = true;
+    return it->second;
 }
 
 const std::u16string* FindItem(ListKind kind, GSResID listId, Int32 index, GSResModule module,
@@ -326,7 +331,7 @@ GSResModule RSRegisterModule(const char* name, const stavework::EmbeddedFile* fi
     // the number (the active module among them) see the new contents.
     for (auto& [id, existing] : r.modules) {
         if (existing->name == name) {
-            r.retired.push_back(std::move(existing));
+            if (existing->handed_out) r.retired.push_back(existing);
             existing = std::move(module);
             return id;
         }
@@ -341,7 +346,7 @@ void RSUnregisterModule(GSResModule module) {
     std::lock_guard<std::mutex> lock(r.mutex);
     auto it = r.modules.find(module);
     if (it == r.modules.end()) return;
-    r.retired.push_back(std::move(it->second));
+    if (it->second->handed_out) r.retired.push_back(it->second);
     r.modules.erase(it);
     if (r.active == module) r.active = InvalidResModule;
 }
@@ -407,7 +412,7 @@ GSHandle RSLoadResource(GSType type, GSResModule module, GSResID id) {
 
 const unsigned char* RSSearchResource(GSType type, GSResID id, USize* size, GSResModule module) {
     if (size != nullptr) *size = 0;
-    std::shared_ptr<const Module> m = FindModule(module);
+    std::shared_ptr<const Module> m = FindModule(module, true);
     if (m == nullptr) return nullptr;
     auto it = m->raw.find(RawKey(type, id));
     if (it == m->raw.end()) return nullptr;

@@ -495,7 +495,10 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     BITMAPINFOHEADER header{};
     if (info != nullptr) std::memcpy(&header, info, sizeof header);
     const BITMAPINFOHEADER* h = info != nullptr ? &header : nullptr;
-    const bool bitfields = h != nullptr && h->biCompression == BI_BITFIELDS && (h->biBitCount == 16 || h->biBitCount == 32);
+    // Bit-field masks follow a 40-byte header or lie in bytes 40 to 51 of a longer one; a header
+    // of 41 to 51 bytes has no room for them.
+    const bool bitfields = h != nullptr && h->biCompression == BI_BITFIELDS && (h->biBitCount == 16 || h->biBitCount == 32) &&
+                           (h->biSize == 40 || h->biSize >= 52);
     const bool ok = h != nullptr && bits != nullptr && h->biSize >= 40 && h->biWidth > 0 && h->biHeight != 0 &&
                     h->biPlanes == 1 && (h->biCompression == BI_RGB || bitfields) &&
                     (h->biBitCount == 1 || h->biBitCount == 4 || h->biBitCount == 8 || h->biBitCount == 16 ||

@@ -87,10 +87,9 @@ public:
         ++registrations;
         EXPECT_EQ(number, 0);
         if (!fills_) return;
-        Archi_property& frames = store->root().add("Frames", Archi_property::Vector);
-        frames.children()->add("Centres", Archi_property::Number).set_real(0.6);
-        frames.children()->add("Name", Archi_property::String).set_text("Stud");
-        frames.children()->add("Height", Archi_property::Decimal).set_real(2.4);
+        store->set_decimal("Frames\\Centres", 0.6, "", "", false, false, "", "", "", false);
+        store->set_text("Frames\\Name", "Stud", "", "", false, false, Archi_property::String, false);
+        store->set_decimal("Frames\\Height", 2.4, "", "", false, false, "", "", "", false);
     }
     bool loaded(Archi_project_settings& store) override {
         ++loads;
@@ -119,6 +118,7 @@ TEST_F(Settings, the_loader_fills_an_empty_store_once_and_again_only_while_it_st
     EXPECT_TRUE(application().project().settings_loaded());
 
     application().close_project();
+    host().model().module_data.clear();  // the next project holds no settings
     use(empty);
     { Archi_settings_handle h = application().project().settings(); }
     { Archi_settings_handle h = application().project().settings(); }
@@ -142,28 +142,29 @@ TEST_F(Settings, handles_count_references_on_the_store) {
 
 TEST_F(Settings, stored_data_is_read_only_when_its_version_is_the_loaders) {
     start();
+    // A block of one Number node "N" holding 7.
+    const std::vector<std::uint8_t> block = {1, 0, 0, 0, 'N', 0, 4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 7, 0, 0, 0};
     for (std::int32_t stored : {100, 99}) {
         SCOPED_TRACE(stored);
         application().close_project();
         ::host::ModuleData data;
         data.version = stored;
-        data.bytes = {1, 2, 3, 4};
+        data.bytes = block;
         host().model().module_data[u""] = data;
         test_loader loader(true);
         use(loader);
-        Archi_settings_handle h = application().project().settings();
-        EXPECT_EQ(loader.loads, stored == 100 ? 1 : 0);
-        if (stored == 100) {
-            ASSERT_NE(h->stored_data(), nullptr);
-            ASSERT_EQ(BMGetHandleSize(h->stored_data()), 4);
-            EXPECT_EQ(std::memcmp(*h->stored_data(), data.bytes.data(), 4), 0);
-        } else {
-            EXPECT_EQ(h->stored_data(), nullptr);
+        {
+            Archi_settings_handle h = application().project().settings();
+            EXPECT_EQ(loader.loads, stored == 100 ? 1 : 0);
+            EXPECT_EQ(h->find("N") != nullptr, stored == 100);
+            EXPECT_EQ(loader.registrations, stored == 100 ? 0 : 1) << "only an empty tree takes the defaults";
         }
-        EXPECT_EQ(loader.registrations, 1) << "the tree is still empty, so the defaults go in";
+        // What was read is what the project holds: only the defaults that replace an older
+        // version are written back.
+        EXPECT_EQ(host().model().module_data[u""].version, 100);
+        EXPECT_EQ(host().model().module_data[u""].bytes == block, stored == 100);
         application().set_data_loader(nullptr);
     }
-    EXPECT_EQ(host().model().module_data[u""].version, 99) << "nothing is written back";
 }
 
 TEST(Setting_key, builds_the_path_and_the_field) {

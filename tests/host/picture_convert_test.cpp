@@ -153,6 +153,37 @@ TEST(PictureConvert, InterlacedRowsTransparencyAndImageOffsetLandWhereTheyBelong
     EXPECT_EQ(image.pixels, (std::vector<std::uint32_t>{0x000000, G}));
 }
 
+TEST(PictureConvert, TheCanvasReachesNoFurtherThanTheImageItHolds) {
+    const struct {
+        const char* what;
+        std::uint16_t screen_w, screen_h, left, top, w, h;
+        std::int32_t canvas_w, canvas_h;  // 0: refused as too large
+    } cases[] = {
+        {"a huge screen around one pixel", 8192, 8192, 0, 0, 1, 1, 1, 1},
+        {"an offset image keeps its margins", 8192, 8192, 3, 2, 2, 1, 5, 3},
+        {"an image larger than its screen is cut", 2, 2, 0, 0, 4, 4, 2, 2},
+        {"no screen size: the image's extent", 0, 0, 1, 0, 2, 2, 3, 2},
+        {"an image above the ceiling", 0, 0, 0, 0, 4097, 4096, 0, 0},
+        {"an image placed beyond the ceiling", 0, 0, 4000, 4000, 100, 100, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<unsigned char> gif = plain_gif(c.screen_w, c.screen_h, c.left, c.top, c.w, c.h, false, -1, {2});
+        Bmp::Image image;
+        std::string why;
+        const bool decoded = host::pictures::decode_gif(gif.data(), gif.size(), &image, &why);
+        if (c.canvas_w == 0) {
+            EXPECT_FALSE(decoded);
+            EXPECT_NE(why.find("too large"), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_TRUE(decoded) << why;
+        EXPECT_EQ(image.width, c.canvas_w);
+        EXPECT_EQ(image.height, c.canvas_h);
+        EXPECT_EQ(image.pixels[std::size_t(c.top) * std::size_t(c.canvas_w) + c.left], 0x0000FFu) << "the image's first pixel";
+    }
+}
+
 class PictureService : public Started_host {
 protected:
 };

@@ -305,6 +305,31 @@ TEST_F(Services, ArrayParametersTravelInTheirOwnHandles) {
     BMKillHandle(&odd);
 }
 
+TEST_F(Services, ParameterRecordsWhoseTextsFillTheirFieldsAreRefused) {
+    // Read, such a text would be one that a record cannot carry back.
+    namespace prec = api::rec::parameter;
+    const struct {
+        const char* what;
+        std::size_t offset, bytes;
+        const char* says;
+    } cases[] = {
+        {"name", prec::Name, prec::NameSize, "name has no terminator"},
+        {"description", prec::Description, 2 * prec::DescriptionUnits, "description has no terminator"},
+        {"text value", prec::Value, 2 * prec::ValueUnits, "text has no terminator"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GSHandle h = host::make_parameter_handle({host::Parameter{"Label", host::ParamType::String, "", 0, 0, {}, {u"x"}}});
+        std::memset(*h + c.offset, 'a', c.bytes);
+        std::vector<host::Parameter> back{host::Parameter{}};
+        std::string error;
+        EXPECT_FALSE(host::read_parameter_handle(h, back, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_TRUE(back.empty());
+        host::free_parameter_handle(h);
+    }
+}
+
 TEST_F(Services, SectionsOfAPartAreHandedOutByTypeAndSubIdentifier) {
     host::LibraryPart part;
     part.name = u"pictured";

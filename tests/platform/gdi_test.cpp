@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/gsroot/Resources.hpp"
 #include "platform/win/Gdi.hpp"
@@ -143,6 +144,37 @@ TEST_F(GdiContext, StretchDibitsScalesAPaletteBitmapIntoTheBitmap) {
     info.h.biBitCount = 3;
     EXPECT_EQ(StretchDIBits(dc, 0, 0, 1, 1, 0, 0, 2, 1, bits, reinterpret_cast<const BITMAPINFO*>(&info),
                             DIB_RGB_COLORS, SRCCOPY), 0);
+}
+
+TEST_F(GdiContext, StretchDibitsFindsBitFieldMasksOnlyWhereTheHeaderHasRoomForThem) {
+    draw_into(1, 1);
+    // One 32-bit pixel 0x00AABBCC; the masks pick its bytes as red 0xCC, green 0xBB, blue 0xAA.
+    const UInt32 swapped[3] = {0x000000FF, 0x0000FF00, 0x00FF0000};
+    const unsigned char bits[4] = {0xCC, 0xBB, 0xAA, 0x00};
+    const struct {
+        UInt32 header_size;
+        bool drawn;
+    } cases[] = {{40, true}, {41, false}, {44, false}, {51, false}, {52, true}, {108, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header_size);
+        // The info block ends with the header, or with the masks that follow a 40-byte header;
+        // the masks lie at byte 40 either way, and a header too short for them ends before them.
+        std::vector<unsigned char> info(c.header_size == 40 ? 52 : c.header_size, 0);
+        BITMAPINFOHEADER h{};
+        h.biSize = c.header_size;
+        h.biWidth = 1;
+        h.biHeight = 1;
+        h.biPlanes = 1;
+        h.biBitCount = 32;
+        h.biCompression = BI_BITFIELDS;
+        std::memcpy(info.data(), &h, sizeof h);
+        if (info.size() >= 40 + sizeof swapped) std::memcpy(info.data() + 40, swapped, sizeof swapped);
+        SetPixel(dc, 0, 0, RGB(1, 2, 3));
+        const int rows = StretchDIBits(dc, 0, 0, 1, 1, 0, 0, 1, 1, bits, reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                       DIB_RGB_COLORS, SRCCOPY);
+        EXPECT_EQ(rows, c.drawn ? 1 : 0);
+        EXPECT_EQ(at(0, 0), c.drawn ? RGB(0xCC, 0xBB, 0xAA) : RGB(1, 2, 3));
+    }
 }
 
 TEST_F(GdiContext, IconsComeFromIconGroupResourcesOfTheirModule) {

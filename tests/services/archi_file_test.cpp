@@ -284,7 +284,8 @@ TEST_F(Files, CopiesCarryTheLocationAndModeAndStartClosed) {
     target = file;
     EXPECT_FALSE(target.is_open());
     EXPECT_EQ(target.path(), file.path());
-    target = target;
+    const Archi_file& self = target;
+    target = self;
     EXPECT_EQ(target.path(), file.path());
     target = Archi_file();
     EXPECT_FALSE(target.has_location());

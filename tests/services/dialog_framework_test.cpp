@@ -343,9 +343,10 @@ TEST_F(Items, TreeViewSortedPositions) {
 
 TEST_F(Items, TreeViewFilledFromAPropertyTree) {
     Archi_frame::Archi_property_tree props;
-    Archi_frame::Archi_property& walls = props.add("Walls", Archi_frame::Archi_property::Vector);
-    walls.children()->add("Height", Archi_frame::Archi_property::Number).set_real(2.5);
-    props.add("Notes", Archi_frame::Archi_property::List);  // not shown
+    props.set_value("Walls\\Height", Archi_frame::Archi_property::Decimal, "", "", false, false, "", 2.5, "", "", "",
+                    false);
+    props.set_value("Notes", Archi_frame::Archi_property::List, "", "", false, false, "", 0, "", "", "",
+                    false);  // not shown
     for (bool names : {true, false}) {
         dialog.tree_view_fill_properties(tree, &props, names, 0, 7, 8);
         const std::int32_t folder = DGTreeViewGetItem(static_cast<short>(dialog.dialog_id()), tree, 0, DG_TVG_CHILD);

@@ -41,6 +41,31 @@ std::vector<unsigned char> solid_bmp(int w, int h, std::uint32_t rgb) {
     return Bmp::Encode(image);
 }
 
+// A 1 by 1 bitmap file image at 32 bits with bit fields and an info header of `header` bytes:
+// the masks follow a 40-byte header and lie inside a longer one; the data ends with the pixel.
+std::vector<unsigned char> bit_field_bmp(std::uint32_t header) {
+    const std::size_t masks = header == 40 ? 12 : 0;
+    std::vector<unsigned char> b(14 + header + masks + 4, 0);
+    auto put = [&](std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[at + std::size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put(0, 0x4D42, 2);
+    put(2, std::uint32_t(b.size()), 4);
+    put(14, header, 4);
+    put(18, 1, 4);
+    put(22, 1, 4);
+    put(26, 1, 2);
+    put(28, 32, 2);
+    put(30, 3, 4);  // bit fields
+    if (header == 40 || header >= 52) {
+        put(54, 0xFF0000, 4);
+        put(58, 0xFF00, 4);
+        put(62, 0xFF, 4);
+    }
+    put(b.size() - 4, 0x123456, 4);
+    return b;
+}
+
 // The 10 by 10 sample GIF of the format's common tutorial (red, blue and white).
 const std::vector<unsigned char> sample_gif = {
     0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x0A, 0x00, 0x0A, 0x00, 0x91, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00,
@@ -217,6 +242,35 @@ TEST_F(ImageWithHost, MalformedOrMissingPicturesGiveNoPictureAndAReason) {
         EXPECT_TRUE(Gdi::Records(dc).empty()) << "nothing is drawn";
         ReleaseDC(nullptr, dc);
     }
+}
+
+TEST(ImageCheck, AgreesWithTheHostsBitmapCheckOnWhereBitFieldMasksLie) {
+    for (std::uint32_t header : {40u, 41u, 44u, 51u, 52u, 56u, 108u}) {
+        SCOPED_TRACE(header);
+        const std::vector<unsigned char> b = bit_field_bmp(header);
+        const bool host_accepts = Bmp::CheckFile(b.data(), b.size(), nullptr);
+        EXPECT_EQ(host_accepts, header == 40 || header >= 52);
+        std::string why;
+        EXPECT_EQ(check_bitmap(b.data(), b.size(), nullptr, &why), host_accepts) << why;
+    }
+}
+
+TEST_F(ImageWithHost, ABitFieldBitmapWithoutRoomForItsMasksIsNotDrawn) {
+    // A 41-byte header: drawing it would read the masks from past the end of the data.
+    write("short.bmp", bit_field_bmp(41));
+    write("long.bmp", bit_field_bmp(52));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 4, 4);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    Archi_image short_one("short.bmp", folder());
+    EXPECT_FALSE(short_one.draw(Archi_draw_record{dc, 0, 4, 4, 0, 0}));
+    EXPECT_NE(short_one.last_error().find("bit-field masks"), std::string::npos) << short_one.last_error();
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 0));
+    EXPECT_TRUE(Archi_image("long.bmp", folder()).draw(Archi_draw_record{dc, 0, 4, 4, 0, 0}));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0x12, 0x34, 0x56));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 TEST_F(ImageWithHost, AGifFileIsConvertedByTheHost) {

@@ -155,6 +155,19 @@ TEST_F(Language_test, ReservedCharactersAndUtf8BytesReadBackUnchanged) {
     EXPECT_EQ(again.available_languages(), settings.available_languages());
 }
 
+TEST_F(Language_test, ControlCharactersInANameAreWrittenAsReferencesAndReadBackUnchanged) {
+    // A raw carriage return would read back as a line feed.
+    put(addon_copy(), language_file({"Cr&#13;In", "Tab&#9;In", "Lf&#10;In"}, "English", "Cr&#13;In", "true"));
+    start();
+    Archi_language_file settings;
+    EXPECT_THAT(settings.available_languages(), ElementsAre(u"Cr\rIn", u"Tab\tIn", u"Lf\nIn"));
+    ASSERT_TRUE(settings.write());
+    EXPECT_EQ(bytes(user_copy()), language_file({"Cr&#13;In", "Tab&#9;In", "Lf&#10;In"}, "English", "Cr&#13;In", "true"));
+    Archi_language_file again;
+    EXPECT_EQ(again.available_languages(), settings.available_languages());
+    EXPECT_EQ(again.current(), u"Cr\rIn");
+}
+
 struct Broken_case {
     const char* name;
     std::string content;
@@ -275,7 +288,7 @@ TEST_F(Language_test, SetLanguage) {
     // Compared trimmed, stored as given.
     ASSERT_TRUE(settings.set_language(u"Deutsch "));
     EXPECT_EQ(settings.current(), u"Deutsch ");
-    EXPECT_EQ(bytes(user_copy()), language_file({"English", "Deutsch\t"}, "English", "Deutsch ", "true"));
+    EXPECT_EQ(bytes(user_copy()), language_file({"English", "Deutsch&#9;"}, "English", "Deutsch ", "true"));
     EXPECT_TRUE(alerts().empty());
 
     EXPECT_FALSE(settings.set_language(u"Klingon"));

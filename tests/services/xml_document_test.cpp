@@ -278,6 +278,48 @@ TEST(XmlReader, WrittenDocumentReadsBackToTheSameTree) {
     EXPECT_EQ(back->child(5)->text(), u"after the leaf");
 }
 
+TEST(XmlReader, ControlCharactersInTextsAndValuesReadBackAsWritten) {
+    const struct {
+        const char* what;
+        std::u16string written, read;
+    } cases[] = {
+        {"carriage return", u"a\rb", u"a\rb"},
+        {"line feed", u"a\nb", u"a\nb"},
+        {"tab", u"a\tb", u"a\tb"},
+        {"a line end", u"a\r\nb", u"a\r\nb"},
+        {"a control character XML cannot hold", u"a\x01" u"b", u"a\uFFFDb"},
+        {"a non-character", u"a\uFFFFb", u"a\uFFFDb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Archi_xml_node root("r");
+        root.add_attribute(new Archi_xml_attribute(u"v", c.written));
+        root.set_text(c.written);
+        Archi_xml_parser p;
+        auto back = xml_parse_text(p, document(root));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->text(), c.read);
+        ASSERT_EQ(back->attribute_count(), 1u);
+        EXPECT_EQ(back->attribute(0)->value(), c.read);
+    }
+}
+
+TEST(XmlReader, TextBesideChildrenReadsBackWithTheBlanksAndLineEndsAtItsEnds) {
+    // After the children, blanks of the document's layout are not text; blanks of the text are.
+    for (const std::u16string text : {u"  two blanks", u"\n   a line end", u"\tand a tab", u"\r\n  both", u"trailing  ", u"ends\n"}) {
+        SCOPED_TRACE(u8(text));
+        Archi_xml_node root("r");
+        root.set_child_text("c", "child", false);
+        root.set_text(text);
+        const std::u16string first = document(root);
+        Archi_xml_parser p;
+        auto back = xml_parse_text(p, first);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->text(), text);
+        EXPECT_EQ(document(*back), first);
+    }
+}
+
 TEST(XmlReader, WideTextIsParsedByItsCharactersWhateverItsDeclarationSays) {
     Archi_xml_parser p;
     auto root = xml_parse_text(p, u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\u0420\u00E9</r>");
