@@ -97,6 +97,19 @@ constexpr std::size_t Level = 8;   // double
 constexpr std::size_t Name = 16;   // 8-bit text, NUL-terminated
 constexpr std::size_t NameBytes = 48;
 }  // namespace story
+// 'CSTO': p1 = story command record.
+namespace story_command {
+constexpr std::size_t Size = 72;
+constexpr std::size_t Action = 0;  // u32: 0 go to the story, 4 set its level; 1 to 3 refused here
+constexpr std::size_t Index = 4;   // i16 story index
+constexpr std::size_t Level = 8;   // double
+constexpr std::size_t Name = 24;   // 8-bit text, NUL-terminated
+constexpr std::size_t NameBytes = 32;
+constexpr std::uint32_t GoTo = 0;
+constexpr std::uint32_t SetLevel = 4;
+}  // namespace story_command
+// 'GCLC': p1 = i16* that receives the current layer combination (0 for none);
+// 'CCLC': p1 = const i16* of the combination to make current.
 
 // Environment dispatcher, 'ISSG': p1 = bool* that the host sets when element groups are
 // suspended. Element tool (slot 130) 'SUSP' with no elements (null, 0) and a null

@@ -196,33 +196,97 @@ constexpr std::size_t SubId = 4;     // u16 sub-identifier (65535: the preview p
 constexpr std::size_t Reserved = 8;  // u32 0
 }  // namespace libpart_section
 
-// Attribute record (services 70 and 71): the header, then the fields of the attribute's
-// type. The caller sets the type and index; the host fills the rest.
+// Attribute record (services 70, 71, 170, 171): a 296-byte header common to every type,
+// then the fields of the attribute's type. The caller sets the type and index (or, with
+// index 0, the type and name); the host fills the rest.
 namespace attribute {
 constexpr std::size_t Size = 968;     // rec::Attribute
-constexpr std::size_t Type = 0;       // i32 attribute type
-constexpr std::size_t Index = 4;      // i32 attribute index, from 1
-constexpr std::size_t Flags = 8;      // u32 host flags
-constexpr std::size_t Name = 16;      // 8-bit name, NUL-terminated
+constexpr std::size_t Type = 0;       // u32 attribute type
+constexpr std::size_t Index = 4;      // i16 attribute index, from 1; 0 = not in the project
+constexpr std::size_t Flags = 6;      // i16 flags of the type (layers: LayerHidden ...)
+constexpr std::size_t Name = 8;       // 8-bit name, NUL-terminated
 constexpr std::size_t NameSize = 256;
+constexpr std::size_t Guid = 264;     // 16 bytes
+constexpr std::size_t HeaderSize = 296;
+// How many leading bytes of the record each type's layout occupies (the header included).
+constexpr std::size_t PenPart = 456;
+constexpr std::size_t LayerPart = 304;
+constexpr std::size_t LineTypePart = 328;
+constexpr std::size_t FillPart = 968;
+constexpr std::size_t CompositePart = 312;
+constexpr std::size_t MaterialPart = 968;
+constexpr std::size_t CityPart = 304;
+constexpr std::size_t LayerCombinationPart = 304;
+constexpr std::size_t ZoneCategoryPart = 368;
+constexpr std::size_t FontPart = 312;
+// Layer (type 2).
+constexpr std::size_t LayerField = 296;      // u32, 1 in a new layer's record
+constexpr std::int16_t LayerHidden = 0x0001;
+constexpr std::int16_t LayerLocked = 0x0002;
+constexpr std::int16_t LayerOutsideWorkspace = 0x0004;
 // Fill (type 4).
-constexpr std::size_t FillKind = 272;     // i32 kind of fill; kind 3 has no pattern to show
-constexpr std::size_t FillPattern = 280;  // 8 bytes, one row each
+constexpr std::size_t FillKind = 296;     // i32 kind of fill; kind 3 has no pattern to show
+constexpr std::size_t FillPattern = 304;  // 8 bytes, one row each
+// Composite (type 5).
+constexpr std::size_t SkinCount = 304;    // i16 skins in the attribute's memo
 // Material (type 6).
-constexpr std::size_t MaterialFill = 272;   // i32 index of the material's fill
-constexpr std::size_t SurfaceRed = 280;     // doubles, 0 to 1
-constexpr std::size_t SurfaceGreen = 288;
-constexpr std::size_t SurfaceBlue = 296;
-constexpr std::size_t TextureFlags = 304;   // u32; TextureFlagPresent when it has a texture
-constexpr std::size_t TextureFile = 312;    // UTF-16 file name, NUL-terminated
+constexpr std::size_t MaterialFill = 296;   // i32 index of the material's fill
+constexpr std::size_t TextureFlags = 300;   // u32; TextureFlagPresent when it has a texture
+constexpr std::size_t SurfaceRed = 320;     // doubles, 0 to 1
+constexpr std::size_t SurfaceGreen = 328;
+constexpr std::size_t SurfaceBlue = 336;
+constexpr std::size_t TextureFile = 352;    // UTF-16 file name, NUL-terminated
 constexpr std::size_t TextureFileUnits = 256;
+constexpr std::size_t TextureLocation = 952;  // IO::Location* of the texture file, or null
 constexpr std::uint32_t TextureFlagPresent = 0x1000;
+// Layer combination (type 8).
+constexpr std::size_t StateCount = 296;   // i16 layer states in the attribute's memo
 
+constexpr std::int32_t PenType = 1;
 constexpr std::int32_t LayerType = 2;
+constexpr std::int32_t LineTypeType = 3;
 constexpr std::int32_t FillType = 4;
+constexpr std::int32_t CompositeType = 5;
 constexpr std::int32_t MaterialType = 6;
+constexpr std::int32_t CityType = 7;
+constexpr std::int32_t LayerCombinationType = 8;
+constexpr std::int32_t ZoneCategoryType = 9;
+constexpr std::int32_t FontType = 10;
+constexpr std::int32_t ProfileType = 11;
+constexpr std::int32_t LastType = 14;  // types 12 to 14 exist but have no table here
 constexpr std::int32_t FillKindWithoutPattern = 3;
 }  // namespace attribute
+
+// Definitions that may accompany an attribute record on create and modify (170, 171):
+// handles, each freed by the definitions dispose (173).
+namespace attribute_defs {
+constexpr std::size_t Size = 112;
+constexpr std::size_t Handles = 14;  // 8-byte handles back to back
+}  // namespace attribute_defs
+
+// Attribute memo (172): handles of the lists the host keeps outside the attribute record.
+namespace attribute_memo {
+constexpr std::size_t Size = 200;
+constexpr std::size_t Skins = 88;        // GSHandle of skin records (composites)
+constexpr std::size_t LayerStates = 104; // GSHandle of layer-state records (layer combinations)
+}  // namespace attribute_memo
+
+// One skin of a composite, as the memo holds it.
+namespace skin {
+constexpr std::size_t Size = 24;
+constexpr std::size_t Fill = 0;        // i16 fill index
+constexpr std::size_t Pen = 2;         // i16 contour pen
+constexpr std::size_t Flags = 6;       // i16
+constexpr std::size_t Thickness = 16;  // double, model units
+constexpr std::int16_t Core = 0x0002;
+}  // namespace skin
+
+// One layer's state in a layer combination, as the memo holds it.
+namespace layer_state {
+constexpr std::size_t Size = 8;
+constexpr std::size_t Layer = 0;  // i32 layer index
+constexpr std::size_t Flags = 4;  // i16 layer flags (LayerHidden, LayerLocked)
+}  // namespace layer_state
 
 // Set-up record of a host user control ('SUCC', interface dispatcher, p1).
 namespace user_control {

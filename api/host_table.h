@@ -38,7 +38,7 @@ enum Slot : int {
     Slot41 = 41,                       // bool; no result
     UndoStepOpen = 46,                 // undo step name (C text)
     UndoStepClose = 47,                // -
-    EnvironmentCall = 58,              // dispatcher: 'ISSG', 'PROJ', 'SHAR', 'GDOP', 'CDOP', 'GLIB', 'GSTO', ...
+    EnvironmentCall = 58,              // dispatcher: 'ISSG', 'PROJ', 'SHAR', 'GDOP', 'CDOP', 'GLIB', 'GSTO', 'CSTO', 'GCLC', 'CCLC'
     InterfaceCall = 59,                // dispatcher: 'GMIF', 'SMIF', progress codes, inputs, 'SUCC', ...
     UtilityCall = 60,                  // dispatcher: 'NTOE', 'CPIC', 'OPAR', 'GPAR', 'CHGP', 'CPAR', ...
     AutomateCall = 61,                 // dispatcher: 'PRNT', 'RBLD', ...
@@ -69,6 +69,10 @@ enum Slot : int {
     ParamsDispose = 110,               // parameter handle owner
     LibpartGet = 111,                  // 1344-byte library-part record (index set)
     LibpartCount = 112,                // i32* count
+    AttributeCreate = 170,             // 968-byte attribute record (index 0), 112-byte definitions
+    AttributeModify = 171,             // 968-byte attribute record, 112-byte definitions
+    AttributeMemoGet = 172,            // attribute type, index, 200-byte memo record out
+    AttributeDefsDispose = 173,        // 112-byte definitions record
 };
 
 // Signatures of the services. Dispatchers share one shape: code and three arguments.
@@ -104,6 +108,9 @@ using ModuleDataStore = GSErrCode (*)(ModuleHandle, const char16_t* name, std::i
 using LibpartSectionGet = GSErrCode (*)(ModuleHandle, std::int32_t library_index, const void* header12, GSHandle* data);
 using LibpartGet = GSErrCode (*)(ModuleHandle, void* record1344);
 using LibpartCount = GSErrCode (*)(ModuleHandle, std::int32_t* count);
+using AttributeWrite = GSErrCode (*)(ModuleHandle, void* record968, void* defs112);
+using AttributeMemoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int16_t index, void* memo200);
+using AttributeDefsDispose = GSErrCode (*)(ModuleHandle, void* defs112);
 }  // namespace fn
 
 }  // namespace api

@@ -75,8 +75,14 @@ bool Model::operator==(const Model& o) const {
            library_folders == o.library_folders && databases == o.databases &&
            current_database == o.current_database && current_window == o.current_window && info == o.info &&
            sharing == o.sharing && elements == o.elements && selection == o.selection &&
-           module_data == o.module_data && view_options == o.view_options && fills == o.fills &&
-           materials == o.materials;
+           module_data == o.module_data && view_options == o.view_options && same_attributes(o);
+}
+
+bool Model::same_attributes(const Model& o) const {
+    return pens == o.pens && layers == o.layers && line_types == o.line_types && fills == o.fills &&
+           composites == o.composites && materials == o.materials && cities == o.cities &&
+           layer_combinations == o.layer_combinations && current_layer_combination == o.current_layer_combination &&
+           zone_categories == o.zone_categories && fonts == o.fonts && profiles == o.profiles;
 }
 
 }  // namespace host

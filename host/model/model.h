@@ -30,6 +30,7 @@ struct Layer {
     std::string name;
     bool locked = false;
     bool hidden = false;
+    bool outside_workspace = false;  // not in the user's workspace (shared projects)
     bool operator==(const Layer&) const = default;
 };
 
@@ -105,9 +106,20 @@ public:
 
     std::vector<Story> stories;
     std::int16_t current_story = 0;
+    // Attribute tables by type: 1 pens, 2 layers, 3 line types, 4 fills, 5 composites,
+    // 6 materials, 7 cities, 8 layer combinations, 9 zone categories, 10 fonts, 11 profiles.
+    std::vector<NamedAttribute> pens;
     std::vector<Layer> layers;
-    std::vector<Fill> fills;              // attribute type 4
-    std::vector<Material> materials;      // attribute type 6
+    std::vector<NamedAttribute> line_types;
+    std::vector<Fill> fills;
+    std::vector<Composite> composites;
+    std::vector<Material> materials;
+    std::vector<NamedAttribute> cities;
+    std::vector<LayerCombination> layer_combinations;
+    std::int16_t current_layer_combination = 0;  // 0 when the layers follow none
+    std::vector<NamedAttribute> zone_categories;
+    std::vector<NamedAttribute> fonts;
+    std::vector<NamedAttribute> profiles;
     std::vector<LibraryPart> library;     // library index = position + 1
     std::vector<std::string> library_folders;  // native paths of the loaded libraries
     std::vector<View> databases;          // every database of the project
@@ -132,6 +144,7 @@ public:
     void elements_changed();
 
     bool operator==(const Model& o) const;
+    bool same_attributes(const Model& o) const;
 
 private:
     mutable std::unordered_map<GS::Guid, std::size_t> element_index_;

@@ -129,7 +129,9 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     const std::string root;
     jr::only_keys(j, root, {"stavework_project", "project", "stories", "current_story", "layers", "library_folders",
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
-                            "module_data", "view_options", "fills", "materials"});
+                            "module_data", "view_options", "pens", "line_types", "fills", "composites", "materials",
+                            "cities", "layer_combinations", "current_layer_combination", "zone_categories", "fonts",
+                            "profiles"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
         jr::fail("/stavework_project", "format version " + std::to_string(version) + " is newer than this host reads (" +
@@ -166,22 +168,7 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
         m.current_story = m.story(0) ? 0 : m.stories.front().index;
     }
 
-    if (const json* layers = jr::optional(j, "layers")) {
-        jr::expect_array(*layers, "/layers");
-        std::set<std::int32_t> seen;
-        for (std::size_t i = 0; i < layers->size(); ++i) {
-            const json& l = (*layers)[i];
-            std::string ptr = jr::child("/layers", i);
-            jr::only_keys(l, ptr, {"index", "name", "locked", "hidden"});
-            Layer layer;
-            layer.index = std::int32_t(jr::as_integer(jr::required(l, ptr, "index"), jr::child(ptr, "index"), 1, INT32_MAX));
-            layer.name = jr::as_string(jr::required(l, ptr, "name"), jr::child(ptr, "name"));
-            layer.locked = jr::bool_or(l, ptr, "locked", false);
-            layer.hidden = jr::bool_or(l, ptr, "hidden", false);
-            if (!seen.insert(layer.index).second) jr::fail(jr::child(ptr, "index"), "layer index given twice");
-            m.layers.push_back(std::move(layer));
-        }
-    }
+    attributes_from_json(j, m);
 
     if (const json* folders = jr::optional(j, "library_folders")) {
         jr::expect_array(*folders, "/library_folders");
@@ -241,8 +228,6 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     m.current_window = pick_view("window");
 
     if (const json* s = jr::optional(j, "sharing")) m.sharing = sharing_from(*s, "/sharing");
-    if (const json* f = jr::optional(j, "fills")) m.fills = fills_from_json(*f, "/fills");
-    if (const json* mt = jr::optional(j, "materials")) m.materials = materials_from_json(*mt, "/materials");
 
     if (const json* elements = jr::optional(j, "elements")) {
         jr::expect_array(*elements, "/elements");
@@ -321,10 +306,7 @@ json project_to_json(const Model& m) {
     for (const Story& s : m.stories) stories.push_back({{"index", s.index}, {"level", s.level}, {"name", s.name}});
     j["stories"] = stories;
     if (!m.stories.empty()) j["current_story"] = m.current_story;
-    json layers = json::array();
-    for (const Layer& l : m.layers)
-        layers.push_back({{"index", l.index}, {"name", l.name}, {"locked", l.locked}, {"hidden", l.hidden}});
-    j["layers"] = layers;
+    attributes_to_json(m, j);
     j["library_folders"] = m.library_folders;
     json lib = json::array();
     for (const LibraryPart& p : m.library) lib.push_back(part_to_json(p));
@@ -335,8 +317,6 @@ json project_to_json(const Model& m) {
     j["database"] = {{"type", m.current_database.type}, {"index", m.current_database.index}};
     j["window"] = {{"type", m.current_window.type}, {"index", m.current_window.index}};
     j["sharing"] = sharing_json(m.sharing);
-    if (!m.fills.empty()) j["fills"] = fills_to_json(m.fills);
-    if (!m.materials.empty()) j["materials"] = materials_to_json(m.materials);
     json elements = json::array();
     for (const Element& e : m.elements)
         elements.push_back({{"guid", guid_text(e.guid)},

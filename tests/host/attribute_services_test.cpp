@@ -47,7 +47,7 @@ protected:
     api::GSErrCode get(std::int32_t type, std::int32_t index, Attribute& rec) {
         std::memset(rec.data(), 0xAB, rec.size);  // whatever the caller's record held
         rec.set<std::int32_t>(ar::Type, type);
-        rec.set<std::int32_t>(ar::Index, index);
+        rec.set<std::int16_t>(ar::Index, std::int16_t(index));
         return fake::call<api::fn::AttributeGet>(api::AttributeGet, rec.data());
     }
     static std::string name(const Attribute& rec) {
@@ -71,7 +71,7 @@ TEST_F(AttributeServices, AMaterialRecordCarriesItsColourFillAndTexture) {
     Attribute rec;
     ASSERT_EQ(get(ar::MaterialType, 4, rec), 0);
     EXPECT_EQ(rec.get<std::int32_t>(ar::Type), ar::MaterialType);
-    EXPECT_EQ(rec.get<std::int32_t>(ar::Index), 4);
+    EXPECT_EQ(rec.get<std::int16_t>(ar::Index), 4);
     EXPECT_EQ(name(rec), "Cedar \xE9");  // the host's code page
     EXPECT_EQ(rec.get<std::int32_t>(ar::MaterialFill), 1);
     EXPECT_EQ(rec.get<double>(ar::SurfaceRed), 0.25);
