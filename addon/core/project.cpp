@@ -87,6 +87,11 @@ Archi_story_list& Archi_project::stories() {
     return *stories_;
 }
 
+void Archi_project::drop_stories() {
+    delete stories_;
+    stories_ = nullptr;
+}
+
 void Archi_project::reset_plan() { plan().use_all(); }
 
 Archi_settings_handle Archi_project::settings() {

@@ -51,16 +51,16 @@ TEST_F(Project_context, the_next_project_reads_its_stories_afresh) {
     host().model().stories = {{0, 0.0, "Ground"}, {1, 3.0, "First"}};
     host().model().current_story = 1;
     Archi_story_list& first = application().project().stories();
-    ASSERT_EQ(first.count(), 2u);
-    EXPECT_EQ(first.at(1).name, "First");
-    EXPECT_EQ(first.current(), 1);
+    ASSERT_EQ(first.count(), 2);
+    EXPECT_EQ(first.at(1).name(), "First");
+    EXPECT_EQ(first.current_position(), 1);
 
     host().close_project();
     host().model().stories = {{0, 0.0, "Only"}};
     host().project_event(api::project_event::New);
     Archi_story_list& second = application().project().stories();
-    ASSERT_EQ(second.count(), 1u);
-    EXPECT_EQ(second.at(0).name, "Only");
+    ASSERT_EQ(second.count(), 1);
+    EXPECT_EQ(second.at(0).name(), "Only");
 }
 
 // A loader that fills the store with a test tree and counts what it is asked.
