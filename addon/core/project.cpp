@@ -9,7 +9,7 @@
 #include "api/services_records.h"
 #include "attributes/project_settings.h"
 #include "attributes/settings_request.h"
-#include "attributes/specification.h"
+#include "attributes/spec_cache.h"
 #include "attributes/story_list.h"
 #include "core/host_call.h"
 #include "core/task.h"
