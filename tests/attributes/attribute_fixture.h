@@ -53,8 +53,8 @@ protected:
         m.pens = {{1, "Black", 0}, {2, "Red", 0}, {5, "Blue", 0}};
         m.layers = {{1, "ArchiCAD Layer", false, false, false},
                     {2, "Walls", false, false, false},
-                    {3, "Frame Layer", true, false, false},
-                    {5, "Dimensions", false, true, false}};
+                    {3, "Frame Layer", false, true, false},  // hidden
+                    {5, "Dimensions", true, false, false}};  // locked
         m.line_types = {{1, "Solid Line", 0}};
         m.fills = {{1, "Solid", 0, {}}, {2, "Empty", 3, {}}};
         m.composites = {{1, "Timber Frame 90", 0, {{10, false, 2, 1}, {100, true, 1, 1}, {15, false, 2, 1}}},
