@@ -37,14 +37,13 @@ bool read_memo_list(std::uint32_t type, std::int16_t index, std::size_t handle_o
 
 // Reads a list once; a failed read leaves it empty and not loaded, so the next use tries again.
 template <typename Entry, typename Read>
-void load_list(bool& loaded, std::vector<Entry>& list, Read read, const char* details) {
+void load_list(bool loaded, std::vector<Entry>& list, Read read, const char* details) {
     if (loaded) return;
     list.clear();
     if (!read()) {
         list.clear();
         throw Archi_exception(std::string(), details);
     }
-    loaded = true;
 }
 
 template <typename Entry>
@@ -104,7 +103,8 @@ bool Archi_layer_combo::read_states() {
 }
 
 bool Archi_layer_combo::load_states() {
-    load_list(loaded_, states_, [this] { return read_states(); }, "Error retrieving layer combination memo data.");
+    load_list(is_loaded(), states_, [this] { return read_states(); }, "Error retrieving layer combination memo data.");
+    set_loaded(true);
     return true;
 }
 
@@ -122,7 +122,8 @@ bool Archi_comp_wall::read_fills() {
 }
 
 bool Archi_comp_wall::load_fills() {
-    load_list(loaded_, fills_, [this] { return read_fills(); }, "Error retrieving composite memo data.");
+    load_list(is_loaded(), fills_, [this] { return read_fills(); }, "Error retrieving composite memo data.");
+    set_loaded(true);
     return true;
 }
 

@@ -28,7 +28,7 @@ public:
     // Creates a layer from the header of the caller's record (type 2, name, flags; index
     // 0): a new layer object holding the host's index, owned by the caller, or null when
     // the host refuses.
-    Archi_layer* create_in_project(void* record, Archi_specification* owner);
+    Archi_layer* create_in_project(attribute_record& record, Archi_specification* owner);
 
 private:
     void change_flag(Archi_specification& owner, std::int16_t bit, bool on);

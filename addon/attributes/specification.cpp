@@ -36,10 +36,10 @@ void fill_factory() {
 
 constexpr std::size_t looked_up_name_length = 255;
 
-void put_header(void* record, std::uint32_t type, std::int32_t index) {
-    std::memset(record, 0, ar::Size);
-    api::set<std::uint32_t>(record, ar::Type, type);
-    api::set<std::int16_t>(record, ar::Index, static_cast<std::int16_t>(index));
+void put_header(attribute_record& record, std::uint32_t type, std::int32_t index) {
+    record = attribute_record{};
+    record.set<std::uint32_t>(ar::Type, type);
+    record.set<std::int16_t>(ar::Index, static_cast<std::int16_t>(index));
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ Archi_specification::creator Archi_specification::creator_for(std::uint32_t type
     return it == map.end() ? nullptr : it->second;
 }
 
-Archi_specification::Archi_specification(Archi_project* owner) : owner_(owner) {
+Archi_specification::Archi_specification(Archi_project* owner) : Archi_database(owner) {
     fill_factory();
     type_ = next_type(0);
     count_of(type_, count_);
@@ -65,10 +65,11 @@ bool Archi_specification::count_of(std::uint32_t type, std::int16_t& count) {
     return true;
 }
 
-bool Archi_specification::get_record(void* record, std::int32_t index, std::uint32_t type, bool ignore_filter) const {
+bool Archi_specification::get_record(attribute_record& record, std::int32_t index, std::uint32_t type,
+                                     bool ignore_filter) const {
     put_header(record, type, index);
     if (!ignore_filter && type_filter_ != 0 && type_filter_ != type) return false;
-    return host::call<api::fn::AttributeGet>(api::AttributeGet, record) == api::err::NoError;
+    return host::call<api::fn::AttributeGet>(api::AttributeGet, record.data()) == api::err::NoError;
 }
 
 void Archi_specification::sync_current() {
@@ -80,7 +81,7 @@ void Archi_specification::sync_current() {
 bool Archi_specification::step(std::int32_t i, bool forward) {
     std::uint32_t t = type_;
     std::int16_t c = count_;
-    api::Record<ar::Size> work;
+    attribute_record work;
     for (;;) {
         if (forward && ++i > c) {
             if (type_filter_ != 0) return false;
@@ -96,7 +97,7 @@ bool Archi_specification::step(std::int32_t i, bool forward) {
         if (t == 0) return false;
         if (!count_of(t, c)) c = 0;
         // Indices the host does not have (deleted attributes) are passed over.
-        if (get_record(work.data(), i, t, false)) {
+        if (get_record(work, i, t, false)) {
             record_ = work;
             sync_current();
             return true;
@@ -109,13 +110,12 @@ bool Archi_specification::last() { return step(count_ + 1, false); }
 bool Archi_specification::next() { return step(static_cast<std::int32_t>(index_), true); }
 bool Archi_specification::previous() { return step(static_cast<std::int32_t>(index_), false); }
 
-bool Archi_specification::fetch(void* record) {
-    api::Record<ar::HeaderSize> header;
-    std::memcpy(header.data(), record, ar::HeaderSize);
-    std::memset(record, 0, ar::Size);
-    std::memcpy(record, header.data(), ar::HeaderSize);
-    if (host::call<api::fn::AttributeGet>(api::AttributeGet, record) != api::err::NoError) return false;
-    std::memcpy(record_.data(), record, ar::Size);
+bool Archi_specification::fetch(attribute_record& record) {
+    attribute_record header_only;
+    std::memcpy(header_only.data(), record.data(), ar::HeaderSize);
+    record = header_only;
+    if (host::call<api::fn::AttributeGet>(api::AttributeGet, record.data()) != api::err::NoError) return false;
+    record_ = record;
     sync_current();
     type_filter_ = type_;
     return true;
@@ -127,40 +127,40 @@ std::uint32_t Archi_specification::resolve_type(std::uint32_t type, bool current
     return current_too ? type_ : 0;
 }
 
-bool Archi_specification::find_by_name(const std::string& name, std::uint32_t type, void* record) {
+bool Archi_specification::find_by_name(const std::string& name, std::uint32_t type, attribute_record& record) {
     const std::uint32_t t = resolve_type(type, false);
     if (t == 0) return false;
     put_header(record, t, 0);
-    std::memcpy(api::at(record, ar::Name), name.data(), std::min(name.size(), looked_up_name_length));
+    std::memcpy(api::at(record.data(), ar::Name), name.data(), std::min(name.size(), looked_up_name_length));
     return fetch(record);
 }
 
 bool Archi_specification::get_by_name(const std::string& name, std::uint32_t type) {
-    api::Record<ar::Size> work;
-    return find_by_name(name, type, work.data());
+    attribute_record work;
+    return find_by_name(name, type, work);
 }
 
 bool Archi_specification::get_by_index(std::uint16_t index, std::uint32_t type) {
     const std::uint32_t t = resolve_type(type, true);
     if (t == 0) return false;
-    api::Record<ar::Size> work;
-    put_header(work.data(), t, index);
-    return fetch(work.data());
+    attribute_record work;
+    put_header(work, t, index);
+    return fetch(work);
 }
 
-bool Archi_specification::fetch_type_index(void* record) {
-    const auto type = api::get<std::uint32_t>(record, ar::Type);
-    const auto index = api::get<std::int16_t>(record, ar::Index);
+bool Archi_specification::fetch_type_index(attribute_record& record) {
+    const auto type = record.get<std::uint32_t>(ar::Type);
+    const auto index = record.get<std::int16_t>(ar::Index);
     return get_record(record, index, type, true);
 }
 
 Archi_attribute* Archi_specification::create_attribute(std::int16_t index, std::uint32_t type) {
     const std::uint32_t t = resolve_type(type, true);
     if (t == 0) return nullptr;
-    api::Record<ar::Size> work;
-    if (!get_record(work.data(), index, t, true)) return nullptr;
+    attribute_record work;
+    if (!get_record(work, index, t, true)) return nullptr;
     const creator make = creator_for(work.get<std::uint32_t>(ar::Type));
-    return make ? make(work.data(), this) : nullptr;
+    return make ? make(work, this) : nullptr;
 }
 
 Archi_attribute* Archi_specification::create_current() {
@@ -168,14 +168,15 @@ Archi_attribute* Archi_specification::create_current() {
     creator make = nullptr;
     while (!(make = creator_for(type_)))
         if (!next()) return nullptr;
-    return make(record_.data(), this);
+    return make(record_, this);
 }
 
-bool Archi_specification::write_attribute(void* record, void* definitions) {
-    api::Record<api::rec::attribute_defs::Size> none;
-    void* defs = definitions ? definitions : none.data();
-    const int slot = api::get<std::int16_t>(record, ar::Index) != 0 ? api::AttributeModify : api::AttributeCreate;
-    return host::call<api::fn::AttributeWrite>(slot, record, defs) == api::err::NoError;
+bool Archi_specification::write_attribute(attribute_record& record, attribute_defs* definitions) {
+    attribute_defs none;
+    void* defs = definitions ? definitions->data() : none.data();
+    if (record.get<std::int16_t>(ar::Index) != 0)
+        return host::call<api::fn::AttributeModify>(api::AttributeModify, record.data(), defs) == api::err::NoError;
+    return host::call<api::fn::AttributeCreate>(api::AttributeCreate, record.data(), defs) == api::err::NoError;
 }
 
 bool Archi_specification::set_type_filter(std::uint32_t type) {

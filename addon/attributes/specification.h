@@ -9,49 +9,47 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
+#include "elements/attribute.h"
+#include "elements/database.h"
 
 namespace Archi_frame {
 
 class Archi_project;
-class Archi_attribute;
 class Archi_layer;
 
-class Archi_specification {
+class Archi_specification : public Archi_database, public Archi_attribute_writer {
 public:
-    using creator = Archi_attribute* (*)(const void* record, Archi_specification* owner);
+    using creator = Archi_attribute* (*)(const attribute_record& record, Archi_specification* owner);
 
     // Fills the factory on first use, then stands on the first attribute (the first pen).
     explicit Archi_specification(Archi_project* owner);
-    virtual ~Archi_specification() = default;
     Archi_specification(const Archi_specification&) = delete;
     Archi_specification& operator=(const Archi_specification&) = delete;
 
-    Archi_project* owner() const { return owner_; }
-
     // Cursor moves; false leaves the cursor where it was.
-    virtual bool first();
-    virtual bool last();
-    virtual bool next();
-    virtual bool previous();
+    bool first() override;
+    bool last() override;
+    bool next() override;
+    bool previous() override;
 
     // Lookups that make the found attribute current and keep the cursor within its type.
     // A type of 0 means the filter's type; get_by_index also falls back on the current type.
-    virtual bool find_by_name(const std::string& name, std::uint32_t type, void* record);
+    virtual bool find_by_name(const std::string& name, std::uint32_t type, attribute_record& record);
     virtual bool get_by_name(const std::string& name, std::uint32_t type);
     virtual bool get_by_index(std::uint16_t index, std::uint32_t type);
     // Reads the attribute the record's header names into it and makes it current.
-    virtual bool fetch(void* record);
+    virtual bool fetch(attribute_record& record);
 
     // New objects, owned by the caller; null when the attribute or its type's class is missing.
     virtual Archi_attribute* create_attribute(std::int16_t index, std::uint32_t type);
     virtual Archi_attribute* create_current();
 
     // Creates the attribute when the record's index is 0, otherwise changes it.
-    virtual bool write_attribute(void* record, void* definitions);
+    bool write_attribute(attribute_record& record, attribute_defs* definitions) override;
     // Restricts the cursor to one type (0: all) and moves to its first attribute.
     virtual bool set_type_filter(std::uint32_t type);
     // Reads the attribute (type, index) of the record's header into it; the cursor stays.
-    virtual bool fetch_type_index(void* record);
+    virtual bool fetch_type_index(attribute_record& record);
 
     virtual void show_and_unlock_layer(std::uint16_t index);
     virtual void show_and_unlock(Archi_layer& layer);
@@ -64,7 +62,7 @@ public:
     std::uint32_t current_type() const { return type_; }
     std::uint32_t current_index() const { return index_; }
     std::uint32_t type_filter() const { return type_filter_; }
-    const void* current_record() const { return record_.data(); }
+    const attribute_record& current_record() const { return record_; }
 
     static std::uint32_t next_type(std::uint32_t type) { return type >= last_type ? 0 : type + 1; }
     static std::uint32_t previous_type(std::uint32_t type) { return type == 0 ? last_type : type - 1; }
@@ -78,12 +76,11 @@ protected:
 
 private:
     bool step(std::int32_t start, bool forward);
-    bool get_record(void* record, std::int32_t index, std::uint32_t type, bool ignore_filter) const;
+    bool get_record(attribute_record& record, std::int32_t index, std::uint32_t type, bool ignore_filter) const;
     void sync_current();
     std::uint32_t resolve_type(std::uint32_t type, bool current_too) const;
 
-    Archi_project* owner_ = nullptr;
-    api::Record<api::rec::Attribute> record_;
+    attribute_record record_;
     std::uint32_t type_ = 0;
     std::uint32_t index_ = 0;
     std::uint32_t type_filter_ = 0;

@@ -1,85 +1,81 @@
+// The attribute base: the header copy, the type-name table, and the two writes (through
+// the specification that made the object, and a plain create in the project).
 #include "elements/attribute.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "api/record.h"
-#include "attributes/specification.h"
+#include "api/host_table.h"
 #include "core/host_call.h"
 
 namespace Archi_frame {
 
-namespace {
+namespace ah = api::rec::attribute_header;
 
-namespace ar = api::rec::attribute;
-
-struct type_name {
-    std::uint32_t type;
-    const char* name;
+const attribute_type_name_entry attribute_type_names[11] = {
+    {1, "Pen"},       {2, "Layer"},      {3, "LineType"},   {4, "FillType"}, {5, "Composite"}, {6, "Material"},
+    {7, "City"},      {8, "LayerCombo"}, {9, "Zone"},       {10, "Font"},    {0, ""},
 };
-constexpr type_name attribute_type_names[] = {{1, "Pen"},       {2, "Layer"},    {3, "LineType"}, {4, "FillType"},
-                                              {5, "Composite"}, {6, "Material"}, {7, "City"},     {8, "LayerCombo"},
-                                              {9, "Zone"},      {10, "Font"},    {0, ""}};
-constexpr std::size_t kept_name_length = 31;
 
+namespace {
+constexpr std::size_t kNameKept = 31;
+
+void header_from(Archi_attribute::header_record& header, const attribute_record& record) {
+    std::memcpy(header.data(), record.data(), ah::Size);
+}
 }  // namespace
 
-Archi_attribute::Archi_attribute(std::uint32_t type) { api::set<std::uint32_t>(header_.data(), ar::Type, type); }
+Archi_attribute::Archi_attribute(std::uint32_t type) { header_.set(ah::Type, type); }
 
-Archi_attribute::Archi_attribute(const void* record, Archi_specification* owner) : owner_(owner) {
-    std::memcpy(header_.data(), record, header_.size());
+Archi_attribute::Archi_attribute(const attribute_record& record, Archi_specification* owner) : owner_(owner) {
+    header_from(header_, record);
 }
-
-std::uint32_t Archi_attribute::type() const { return api::get<std::uint32_t>(header_.data(), ar::Type); }
-std::int16_t Archi_attribute::index() const { return api::get<std::int16_t>(header_.data(), ar::Index); }
-std::int16_t Archi_attribute::flags() const { return api::get<std::int16_t>(header_.data(), ar::Flags); }
-API_Guid Archi_attribute::guid() const { return api::get<API_Guid>(header_.data(), ar::Guid); }
 
 std::string Archi_attribute::name() const {
-    const char* field = reinterpret_cast<const char*>(api::at(header_.data(), ar::Name));
-    return std::string(field, strnlen(field, ar::NameSize));
+    const char* p = reinterpret_cast<const char*>(api::at(header_.data(), ah::Name));
+    return std::string(p, strnlen(p, ah::NameSize));
 }
 
-void Archi_attribute::set_index(std::int16_t index) { api::set<std::int16_t>(header_.data(), ar::Index, index); }
-
 void Archi_attribute::set_flags(std::int16_t flags) {
-    api::set<std::int16_t>(header_.data(), ar::Flags, flags);
+    header_.set(ah::Flags, flags);
     changed_ = true;
 }
 
 void Archi_attribute::set_name(const std::string& name) {
-    unsigned char* field = api::at(header_.data(), ar::Name);
-    std::memset(field, 0, ar::NameSize);
-    std::memcpy(field, name.data(), std::min(name.size(), kept_name_length));
+    unsigned char* field = api::at(header_.data(), ah::Name);
+    std::memset(field, 0, ah::NameSize);
+    std::memcpy(field, name.data(), std::min(name.size(), kNameKept));
     changed_ = true;
 }
 
 std::uint32_t Archi_attribute::type_from_name(const std::string& name) {
-    for (const type_name* t = attribute_type_names; t->type != 0; ++t)
-        if (name == t->name) return t->type;
+    for (const attribute_type_name_entry* e = attribute_type_names; e->type != 0; ++e)
+        if (name == e->name) return e->type;
     return 0;
 }
 
-bool Archi_attribute::write_header(void* record, Archi_specification& owner) {
-    std::memcpy(record, header_.data(), header_.size());
-    const bool written = owner.write_attribute(record, nullptr);
-    std::memcpy(header_.data(), record, header_.size());
+bool Archi_attribute::write_header(attribute_record& record, Archi_attribute_writer* writer) {
+    std::memcpy(record.data(), header_.data(), ah::Size);
+    const bool ok = writer && writer->write_attribute(record, nullptr);
+    header_from(header_, record);
     changed_ = false;
-    return written;
+    return ok;
 }
 
-bool Archi_attribute::read_header(const void* record) {
-    std::memcpy(header_.data(), record, header_.size());
+bool Archi_attribute::read_header(const attribute_record& record) {
+    header_from(header_, record);
     changed_ = false;
     return false;
 }
 
-bool Archi_attribute::create_in_project(void* record) {
-    api::Record<ar::Size> work;
-    std::memcpy(work.data(), record, ar::HeaderSize);
-    std::memcpy(record, work.data(), ar::Size);
-    api::Record<api::rec::attribute_defs::Size> defs;
-    const api::GSErrCode err = host::call<api::fn::AttributeWrite>(api::AttributeCreate, record, defs.data());
+bool Archi_attribute::create_in_project(attribute_record& record) {
+    header_record kept;
+    header_from(kept, record);
+    record = attribute_record{};
+    std::memcpy(record.data(), kept.data(), ah::Size);
+    attribute_defs defs;
+    const api::GSErrCode err =
+        host::call<api::fn::AttributeCreate>(api::AttributeCreate, record.data(), defs.data());
     host::call<api::fn::AttributeDefsDispose>(api::AttributeDefsDispose, defs.data());
     return err == api::err::NoError;
 }

@@ -36,7 +36,7 @@ void bind_library(api::FunctionTable& table);    // 87, 109, 111, 112
 void bind_sharing(api::FunctionTable& table);    // 100-105, 281, 282
 void bind_module_data(api::FunctionTable& table);  // 106-108
 void bind_tools(api::FunctionTable& table);      // 130, 219
-void bind_attributes(api::FunctionTable& table);  // 70, 71, 170-173
+void bind_attributes(api::FunctionTable& table);  // 70, 71, 145-147, 172
 
 template <typename Fn>
 inline void put(api::FunctionTable& table, int slot, Fn fn) {

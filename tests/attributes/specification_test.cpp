@@ -92,11 +92,11 @@ TEST_F(Specification, lookups_resolve_their_type_and_move_into_it) {
     EXPECT_FALSE(spec.next()) << "the one line type: the walk does not leave the type";
 
     api::Record<ar::Size> record;
-    EXPECT_FALSE(spec.find_by_name("Attic", 2, record.data()));
+    EXPECT_FALSE(spec.find_by_name("Attic", 2, record));
     EXPECT_EQ(record.get<std::uint32_t>(ar::Type), 2u);
     EXPECT_STREQ(reinterpret_cast<const char*>(api::at(record.data(), ar::Name)), "Attic");
     EXPECT_EQ(at(spec), position(3, 1)) << "a failed lookup leaves the cursor";
-    ASSERT_TRUE(spec.find_by_name("Frame Layer", 2, record.data()));
+    ASSERT_TRUE(spec.find_by_name("Frame Layer", 2, record));
     EXPECT_EQ(record.get<std::int16_t>(ar::Index), 3);
 }
 
@@ -128,16 +128,16 @@ TEST_F(Specification, writing_a_record_creates_at_index_0_and_modifies_otherwise
     api::Record<ar::Size> record;
     record.set<std::uint32_t>(ar::Type, 10);
     std::strcpy(reinterpret_cast<char*>(api::at(record.data(), ar::Name)), "Courier New Western");
-    ASSERT_TRUE(spec.write_attribute(record.data(), nullptr));
+    ASSERT_TRUE(spec.write_attribute(record, nullptr));
     EXPECT_EQ(record.get<std::int16_t>(ar::Index), 3);
     EXPECT_EQ(host().model().fonts.back().name, "Courier New Western");
 
     api::Record<ar::Size> walls;
     walls.set<std::uint32_t>(ar::Type, 2);
     walls.set<std::int16_t>(ar::Index, 2);
-    ASSERT_TRUE(spec.fetch_type_index(walls.data()));
+    ASSERT_TRUE(spec.fetch_type_index(walls));
     walls.set<std::int16_t>(ar::Flags, ar::LayerLocked);
-    ASSERT_TRUE(spec.write_attribute(walls.data(), nullptr));
+    ASSERT_TRUE(spec.write_attribute(walls, nullptr));
     EXPECT_TRUE(layer(2).locked);
     EXPECT_EQ(host().model().layers.size(), 4u);
 }

@@ -61,10 +61,10 @@ protected:
     api::GSErrCode get(Attribute& rec) { return fake::call<api::fn::AttributeGet>(api::AttributeGet, rec.data()); }
     api::GSErrCode create(Attribute& rec) {
         api::Record<api::rec::attribute_defs::Size> defs;
-        return fake::call<api::fn::AttributeWrite>(api::AttributeCreate, rec.data(), defs.data());
+        return fake::call<api::fn::AttributeCreate>(api::AttributeCreate, rec.data(), defs.data());
     }
     api::GSErrCode modify(Attribute& rec) {
-        return fake::call<api::fn::AttributeWrite>(api::AttributeModify, rec.data(), static_cast<void*>(nullptr));
+        return fake::call<api::fn::AttributeModify>(api::AttributeModify, rec.data(), static_cast<void*>(nullptr));
     }
     static std::string name(const Attribute& rec) {
         const char* p = reinterpret_cast<const char*>(api::at(rec.data(), ar::Name));
