@@ -253,32 +253,32 @@ api::GSErrCode attribute_modify(api::ModuleHandle handle, void* record, void* de
         [] { return api::err::BadIndex; });
 }
 
+// A new handle of one record of `size` bytes per item, each written by `put`; null when
+// the memory cannot be had.
+template <typename T, typename Put>
+GSHandle list_records(const std::vector<T>& items, std::size_t size, Put put) {
+    GSHandle h = BMAllocateHandle(Int64(items.size() * size), ALLOCATE_CLEAR, 0);
+    if (!h) return nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) put(reinterpret_cast<unsigned char*>(*h) + i * size, items[i]);
+    return h;
+}
+
 GSHandle skin_records(const Composite& c) {
     namespace sk = api::rec::skin;
-    GSHandle h = BMAllocateHandle(Int64(c.skins.size() * sk::Size), ALLOCATE_CLEAR, 0);
-    if (!h) return nullptr;
-    for (std::size_t i = 0; i < c.skins.size(); ++i) {
-        unsigned char* r = reinterpret_cast<unsigned char*>(*h) + i * sk::Size;
-        const Skin& s = c.skins[i];
+    return list_records(c.skins, sk::Size, [](unsigned char* r, const Skin& s) {
         api::set<std::int16_t>(r, sk::Fill, s.fill);
         api::set<std::int16_t>(r, sk::Pen, s.pen);
         api::set<std::int16_t>(r, sk::Flags, s.core ? sk::Core : std::int16_t(0));
         api::set<double>(r, sk::Thickness, s.thickness);
-    }
-    return h;
+    });
 }
 
 GSHandle state_records(const LayerCombination& c) {
     namespace ls = api::rec::layer_state;
-    GSHandle h = BMAllocateHandle(Int64(c.states.size() * ls::Size), ALLOCATE_CLEAR, 0);
-    if (!h) return nullptr;
-    for (std::size_t i = 0; i < c.states.size(); ++i) {
-        unsigned char* r = reinterpret_cast<unsigned char*>(*h) + i * ls::Size;
-        const LayerState& s = c.states[i];
+    return list_records(c.states, ls::Size, [](unsigned char* r, const LayerState& s) {
         api::set<std::int32_t>(r, ls::Layer, s.layer);
         api::set<std::int16_t>(r, ls::Flags, std::int16_t((s.hidden ? ar::LayerHidden : 0) | (s.locked ? ar::LayerLocked : 0)));
-    }
-    return h;
+    });
 }
 
 api::GSErrCode attribute_memo_get(api::ModuleHandle handle, std::int32_t type, std::int16_t index, void* memo) {

@@ -181,6 +181,36 @@ TEST_F(AttributeFiles, FillsAndMaterialsReadBackAsSaved) {
     EXPECT_TRUE(host::load_project(out) == m);
 }
 
+constexpr const char* kAllTypes = R"({"stavework_project": 1,
+    "pens": [{"index": 1, "name": "Black"}, {"index": 4, "name": "Blue", "flags": 8}],
+    "layers": [{"index": 1, "name": "ArchiCAD Layer"}, {"index": 3, "name": "Frame Layer", "locked": true,
+                "outside_workspace": true}],
+    "line_types": [{"index": 1, "name": "Solid Line"}],
+    "fills": [{"index": 1, "name": "Solid"}],
+    "composites": [{"index": 2, "name": "Stud Wall", "skins": [{"thickness": 10, "fill": 1},
+                   {"thickness": 90, "core": true, "pen": 3}]}],
+    "materials": [{"index": 1, "name": "Pine"}],
+    "cities": [{"index": 1, "name": "Wellington"}],
+    "layer_combinations": [{"index": 1, "name": "All", "states": [{"layer": 3, "hidden": true}]}],
+    "current_layer_combination": 1,
+    "zone_categories": [{"index": 1, "name": "Living"}],
+    "fonts": [{"index": 1, "name": "Arial Western"}],
+    "profiles": [{"index": 2, "name": "Plate"}]})";
+
+TEST_F(AttributeFiles, EveryTableReadsBackAsSaved) {
+    host::Model m = host::load_project(write(kAllTypes));
+    EXPECT_EQ(m.pens[1], (host::NamedAttribute{4, "Blue", 8}));
+    EXPECT_EQ(m.layers[1], (host::Layer{3, "Frame Layer", true, false, true}));
+    ASSERT_EQ(m.composites.size(), 1u);
+    EXPECT_EQ(m.composites[0].skins[1], (host::Skin{90, true, 0, 3}));
+    EXPECT_EQ(m.layer_combinations[0].states, (std::vector<host::LayerState>{{3, true, false}}));
+    EXPECT_EQ(m.current_layer_combination, 1);
+    EXPECT_EQ(m.profiles[0].name, "Plate");
+    const std::string out = (dir / "saved.json").string();
+    host::save_project(m, out);
+    EXPECT_TRUE(host::load_project(out) == m);
+}
+
 struct BadAttribute {
     const char* name;
     const char* members;
@@ -216,7 +246,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadAttribute{"pattern_byte", R"("fills": [{"index": 1, "name": "a", "pattern": [1, 2, 3, 4, 5, 6, 7, 256]}])",
                      "/fills/0/pattern/7", ""},
         BadAttribute{"unknown_key", R"("materials": [{"index": 1, "name": "a", "colour": [0, 0, 0]}])",
-                     "/materials/0/colour", "unknown member"}),
+                     "/materials/0/colour", "unknown member"},
+        BadAttribute{"name_twice", R"("fonts": [{"index": 1, "name": "Arial"}, {"index": 2, "name": "Arial"}])",
+                 "/fonts/1/name", "given twice"},
+        BadAttribute{"layer_index_twice", R"("layers": [{"index": 1, "name": "a"}, {"index": 1, "name": "b"}])",
+                 "/layers/1/index", "given twice"},
+        BadAttribute{"skin_thickness", R"("composites": [{"index": 1, "name": "c", "skins": [{"thickness": 0}]}])",
+                 "/composites/0/skins/0/thickness", "thicker than 0"},
+        BadAttribute{"skin_fill", R"("composites": [{"index": 1, "name": "c", "skins": [{"thickness": 5, "fill": 2}]}])",
+                 "/composites/0/skins/0/fill", "no fill has the index 2"},
+        BadAttribute{"no_skins", R"("composites": [{"index": 1, "name": "c", "skins": []}])", "/composites/0/skins",
+                 "at least one skin"},
+        BadAttribute{"state_layer", R"("layer_combinations": [{"index": 1, "name": "c", "states": [{"layer": 9}]}])",
+                 "/layer_combinations/0/states/0/layer", "no layer has the index 9"},
+        BadAttribute{"current_combination", R"("current_layer_combination": 2)", "/current_layer_combination",
+                 "no layer combination"},
+        BadAttribute{"unknown_pen_key", R"("pens": [{"index": 1, "name": "p", "colour": 3}])", "/pens/0/colour",
+                 "unknown member"},
+        BadAttribute{"index_beyond_the_record", R"("profiles": [{"index": 40000, "name": "p"}])", "/profiles/0/index", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AttributeFiles, ANameLongerThanTheHostsRecordHoldsIsRefused) {

@@ -1,22 +1,16 @@
 // The host's attribute tables of every type: counts and reads with gaps in the indices,
 // reads by name, creating and changing attributes, the lists kept in attribute memos,
-// layer combinations, and how project files declare and check them.
+// layer combinations and story commands. Project files: attribute_services_test.cpp.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 
 #include "api/core_records.h"
 #include "api/host_records.h"
 #include "api/record.h"
 #include "host/app/host.h"
-#include "host/model/json_read.h"
 #include "host/model/model.h"
-#include "host/model/project_file.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
 #include "tests/host/started_host.h"
@@ -24,7 +18,6 @@
 namespace {
 
 namespace ar = api::rec::attribute;
-namespace fs = std::filesystem;
 using Attribute = api::Record<ar::Size>;
 
 class AttributeTables : public Started_host {
@@ -271,97 +264,5 @@ TEST_F(AttributeTables, OnlyGoingToAStoryAndSettingItsLevelAreServed) {
         << "the ground floor cannot rise above the first";
     EXPECT_EQ(host.model().stories[0].level, 0.0);
 }
-
-// ---- project files ----
-
-class AttributeProjectFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("stavework_attr_tables_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string write(const std::string& text) {
-        std::string path = (dir / "p.json").string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    fs::path dir;
-};
-
-constexpr const char* kAllTypes = R"({"stavework_project": 1,
-    "pens": [{"index": 1, "name": "Black"}, {"index": 4, "name": "Blue", "flags": 8}],
-    "layers": [{"index": 1, "name": "ArchiCAD Layer"}, {"index": 3, "name": "Frame Layer", "locked": true,
-                "outside_workspace": true}],
-    "line_types": [{"index": 1, "name": "Solid Line"}],
-    "fills": [{"index": 1, "name": "Solid"}],
-    "composites": [{"index": 2, "name": "Stud Wall", "skins": [{"thickness": 10, "fill": 1},
-                   {"thickness": 90, "core": true, "pen": 3}]}],
-    "materials": [{"index": 1, "name": "Pine"}],
-    "cities": [{"index": 1, "name": "Wellington"}],
-    "layer_combinations": [{"index": 1, "name": "All", "states": [{"layer": 3, "hidden": true}]}],
-    "current_layer_combination": 1,
-    "zone_categories": [{"index": 1, "name": "Living"}],
-    "fonts": [{"index": 1, "name": "Arial Western"}],
-    "profiles": [{"index": 2, "name": "Plate"}]})";
-
-TEST_F(AttributeProjectFiles, EveryTableReadsBackAsSaved) {
-    host::Model m = host::load_project(write(kAllTypes));
-    EXPECT_EQ(m.pens[1], (host::NamedAttribute{4, "Blue", 8}));
-    EXPECT_EQ(m.layers[1], (host::Layer{3, "Frame Layer", true, false, true}));
-    ASSERT_EQ(m.composites.size(), 1u);
-    EXPECT_EQ(m.composites[0].skins[1], (host::Skin{90, true, 0, 3}));
-    EXPECT_EQ(m.layer_combinations[0].states, (std::vector<host::LayerState>{{3, true, false}}));
-    EXPECT_EQ(m.current_layer_combination, 1);
-    EXPECT_EQ(m.profiles[0].name, "Plate");
-    const std::string out = (dir / "saved.json").string();
-    host::save_project(m, out);
-    EXPECT_TRUE(host::load_project(out) == m);
-}
-
-struct BadTable {
-    const char* name;
-    const char* members;
-    const char* position;
-    const char* message;
-};
-void PrintTo(const BadTable& b, std::ostream* out) { *out << b.name; }
-
-class BadAttributeTables : public AttributeProjectFiles, public ::testing::WithParamInterface<BadTable> {};
-
-TEST_P(BadAttributeTables, AreRefusedAtTheMember) {
-    const BadTable& b = GetParam();
-    try {
-        host::load_project(write(std::string(R"({"stavework_project": 1, )") + b.members + "}"));
-        FAIL() << "loaded";
-    } catch (const host::JsonFormatError& e) {
-        EXPECT_EQ(e.position(), b.position);
-        EXPECT_NE(e.message().find(b.message), std::string::npos) << e.message();
-        EXPECT_NE(e.file().find("p.json"), std::string::npos);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadAttributeTables,
-    ::testing::Values(
-        BadTable{"name_twice", R"("fonts": [{"index": 1, "name": "Arial"}, {"index": 2, "name": "Arial"}])",
-                 "/fonts/1/name", "given twice"},
-        BadTable{"layer_index_twice", R"("layers": [{"index": 1, "name": "a"}, {"index": 1, "name": "b"}])",
-                 "/layers/1/index", "given twice"},
-        BadTable{"skin_thickness", R"("composites": [{"index": 1, "name": "c", "skins": [{"thickness": 0}]}])",
-                 "/composites/0/skins/0/thickness", "thicker than 0"},
-        BadTable{"skin_fill", R"("composites": [{"index": 1, "name": "c", "skins": [{"thickness": 5, "fill": 2}]}])",
-                 "/composites/0/skins/0/fill", "no fill has the index 2"},
-        BadTable{"no_skins", R"("composites": [{"index": 1, "name": "c", "skins": []}])", "/composites/0/skins",
-                 "at least one skin"},
-        BadTable{"state_layer", R"("layer_combinations": [{"index": 1, "name": "c", "states": [{"layer": 9}]}])",
-                 "/layer_combinations/0/states/0/layer", "no layer has the index 9"},
-        BadTable{"current_combination", R"("current_layer_combination": 2)", "/current_layer_combination",
-                 "no layer combination"},
-        BadTable{"unknown_key", R"("pens": [{"index": 1, "name": "p", "colour": 3}])", "/pens/0/colour",
-                 "unknown member"},
-        BadTable{"index_beyond_the_record", R"("profiles": [{"index": 40000, "name": "p"}])", "/profiles/0/index", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
