@@ -123,6 +123,14 @@ TEST_F(Story_list, set_level_through_a_listed_story_writes_it_and_the_list_reads
     EXPECT_EQ(list.count(), 5);
 }
 
+TEST_F(Story_list, set_level_on_a_copy_with_its_owner_changes_the_copy_and_reloads_the_list) {
+    Archi_story_list list;
+    Archi_story story(list.find_by_index(0), false);
+    EXPECT_TRUE(story.set_level(0.5));
+    EXPECT_EQ(story.level(), 0.5);
+    EXPECT_EQ(list.find_by_index(0).level(), 0.5);
+}
+
 TEST_F(Story_list, set_level_on_a_story_without_owner_changes_that_story) {
     Archi_story_list list;
     Archi_story story(list.find_by_index(2), true);
