@@ -217,6 +217,18 @@ TEST_F(Spec_cache, get_current_does_not_move_past_types_without_a_class) {
     EXPECT_EQ(cache.attribute_count(7), 0);
 }
 
+TEST_F(Spec_cache, showing_a_layer_writes_a_copy_and_leaves_the_kept_object) {
+    Archi_spec_cache cache(nullptr);
+    Archi_attribute* kept = cache.get_attribute(5, 2);
+    ASSERT_NE(kept, nullptr);
+    cache.show_and_unlock_layer(5);
+    EXPECT_FALSE(layer(5).locked);
+    EXPECT_EQ(kept->flags(), ar::LayerLocked) << "the kept object is not refreshed until it is dropped";
+    EXPECT_EQ(cache.get_attribute(5, 2), kept);
+    cache.flush();
+    EXPECT_EQ(cache.get_attribute(5, 2)->flags(), 0);
+}
+
 TEST_F(Spec_cache, a_cached_composite_reads_its_skins_once_for_every_copy) {
     Archi_spec_cache cache(nullptr);
     auto* kept = dynamic_cast<Archi_comp_wall*>(cache.get_attribute(1, 5));
