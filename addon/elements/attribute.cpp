@@ -75,7 +75,7 @@ bool Archi_attribute::create_in_project(attribute_record& record) {
     std::memcpy(record.data(), kept.data(), ah::Size);
     attribute_defs defs;
     const api::GSErrCode err =
-        host::call<api::fn::AttributeCreate>(api::AttributeCreate, record.data(), defs.data());
+        host::call<api::fn::AttributeWrite>(api::AttributeCreate, record.data(), defs.data());
     host::call<api::fn::AttributeDefsDispose>(api::AttributeDefsDispose, defs.data());
     return err == api::err::NoError;
 }

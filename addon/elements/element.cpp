@@ -531,7 +531,7 @@ std::int32_t Archi_element::check_layer() {
     }
     if (cleared == 0) return go_on;
     layer.set(ah::Flags, std::int16_t(flags & ~cleared));
-    if (host::call<api::fn::AttributeModify>(api::AttributeModify, layer.data(), static_cast<void*>(nullptr)) !=
+    if (host::call<api::fn::AttributeWrite>(api::AttributeModify, layer.data(), static_cast<void*>(nullptr)) !=
         api::err::NoError)
         return cancel;
     return go_on;
