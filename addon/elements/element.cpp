@@ -503,7 +503,7 @@ std::int32_t Archi_element::check_layer() {
     namespace ah = api::rec::attribute_header;
     constexpr std::int32_t go_on = 3;
     constexpr std::int32_t cancel = 2;
-    attribute_record layer;
+    api::Record<api::rec::Attribute> layer;
     layer.set(ah::Type, attribute_type::layer);
     layer.set(ah::Index, this->layer());
     if (host::call<api::fn::AttributeGet>(api::AttributeGet, layer.data()) != api::err::NoError)
