@@ -111,8 +111,9 @@ constexpr std::size_t NameBytes = 48;
 // Menu item flags: 'GMIF' p1 = menu_item_ref record, p2 = u32* flags (read);
 //                  'SMIF' p1 = menu_item_ref record, p2 = const u32* flags (written).
 
-// Utility dispatcher, 'NTOE': p1 = the selection record the host handed to the selection
-// handler, p2 = u32* that receives the selected element's type id.
+// Utility dispatcher, 'NTOE': p1 = a record that starts with a u32 neighbour id (the
+// selection record the host handed to the selection handler, or a pick record), p2 = u32*
+// that receives the element type id of that neighbour id.
 
 // Automate dispatcher (slot 61), 'RBLD': p1 = const u32* flag (1: rebuild and redraw the
 // current view). Database dispatcher (slot 62), 'RBDB': no arguments, rebuilds the plan
