@@ -38,6 +38,11 @@ void bind_module_data(api::FunctionTable& table);  // 106-108
 void bind_tools(api::FunctionTable& table);      // 130, 219
 void bind_attributes(api::FunctionTable& table);  // 70, 71
 
+// Reservations of the shared project, by the GUIDs of what they guard (kinds of objects
+// or elements): all or nothing, refused when another user holds one.
+api::GSErrCode reserve_guids(HostState& d, const GS::Guid* guids, std::int32_t count, GSHandle* conflicts);
+api::GSErrCode release_guids(HostState& d, const GS::Guid* guids, std::int32_t count);
+
 template <typename Fn>
 inline void put(api::FunctionTable& table, int slot, Fn fn) {
     table.slot[slot] = reinterpret_cast<api::HostFunction>(fn);
