@@ -103,8 +103,8 @@ bool Archi_layer_combo::read_states() {
 }
 
 bool Archi_layer_combo::load_states() {
-    load_list(is_loaded(), states_, [this] { return read_states(); }, "Error retrieving layer combination memo data.");
-    set_loaded(true);
+    load_list(loaded_, states_, [this] { return read_states(); }, "Error retrieving layer combination memo data.");
+    loaded_ = true;
     return true;
 }
 
@@ -122,8 +122,8 @@ bool Archi_comp_wall::read_fills() {
 }
 
 bool Archi_comp_wall::load_fills() {
-    load_list(is_loaded(), fills_, [this] { return read_fills(); }, "Error retrieving composite memo data.");
-    set_loaded(true);
+    load_list(loaded_, fills_, [this] { return read_fills(); }, "Error retrieving composite memo data.");
+    loaded_ = true;
     return true;
 }
 

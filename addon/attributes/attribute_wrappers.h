@@ -27,21 +27,21 @@ public:
     static constexpr std::size_t part_size = Part;
 
     Archi_attribute_of() : Archi_attribute(Type) {}
-    Archi_attribute_of(const attribute_record& record, Archi_specification* owner) : Archi_attribute(record, owner) {
-        std::memcpy(part_.data(), record.data(), Part);
+    // From a full host record, as the specification read it.
+    Archi_attribute_of(const void* record, Archi_specification* owner) : Archi_attribute(record, owner) {
+        std::memcpy(part_.data(), record, Part);
     }
 
-    static Archi_attribute* create(const attribute_record& record, Archi_specification* owner) {
-        return new Derived(record, owner);
-    }
+    static Archi_attribute* create(const void* record, Archi_specification* owner) { return new Derived(record, owner); }
 
     // The type part into a work record whose other bytes carry nothing, under the header.
-    bool write(Archi_specification* owner) override {
+    bool write(Archi_specification& owner) override {
         attribute_record work;
         std::memcpy(work.data(), part_.data(), Part);
-        return write_header(work, owner);
+        return write_header(work.data(), owner);
     }
     Archi_attribute* clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    bool read() override { return false; }
 
 protected:
     // The type part as read, its header copy included.

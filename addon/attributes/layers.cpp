@@ -18,7 +18,7 @@ Archi_layer::Archi_layer() { api::set<std::uint32_t>(part_.data(), ar::LayerFiel
 void Archi_layer::change_flag(Archi_specification& owner, std::int16_t bit, bool on) {
     if (((flags() & bit) != 0) == on) return;
     set_flags(static_cast<std::int16_t>(on ? flags() | bit : flags() & ~bit));
-    write(&owner);
+    write(owner);
 }
 
 void Archi_layer::show(Archi_specification& owner) { change_flag(owner, ar::LayerHidden, false); }
@@ -27,8 +27,8 @@ void Archi_layer::lock(Archi_specification& owner) { change_flag(owner, ar::Laye
 void Archi_layer::unlock(Archi_specification& owner) { change_flag(owner, ar::LayerLocked, false); }
 
 Archi_layer* Archi_layer::create_in_project(attribute_record& record, Archi_specification* owner) {
-    if (!Archi_attribute::create_in_project(record)) return nullptr;
-    return new Archi_layer(record, owner);
+    if (!Archi_attribute::create_in_project(record.data())) return nullptr;
+    return new Archi_layer(record.data(), owner);
 }
 
 // Saver.
@@ -69,7 +69,7 @@ bool Archi_layer_saver::restore() {
         std::unique_ptr<Archi_attribute> layer(spec.create_attribute(recorded.index, ar::LayerType));
         if (!layer || layer->flags() == recorded.flags) continue;
         layer->set_flags(recorded.flags);
-        if (!layer->write(&spec)) return false;
+        if (!layer->write(spec)) return false;
     }
     return true;
 }

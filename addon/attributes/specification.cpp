@@ -160,7 +160,7 @@ Archi_attribute* Archi_specification::create_attribute(std::int16_t index, std::
     attribute_record work;
     if (!get_record(work, index, t, true)) return nullptr;
     const creator make = creator_for(work.get<std::uint32_t>(ar::Type));
-    return make ? make(work, this) : nullptr;
+    return make ? make(work.data(), this) : nullptr;
 }
 
 Archi_attribute* Archi_specification::create_current() {
@@ -168,15 +168,14 @@ Archi_attribute* Archi_specification::create_current() {
     creator make = nullptr;
     while (!(make = creator_for(type_)))
         if (!next()) return nullptr;
-    return make(record_, this);
+    return make(record_.data(), this);
 }
 
-bool Archi_specification::write_attribute(attribute_record& record, attribute_defs* definitions) {
+bool Archi_specification::write_attribute(void* record, void* definitions) {
     attribute_defs none;
-    void* defs = definitions ? definitions->data() : none.data();
-    if (record.get<std::int16_t>(ar::Index) != 0)
-        return host::call<api::fn::AttributeModify>(api::AttributeModify, record.data(), defs) == api::err::NoError;
-    return host::call<api::fn::AttributeCreate>(api::AttributeCreate, record.data(), defs) == api::err::NoError;
+    void* defs = definitions ? definitions : none.data();
+    const int slot = api::get<std::int16_t>(record, ar::Index) != 0 ? api::AttributeModify : api::AttributeCreate;
+    return host::call<api::fn::AttributeWrite>(slot, record, defs) == api::err::NoError;
 }
 
 bool Archi_specification::set_type_filter(std::uint32_t type) {

@@ -17,9 +17,12 @@ namespace Archi_frame {
 class Archi_project;
 class Archi_layer;
 
+using attribute_record = api::Record<api::rec::Attribute>;
+using attribute_defs = api::Record<api::rec::attribute_definitions::Size>;
+
 class Archi_specification : public Archi_database, public Archi_attribute_writer {
 public:
-    using creator = Archi_attribute* (*)(const attribute_record& record, Archi_specification* owner);
+    using creator = Archi_attribute* (*)(const void* record, Archi_specification* owner);
 
     // Fills the factory on first use, then stands on the first attribute (the first pen).
     explicit Archi_specification(Archi_project* owner);
@@ -45,7 +48,7 @@ public:
     virtual Archi_attribute* create_current();
 
     // Creates the attribute when the record's index is 0, otherwise changes it.
-    bool write_attribute(attribute_record& record, attribute_defs* definitions) override;
+    bool write_attribute(void* record, void* definitions) override;
     // Restricts the cursor to one type (0: all) and moves to its first attribute.
     virtual bool set_type_filter(std::uint32_t type);
     // Reads the attribute (type, index) of the record's header into it; the cursor stays.

@@ -1,6 +1,6 @@
 // The attribute services: the count of a type's attributes (70), one attribute's record
-// by index or by name (71), creating (145) and changing (146) an attribute, the release
-// of definitions (147) and the lists kept outside the record (172: a composite's skins,
+// by index or by name (71), creating (170) and changing (171) an attribute, the release
+// of definitions (173) and the lists kept outside the record (172: a composite's skins,
 // a layer combination's layer states). The count is the highest index, since a deleted
 // attribute leaves its index empty; reading an empty index answers err::BadIndex.
 #include <cstring>
@@ -310,7 +310,7 @@ api::GSErrCode attribute_defs_dispose(api::ModuleHandle handle, void* defs) {
     HostState* d = host_for(handle, "attribute definitions dispose");
     if (!d) return api::err::BadParameter;
     if (!defs) return api::err::BadParameter;
-    namespace ad = api::rec::attribute_defs;
+    namespace ad = api::rec::attribute_definitions;
     for (std::size_t i = 0; i < ad::Size / sizeof(GSHandle); ++i) {
         GSHandle h = api::get<GSHandle>(defs, i * sizeof(GSHandle));
         if (h) BMKillHandle(&h);
@@ -324,8 +324,8 @@ api::GSErrCode attribute_defs_dispose(api::ModuleHandle handle, void* defs) {
 void bind_attributes(api::FunctionTable& table) {
     put<api::fn::AttributeCount>(table, api::AttributeCount, &attribute_count);
     put<api::fn::AttributeGet>(table, api::AttributeGet, &attribute_get);
-    put<api::fn::AttributeCreate>(table, api::AttributeCreate, &attribute_create);
-    put<api::fn::AttributeModify>(table, api::AttributeModify, &attribute_modify);
+    put<api::fn::AttributeWrite>(table, api::AttributeCreate, &attribute_create);
+    put<api::fn::AttributeWrite>(table, api::AttributeModify, &attribute_modify);
     put<api::fn::AttributeMemoGet>(table, api::AttributeMemoGet, &attribute_memo_get);
     put<api::fn::AttributeDefsDispose>(table, api::AttributeDefsDispose, &attribute_defs_dispose);
 }

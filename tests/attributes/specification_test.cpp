@@ -128,7 +128,7 @@ TEST_F(Specification, writing_a_record_creates_at_index_0_and_modifies_otherwise
     api::Record<ar::Size> record;
     record.set<std::uint32_t>(ar::Type, 10);
     std::strcpy(reinterpret_cast<char*>(api::at(record.data(), ar::Name)), "Courier New Western");
-    ASSERT_TRUE(spec.write_attribute(record, nullptr));
+    ASSERT_TRUE(spec.write_attribute(record.data(), nullptr));
     EXPECT_EQ(record.get<std::int16_t>(ar::Index), 3);
     EXPECT_EQ(host().model().fonts.back().name, "Courier New Western");
 
@@ -137,7 +137,7 @@ TEST_F(Specification, writing_a_record_creates_at_index_0_and_modifies_otherwise
     walls.set<std::int16_t>(ar::Index, 2);
     ASSERT_TRUE(spec.fetch_type_index(walls));
     walls.set<std::int16_t>(ar::Flags, ar::LayerLocked);
-    ASSERT_TRUE(spec.write_attribute(walls, nullptr));
+    ASSERT_TRUE(spec.write_attribute(walls.data(), nullptr));
     EXPECT_TRUE(layer(2).locked);
     EXPECT_EQ(host().model().layers.size(), 4u);
 }

@@ -53,11 +53,11 @@ protected:
     }
     api::GSErrCode get(Attribute& rec) { return fake::call<api::fn::AttributeGet>(api::AttributeGet, rec.data()); }
     api::GSErrCode create(Attribute& rec) {
-        api::Record<api::rec::attribute_defs::Size> defs;
-        return fake::call<api::fn::AttributeCreate>(api::AttributeCreate, rec.data(), defs.data());
+        api::Record<api::rec::attribute_definitions::Size> defs;
+        return fake::call<api::fn::AttributeWrite>(api::AttributeCreate, rec.data(), defs.data());
     }
     api::GSErrCode modify(Attribute& rec) {
-        return fake::call<api::fn::AttributeModify>(api::AttributeModify, rec.data(), static_cast<void*>(nullptr));
+        return fake::call<api::fn::AttributeWrite>(api::AttributeModify, rec.data(), static_cast<void*>(nullptr));
     }
     static std::string name(const Attribute& rec) {
         const char* p = reinterpret_cast<const char*>(api::at(rec.data(), ar::Name));
@@ -238,7 +238,7 @@ TEST_F(AttributeTables, MakingACombinationCurrentSetsItsLayers) {
 }
 
 TEST_F(AttributeTables, DisposingDefinitionsFreesTheirHandlesAndClearsThem) {
-    api::Record<api::rec::attribute_defs::Size> defs;
+    api::Record<api::rec::attribute_definitions::Size> defs;
     defs.set<GSHandle>(16, BMAllocateHandle(32, ALLOCATE_CLEAR, 0));
     ASSERT_EQ(fake::call<api::fn::AttributeDefsDispose>(api::AttributeDefsDispose, defs.data()), 0);
     EXPECT_EQ(defs.get<GSHandle>(16), nullptr);
