@@ -115,7 +115,7 @@ TEST_P(Refused_writes, KeepTheElementAndTheChangedFlag) {
     ASSERT_TRUE(e);
     const API_Guid before = e->guid();
     e->mark_changed();
-    host().clear_slot(c.slot);
+    empty_slot(c.slot);
     EXPECT_FALSE(c.replace ? e->replace(nullptr) : e->store(nullptr, nullptr));
     EXPECT_TRUE(e->is_changed());
     EXPECT_EQ(e->guid(), before);

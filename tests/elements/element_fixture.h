@@ -114,6 +114,7 @@ protected:
         start();
     }
     void TearDown() override {
+        for (auto [slot, fn] : emptied_) Archi_frame::host::boundary().table.slot[slot] = fn;
         if (Archi_frame::application().has_project()) Archi_frame::application().close_project();
         core_test::Host_test::TearDown();
         element_factory_map() = saved_factories_;
@@ -131,6 +132,13 @@ protected:
         ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
     }
     Archi_plan& plan() { return Archi_frame::application().project(0).plan(); }
+    // The add-on finds the host's service empty (until the test ends), as with a host
+    // that cannot give it.
+    void empty_slot(int slot) {
+        api::HostFunction& fn = Archi_frame::host::boundary().table.slot[slot];
+        emptied_.emplace_back(slot, fn);
+        fn = nullptr;
+    }
 
     static API_Guid guid(const char* text) {
         API_Guid g;
@@ -142,6 +150,7 @@ protected:
 
 private:
     std::map<std::uint32_t, element_factory> saved_factories_;
+    std::vector<std::pair<int, api::HostFunction>> emptied_;
 };
 
 // Walls of a small plan: four walls, the second with a window and a door, the fourth with

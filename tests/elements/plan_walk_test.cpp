@@ -217,7 +217,7 @@ TEST_F(Plan_walk, WrappersByGuidAndByIndex) {
 
 TEST_F(Plan_walk, AFailedScaleQueryAnswersZero) {
     open(four_walls);
-    host().clear_slot(api::DatabaseCall);
+    empty_slot(api::DatabaseCall);
     EXPECT_EQ(plan().drawing_scale(), 0.0);
 }
 

@@ -57,7 +57,7 @@ TEST_F(Element_sets, ARefusedRewriteKeepsTheOldSet) {
     ASSERT_TRUE(set.create());
     const API_Guid made = set.guid();
     ASSERT_TRUE(set.add_element(a3.get()));
-    host().clear_slot(api::ElementSetCreate);
+    empty_slot(api::ElementSetCreate);
     EXPECT_FALSE(set.create());
     EXPECT_TRUE(set.is_changed());
     Archi_element_set old(made);
