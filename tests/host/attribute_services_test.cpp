@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "api/host_records.h"
 #include "api/record.h"
@@ -195,7 +196,9 @@ constexpr const char* kAllTypes = R"({"stavework_project": 1,
     "current_layer_combination": 1,
     "zone_categories": [{"index": 1, "name": "Living"}],
     "fonts": [{"index": 1, "name": "Arial Western"}],
-    "profiles": [{"index": 2, "name": "Plate"}]})";
+    "profiles": [{"index": 2, "name": "Plate"}],
+    "walls": [{"guid": "{3A1E6F20-5B7C-4D11-9E0A-0000000000A1}", "start": [0, 0], "end": [4, 0], "thickness": 0.3,
+               "height": 2.7, "fill": -2}]})";
 
 TEST_F(AttributeFiles, EveryTableReadsBackAsSaved) {
     host::Model m = host::load_project(write(kAllTypes));
@@ -206,6 +209,7 @@ TEST_F(AttributeFiles, EveryTableReadsBackAsSaved) {
     EXPECT_EQ(m.layer_combinations[0].states, (std::vector<host::LayerState>{{3, true, false}}));
     EXPECT_EQ(m.current_layer_combination, 1);
     EXPECT_EQ(m.profiles[0].name, "Plate");
+    EXPECT_EQ(m.elements.size(), 1u) << "a wall of a composite the project has";
     const std::string out = (dir / "saved.json").string();
     host::save_project(m, out);
     EXPECT_TRUE(host::load_project(out) == m);
@@ -217,6 +221,8 @@ struct BadAttribute {
     const char* position;
     const char* message;
 };
+
+void PrintTo(const BadAttribute& b, std::ostream* out) { *out << b.name; }
 
 class BadAttributeFiles : public AttributeFiles, public ::testing::WithParamInterface<BadAttribute> {};
 
@@ -263,7 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "no layer combination"},
         BadAttribute{"unknown_pen_key", R"("pens": [{"index": 1, "name": "p", "colour": 3}])", "/pens/0/colour",
                  "unknown member"},
-        BadAttribute{"index_beyond_the_record", R"("profiles": [{"index": 40000, "name": "p"}])", "/profiles/0/index", ""}),
+        BadAttribute{"index_beyond_the_record", R"("profiles": [{"index": 40000, "name": "p"}])", "/profiles/0/index", ""},
+        BadAttribute{"wall_composite", R"("composites": [{"index": 1, "name": "c", "skins": [{"thickness": 5}]}],
+                     "walls": [{"guid": "{3A1E6F20-5B7C-4D11-9E0A-0000000000A1}", "start": [0, 0], "end": [4, 0],
+                                "thickness": 0.3, "height": 2.7,
+                                "fill": -2}])",
+                     "/walls/0/fill", "no composite has the index 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AttributeFiles, ANameLongerThanTheHostsRecordHoldsIsRefused) {
