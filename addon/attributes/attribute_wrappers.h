@@ -27,7 +27,7 @@ public:
     static constexpr std::size_t part_size = Part;
 
     Archi_attribute_of() : Archi_attribute(Type) {}
-    // From a full host record, as the specification read it.
+    // From a full host record, as the attribute cursor read it.
     Archi_attribute_of(const void* record, Archi_specification* owner) : Archi_attribute(record, owner) {
         std::memcpy(part_.data(), record, Part);
     }
