@@ -97,6 +97,19 @@ constexpr std::size_t Level = 8;   // double
 constexpr std::size_t Name = 16;   // 8-bit text, NUL-terminated
 constexpr std::size_t NameBytes = 48;
 }  // namespace story
+// 'CSTO': p1 = story command record.
+namespace story_command {
+constexpr std::size_t Size = 72;
+constexpr std::size_t Action = 0;  // u32: 0 go to the story, 4 set its level; 1 to 3 refused here
+constexpr std::size_t Index = 4;   // i16 story index
+constexpr std::size_t Level = 8;   // double
+constexpr std::size_t Name = 24;   // 8-bit text, NUL-terminated
+constexpr std::size_t NameBytes = 32;
+constexpr std::uint32_t GoTo = 0;
+constexpr std::uint32_t SetLevel = 4;
+}  // namespace story_command
+// 'GCLC': p1 = i16* that receives the current layer combination (0 for none);
+// 'CCLC': p1 = const i16* of the combination to make current.
 
 // Environment dispatcher, 'ISSG': p1 = bool* that the host sets when element groups are
 // suspended. Element tool (slot 130) 'SUSP' with no elements (null, 0) and a null
@@ -112,7 +125,10 @@ constexpr std::size_t NameBytes = 48;
 //                  'SMIF' p1 = menu_item_ref record, p2 = const u32* flags (written).
 
 // Utility dispatcher, 'NTOE': p1 = the selection record the host handed to the selection
-// handler, p2 = u32* that receives the selected element's type id.
+// handler, p2 = u32* that receives the selected element's type id. The selection record
+// and the pick record (host_records.h pick) both hold a u32 neighbour id at 0 and the GUID
+// at 8: the host answers the type of the element of that GUID, or, when the GUID is null,
+// the element type of the neighbour id (err::BadIndex when it names no type).
 
 // Automate dispatcher (slot 61), 'RBLD': p1 = const u32* flag (1: rebuild and redraw the
 // current view). Database dispatcher (slot 62), 'RBDB': no arguments, rebuilds the plan

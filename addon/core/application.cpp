@@ -145,6 +145,7 @@ bool Archi_application::dispatch(Archi_event& event, bool (Archi_task::*operatio
 
 std::uint32_t Archi_application::menu_command(const void* menu_params) {
     host_slot_41_call();
+    if (project_) project_->drop_stories();
     Archi_event event = Archi_event::menu(menu_params);
     dispatch(event, &Archi_task::menu_command);
     return event.result();
@@ -153,6 +154,7 @@ std::uint32_t Archi_application::menu_command(const void* menu_params) {
 std::uint32_t Archi_application::module_command(std::uint32_t code, std::uint32_t version, GSHandle params,
                                                 GSHandle result, bool silent) {
     host_slot_41_call();
+    if (project_) project_->drop_stories();
     Archi_event event = Archi_event::module_command(code, version, params, result, silent);
     dispatch(event, &Archi_task::module_command);
     return event.result();

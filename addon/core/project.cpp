@@ -9,7 +9,7 @@
 #include "api/services_records.h"
 #include "attributes/project_settings.h"
 #include "attributes/settings_request.h"
-#include "attributes/specification.h"
+#include "attributes/spec_cache.h"
 #include "attributes/story_list.h"
 #include "core/host_call.h"
 #include "core/task.h"
@@ -85,6 +85,11 @@ Archi_spec_cache& Archi_project::spec_cache() {
 Archi_story_list& Archi_project::stories() {
     if (!stories_) stories_ = new Archi_story_list();
     return *stories_;
+}
+
+void Archi_project::drop_stories() {
+    delete stories_;
+    stories_ = nullptr;
 }
 
 void Archi_project::reset_plan() { plan().use_all(); }

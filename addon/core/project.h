@@ -73,6 +73,9 @@ public:
     Archi_story_list& stories();
     bool has_plan() const { return plan_ != nullptr; }
     bool has_stories() const { return stories_ != nullptr; }
+    // Drops the story list, so that its next use reads the stories afresh: each command
+    // sees the levels as the host has them when it starts.
+    void drop_stories();
 
     // The plan drops its pick list, so that its cursor runs over the whole database again.
     void reset_plan();

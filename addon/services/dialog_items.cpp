@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "attributes/property_tree.h"
-#include "attributes/specification.h"
+#include "attributes/spec_cache.h"
 #include "core/application.h"
 #include "core/localised_strings.h"
 #include "core/project.h"

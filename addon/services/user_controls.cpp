@@ -26,7 +26,7 @@ using Attribute_record = api::Record<ar::Size>;
 bool read_attribute(std::int32_t type, std::int32_t index, Attribute_record& record, api::GSErrCode* error = nullptr) {
     record = Attribute_record{};
     record.set<std::int32_t>(ar::Type, type);
-    record.set<std::int32_t>(ar::Index, index);
+    record.set<std::int16_t>(ar::Index, static_cast<std::int16_t>(index));
     const api::GSErrCode err = host_attribute_get(record.data());
     if (error) *error = err;
     return err == api::err::NoError;

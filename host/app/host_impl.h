@@ -111,6 +111,8 @@ struct Host::Impl {
     IO::Location project_location, second_location;
     // Locations of library-part files handed out in library-part records, by library index.
     std::map<std::int32_t, IO::Location> part_locations;
+    // Locations of material textures handed out in attribute records, by material index.
+    std::map<std::int32_t, IO::Location> texture_locations;
 
     void add_log(std::string line) { log.push_back(std::move(line)); }
 

@@ -14,6 +14,7 @@
 #include "host/app/host.h"
 #include "host/app/runner.h"
 #include "host/model/text.h"
+#include "host/model/wall_report.h"
 #include "platform/dg/DG.hpp"
 
 namespace {
@@ -212,6 +213,7 @@ int main(int argc, char** argv) {
         complain() << error << "\n";
         return kBadInput;
     }
+    host::print_walls(h.model(), std::cout);
     auto not_saved = [&] {
         if (!save.empty()) complain() << save << " not written\n";
     };

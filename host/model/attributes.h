@@ -1,6 +1,7 @@
-// The project's fills and materials as the host's attribute services (70, 71) answer
-// them, and how project files hold them. Indices are the host's attribute indices, from
-// 1; an index may be missing (a deleted attribute), so the count is the highest index.
+// The project's attribute tables as the host's attribute services answer them (70, 71,
+// 170-173), and how project files hold them. Indices are the host's attribute indices,
+// from 1; an index may be missing (a deleted attribute), so a type's count is its highest
+// index. Layers are declared in model.h with the rest of the plan's organisation.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -10,6 +11,17 @@
 #include <nlohmann/json.hpp>
 
 namespace host {
+
+class Model;
+
+// An attribute the host keeps as a name and a flags word only: pens, line types, cities,
+// zone categories, fonts and profiles.
+struct NamedAttribute {
+    std::int32_t index = 0;
+    std::string name;  // UTF-8
+    std::int16_t flags = 0;
+    bool operator==(const NamedAttribute&) const = default;
+};
 
 struct Fill {
     std::int32_t index = 0;
@@ -28,18 +40,71 @@ struct Material {
     bool operator==(const Material&) const = default;
 };
 
-// The attribute of an index, or null.
-const Fill* find_fill(const std::vector<Fill>& fills, std::int32_t index);
-const Material* find_material(const std::vector<Material>& materials, std::int32_t index);
-// The highest index in use, 0 for none.
-std::int32_t highest_index(const std::vector<Fill>& fills);
-std::int32_t highest_index(const std::vector<Material>& materials);
+// One skin of a composite, from its first face to its last.
+struct Skin {
+    double thickness = 0;  // model units, above 0
+    bool core = false;     // part of the composite's structural core
+    std::int16_t fill = 0; // fill index; 0 for none
+    std::int16_t pen = 0;
+    bool operator==(const Skin&) const = default;
+};
 
-// Project-file members "fills" and "materials" (each optional). Reading checks every
-// value and throws JsonFormatError at the offending member.
-std::vector<Fill> fills_from_json(const nlohmann::json& j, const std::string& pointer);
-std::vector<Material> materials_from_json(const nlohmann::json& j, const std::string& pointer);
-nlohmann::json fills_to_json(const std::vector<Fill>& fills);
-nlohmann::json materials_to_json(const std::vector<Material>& materials);
+struct Composite {
+    std::int32_t index = 0;
+    std::string name;
+    std::int16_t flags = 0;
+    std::vector<Skin> skins;
+    bool operator==(const Composite&) const = default;
+};
+
+// What a layer combination sets on one layer.
+struct LayerState {
+    std::int32_t layer = 0;
+    bool hidden = false;
+    bool locked = false;
+    bool operator==(const LayerState&) const = default;
+};
+
+struct LayerCombination {
+    std::int32_t index = 0;
+    std::string name;
+    std::int16_t flags = 0;
+    std::vector<LayerState> states;
+    bool operator==(const LayerCombination&) const = default;
+};
+
+// The attribute of an index, or null.
+template <typename T>
+const T* find_attribute(const std::vector<T>& list, std::int32_t index) {
+    for (const T& a : list)
+        if (a.index == index) return &a;
+    return nullptr;
+}
+template <typename T>
+T* find_attribute(std::vector<T>& list, std::int32_t index) {
+    for (T& a : list)
+        if (a.index == index) return &a;
+    return nullptr;
+}
+// The highest index in use, 0 for none.
+template <typename T>
+std::int32_t highest_index(const std::vector<T>& list) {
+    std::int32_t h = 0;
+    for (const T& a : list) h = a.index > h ? a.index : h;
+    return h;
+}
+
+inline const Fill* find_fill(const std::vector<Fill>& fills, std::int32_t index) { return find_attribute(fills, index); }
+inline const Material* find_material(const std::vector<Material>& materials, std::int32_t index) {
+    return find_attribute(materials, index);
+}
+
+// The project-file members of the attribute tables: "pens", "layers", "line_types", "fills",
+// "composites", "materials", "cities", "layer_combinations", "current_layer_combination",
+// "zone_categories", "fonts" and "profiles", each optional. Reading checks every value and
+// throws JsonFormatError at the offending member; the model is changed only by a reading
+// that succeeds as a whole, since the caller drops a model that failed.
+void attributes_from_json(const nlohmann::json& project, Model& m);
+void attributes_to_json(const Model& m, nlohmann::json& project);
 
 }  // namespace host

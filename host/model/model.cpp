@@ -9,7 +9,15 @@ struct TypeName {
     std::int32_t type;
     const char* name;
 };
-constexpr TypeName kElementTypes[] = {{1, "wall"}, {6, "object"}, {25, "cut_plane"}, {33, "elevation"}};
+constexpr TypeName kElementTypes[] = {
+    {1, "wall"},           {2, "column"},           {3, "beam"},         {4, "window"},
+    {5, "door"},           {6, "object"},           {7, "lamp"},         {8, "slab"},
+    {9, "roof"},           {10, "mesh"},            {11, "dimension"},   {12, "radial_dimension"},
+    {13, "level_dimension"}, {14, "angle_dimension"}, {15, "text"},      {16, "label"},
+    {17, "zone"},          {18, "hatch"},           {19, "line"},        {20, "polyline"},
+    {21, "arc"},           {22, "circle"},          {23, "spline"},      {24, "hotspot"},
+    {25, "cut_plane"},     {26, "camera"},          {28, "group"},       {29, "section"},
+    {30, "placed_drawing"}, {32, "detail"},         {33, "elevation"},   {35, "worksheet"}};
 }  // namespace
 
 std::optional<std::int32_t> element_type_from_name(const std::string& name) {
@@ -26,7 +34,10 @@ std::string element_type_name(std::int32_t type) {
 
 Model::Model() {
     // A new project has its floor plan open.
-    current_database = View{1, 0, 1, "Floor Plan"};
+    View plan;
+    plan.number = 1;
+    plan.name = "Floor Plan";
+    current_database = plan;
     current_window = current_database;
     databases.push_back(current_database);
 }
@@ -58,25 +69,35 @@ const Story* Model::story(std::int16_t index) const {
     return nullptr;
 }
 
-const Element* Model::element(const GS::Guid& guid) const {
-    if (!element_index_valid_) {
-        element_index_.clear();
-        for (std::size_t i = 0; i < elements.size(); ++i) element_index_.emplace(elements[i].guid, i);
-        element_index_valid_ = true;
-    }
-    auto it = element_index_.find(guid);
-    return it == element_index_.end() ? nullptr : &elements[it->second];
+ElementStore& Model::current_elements() {
+    if (current_database.type == databases.front().type && current_database.number == databases.front().number)
+        return elements;
+    return database_elements[current_database.number];
 }
 
-void Model::elements_changed() { element_index_valid_ = false; }
+const ElementStore& Model::current_elements() const {
+    static const ElementStore none;
+    if (current_database.type == databases.front().type && current_database.number == databases.front().number)
+        return elements;
+    auto it = database_elements.find(current_database.number);
+    return it == database_elements.end() ? none : it->second;
+}
 
 bool Model::operator==(const Model& o) const {
     return stories == o.stories && current_story == o.current_story && layers == o.layers && library == o.library &&
            library_folders == o.library_folders && databases == o.databases &&
            current_database == o.current_database && current_window == o.current_window && info == o.info &&
            sharing == o.sharing && elements == o.elements && selection == o.selection &&
-           module_data == o.module_data && view_options == o.view_options && fills == o.fills &&
-           materials == o.materials;
+           element_sets == o.element_sets && element_defaults == o.element_defaults &&
+           element_links == o.element_links && database_elements == o.database_elements &&
+           module_data == o.module_data && view_options == o.view_options && same_attributes(o);
+}
+
+bool Model::same_attributes(const Model& o) const {
+    return pens == o.pens && layers == o.layers && line_types == o.line_types && fills == o.fills &&
+           composites == o.composites && materials == o.materials && cities == o.cities &&
+           layer_combinations == o.layer_combinations && current_layer_combination == o.current_layer_combination &&
+           zone_categories == o.zone_categories && fonts == o.fonts && profiles == o.profiles;
 }
 
 }  // namespace host

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/model/attributes.h"
+#include "host/model/element_store.h"
 #include "host/model/library.h"
 #include "platform/gsroot/Guid.hpp"
 
@@ -30,6 +31,7 @@ struct Layer {
     std::string name;
     bool locked = false;
     bool hidden = false;
+    bool outside_workspace = false;  // not in the user's workspace (shared projects)
     bool operator==(const Layer&) const = default;
 };
 
@@ -40,24 +42,18 @@ struct View {
     std::int32_t index = 0;
     std::uint32_t number = 0;  // the database's own number
     std::string name;
+    double scale = 100.0;                        // drawing scale, 1:scale
+    std::optional<std::array<double, 4>> zoom;   // min x, min y, max x, max y; none: the content
     bool operator==(const View&) const = default;
 };
 
 // Host element type ids by the names project files may use ("wall" 1, "object" 6, ...).
 constexpr std::int32_t kWallType = 1;
+constexpr std::int32_t kWindowType = 4;
+constexpr std::int32_t kDoorType = 5;
 constexpr std::int32_t kObjectType = 6;
 std::optional<std::int32_t> element_type_from_name(const std::string& name);
 std::string element_type_name(std::int32_t type);  // the number as text when it has no name
-
-// An element of the plan. For now only its identity and placement; element data of each
-// type is added by the element model as it comes into use.
-struct Element {
-    GS::Guid guid;
-    std::int32_t type = 0;   // host element type id
-    std::int32_t layer = 0;  // layer attribute index
-    std::int16_t story = 0;
-    bool operator==(const Element&) const = default;
-};
 
 // One user of a shared project.
 struct ProjectUser {
@@ -105,9 +101,20 @@ public:
 
     std::vector<Story> stories;
     std::int16_t current_story = 0;
+    // Attribute tables by type: 1 pens, 2 layers, 3 line types, 4 fills, 5 composites,
+    // 6 materials, 7 cities, 8 layer combinations, 9 zone categories, 10 fonts, 11 profiles.
+    std::vector<NamedAttribute> pens;
     std::vector<Layer> layers;
-    std::vector<Fill> fills;              // attribute type 4
-    std::vector<Material> materials;      // attribute type 6
+    std::vector<NamedAttribute> line_types;
+    std::vector<Fill> fills;
+    std::vector<Composite> composites;
+    std::vector<Material> materials;
+    std::vector<NamedAttribute> cities;
+    std::vector<LayerCombination> layer_combinations;
+    std::int16_t current_layer_combination = 0;  // 0 when the layers follow none
+    std::vector<NamedAttribute> zone_categories;
+    std::vector<NamedAttribute> fonts;
+    std::vector<NamedAttribute> profiles;
     std::vector<LibraryPart> library;     // library index = position + 1
     std::vector<std::string> library_folders;  // native paths of the loaded libraries
     std::vector<View> databases;          // every database of the project
@@ -115,8 +122,14 @@ public:
     View current_window;
     ProjectInfo info;
     Sharing sharing;
-    std::vector<Element> elements;
-    std::vector<GS::Guid> selection;
+    ElementStore elements;
+    std::vector<GS::Guid> selection;      // in the order the user picked
+    std::vector<ElementSet> element_sets;
+    std::map<std::int32_t, Element> element_defaults;  // by type, as the add-on changed them
+    std::set<std::pair<GS::Guid, GS::Guid>> element_links;  // (from, to); read both ways
+    // The elements of the databases other than the floor plan (sections, elevations,
+    // details, worksheets), by the database's number; `elements` is the floor plan's.
+    std::map<std::uint32_t, ElementStore> database_elements;
     std::map<std::u16string, ModuleData> module_data;  // by name (UTF-16)
     std::array<std::uint8_t, kViewOptionsSize> view_options{};
 
@@ -127,15 +140,15 @@ public:
     const LibraryPart* part(std::int32_t library_index) const;
 
     const Story* story(std::int16_t index) const;
-    const Element* element(const GS::Guid& guid) const;
-    // Index in `elements` by GUID; rebuilt on demand after elements change.
-    void elements_changed();
+    // Floor-plan elements by GUID.
+    const Element* element(const GS::Guid& guid) const { return elements.find(guid); }
+    Element* element(const GS::Guid& guid) { return elements.find(guid); }
+    // The elements of the current database, which the element services work on.
+    ElementStore& current_elements();
+    const ElementStore& current_elements() const;
 
     bool operator==(const Model& o) const;
-
-private:
-    mutable std::unordered_map<GS::Guid, std::size_t> element_index_;
-    mutable bool element_index_valid_ = false;
+    bool same_attributes(const Model& o) const;
 };
 
 }  // namespace host

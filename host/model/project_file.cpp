@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unordered_set>
 
+#include "host/model/project_file_elements.h"
 #include "host/model/text.h"
 
 namespace host {
@@ -23,27 +24,22 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 
-GS::Guid guid_from(const json& j, const std::string& ptr) {
-    std::string s = jr::as_string(j, ptr);
-    GS::Guid g;
-    if (!g.ConvertFromString(s)) jr::fail(ptr, "not a GUID: \"" + s + "\"");
-    return g;
-}
-
 std::string guid_text(const GS::Guid& g) { return g.ConvertToString(); }
 
 View view_from(const json& j, const std::string& ptr) {
-    jr::only_keys(j, ptr, {"type", "index", "number", "name"});
+    jr::only_keys(j, ptr, {"type", "index", "number", "name", "scale"});
     View v;
     v.type = std::int32_t(jr::as_integer(jr::required(j, ptr, "type"), jr::child(ptr, "type"), 1, 1000));
     v.index = std::int32_t(jr::integer_or(j, ptr, "index", 0, 0, INT32_MAX));
     v.number = std::uint32_t(jr::integer_or(j, ptr, "number", 0, 0, UINT32_MAX));
     v.name = jr::string_or(j, ptr, "name", "");
+    v.scale = jr::number_or(j, ptr, "scale", 100.0);
+    if (!(v.scale > 0) || !std::isfinite(v.scale)) jr::fail(jr::child(ptr, "scale"), "a drawing scale is a positive number");
     return v;
 }
 
 json view_json(const View& v) {
-    return {{"type", v.type}, {"index", v.index}, {"number", v.number}, {"name", v.name}};
+    return {{"type", v.type}, {"index", v.index}, {"number", v.number}, {"name", v.name}, {"scale", v.scale}};
 }
 
 // The database a reference names by type and index.
@@ -135,7 +131,9 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     const std::string root;
     jr::only_keys(j, root, {"stavework_project", "project", "stories", "current_story", "layers", "library_folders",
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
-                            "module_data", "view_options", "fills", "materials"});
+                            "module_data", "view_options", "pens", "line_types", "fills", "composites", "materials",
+                            "cities", "layer_combinations", "current_layer_combination", "zone_categories", "fonts",
+                            "profiles", "walls", "objects", "element_sets", "element_defaults"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
         jr::fail("/stavework_project", "format version " + std::to_string(version) + " is newer than this host reads (" +
@@ -172,22 +170,7 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
         m.current_story = m.story(0) ? 0 : m.stories.front().index;
     }
 
-    if (const json* layers = jr::optional(j, "layers")) {
-        jr::expect_array(*layers, "/layers");
-        std::set<std::int32_t> seen;
-        for (std::size_t i = 0; i < layers->size(); ++i) {
-            const json& l = (*layers)[i];
-            std::string ptr = jr::child("/layers", i);
-            jr::only_keys(l, ptr, {"index", "name", "locked", "hidden"});
-            Layer layer;
-            layer.index = std::int32_t(jr::as_integer(jr::required(l, ptr, "index"), jr::child(ptr, "index"), 1, INT32_MAX));
-            layer.name = jr::as_string(jr::required(l, ptr, "name"), jr::child(ptr, "name"));
-            layer.locked = jr::bool_or(l, ptr, "locked", false);
-            layer.hidden = jr::bool_or(l, ptr, "hidden", false);
-            if (!seen.insert(layer.index).second) jr::fail(jr::child(ptr, "index"), "layer index given twice");
-            m.layers.push_back(std::move(layer));
-        }
-    }
+    attributes_from_json(j, m);
 
     if (const json* folders = jr::optional(j, "library_folders")) {
         jr::expect_array(*folders, "/library_folders");
@@ -248,41 +231,8 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     m.current_window = pick_view("window");
 
     if (const json* s = jr::optional(j, "sharing")) m.sharing = sharing_from(*s, "/sharing");
-    if (const json* f = jr::optional(j, "fills")) m.fills = fills_from_json(*f, "/fills");
-    if (const json* mt = jr::optional(j, "materials")) m.materials = materials_from_json(*mt, "/materials");
 
-    if (const json* elements = jr::optional(j, "elements")) {
-        jr::expect_array(*elements, "/elements");
-        std::unordered_set<GS::Guid> guids;
-        std::set<std::int32_t> layer_indices;
-        for (const Layer& l : m.layers) layer_indices.insert(l.index);
-        m.elements.reserve(elements->size());
-        for (std::size_t i = 0; i < elements->size(); ++i) {
-            const json& e = (*elements)[i];
-            std::string ptr = jr::child("/elements", i);
-            jr::only_keys(e, ptr, {"guid", "type", "layer", "story"});
-            Element el;
-            el.guid = guid_from(jr::required(e, ptr, "guid"), jr::child(ptr, "guid"));
-            if (el.guid.IsNull()) jr::fail(jr::child(ptr, "guid"), "an element needs a non-null GUID");
-            const json& type = jr::required(e, ptr, "type");
-            if (type.is_string()) {
-                auto t = element_type_from_name(type.get<std::string>());
-                if (!t) jr::fail(jr::child(ptr, "type"), "unknown element type \"" + type.get<std::string>() + "\"");
-                el.type = *t;
-            } else {
-                el.type = std::int32_t(jr::as_integer(type, jr::child(ptr, "type"), 1, 1000));
-            }
-            el.layer = std::int32_t(jr::integer_or(e, ptr, "layer", 0, 0, INT32_MAX));
-            el.story = std::int16_t(jr::integer_or(e, ptr, "story", m.current_story, INT16_MIN, INT16_MAX));
-            if (el.layer != 0 && !layer_indices.count(el.layer))
-                jr::fail(jr::child(ptr, "layer"), "no layer has the index " + std::to_string(el.layer));
-            if (!m.stories.empty() && !m.story(el.story))
-                jr::fail(jr::child(ptr, "story"), "no story has the index " + std::to_string(el.story));
-            if (!guids.insert(el.guid).second) jr::fail(jr::child(ptr, "guid"), "element GUID given twice");
-            m.elements.push_back(el);
-        }
-        m.elements_changed();
-    }
+    elements_from_json(j, m);
 
     if (const json* sel = jr::optional(j, "selection")) {
         jr::expect_array(*sel, "/selection");
@@ -328,10 +278,7 @@ json project_to_json(const Model& m) {
     for (const Story& s : m.stories) stories.push_back({{"index", s.index}, {"level", s.level}, {"name", s.name}});
     j["stories"] = stories;
     if (!m.stories.empty()) j["current_story"] = m.current_story;
-    json layers = json::array();
-    for (const Layer& l : m.layers)
-        layers.push_back({{"index", l.index}, {"name", l.name}, {"locked", l.locked}, {"hidden", l.hidden}});
-    j["layers"] = layers;
+    attributes_to_json(m, j);
     j["library_folders"] = m.library_folders;
     json lib = json::array();
     for (const LibraryPart& p : m.library) lib.push_back(part_to_json(p));
@@ -342,15 +289,7 @@ json project_to_json(const Model& m) {
     j["database"] = {{"type", m.current_database.type}, {"index", m.current_database.index}};
     j["window"] = {{"type", m.current_window.type}, {"index", m.current_window.index}};
     j["sharing"] = sharing_json(m.sharing);
-    if (!m.fills.empty()) j["fills"] = fills_to_json(m.fills);
-    if (!m.materials.empty()) j["materials"] = materials_to_json(m.materials);
-    json elements = json::array();
-    for (const Element& e : m.elements)
-        elements.push_back({{"guid", guid_text(e.guid)},
-                            {"type", element_type_from_name(element_type_name(e.type)) ? json(element_type_name(e.type)) : json(e.type)},
-                            {"layer", e.layer},
-                            {"story", e.story}});
-    j["elements"] = elements;
+    elements_to_json(m, j);
     json sel = json::array();
     for (const GS::Guid& g : m.selection) sel.push_back(guid_text(g));
     j["selection"] = sel;

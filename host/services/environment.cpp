@@ -1,5 +1,6 @@
 // The environment dispatcher (58): group suspension, project and sharing information,
-// view options, the library folders and the stories.
+// view options, the library folders, the stories and the current layer combination.
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -112,6 +113,71 @@ api::GSErrCode stories(HostState& d, void* p1) {
     return api::err::NoError;
 }
 
+// 'CSTO': going to a story and setting a story's level. Creating, deleting and the other
+// story commands are refused: this host keeps story indices fixed.
+api::GSErrCode story_command(HostState& d, void* p1) {
+    if (!p1) return api::err::BadParameter;
+    namespace sc = api::rec::story_command;
+    const auto action = api::get<std::uint32_t>(p1, sc::Action);
+    const auto index = api::get<std::int16_t>(p1, sc::Index);
+    Model& m = d.model;
+    Story* story = nullptr;
+    for (Story& s : m.stories)
+        if (s.index == index) story = &s;
+    if (action != sc::GoTo && action != sc::SetLevel) {
+        d.add_log("story command " + std::to_string(action) + " refused: not supported");
+        return api::err::BadParameter;
+    }
+    if (!story) return api::err::BadIndex;
+    if (action == sc::GoTo) {
+        m.current_story = index;
+        return api::err::NoError;
+    }
+    const double level = api::get<double>(p1, sc::Level);
+    if (!std::isfinite(level)) return api::err::BadParameter;
+    // Levels rise with the index, as the host keeps its stories.
+    for (const Story& s : m.stories)
+        if ((s.index < index && s.level >= level) || (s.index > index && s.level <= level)) {
+            d.add_log("story command refused: level " + std::to_string(level) + " of story " + std::to_string(index) +
+                      " would not lie between its neighbours'");
+            return api::err::BadParameter;
+        }
+    if (story->level != level) {
+        story->level = level;
+        d.changed();
+        d.add_log("story " + std::to_string(index) + " \"" + story->name + "\" level set to " + std::to_string(level));
+    }
+    return api::err::NoError;
+}
+
+api::GSErrCode current_layer_combination(HostState& d, void* p1) {
+    if (!p1) return api::err::BadParameter;
+    api::set<std::int16_t>(p1, 0, d.model.current_layer_combination);
+    return api::err::NoError;
+}
+
+// 'CCLC': the combination's states go onto its layers, and it becomes the current one.
+api::GSErrCode change_layer_combination(HostState& d, void* p1) {
+    if (!p1) return api::err::BadParameter;
+    const auto index = api::get<std::int16_t>(p1, 0);
+    Model& m = d.model;
+    const LayerCombination* c = find_attribute(m.layer_combinations, index);
+    if (!c) return api::err::BadIndex;
+    const std::vector<Layer> layers_before = m.layers;
+    const std::int16_t current_before = m.current_layer_combination;
+    for (const LayerState& s : c->states)
+        if (Layer* l = find_attribute(m.layers, s.layer)) {
+            l->hidden = s.hidden;
+            l->locked = s.locked;
+        }
+    m.current_layer_combination = index;
+    if (m.layers != layers_before || current_before != index) {
+        d.changed();
+        d.add_log("layer combination " + std::to_string(index) + " \"" + c->name + "\" made current");
+    }
+    return api::err::NoError;
+}
+
 api::GSErrCode environment(api::ModuleHandle handle, std::uint32_t c, void* p1, void* p2, void*) {
     HostState* d = host_for(handle, "environment call");
     if (!d) return api::err::BadParameter;
@@ -123,6 +189,9 @@ api::GSErrCode environment(api::ModuleHandle handle, std::uint32_t c, void* p1, 
     case code::CDOP: return change_view_options(*d, p1);
     case code::GLIB: return library_folders(*d, p1, p2);
     case code::GSTO: return stories(*d, p1);
+    case code::CSTO: return story_command(*d, p1);
+    case code::GCLC: return current_layer_combination(*d, p1);
+    case code::CCLC: return change_layer_combination(*d, p1);
     default: return unsupported(*d, "environment", c);
     }
 }

@@ -36,7 +36,12 @@ void bind_library(api::FunctionTable& table);    // 87, 109, 111, 112
 void bind_sharing(api::FunctionTable& table);    // 100-105, 281, 282
 void bind_module_data(api::FunctionTable& table);  // 106-108
 void bind_tools(api::FunctionTable& table);      // 130, 219
-void bind_attributes(api::FunctionTable& table);  // 70, 71
+void bind_attributes(api::FunctionTable& table);  // 70, 71, 170-173
+
+// Reservations of the shared project, by the GUIDs of what they guard (kinds of objects
+// or elements): all or nothing, refused when another user holds one.
+api::GSErrCode reserve_guids(HostState& d, const GS::Guid* guids, std::int32_t count, GSHandle* conflicts);
+api::GSErrCode release_guids(HostState& d, const GS::Guid* guids, std::int32_t count);
 
 template <typename Fn>
 inline void put(api::FunctionTable& table, int slot, Fn fn) {

@@ -26,6 +26,14 @@ using namespace Archi_frame;
 
 class Project_context : public core_test::Host_test {};
 
+// A wall wrapper that is only ever listed, never written.
+struct listed_element : Archi_element {
+    listed_element() : Archi_element(element_type::wall) {}
+    bool store(const host_record*, host_memo*) override { return false; }
+    bool replace(Archi_drawing*) override { return false; }
+    bool refresh() override { return false; }
+};
+
 TEST_F(Project_context, lives_from_first_use_until_the_project_is_closed) {
     start();
     EXPECT_FALSE(application().has_project());
@@ -37,11 +45,13 @@ TEST_F(Project_context, lives_from_first_use_until_the_project_is_closed) {
     Archi_project* context = &application().project();
     EXPECT_TRUE(context->has_plan());
 
-    context->plan().set_pick_list({GS::Guid::Generate()});
+    const listed_element element;
+    ASSERT_TRUE(context->plan().add_to_selection_list(element));
+    ASSERT_TRUE(context->plan().pick_list_in_use());
     host().project_event(api::project_event::Quit);
-    EXPECT_TRUE(context->plan().has_pick_list()) << "quit keeps the plan as it is";
+    EXPECT_TRUE(context->plan().pick_list_in_use()) << "quit keeps the plan as it is";
     host().project_event(api::project_event::PreSave);
-    EXPECT_FALSE(context->plan().has_pick_list()) << "any other event resets the plan";
+    EXPECT_FALSE(context->plan().pick_list_in_use()) << "any other event resets the plan";
     EXPECT_EQ(&application().project(), context) << "the members stay";
 
     host().close_project();
@@ -53,30 +63,30 @@ TEST_F(Project_context, the_next_project_reads_its_stories_afresh) {
     host().model().stories = {{0, 0.0, "Ground"}, {1, 3.0, "First"}};
     host().model().current_story = 1;
     Archi_story_list& first = application().project().stories();
-    ASSERT_EQ(first.count(), 2u);
-    EXPECT_EQ(first.at(1).name, "First");
-    EXPECT_EQ(first.current(), 1);
+    ASSERT_EQ(first.count(), 2);
+    EXPECT_EQ(first.at(1).name(), "First");
+    EXPECT_EQ(first.current_position(), 1);
 
     host().close_project();
     host().model().stories = {{0, 0.0, "Only"}};
     host().project_event(api::project_event::New);
     Archi_story_list& second = application().project().stories();
-    ASSERT_EQ(second.count(), 1u);
-    EXPECT_EQ(second.at(0).name, "Only");
+    ASSERT_EQ(second.count(), 1);
+    EXPECT_EQ(second.at(0).name(), "Only");
 }
 
 TEST_F(Project_context, opening_a_project_over_an_open_one_drops_the_old_stories) {
     start();
     ASSERT_TRUE(host().open_project(std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json"));
-    ASSERT_EQ(application().project().stories().count(), 2u);
+    ASSERT_EQ(application().project().stories().count(), 2);
     test_support::Temp_folder folder;
     const std::string other = (folder.path() / "other.json").string();
     std::ofstream(other) << R"({"stavework_project": 1, "stories": [{"index": 0, "name": "Only"}]})";
     std::string error;
     ASSERT_TRUE(host().open_project(other, &error)) << error;
     Archi_story_list& stories = application().project().stories();
-    ASSERT_EQ(stories.count(), 1u);
-    EXPECT_EQ(stories.at(0).name, "Only");
+    ASSERT_EQ(stories.count(), 1);
+    EXPECT_EQ(stories.at(0).name(), "Only");
 }
 
 // A loader that fills the store with a test tree and counts what it is asked.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "api/host_records.h"
 #include "api/record.h"
@@ -46,7 +47,7 @@ protected:
     api::GSErrCode get(std::int32_t type, std::int32_t index, Attribute& rec) {
         std::memset(rec.data(), 0xAB, rec.size);  // whatever the caller's record held
         rec.set<std::int32_t>(ar::Type, type);
-        rec.set<std::int32_t>(ar::Index, index);
+        rec.set<std::int16_t>(ar::Index, std::int16_t(index));
         return fake::call<api::fn::AttributeGet>(api::AttributeGet, rec.data());
     }
     static std::string name(const Attribute& rec) {
@@ -70,7 +71,7 @@ TEST_F(AttributeServices, AMaterialRecordCarriesItsColourFillAndTexture) {
     Attribute rec;
     ASSERT_EQ(get(ar::MaterialType, 4, rec), 0);
     EXPECT_EQ(rec.get<std::int32_t>(ar::Type), ar::MaterialType);
-    EXPECT_EQ(rec.get<std::int32_t>(ar::Index), 4);
+    EXPECT_EQ(rec.get<std::int16_t>(ar::Index), 4);
     EXPECT_EQ(name(rec), "Cedar \xE9");  // the host's code page
     EXPECT_EQ(rec.get<std::int32_t>(ar::MaterialFill), 1);
     EXPECT_EQ(rec.get<double>(ar::SurfaceRed), 0.25);
@@ -179,12 +180,47 @@ TEST_F(AttributeFiles, FillsAndMaterialsReadBackAsSaved) {
     EXPECT_TRUE(host::load_project(out) == m);
 }
 
+constexpr const char* kAllTypes = R"({"stavework_project": 1,
+    "pens": [{"index": 1, "name": "Black"}, {"index": 4, "name": "Blue", "flags": 8}],
+    "layers": [{"index": 1, "name": "ArchiCAD Layer"}, {"index": 3, "name": "Frame Layer", "locked": true,
+                "outside_workspace": true}],
+    "line_types": [{"index": 1, "name": "Solid Line"}],
+    "fills": [{"index": 1, "name": "Solid"}],
+    "composites": [{"index": 2, "name": "Stud Wall", "skins": [{"thickness": 10, "fill": 1},
+                   {"thickness": 90, "core": true, "pen": 3}]}],
+    "materials": [{"index": 1, "name": "Pine"}],
+    "cities": [{"index": 1, "name": "Wellington"}],
+    "layer_combinations": [{"index": 1, "name": "All", "states": [{"layer": 3, "hidden": true}]}],
+    "current_layer_combination": 1,
+    "zone_categories": [{"index": 1, "name": "Living"}],
+    "fonts": [{"index": 1, "name": "Arial Western"}],
+    "profiles": [{"index": 2, "name": "Plate"}],
+    "walls": [{"guid": "{3A1E6F20-5B7C-4D11-9E0A-0000000000A1}", "start": [0, 0], "end": [4, 0], "thickness": 0.3,
+               "height": 2.7, "fill": -2}]})";
+
+TEST_F(AttributeFiles, EveryTableReadsBackAsSaved) {
+    host::Model m = host::load_project(write(kAllTypes));
+    EXPECT_EQ(m.pens[1], (host::NamedAttribute{4, "Blue", 8}));
+    EXPECT_EQ(m.layers[1], (host::Layer{3, "Frame Layer", true, false, true}));
+    ASSERT_EQ(m.composites.size(), 1u);
+    EXPECT_EQ(m.composites[0].skins[1], (host::Skin{90, true, 0, 3}));
+    EXPECT_EQ(m.layer_combinations[0].states, (std::vector<host::LayerState>{{3, true, false}}));
+    EXPECT_EQ(m.current_layer_combination, 1);
+    EXPECT_EQ(m.profiles[0].name, "Plate");
+    EXPECT_EQ(m.elements.size(), 1u) << "a wall of a composite the project has";
+    const std::string out = (dir / "saved.json").string();
+    host::save_project(m, out);
+    EXPECT_TRUE(host::load_project(out) == m);
+}
+
 struct BadAttribute {
     const char* name;
     const char* members;
     const char* position;
     const char* message;
 };
+
+void PrintTo(const BadAttribute& b, std::ostream* out) { *out << b.name; }
 
 class BadAttributeFiles : public AttributeFiles, public ::testing::WithParamInterface<BadAttribute> {};
 
@@ -214,7 +250,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadAttribute{"pattern_byte", R"("fills": [{"index": 1, "name": "a", "pattern": [1, 2, 3, 4, 5, 6, 7, 256]}])",
                      "/fills/0/pattern/7", ""},
         BadAttribute{"unknown_key", R"("materials": [{"index": 1, "name": "a", "colour": [0, 0, 0]}])",
-                     "/materials/0/colour", "unknown member"}),
+                     "/materials/0/colour", "unknown member"},
+        BadAttribute{"name_twice", R"("fonts": [{"index": 1, "name": "Arial"}, {"index": 2, "name": "Arial"}])",
+                 "/fonts/1/name", "given twice"},
+        BadAttribute{"layer_index_twice", R"("layers": [{"index": 1, "name": "a"}, {"index": 1, "name": "b"}])",
+                 "/layers/1/index", "given twice"},
+        BadAttribute{"skin_thickness", R"("composites": [{"index": 1, "name": "c", "skins": [{"thickness": 0}]}])",
+                 "/composites/0/skins/0/thickness", "thicker than 0"},
+        BadAttribute{"skin_fill", R"("composites": [{"index": 1, "name": "c", "skins": [{"thickness": 5, "fill": 2}]}])",
+                 "/composites/0/skins/0/fill", "no fill has the index 2"},
+        BadAttribute{"no_skins", R"("composites": [{"index": 1, "name": "c", "skins": []}])", "/composites/0/skins",
+                 "at least one skin"},
+        BadAttribute{"state_layer", R"("layer_combinations": [{"index": 1, "name": "c", "states": [{"layer": 9}]}])",
+                 "/layer_combinations/0/states/0/layer", "no layer has the index 9"},
+        BadAttribute{"current_combination", R"("current_layer_combination": 2)", "/current_layer_combination",
+                 "no layer combination"},
+        BadAttribute{"unknown_pen_key", R"("pens": [{"index": 1, "name": "p", "colour": 3}])", "/pens/0/colour",
+                 "unknown member"},
+        BadAttribute{"index_beyond_the_record", R"("profiles": [{"index": 40000, "name": "p"}])", "/profiles/0/index", ""},
+        BadAttribute{"wall_composite", R"("composites": [{"index": 1, "name": "c", "skins": [{"thickness": 5}]}],
+                     "walls": [{"guid": "{3A1E6F20-5B7C-4D11-9E0A-0000000000A1}", "start": [0, 0], "end": [4, 0],
+                                "thickness": 0.3, "height": 2.7,
+                                "fill": -2}])",
+                     "/walls/0/fill", "no composite has the index 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AttributeFiles, ANameLongerThanTheHostsRecordHoldsIsRefused) {

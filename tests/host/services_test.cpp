@@ -468,7 +468,7 @@ TEST_F(Services, LibraryFoldersViewOptionsAndTheCurrentWindow) {
     EXPECT_EQ(m.view_options[35], 2);
 
     namespace dbi = api::rec::database_info;
-    m.databases.push_back({10, 0, 77, "North Elevation"});
+    m.databases.push_back({10, 0, 77, "North Elevation", 100.0, std::nullopt});
     m.current_window = m.databases.back();
     api::Record<dbi::Size> win;
     ASSERT_EQ(dispatch(api::DatabaseCall, code::GWIN, win.data()), 0);
@@ -487,17 +487,29 @@ TEST_F(Services, LibraryFoldersViewOptionsAndTheCurrentWindow) {
     EXPECT_TRUE(logged("unsupported automate call 'ZZZZ'"));
 }
 
-TEST_F(Services, TheSelectedElementsTypeIsAskedByItsSelectionRecord) {
-    const GS::Guid wall = GS::Guid::Generate();
-    host.model().elements.push_back({wall, host::kWallType, 0, 0});
-    host.model().elements_changed();
-    api::Record<api::rec::selection::Size> sel;
-    sel.set<GS::Guid>(api::rec::selection::Guid, wall);
-    std::uint32_t type = 0;
-    ASSERT_EQ(dispatch(api::UtilityCall, code::NTOE, sel.data(), &type), 0);
-    EXPECT_EQ(type, 1u);
-    sel.set<GS::Guid>(api::rec::selection::Guid, GS::Guid::Generate());
-    EXPECT_EQ(dispatch(api::UtilityCall, code::NTOE, sel.data(), &type), api::err::BadIndex);
+TEST_F(Services, NtoeAnswersTheTypeOfTheNamedElementOrOfTheNeighbourId) {
+    const GS::Guid door = GS::Guid::Generate();
+    host.model().elements.push_back(host::Element::of(door, host::kDoorType));
+    struct Case {
+        const char* what;
+        std::uint32_t neighbour;
+        GS::Guid guid;
+        api::GSErrCode result;
+        std::uint32_t type;
+    };
+    const GS::Guid none;
+    for (const Case& c : {Case{"wall id", 1, none, 0, 1}, Case{"window id", 9, none, 0, 4},
+                          Case{"object id", 13, none, 0, 6}, Case{"camera id", 52, none, 0, 26},
+                          Case{"no type has id 3", 3, none, api::err::BadIndex, 0},
+                          Case{"the GUID decides", 1, door, 0, 5},
+                          Case{"an unknown GUID", 1, GS::Guid::Generate(), api::err::BadIndex, 0}}) {
+        api::Record<api::rec::selection::Size> sel;
+        sel.set<std::uint32_t>(api::rec::selection::Neighbour, c.neighbour);
+        sel.set<GS::Guid>(api::rec::selection::Guid, c.guid);
+        std::uint32_t type = 0;
+        EXPECT_EQ(dispatch(api::UtilityCall, code::NTOE, sel.data(), &type), c.result) << c.what;
+        EXPECT_EQ(type, c.type) << c.what;
+    }
 }
 
 // ---- shared projects and the own location ----

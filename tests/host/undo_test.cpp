@@ -50,9 +50,9 @@ TEST_F(Undo, AStepPutsBackExactlyWhatItFoundAndRedoBringsItsChangesBack) {
         std::function<void(host::Model&)> change;
     };
     const Case cases[] = {
-        {"an element added", [&](host::Model& m) { m.elements.push_back({added, host::kObjectType, 0, 0}); }},
+        {"an element added", [&](host::Model& m) { m.elements.add(host::Element::of(added, host::kObjectType)); }},
         {"an element removed", [&](host::Model& m) { m.elements.clear(); }},
-        {"an element moved to another story", [&](host::Model& m) { m.elements[0].story = 1; }},
+        {"an element moved to another story", [&](host::Model& m) { m.elements.find(kept)->story = 1; }},
         {"the selection", [&](host::Model& m) { m.selection = {kept}; }},
         {"a fill", [&](host::Model& m) { m.fills.push_back({7, "Brick", 3, {}}); }},
         {"a story renamed", [&](host::Model& m) { m.stories[0].name = "Ground Floor"; }},
@@ -63,13 +63,9 @@ TEST_F(Undo, AStepPutsBackExactlyWhatItFoundAndRedoBringsItsChangesBack) {
         host::Model& m = host.model();
         m = host::Model();
         m.stories = {{0, 0, "Ground"}, {1, 2.7, "First"}};
-        m.elements = {{kept, host::kWallType, 0, 0}};
-        m.elements_changed();
+        m.elements = {host::Element::of(kept, host::kWallType)};
         const host::Model before = m;
-        command_that([&] {
-            c.change(host.model());
-            host.model().elements_changed();
-        });
+        command_that([&] { c.change(host.model()); });
         const host::Model after = host.model();
         ASSERT_FALSE(after == before) << "the case changes nothing";
 
