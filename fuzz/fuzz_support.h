@@ -27,6 +27,22 @@ inline void check(bool holds, const char* promise, const std::string& detail = {
     std::abort();
 }
 
+// The input read a byte at a time, for targets that build records from it; zeros once it
+// is used up.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
+    void fill(unsigned char* to, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) to[i] = next();
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
 // A folder of this process under the temporary folder, removed at exit.
 class Scratch {
 public:

@@ -14,20 +14,6 @@ namespace {
 
 namespace prec = api::rec::parameter;
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
-    void fill(unsigned char* to, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) to[i] = next();
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 // Equal, numbers compared by their bits (a NaN value reads back as the same NaN).
 bool same(const std::vector<host::Parameter>& a, const std::vector<host::Parameter>& b) {
     if (a.size() != b.size()) return false;
@@ -55,7 +41,7 @@ std::string describe(const std::vector<host::Parameter>& list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Bytes in(data, size);
+    fuzz::Bytes in(data, size);
     const std::size_t n = 1 + in.next() % 4;
     GSHandle records = BMAllocateHandle(Int64(n * prec::Size), ALLOCATE_CLEAR, 0);
     std::vector<GSHandle> values;

@@ -14,23 +14,12 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// Reads the input a byte at a time; zeros once it is used up.
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
-    // A coordinate on a grid of quarters from -32 to 32: near and shared points are common.
-    double coordinate() { return (int(next()) - 128) / 4.0; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+// A coordinate on a grid of quarters from -32 to 32: near and shared points are common.
+double coordinate(fuzz::Bytes& in) { return (int(in.next()) - 128) / 4.0; }
 
 // One to four contours of three to ten vertices, each closed by a repeat, some edges arcs.
 // One flag byte spoils the record in one of a few ways, so that the check meets bad ones.
-Geometry::Polygon2DData make_record(Bytes& in) {
+Geometry::Polygon2DData make_record(fuzz::Bytes& in) {
     const int contours = 1 + in.next() % 4;
     std::vector<Geometry::Coord2D> coords(1, Geometry::Coord2D{0, 0});
     std::vector<Geometry::PolyArc> arcs(1, Geometry::PolyArc{0, 0, 0});
@@ -39,7 +28,8 @@ Geometry::Polygon2DData make_record(Bytes& in) {
         const int n = 3 + in.next() % 8;
         const std::size_t first = coords.size();
         for (int i = 0; i < n; ++i) {
-            coords.push_back({in.coordinate(), in.coordinate()});
+            const double x = coordinate(in);
+            coords.push_back({x, coordinate(in)});
             const std::uint8_t arc = in.next();
             if (arc >= 224) {
                 const Int32 at = Int32(coords.size() - 1);
@@ -79,7 +69,7 @@ void check_results(GSErrCode err, const GS::VAArray<Geometry::Polygon2DData>& re
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Bytes in(data, size);
+    fuzz::Bytes in(data, size);
     const Geometry::Polygon2DData a = make_record(in), b = make_record(in);
     const double distance = (int(in.next()) - 128) / 16.0;
     const Int32 contour = 1 + in.next() % 3;
