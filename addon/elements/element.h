@@ -214,6 +214,8 @@ protected:
 
 private:
     bool adopt_drawing(Archi_drawing*& drawing);
+    template <typename Write>
+    bool write_through(host_record& record, host_memo* memo, Archi_drawing* drawing, Write write);
     void prepare_record(host_record& record, const host_memo* memo);
     void copy_from(const Archi_element& other);
 
