@@ -302,13 +302,6 @@ constexpr std::size_t Text5End = 312;
 constexpr std::uint32_t Field0Value = 3;
 }  // namespace listing_data
 
-// 3D information (40 bytes, slot 150): the bodies of the element's model.
-namespace info_3d {
-constexpr std::size_t Size = 40;
-constexpr std::size_t FirstBody = 16;  // i32
-constexpr std::size_t LastBody = 20;   // i32
-}  // namespace info_3d
-
 // The header every attribute record begins with (296 bytes), as the attribute base keeps
 // it, and the definitions record that may accompany an attribute create or modify.
 namespace attribute_header {
@@ -324,7 +317,7 @@ constexpr std::int16_t LayerHidden = 1;
 constexpr std::int16_t LayerLocked = 2;
 constexpr std::int16_t LayerOutOfWorkspace = 4;
 }  // namespace attribute_header
-namespace attribute_defs {
+namespace attribute_definitions {
 constexpr std::size_t Size = 112;   // handles; all null when there are no definitions
 }
 
