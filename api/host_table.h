@@ -69,6 +69,9 @@ enum Slot : int {
     ParamsDispose = 110,               // parameter handle owner
     LibpartGet = 111,                  // 1344-byte library-part record (index set)
     LibpartCount = 112,                // i32* count
+    // The 3D model of an element: its body range, then the components of one body.
+    Element3DInfoGet = 160,            // element type, database index, 40-byte 3D information out
+    ModelComponentGet = 161,           // 984-byte component record (type and index set)
 };
 
 // Signatures of the services. Dispatchers share one shape: code and three arguments.
@@ -104,6 +107,8 @@ using ModuleDataStore = GSErrCode (*)(ModuleHandle, const char16_t* name, std::i
 using LibpartSectionGet = GSErrCode (*)(ModuleHandle, std::int32_t library_index, const void* header12, GSHandle* data);
 using LibpartGet = GSErrCode (*)(ModuleHandle, void* record1344);
 using LibpartCount = GSErrCode (*)(ModuleHandle, std::int32_t* count);
+using Element3DInfoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int32_t index, void* info40);
+using ModelComponentGet = GSErrCode (*)(ModuleHandle, void* record984);
 }  // namespace fn
 
 }  // namespace api
