@@ -279,3 +279,25 @@ constexpr std::size_t MaterialAttribute = 20;  // u16 material attribute index
 enum Kind : std::uint32_t { Body = 1, Polygon = 2, PolygonEdge = 3, Edge = 4, Vertex = 5, Normal = 6, Material = 7 };
 }  // namespace component3d
 }  // namespace api::rec
+
+// The polygon of an element as the host keeps it: three counts in the element record (the
+// polygon description) and handles in the 344-byte element memo. Contours are coordinate runs
+// closed by a repeat of their first vertex; entry 0 of the coordinate, contour-end, vertex-id
+// and z lists is not a vertex.
+namespace api::rec::polygon_memo {
+constexpr std::size_t CountsSize = 12;    // the three counts; nothing after them is the polygon's
+constexpr std::size_t Coordinates = 0;    // i32 n
+constexpr std::size_t Contours = 4;       // i32 c
+constexpr std::size_t Arcs = 8;           // i32 a
+// Memo handles.
+constexpr std::size_t CoordinateHandle = 0;  // (n + 1) x, y doubles
+constexpr std::size_t ContourEndHandle = 8;  // (c + 1) i32
+constexpr std::size_t ArcHandle = 16;        // a records of 16 bytes
+constexpr std::size_t VertexIdHandle = 24;   // (n + 1) u32; may be absent
+constexpr std::size_t ZHandle = 56;          // (n + 1) doubles; may be absent
+constexpr std::size_t CoordinateSize = 16;
+constexpr std::size_t ArcSize = 16;          // i32 begin, i32 end (begin + 1), f64 sweep
+constexpr std::size_t ArcBegin = 0;
+constexpr std::size_t ArcEnd = 4;
+constexpr std::size_t ArcAngle = 8;
+}  // namespace api::rec::polygon_memo
