@@ -301,3 +301,38 @@ constexpr std::size_t ArcBegin = 0;
 constexpr std::size_t ArcEnd = 4;
 constexpr std::size_t ArcAngle = 8;
 }  // namespace api::rec::polygon_memo
+
+// The wall part of the element record (element type 1): the first 408 bytes.
+namespace api::rec::wall {
+constexpr std::size_t Size = 408;
+constexpr std::size_t Pen1 = 104;            // i16
+constexpr std::size_t ContourLineType = 106; // i16
+constexpr std::size_t Pen2 = 108;
+constexpr std::size_t Pen3 = 112;
+constexpr std::size_t Pen4 = 114;
+constexpr std::size_t Fill = 116;            // i16; negative: minus a composite's index
+constexpr std::size_t Material1 = 118;       // i16 surface materials
+constexpr std::size_t Material2 = 120;
+constexpr std::size_t Material3 = 122;
+constexpr std::size_t Kind = 136;            // u32: 0 straight or curved, 1 trapezoid, 2 polygon
+constexpr std::size_t Location = 140;        // i32 reference-line location code
+constexpr std::size_t Height = 144;          // f64
+constexpr std::size_t BaseHeight = 152;
+constexpr std::size_t Thickness = 160;
+constexpr std::size_t EndThickness = 168;
+constexpr std::size_t Offset = 176;
+constexpr std::size_t EndOffset = 184;
+constexpr std::size_t Name = 208;            // 16 characters with the terminating zero
+constexpr std::size_t NameSize = 16;
+constexpr std::size_t Start = 248;           // x, y doubles
+constexpr std::size_t End = 264;
+constexpr std::size_t PolygonCounts = 280;   // coordinates, contours, arcs (i32 each)
+constexpr std::size_t ContourCount = 284;
+constexpr std::size_t PolygonBlock = 296;    // handed to the host with 'POLY'
+constexpr std::size_t ArcAngle = 328;        // f64
+constexpr std::size_t OpeningFlag1 = 353;    // u8: asks for the windows' memo part
+constexpr std::size_t OpeningFlag2 = 354;    // u8: asks for the doors' memo part
+constexpr std::uint32_t KindStraight = 0;
+constexpr std::uint32_t KindTrapezoid = 1;
+constexpr std::uint32_t KindPolygon = 2;
+}  // namespace api::rec::wall
