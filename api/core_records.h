@@ -112,7 +112,10 @@ constexpr std::size_t NameBytes = 48;
 //                  'SMIF' p1 = menu_item_ref record, p2 = const u32* flags (written).
 
 // Utility dispatcher, 'NTOE': p1 = the selection record the host handed to the selection
-// handler, p2 = u32* that receives the selected element's type id.
+// handler, p2 = u32* that receives the selected element's type id. The selection record
+// and the pick record (host_records.h pick) both hold a u32 neighbour id at 0 and the GUID
+// at 8: the host answers the type of the element of that GUID, or, when the GUID is null,
+// the element type of the neighbour id (err::BadIndex when it names no type).
 
 // Automate dispatcher (slot 61), 'RBLD': p1 = const u32* flag (1: rebuild and redraw the
 // current view). Database dispatcher (slot 62), 'RBDB': no arguments, rebuilds the plan

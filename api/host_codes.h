@@ -18,6 +18,7 @@ constexpr GSErrCode TableMissing = GSErrCode(0x81060001);      // entry called b
 constexpr GSErrCode Cancelled = GSErrCode(0x81060003);         // user cancelled (progress 'CANC')
 constexpr GSErrCode NullIndexHandle = GSErrCode(0x81060068);   // null index-handle output
 constexpr GSErrCode LibpartNotFound = GSErrCode(0x810600CC);   // library-part search found nothing
+constexpr GSErrCode SelectionRecordsLimited = GSErrCode(0x810600CE);  // selection get: records valid all the same
 constexpr GSErrCode AcceptedD2 = GSErrCode(0x810600D2);        // accepted as success where noted
 constexpr GSErrCode AcceptedTwelveE = GSErrCode(0x8106012E);   // accepted as success where noted
 constexpr GSErrCode OwnLocationFailed = GSErrCode(0x81060385); // own location not available
@@ -70,6 +71,26 @@ constexpr std::uint32_t CDAT = fourcc("CDAT");
 constexpr std::uint32_t GWIN = fourcc("GWIN");
 constexpr std::uint32_t STVS = fourcc("STVS");
 constexpr std::uint32_t GIFF = fourcc("GIFF");
+// Element tool codes (slot 130).
+constexpr std::uint32_t LOCK = fourcc("LOCK");
+constexpr std::uint32_t ULCK = fourcc("ULCK");
+// Database dispatcher (62) codes of the element model.
+constexpr std::uint32_t GSCL = fourcc("GSCL");  // p1 = double* drawing scale out
+constexpr std::uint32_t CDRS = fourcc("CDRS");  // p1 = const double* drawing scale
+constexpr std::uint32_t POLY = fourcc("POLY");  // p1 = 2768-byte wall record, p2 = memo out: the plan outline
+constexpr std::uint32_t SZOM = fourcc("SZOM");  // p1 = null (zoom to the content) or 4 doubles (min x, min y, max x, max y)
+constexpr std::uint32_t GZOM = fourcc("GZOM");  // p1 = 4 doubles out
+constexpr std::uint32_t GD3D = fourcc("GD3D");  // database ids: p1 = GSHandle* of 8-byte ids out
+constexpr std::uint32_t GDDI = fourcc("GDDI");
+constexpr std::uint32_t GEDI = fourcc("GEDI");
+constexpr std::uint32_t GIED = fourcc("GIED");
+constexpr std::uint32_t GSDI = fourcc("GSDI");
+constexpr std::uint32_t GLDI = fourcc("GLDI");
+constexpr std::uint32_t GMDI = fourcc("GMDI");
+constexpr std::uint32_t GWDI = fourcc("GWDI");
+// Automate dispatcher (61) codes of the element model.
+constexpr std::uint32_t CHWD = fourcc("CHWD");  // p1 = 1600-byte database info of the window to show
+constexpr std::uint32_t DOOM = fourcc("DOOM");  // no arguments
 // Action transformation codes (service 219).
 constexpr std::uint32_t DRAG = fourcc("DRAG");
 constexpr std::uint32_t ROTZ = fourcc("ROTZ");

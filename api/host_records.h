@@ -76,11 +76,257 @@ constexpr std::size_t Guid = 24;      // 16-byte GUID inside the header
 constexpr std::size_t Extra = 112;    // 64-bit word after the header
 }  // namespace element_notify
 
-// Element header (inside the element record and the notification).
+// Element header: the first 104 bytes of every element record (and of the notification).
 namespace header {
-constexpr std::size_t Type = 0;   // i32
-constexpr std::size_t Guid = 16;  // 16 bytes
+constexpr std::size_t Size = 104;       // rec::ElementHeader
+constexpr std::size_t Type = 0;         // i32 element type id (0 = no type)
+constexpr std::size_t Variation = 4;    // u32 variation id
+constexpr std::size_t Index = 8;        // i32 database index within the type; 0 = not placed
+constexpr std::size_t Guid = 16;        // 16 bytes; null when not placed
+constexpr std::size_t GroupGuid = 40;   // 16 bytes; null when in no group
+constexpr std::size_t LinkGuid = 56;    // 16 bytes, a second link (set: the element counts as grouped)
+constexpr std::size_t Story = 72;       // i16 story index
+constexpr std::size_t Layer = 74;       // i16 layer attribute index times its sign
+constexpr std::size_t HasMemo = 76;     // u8: the element has variable-length data in a memo
 }  // namespace header
+
+// Element record (2768 bytes, rec::Element): the header, then the fields of the element's
+// type. Each wrapper keeps its type's leading bytes (the header included) and writes them
+// into a zeroed record with the wrapper's header over the first 104 bytes.
+//
+// What the host does with it:
+// - element get (113) reads by the header's GUID (a type other than 0 must match), or by
+//   type and index when the GUID is null, and fills the whole record; a missing or deleted
+//   element answers err::BadIndex. Defaults get (114) fills the record of the type's
+//   default settings (header index 0, null GUID) and its memo.
+// - element count (123) answers the highest index ever given in the type: indices start at
+//   1, grow by one per create and are never reused, so deleted ones fail to read.
+// - element create (118) makes a new element whatever index and GUID the header holds,
+//   and enters the new index and GUID into the record's header; a memo is required when
+//   the header's has-memo flag is set. The add-on writes a placed element anew by creating
+//   it first and deleting the old one after.
+// - element delete (120) finds each header by its GUID, or by type and index when the GUID
+//   is null; deleting a wall deletes its windows and doors.
+// - the change services (121, 122) change the named elements in place: each byte whose
+//   mask byte is non-zero takes the template's value; the header's identity never changes.
+// - element filter (124) answers whether the element meets every element_filter flag
+//   (host_table.h); an element it does not know fails.
+// - notify attach (131) makes the host send the add-on's element-event handler the
+//   notifications of that element; notify list (133) lists the observed headers.
+namespace element {
+constexpr std::size_t Size = 2768;
+constexpr std::size_t FullMask = 0xFF;  // every byte of a change mask set: change every field
+
+// Wall (type 1): its part is 408 bytes.
+constexpr std::size_t WallPart = 408;
+constexpr std::size_t WallPen1 = 104;            // i16 contour pen
+constexpr std::size_t WallContourLineType = 106; // i16
+constexpr std::size_t WallPen2 = 108;            // i16
+constexpr std::size_t WallPen3 = 112;            // i16
+constexpr std::size_t WallPen4 = 114;            // i16
+constexpr std::size_t WallFill = 116;            // i16 fill index, or minus a composite index
+constexpr std::size_t WallMaterial1 = 118;       // i16 material of the face at the reference side
+constexpr std::size_t WallMaterial2 = 120;       // i16 material of the opposite face
+constexpr std::size_t WallMaterial3 = 122;       // i16 material of the ends and the top
+constexpr std::size_t WallKind = 136;            // u32 0 straight, 1 trapezoid, 2 polygon
+constexpr std::size_t WallReferenceLocation = 140;  // i32 where the reference line lies, 0-3
+constexpr std::size_t WallHeight = 144;          // double
+constexpr std::size_t WallBaseHeight = 152;      // double, above the story
+constexpr std::size_t WallThickness = 160;       // double
+constexpr std::size_t WallEndThickness = 168;    // double (trapezoid walls)
+constexpr std::size_t WallOffset = 176;          // double, the reference line's offset
+constexpr std::size_t WallEndOffset = 184;       // double
+constexpr std::size_t WallName = 208;            // 16 bytes, NUL-terminated
+constexpr std::size_t WallNameSize = 16;
+constexpr std::size_t WallStart = 248;           // x, y doubles
+constexpr std::size_t WallEnd = 264;             // x, y doubles
+constexpr std::size_t WallPolygonCounts = 280;   // 3 x i32: coordinates, contours, arcs
+constexpr std::size_t WallPolygonCountsSize = 12;
+constexpr std::size_t WallOutlineBlock = 296;    // block the host fills for 'POLY'
+constexpr std::size_t WallArcAngle = 328;        // double, 0 when straight
+constexpr std::size_t WallOpeningFlag1 = 353;    // u8
+constexpr std::size_t WallOpeningFlag2 = 354;    // u8
+
+// Object (type 6) and the other library-part elements: their part is 328 bytes.
+constexpr std::size_t ObjectPart = 328;
+constexpr std::size_t ObjectPen1 = 104;          // i16
+constexpr std::size_t ObjectLineType = 106;      // i16
+constexpr std::size_t ObjectMaterial = 108;      // i16
+constexpr std::size_t ObjectFill = 110;          // i16
+constexpr std::size_t ObjectPen2 = 112;          // i16
+constexpr std::size_t ObjectPen3 = 114;          // i16
+constexpr std::size_t ObjectPen4 = 116;          // i16
+constexpr std::size_t ObjectOption1 = 120;       // u8 option flags (1 for frames)
+constexpr std::size_t ObjectOption2 = 121;
+constexpr std::size_t ObjectOption3 = 122;
+constexpr std::size_t ObjectMirrored = 123;      // u8
+constexpr std::size_t ObjectOption4 = 125;
+constexpr std::size_t ObjectAngle = 128;         // double
+constexpr std::size_t ObjectLevel = 136;         // double
+constexpr std::size_t ObjectXRatio = 144;        // double
+constexpr std::size_t ObjectYRatio = 152;        // double
+constexpr std::size_t ObjectName = 176;          // 16 bytes, NUL-terminated
+constexpr std::size_t ObjectNameSize = 16;
+constexpr std::size_t ObjectLibraryIndex = 264;  // u32
+constexpr std::size_t ObjectPosition = 272;      // x, y doubles
+
+// Windows (type 4) and doors (type 5) in a wall: the same part size, other fields.
+constexpr std::size_t OpeningSill = 136;         // double
+constexpr std::size_t OpeningDistance = 264;     // double, along the owner wall
+constexpr std::size_t OpeningOwner = 272;        // 16-byte GUID of the owner wall
+}  // namespace element
+
+// Element memo (344 bytes, rec::ElementMemo): pointer-sized fields, each a host handle of
+// variable-length data or null. Memo get (116) fills the parts its mask asks for; memo
+// dispose (117) kills every handle and zeroes the record, so a second dispose is harmless.
+namespace memo {
+constexpr std::size_t Size = 344;
+constexpr std::size_t Coords = 0;           // 16-byte x, y pairs; entry 0 unused
+constexpr std::size_t ContourEnds = 8;      // i32 per contour, entry 0 = 0
+constexpr std::size_t Arcs = 16;            // 16-byte {i32 begin, i32 end, double angle}
+constexpr std::size_t VertexIds = 24;       // u32 per coordinate, entry 0 = n - 1
+constexpr std::size_t Params = 32;          // 1080-byte parameter records back to back
+constexpr std::size_t Gables = 40;          // 88-byte gable records
+constexpr std::size_t RoofEdges = 48;       // 16-byte edge records
+constexpr std::size_t Z = 56;               // double per coordinate, entry 0 = 0
+constexpr std::size_t MeshPoints = 64;      // 32-byte {x, y, z, u32 id, 4 bytes}
+constexpr std::size_t LevelEnds = 72;       // u32 running point count per level line
+constexpr std::size_t DimensionPoints = 80; // 344-byte dimension point records
+constexpr std::size_t Text = 96;            // bytes of a NUL-terminated text
+constexpr std::size_t WallWindows = 200;    // 16-byte GUIDs of a wall's windows
+constexpr std::size_t WallDoors = 208;      // 16-byte GUIDs of a wall's doors
+constexpr std::size_t CoordSize = 16;
+constexpr std::size_t ArcSize = 16;
+constexpr std::size_t GableSize = 88;
+constexpr std::size_t RoofEdgeSize = 16;
+constexpr std::size_t MeshPointSize = 32;
+// Memo masks: every part but the one of bit 0x10000000; a wall's windows; its doors.
+constexpr std::uint32_t MaskAll = 0xEFFFFFFF;
+constexpr std::uint32_t MaskWallWindows = 0x10000;
+constexpr std::uint32_t MaskWallDoors = 0x20000;
+}  // namespace memo
+
+// Pick record (32 bytes): the host's reference to a selected element.
+namespace pick {
+constexpr std::size_t Size = 32;
+constexpr std::size_t NeighbourId = 0;  // u32 neighbour id of the element's type
+constexpr std::size_t Guid = 8;         // 16 bytes
+constexpr std::size_t InIndex = 24;     // u16, 1 when the add-on builds the record
+constexpr std::size_t Field26 = 26;     // u16, 0 when the add-on builds the record
+constexpr std::size_t Field28 = 28;     // u32, 0 when the add-on builds the record
+}  // namespace pick
+
+// Selection info (96 bytes) of selection get (134). With nothing selected the kind is 0
+// and no pick handle is given; otherwise the handle holds one pick record per selected
+// element, in selection order. The handle at `Handle` (the marquee, may be null) and the
+// pick handle are the caller's to kill. The host may answer err::SelectionRecordsLimited
+// with a kind other than 0: the records are then still valid.
+namespace selection_info {
+constexpr std::size_t Size = 96;
+constexpr std::size_t Kind = 0;     // u32, 0 = nothing selected
+constexpr std::size_t Count = 4;    // i32 number of selected elements
+constexpr std::size_t Handle = 40;  // GSHandle
+}  // namespace selection_info
+
+// Parameter owner of 'OPAR' as the element model fills it: type +4, database index +12
+// (core_records.h param_owner). Marker block of element create with markers (119): an
+// array of entries of 5904 bytes.
+namespace marker_entry {
+constexpr std::size_t Size = 5904;
+constexpr std::size_t Record = 0;      // 2768-byte element record
+constexpr std::size_t Mask = 2768;     // 2768-byte change mask
+constexpr std::size_t Memo = 5536;     // 344-byte memo
+constexpr std::size_t Kind = 5880;     // u32: 1 the marker, 2 a second element
+constexpr std::size_t Field5884 = 5884;  // u32
+constexpr std::size_t Entries = 2;
+}  // namespace marker_entry
+
+// User-data record (24 bytes) of elements, element sets and attributes. The record does
+// not own its handle: whoever fills it or receives it kills the handle when done.
+namespace user_data {
+constexpr std::size_t Size = 24;
+constexpr std::size_t Version = 0;   // u16 data version
+constexpr std::size_t Platform = 2;  // u16 platform sign
+constexpr std::size_t Flags = 4;     // u32
+constexpr std::size_t Field8 = 8;    // u32, copied with the record
+constexpr std::size_t Data = 16;     // GSHandle of the data block, null when empty
+constexpr std::uint16_t PlatformSign = 22359;  // 0x5757
+}  // namespace user_data
+
+// Element edit record (160 bytes, slot 143).
+namespace edit {
+constexpr std::size_t Size = 160;
+constexpr std::size_t Code = 0;      // u32 edit code ('DRAG', 'ROTZ', ...)
+constexpr std::size_t Flag4 = 4;     // u8, 1
+constexpr std::size_t Point8 = 8;    // x, y doubles
+constexpr std::size_t Begin = 24;    // x, y, z doubles
+constexpr std::size_t End = 48;      // x, y, z doubles
+constexpr std::size_t Point72 = 72;  // x, y doubles
+}  // namespace edit
+
+// Fields of the transformation record of the current user action (slot 219), doubles.
+namespace action_transform_fields {
+constexpr std::size_t Dx = 8;
+constexpr std::size_t Dy = 16;
+constexpr std::size_t DirectionX = 24;
+constexpr std::size_t DirectionY = 32;
+constexpr std::size_t OriginX = 40;
+constexpr std::size_t OriginY = 48;
+constexpr std::size_t RotationX = 56;
+constexpr std::size_t RotationY = 64;
+constexpr std::size_t Dz = 72;
+constexpr std::size_t Resize = 80;
+}  // namespace action_transform_fields
+
+// Listing: component entries (56 bytes each, slot 140) and listing data (312 bytes,
+// slots 141 and 142).
+namespace listing_entry {
+constexpr std::size_t Size = 56;
+constexpr std::size_t Key = 0;        // u32, passed back to listing data get
+constexpr std::size_t CodeB = 4;      // u32
+constexpr std::size_t CodeA = 8;      // u32
+constexpr std::size_t Kind = 12;      // u32 0, 1 or 2
+constexpr std::size_t Quantity = 16;  // double
+}  // namespace listing_entry
+namespace listing_data {
+constexpr std::size_t Size = 312;
+constexpr std::size_t Field0 = 0;     // u32, 3
+constexpr std::size_t CodeB = 4;      // u32
+constexpr std::size_t CodeA = 8;      // u32
+constexpr std::size_t Text1 = 16;     // NUL-terminated texts
+constexpr std::size_t Text2 = 48;
+constexpr std::size_t Text3 = 80;
+constexpr std::size_t Text4 = 208;
+constexpr std::size_t Text5 = 240;
+constexpr std::size_t Text5End = 312;
+constexpr std::uint32_t Field0Value = 3;
+}  // namespace listing_data
+
+// 3D information (40 bytes, slot 160): the bodies of the element's model.
+namespace info_3d {
+constexpr std::size_t Size = 40;
+constexpr std::size_t FirstBody = 16;  // i32
+constexpr std::size_t LastBody = 20;   // i32
+}  // namespace info_3d
+
+// The header every attribute record begins with (296 bytes), as the attribute base keeps
+// it, and the definitions record that may accompany an attribute create or modify.
+namespace attribute_header {
+constexpr std::size_t Size = 296;
+constexpr std::size_t Type = 0;     // u32 attribute type id
+constexpr std::size_t Index = 4;    // i16, from 1; 0 = not yet in the project
+constexpr std::size_t Flags = 6;    // i16; a layer: 1 hidden, 2 locked, 4 not in the workspace
+constexpr std::size_t Name = 8;     // 256 bytes, NUL-terminated
+constexpr std::size_t NameSize = 256;
+constexpr std::size_t Guid = 264;   // 16 bytes
+constexpr std::size_t Rest = 280;   // 16 bytes, copied, never read
+constexpr std::int16_t LayerHidden = 1;
+constexpr std::int16_t LayerLocked = 2;
+constexpr std::int16_t LayerOutOfWorkspace = 4;
+}  // namespace attribute_header
+namespace attribute_defs {
+constexpr std::size_t Size = 112;   // handles; all null when there are no definitions
+}
 
 // Selection record handed to the selection handler.
 namespace selection {
@@ -234,16 +480,10 @@ constexpr std::size_t Item = 6;      // u16 item number
 
 }  // namespace api::rec
 
-// The host's 3D model of an element: the 40-byte information record (first and last body
-// index, inclusive) and the 984-byte component record. The caller of the component service
+// The host's 3D component record (984 bytes, slot 161). The caller of the component service
 // zero-fills the record and sets the type and index; component indexes other than a body's
 // count within the body read last.
 namespace api::rec {
-namespace info3d {
-constexpr std::size_t Size = 40;
-constexpr std::size_t FirstBody = 16;  // i32
-constexpr std::size_t LastBody = 20;   // i32
-}  // namespace info3d
 namespace component3d {
 constexpr std::size_t Size = 984;       // rec::Component3D
 constexpr std::size_t Type = 0;         // u32 component type (below)
@@ -280,59 +520,18 @@ enum Kind : std::uint32_t { Body = 1, Polygon = 2, PolygonEdge = 3, Edge = 4, Ve
 }  // namespace component3d
 }  // namespace api::rec
 
-// The polygon of an element as the host keeps it: three counts in the element record (the
-// polygon description) and handles in the 344-byte element memo. Contours are coordinate runs
-// closed by a repeat of their first vertex; entry 0 of the coordinate, contour-end, vertex-id
-// and z lists is not a vertex.
+// The polygon description of an element record: three counts sizing the polygon's handles
+// in the element memo (memo::Coords ...). Contours are coordinate runs closed by a repeat of
+// their first vertex; entry 0 of the coordinate, contour-end, vertex-id and z lists is not
+// a vertex.
 namespace api::rec::polygon_memo {
-constexpr std::size_t CountsSize = 12;    // the three counts; nothing after them is the polygon's
-constexpr std::size_t Coordinates = 0;    // i32 n
-constexpr std::size_t Contours = 4;       // i32 c
-constexpr std::size_t Arcs = 8;           // i32 a
-// Memo handles.
-constexpr std::size_t CoordinateHandle = 0;  // (n + 1) x, y doubles
-constexpr std::size_t ContourEndHandle = 8;  // (c + 1) i32
-constexpr std::size_t ArcHandle = 16;        // a records of 16 bytes
-constexpr std::size_t VertexIdHandle = 24;   // (n + 1) u32; may be absent
-constexpr std::size_t ZHandle = 56;          // (n + 1) doubles; may be absent
-constexpr std::size_t CoordinateSize = 16;
-constexpr std::size_t ArcSize = 16;          // i32 begin, i32 end (begin + 1), f64 sweep
-constexpr std::size_t ArcBegin = 0;
-constexpr std::size_t ArcEnd = 4;
-constexpr std::size_t ArcAngle = 8;
+constexpr std::size_t CountsSize = 12;  // the three counts; nothing after them is the polygon's
+constexpr std::size_t Coordinates = 0;  // i32 n
+constexpr std::size_t Contours = 4;     // i32 c
+constexpr std::size_t Arcs = 8;         // i32 a
+// An arc record of the memo's arc list (memo::Arcs, memo::ArcSize bytes each).
+constexpr std::size_t ArcBegin = 0;     // i32 coordinate index
+constexpr std::size_t ArcEnd = 4;       // i32 begin + 1
+constexpr std::size_t ArcAngle = 8;     // f64 sweep
 }  // namespace api::rec::polygon_memo
 
-// The wall part of the element record (element type 1): the first 408 bytes.
-namespace api::rec::wall {
-constexpr std::size_t Size = 408;
-constexpr std::size_t Pen1 = 104;            // i16
-constexpr std::size_t ContourLineType = 106; // i16
-constexpr std::size_t Pen2 = 108;
-constexpr std::size_t Pen3 = 112;
-constexpr std::size_t Pen4 = 114;
-constexpr std::size_t Fill = 116;            // i16; negative: minus a composite's index
-constexpr std::size_t Material1 = 118;       // i16 surface materials
-constexpr std::size_t Material2 = 120;
-constexpr std::size_t Material3 = 122;
-constexpr std::size_t Kind = 136;            // u32: 0 straight or curved, 1 trapezoid, 2 polygon
-constexpr std::size_t Location = 140;        // i32 reference-line location code
-constexpr std::size_t Height = 144;          // f64
-constexpr std::size_t BaseHeight = 152;
-constexpr std::size_t Thickness = 160;
-constexpr std::size_t EndThickness = 168;
-constexpr std::size_t Offset = 176;
-constexpr std::size_t EndOffset = 184;
-constexpr std::size_t Name = 208;            // 16 characters with the terminating zero
-constexpr std::size_t NameSize = 16;
-constexpr std::size_t Start = 248;           // x, y doubles
-constexpr std::size_t End = 264;
-constexpr std::size_t PolygonCounts = 280;   // coordinates, contours, arcs (i32 each)
-constexpr std::size_t ContourCount = 284;
-constexpr std::size_t PolygonBlock = 296;    // handed to the host with 'POLY'
-constexpr std::size_t ArcAngle = 328;        // f64
-constexpr std::size_t OpeningFlag1 = 353;    // u8: asks for the windows' memo part
-constexpr std::size_t OpeningFlag2 = 354;    // u8: asks for the doors' memo part
-constexpr std::uint32_t KindStraight = 0;
-constexpr std::uint32_t KindTrapezoid = 1;
-constexpr std::uint32_t KindPolygon = 2;
-}  // namespace api::rec::wall

@@ -69,10 +69,61 @@ enum Slot : int {
     ParamsDispose = 110,               // parameter handle owner
     LibpartGet = 111,                  // 1344-byte library-part record (index set)
     LibpartCount = 112,                // i32* count
+
+    // The element model's services (elements, memos, selection, sets, user data,
+    // notification, reservation, listing, edits, attribute writes, links, 3D model).
+    ElementGet = 113,                  // 2768-byte record (type + GUID, or type + index with a null GUID), flags
+    ElementDefaultsGet = 114,          // record (type, variation), 344-byte memo out
+    ElementDefaultsChange = 115,       // record, memo, 2768-byte change mask
+    ElementMemoGet = 116,              // GUID, memo out, memo mask
+    MemoDispose = 117,                 // memo: frees every handle, zeroes the 344 bytes
+    ElementCreate = 118,               // record in/out (the host enters index and GUID), memo or null
+    ElementCreateWithMarkers = 119,    // record, memo or null, count, block of marker entries
+    ElementDelete = 120,               // handle of 104-byte headers, count
+    ElementsChange = 121,              // handle of headers, count, template record, memo or null, change mask
+    ElementChange = 122,               // record, change mask, memo or null, memo mask, with-delete flag
+    ElementCount = 123,                // type -> i32 highest index of the type
+    ElementFilter = 124,               // GUID, element_filter flags, variation -> bool
+    ElementListGet = 125,              // type, element_filter flags, GSHandle* of GUIDs out
+    ElementsRelease = 126,             // GUID array, count
+    ElementsReserve = 127,             // GUID array, count, argument passed through
+    ElementUserDataGet = 128,          // header, 24-byte user data out, flags
+    ElementUserDataClear = 129,        // header
+    ElementNotifyAttach = 131,         // header, flags
+    ElementNotifyDetach = 132,         // header
+    ElementNotifyList = 133,           // GSHandle* of headers out, i32* count out
+    SelectionGet = 134,                // 96-byte selection info out, GSHandle* of pick records out, flags
+    SelectionSet = 135,                // handle of pick records, count, select (0 removes)
+    ElementSetCreate = 136,            // GUID array, count, 24-byte user data or null, set GUID out
+    ElementSetDelete = 137,            // set GUID
+    ElementSetGet = 138,               // set GUID, GSHandle* of GUIDs out, 24-byte user data out
+    ElementSetList = 139,              // element GUID (null: every set), GSHandle* of set GUIDs out
+    ElementComponentsGet = 140,        // type, index, GSHandle* of 56-byte entries out, i32* count
+    ComponentGet = 141,                // 312-byte listing data in/out
+    ListingDataGet = 142,              // key, type, index, 312-byte listing data in/out
+    ElementEdit = 143,                 // handle of pick records, count, 160-byte edit record
+    ReportWrite = 144,                 // text, flag
+    AttributeCreate = 145,             // 968-byte record in/out (the host enters the index), 112-byte definitions
+    AttributeModify = 146,             // 968-byte record, 112-byte definitions or null
+    AttributeDefsDispose = 147,        // 112-byte definitions: frees its handles, zeroes it
+    ElementLinksGet = 148,             // GUID, GSHandle* of linked GUIDs out
+    ElementLink = 149,                 // from GUID, to GUID, flags
     // The 3D model of an element: its body range, then the components of one body.
     Element3DInfoGet = 160,            // element type, database index, 40-byte 3D information out
     ModelComponentGet = 161,           // 984-byte component record (type and index set)
 };
+
+// Flags of the element filter (slot 124, also slot 125 and the plan cursor's filter):
+// each set bit is one condition the element must meet; 0 accepts every element. The
+// layer conditions read the flags of the element's layer (hidden 1, locked 2, not in
+// the user's workspace 4).
+namespace element_filter {
+constexpr std::uint32_t Editable = 1;          // its layer is not locked and no other user holds it
+constexpr std::uint32_t OnVisibleLayer = 2;    // its layer is not hidden
+constexpr std::uint32_t InWorkspace = 4;       // its layer is in the user's workspace
+constexpr std::uint32_t EditableAndVisible = Editable | OnVisibleLayer;  // 3
+constexpr std::uint32_t VisibleInWorkspace = OnVisibleLayer | InWorkspace;  // 6
+}  // namespace element_filter
 
 // Signatures of the services. Dispatchers share one shape: code and three arguments.
 namespace fn {
@@ -107,8 +158,56 @@ using ModuleDataStore = GSErrCode (*)(ModuleHandle, const char16_t* name, std::i
 using LibpartSectionGet = GSErrCode (*)(ModuleHandle, std::int32_t library_index, const void* header12, GSHandle* data);
 using LibpartGet = GSErrCode (*)(ModuleHandle, void* record1344);
 using LibpartCount = GSErrCode (*)(ModuleHandle, std::int32_t* count);
+
+// Element services. Records are the sizes of host_records.h; a GUID list passed in is an
+// array and a count, a list handed out is a new handle the caller kills (its size tells
+// the count). Unless said otherwise a service answers 0 on success, err::BadIndex when
+// the element (set, attribute) does not exist and err::BadParameter for a malformed ask.
+using ElementGet = GSErrCode (*)(ModuleHandle, void* record2768, std::uint32_t flags);
+using ElementDefaultsGet = GSErrCode (*)(ModuleHandle, void* record2768, void* memo344);
+using ElementDefaultsChange = GSErrCode (*)(ModuleHandle, const void* record2768, const void* memo344,
+                                            const void* mask2768);
+using ElementMemoGet = GSErrCode (*)(ModuleHandle, const GS::Guid* element, void* memo344, std::uint32_t mask);
+using MemoDispose = GSErrCode (*)(ModuleHandle, void* memo344);
+using ElementCreate = GSErrCode (*)(ModuleHandle, void* record2768, const void* memo344);
+using ElementCreateWithMarkers = GSErrCode (*)(ModuleHandle, void* record2768, const void* memo344,
+                                               std::int32_t count, void* marker_block);
+using ElementDelete = GSErrCode (*)(ModuleHandle, GSHandle headers, std::int32_t count);
+using ElementsChange = GSErrCode (*)(ModuleHandle, GSHandle headers, std::int32_t count, const void* template2768,
+                                     const void* memo344, const void* mask2768);
+using ElementChange = GSErrCode (*)(ModuleHandle, void* record2768, const void* mask2768, const void* memo344,
+                                    std::uint32_t memo_mask, bool with_delete);
+using ElementCount = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int32_t* count);
+using ElementFilter = bool (*)(ModuleHandle, const GS::Guid* element, std::uint32_t flags, std::uint32_t variation);
+using ElementListGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::uint32_t flags, GSHandle* guids);
+using ElementsRelease = GSErrCode (*)(ModuleHandle, const GS::Guid* elements, std::int32_t count);
+using ElementsReserve = GSErrCode (*)(ModuleHandle, const GS::Guid* elements, std::int32_t count, void* argument);
+using ElementUserDataGet = GSErrCode (*)(ModuleHandle, const void* header104, void* user_data24, std::uint32_t flags);
+using ElementUserDataClear = GSErrCode (*)(ModuleHandle, const void* header104);
+using ElementNotifyAttach = GSErrCode (*)(ModuleHandle, const void* header104, std::uint32_t flags);
+using ElementNotifyDetach = GSErrCode (*)(ModuleHandle, const void* header104);
+using ElementNotifyList = GSErrCode (*)(ModuleHandle, GSHandle* headers, std::int32_t* count);
+using SelectionGet = GSErrCode (*)(ModuleHandle, void* info96, GSHandle* picks, std::int32_t flags);
+using SelectionSet = GSErrCode (*)(ModuleHandle, GSHandle picks, std::int32_t count, bool select);
+using ElementSetCreate = GSErrCode (*)(ModuleHandle, const GS::Guid* elements, std::int32_t count,
+                                       const void* user_data24, GS::Guid* set);
+using ElementSetDelete = GSErrCode (*)(ModuleHandle, const GS::Guid* set);
+using ElementSetGet = GSErrCode (*)(ModuleHandle, const GS::Guid* set, GSHandle* elements, void* user_data24);
+using ElementSetList = GSErrCode (*)(ModuleHandle, const GS::Guid* element, GSHandle* sets);
+using ElementComponentsGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int32_t index, GSHandle* entries,
+                                           std::int32_t* count);
+using ComponentGet = GSErrCode (*)(ModuleHandle, void* listing312);
+using ListingDataGet = GSErrCode (*)(ModuleHandle, std::uint32_t key, std::int32_t type, std::int32_t index,
+                                     void* listing312);
+using ElementEdit = GSErrCode (*)(ModuleHandle, GSHandle picks, std::int32_t count, const void* edit160);
+using ReportWrite = GSErrCode (*)(ModuleHandle, const char* text, bool flag);
+using AttributeCreate = GSErrCode (*)(ModuleHandle, void* record968, void* defs112);
+using AttributeModify = GSErrCode (*)(ModuleHandle, void* record968, void* defs112);
+using AttributeDefsDispose = GSErrCode (*)(ModuleHandle, void* defs112);
+using ElementLinksGet = GSErrCode (*)(ModuleHandle, const GS::Guid* element, GSHandle* links);
+using ElementLink = GSErrCode (*)(ModuleHandle, const GS::Guid* from, const GS::Guid* to, std::uint32_t flags);
 using Element3DInfoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int32_t index, void* info40);
-using ModelComponentGet = GSErrCode (*)(ModuleHandle, void* record984);
+using ModelComponentGet = GSErrCode (*)(ModuleHandle, void* component984);
 }  // namespace fn
 
 }  // namespace api

@@ -41,8 +41,13 @@ constexpr std::size_t Shared = 1;  // u8, the same byte as project_info::UseSeco
 namespace database_info {
 constexpr std::size_t Size = 1600;
 constexpr std::size_t Type = 0;     // i32 database or window type (1 = the floor plan)
+constexpr std::size_t Id = 8;       // 8-byte database id: a 16-bit part at 10, the number at 12
+constexpr std::size_t IdPart16 = 10;  // u16
 constexpr std::size_t Number = 12;  // i32 database number
+constexpr std::size_t IdSize = 8;
 constexpr std::int32_t FloorPlan = 1;
+constexpr std::int32_t SectionWindow = 2;
+constexpr std::int32_t ElevationWindow = 10;
 }  // namespace database_info
 
 // 'GMIT': p1 = menu_item_ref record, p2 = char buffer, p3 = u32* the buffer's size in bytes;
@@ -52,6 +57,9 @@ namespace menu_item_text {
 constexpr std::size_t BufferSize = 256;
 }
 
+// 'CDAT' (database dispatcher, p1 = const database_info): makes the database of that type
+// (and number, when not 0) the current one; err::BadIndex when there is none. 'GSCL'/'CDRS'
+// read and set the current database's drawing scale; 'GZOM'/'SZOM' its zoom box.
 // 'STVS' (database dispatcher): p1 = const i32* parameter, 1 on or 0 off.
 
 // 'GLIB' (environment dispatcher): p1 = GS::Array<IO::Location>* that the host fills with

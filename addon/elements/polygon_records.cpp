@@ -18,6 +18,7 @@ namespace Archi_frame {
 namespace {
 
 namespace pm = api::rec::polygon_memo;
+namespace mm = api::rec::memo;
 
 GSHandle handle_at(const void* memo, std::size_t offset) { return api::get<GSHandle>(memo, offset); }
 
@@ -47,12 +48,12 @@ std::unique_ptr<Archi_polygon> read_contour(const memo_lists& m, std::int32_t n,
     Archi_point first;
     for (; i <= n; ++i) {
         double angle = 0.0;
-        if (arc < m.arc_count && api::get<std::int32_t>(m.arcs, arc * pm::ArcSize + pm::ArcBegin) == i)
-            angle = api::get<double>(m.arcs, arc++ * pm::ArcSize + pm::ArcAngle);
+        if (arc < m.arc_count && api::get<std::int32_t>(m.arcs, arc * mm::ArcSize + pm::ArcBegin) == i)
+            angle = api::get<double>(m.arcs, arc++ * mm::ArcSize + pm::ArcAngle);
         std::int32_t id = m.ids ? api::get<std::int32_t>(m.ids, i * 4) : 0;
         double z = m.zs ? api::get<double>(m.zs, i * 8) : 0.0;
-        Archi_point p(api::get<double>(m.coordinates, i * pm::CoordinateSize),
-                      api::get<double>(m.coordinates, i * pm::CoordinateSize + 8), z);
+        Archi_point p(api::get<double>(m.coordinates, i * mm::CoordSize),
+                      api::get<double>(m.coordinates, i * mm::CoordSize + 8), z);
         if (contour->contour_size(0) == 0) {
             first = p;
         } else if (p == first) {
@@ -74,15 +75,15 @@ bool read_polygon_record(const void* counts, const void* memo, Archi_polygon& po
     if (n < 1 || c < 1 || a < 0) return false;
     memo_lists m;
     std::size_t entries_n = std::size_t(n) + 1;
-    m.coordinates = entries<double>(handle_at(memo, pm::CoordinateHandle), entries_n, pm::CoordinateSize);
+    m.coordinates = entries<double>(handle_at(memo, mm::Coords), entries_n, mm::CoordSize);
     if (!m.coordinates) return false;
     if (a > 0) {
-        m.arcs = entries<double>(handle_at(memo, pm::ArcHandle), std::size_t(a), pm::ArcSize);
+        m.arcs = entries<double>(handle_at(memo, mm::Arcs), std::size_t(a), mm::ArcSize);
         if (!m.arcs) return false;
         m.arc_count = a;
     }
-    m.ids = entries<std::uint32_t>(handle_at(memo, pm::VertexIdHandle), entries_n);
-    m.zs = entries<double>(handle_at(memo, pm::ZHandle), entries_n);
+    m.ids = entries<std::uint32_t>(handle_at(memo, mm::VertexIds), entries_n);
+    m.zs = entries<double>(handle_at(memo, mm::Z), entries_n);
 
     std::unique_ptr<Archi_polygon> outline;
     std::int32_t i = 1;
@@ -127,11 +128,11 @@ bool write_polygon_record(const Archi_polygon& polygon, void* counts, void* memo
         api::set<GSHandle>(memo, offset, h);
         return h ? reinterpret_cast<unsigned char*>(*h) : nullptr;
     };
-    unsigned char* ends = allocate(pm::ContourEndHandle, std::size_t(c + 1) * 4);
-    unsigned char* arcs = allocate(pm::ArcHandle, std::size_t(a) * pm::ArcSize);
-    unsigned char* coords = allocate(pm::CoordinateHandle, std::size_t(n + 1) * pm::CoordinateSize);
-    unsigned char* ids = with_ids ? allocate(pm::VertexIdHandle, std::size_t(n + 1) * 4) : nullptr;
-    unsigned char* zs = with_z ? allocate(pm::ZHandle, std::size_t(n + 1) * 8) : nullptr;
+    unsigned char* ends = allocate(mm::ContourEnds, std::size_t(c + 1) * 4);
+    unsigned char* arcs = allocate(mm::Arcs, std::size_t(a) * mm::ArcSize);
+    unsigned char* coords = allocate(mm::Coords, std::size_t(n + 1) * mm::CoordSize);
+    unsigned char* ids = with_ids ? allocate(mm::VertexIds, std::size_t(n + 1) * 4) : nullptr;
+    unsigned char* zs = with_z ? allocate(mm::Z, std::size_t(n + 1) * 8) : nullptr;
     if (!ends || !coords || (a > 0 && !arcs) || (with_ids && !ids) || (with_z && !zs)) return false;
     if (ids) api::set<std::uint32_t>(ids, 0, std::uint32_t(n - 1));
 
@@ -139,8 +140,8 @@ bool write_polygon_record(const Archi_polygon& polygon, void* counts, void* memo
     std::int32_t arc = 0;
     auto put = [&](const Archi_path_point& v, std::uint32_t id) {
         ++m;
-        api::set<double>(coords, m * pm::CoordinateSize, v.x());
-        api::set<double>(coords, m * pm::CoordinateSize + 8, v.y());
+        api::set<double>(coords, m * mm::CoordSize, v.x());
+        api::set<double>(coords, m * mm::CoordSize + 8, v.y());
         if (ids) api::set<std::uint32_t>(ids, m * 4, id);
         if (zs) api::set<double>(zs, m * 8, v.z());
     };
@@ -150,9 +151,9 @@ bool write_polygon_record(const Archi_polygon& polygon, void* counts, void* memo
         for (const Archi_path_point& v : p.vertices()) {
             put(v, std::uint32_t(m + 1));
             if (is_arc(v.angle())) {
-                api::set<std::int32_t>(arcs, arc * pm::ArcSize + pm::ArcBegin, m);
-                api::set<std::int32_t>(arcs, arc * pm::ArcSize + pm::ArcEnd, m + 1);
-                api::set<double>(arcs, arc++ * pm::ArcSize + pm::ArcAngle, v.angle());
+                api::set<std::int32_t>(arcs, arc * mm::ArcSize + pm::ArcBegin, m);
+                api::set<std::int32_t>(arcs, arc * mm::ArcSize + pm::ArcEnd, m + 1);
+                api::set<double>(arcs, arc++ * mm::ArcSize + pm::ArcAngle, v.angle());
             }
         }
         put(p.vertex(0), std::uint32_t(first));

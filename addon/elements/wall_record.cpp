@@ -14,23 +14,22 @@ namespace Archi_frame {
 
 namespace {
 
-namespace w = api::rec::wall;
-namespace pm = api::rec::polygon_memo;
+namespace w = api::rec::element;
 
 bool centred(std::int32_t location) { return location == 1 || location == 3; }
 
 }  // namespace
 
 void Archi_wall_record::assign(const void* element_record) {
-    std::memcpy(block_.data(), element_record, w::Size);
+    std::memcpy(block_.data(), element_record, w::WallPart);
 }
 
-void Archi_wall_record::copy_into(void* element_record) const { std::memcpy(element_record, block_.data(), w::Size); }
+void Archi_wall_record::copy_into(void* element_record) const { std::memcpy(element_record, block_.data(), w::WallPart); }
 
 Archi_point Archi_wall_record::start() const {
-    return Archi_point(get<double>(w::Start), get<double>(w::Start + 8), 0.0);
+    return Archi_point(get<double>(w::WallStart), get<double>(w::WallStart + 8), 0.0);
 }
-Archi_point Archi_wall_record::end() const { return Archi_point(get<double>(w::End), get<double>(w::End + 8), 0.0); }
+Archi_point Archi_wall_record::end() const { return Archi_point(get<double>(w::WallEnd), get<double>(w::WallEnd + 8), 0.0); }
 
 Archi_point Archi_wall_record::start_point() const {
     Archi_point p = start();
@@ -45,28 +44,28 @@ Archi_point Archi_wall_record::end_point() const {
 }
 
 void Archi_wall_record::set_start(const Archi_point& p) {
-    set<double>(w::Start, p.x());
-    set<double>(w::Start + 8, p.y());
-    set<double>(w::BaseHeight, p.z());
+    set<double>(w::WallStart, p.x());
+    set<double>(w::WallStart + 8, p.y());
+    set<double>(w::WallBaseHeight, p.z());
 }
 
 void Archi_wall_record::set_end(const Archi_point& p) {
-    set<double>(w::End, p.x());
-    set<double>(w::End + 8, p.y());
-    set<double>(w::BaseHeight, p.z());
+    set<double>(w::WallEnd, p.x());
+    set<double>(w::WallEnd + 8, p.y());
+    set<double>(w::WallBaseHeight, p.z());
 }
 
 std::string Archi_wall_record::name_field() const {
-    const char* field = reinterpret_cast<const char*>(api::at(block_.data(), w::Name));
-    return std::string(field, strnlen(field, w::NameSize));
+    const char* field = reinterpret_cast<const char*>(api::at(block_.data(), w::WallName));
+    return std::string(field, strnlen(field, w::WallNameSize));
 }
 
 void Archi_wall_record::set_name_field(const std::string& name) {
-    char* field = reinterpret_cast<char*>(api::at(block_.data(), w::Name));
-    std::size_t n = std::min(name.size(), w::NameSize - 1);
+    char* field = reinterpret_cast<char*>(api::at(block_.data(), w::WallName));
+    std::size_t n = std::min(name.size(), w::WallNameSize - 1);
     std::memcpy(field, name.data(), n);
-    if (n < w::NameSize - 1) field[n] = '\0';
-    field[w::NameSize - 1] = '\0';
+    if (n < w::WallNameSize - 1) field[n] = '\0';
+    field[w::WallNameSize - 1] = '\0';
 }
 
 double Archi_wall_record::direction_angle() const { return Archi_line_2d(start(), end()).angle(); }
@@ -169,10 +168,10 @@ bool Archi_wall_record::elevation_contains(const Archi_point& p, double along, d
 }
 
 std::unique_ptr<Archi_polygon> plan_outline_from_memo(const void* memo, std::int32_t contours) {
-    GSHandle coords = api::get<GSHandle>(memo, pm::CoordinateHandle);
-    GSHandle ends = api::get<GSHandle>(memo, pm::ContourEndHandle);
+    GSHandle coords = api::get<GSHandle>(memo, api::rec::memo::Coords);
+    GSHandle ends = api::get<GSHandle>(memo, api::rec::memo::ContourEnds);
     if (contours < 1 || !coords || !*coords || !ends || !*ends) return nullptr;
-    std::size_t coordinate_count = std::size_t(BMGetHandleSize(coords)) / pm::CoordinateSize;
+    std::size_t coordinate_count = std::size_t(BMGetHandleSize(coords)) / api::rec::memo::CoordSize;
     if (std::size_t(BMGetHandleSize(ends)) / 4 < std::size_t(contours) + 1) return nullptr;
     const unsigned char* xy = reinterpret_cast<const unsigned char*>(*coords);
     const unsigned char* end = reinterpret_cast<const unsigned char*>(*ends);
@@ -184,8 +183,8 @@ std::unique_ptr<Archi_polygon> plan_outline_from_memo(const void* memo, std::int
         if (from < 1 || to < from || std::size_t(to) >= coordinate_count) return nullptr;
         Archi_polygon contour(k > 1);
         for (std::int32_t i = from; i < to; ++i)
-            contour.add_vertex(Archi_point(api::get<double>(xy, std::size_t(i) * pm::CoordinateSize),
-                                           api::get<double>(xy, std::size_t(i) * pm::CoordinateSize + 8), 0.0),
+            contour.add_vertex(Archi_point(api::get<double>(xy, std::size_t(i) * api::rec::memo::CoordSize),
+                                           api::get<double>(xy, std::size_t(i) * api::rec::memo::CoordSize + 8), 0.0),
                                -1, true);
         if (k == 1)
             *polygon = std::move(contour);

@@ -28,7 +28,7 @@ struct Archi_wall_span {
 
 class Archi_wall_record {
 public:
-    using block = api::Record<api::rec::wall::Size>;
+    using block = api::Record<api::rec::element::WallPart>;
 
     Archi_wall_record() = default;
     // The first 408 bytes of a 2768-byte element record.
@@ -42,17 +42,17 @@ public:
     template <typename T> void set(std::size_t offset, const T& v) { block_.set<T>(offset, v); }
 
     // Fields.
-    std::uint32_t kind() const { return get<std::uint32_t>(api::rec::wall::Kind); }
-    std::int32_t reference_line_location() const { return get<std::int32_t>(api::rec::wall::Location); }
-    double thickness() const { return get<double>(api::rec::wall::Thickness); }
-    double end_thickness() const { return get<double>(api::rec::wall::EndThickness); }
-    double reference_offset() const { return get<double>(api::rec::wall::Offset); }
-    double end_offset() const { return get<double>(api::rec::wall::EndOffset); }
-    double wall_height() const { return get<double>(api::rec::wall::Height); }
-    double base_height() const { return get<double>(api::rec::wall::BaseHeight); }
-    double arc_angle() const { return get<double>(api::rec::wall::ArcAngle); }
-    std::int16_t fill_index() const { return get<std::int16_t>(api::rec::wall::Fill); }
-    std::int32_t contour_count() const { return get<std::int32_t>(api::rec::wall::ContourCount); }
+    std::uint32_t kind() const { return get<std::uint32_t>(api::rec::element::WallKind); }
+    std::int32_t reference_line_location() const { return get<std::int32_t>(api::rec::element::WallReferenceLocation); }
+    double thickness() const { return get<double>(api::rec::element::WallThickness); }
+    double end_thickness() const { return get<double>(api::rec::element::WallEndThickness); }
+    double reference_offset() const { return get<double>(api::rec::element::WallOffset); }
+    double end_offset() const { return get<double>(api::rec::element::WallEndOffset); }
+    double wall_height() const { return get<double>(api::rec::element::WallHeight); }
+    double base_height() const { return get<double>(api::rec::element::WallBaseHeight); }
+    double arc_angle() const { return get<double>(api::rec::element::WallArcAngle); }
+    std::int16_t fill_index() const { return get<std::int16_t>(api::rec::element::WallFill); }
+    std::int32_t contour_count() const { return get<std::int32_t>(api::rec::element::WallPolygonCounts + api::rec::polygon_memo::Contours); }
     // Start and end at z = 0, and with the base height as z.
     Archi_point start() const;
     Archi_point end() const;

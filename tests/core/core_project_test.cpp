@@ -24,6 +24,14 @@ using namespace Archi_frame;
 
 class Project_context : public core_test::Host_test {};
 
+// A wall wrapper that is only ever listed, never written.
+struct listed_element : Archi_element {
+    listed_element() : Archi_element(element_type::wall) {}
+    bool store(const host_record*, host_memo*) override { return false; }
+    bool replace(Archi_drawing*) override { return false; }
+    bool refresh() override { return false; }
+};
+
 TEST_F(Project_context, lives_from_first_use_until_the_project_is_closed) {
     start();
     EXPECT_FALSE(application().has_project());
@@ -35,11 +43,13 @@ TEST_F(Project_context, lives_from_first_use_until_the_project_is_closed) {
     Archi_project* context = &application().project();
     EXPECT_TRUE(context->has_plan());
 
-    context->plan().set_pick_list({GS::Guid::Generate()});
+    const listed_element element;
+    ASSERT_TRUE(context->plan().add_to_selection_list(element));
+    ASSERT_TRUE(context->plan().pick_list_in_use());
     host().project_event(api::project_event::Quit);
-    EXPECT_TRUE(context->plan().has_pick_list()) << "quit keeps the plan as it is";
+    EXPECT_TRUE(context->plan().pick_list_in_use()) << "quit keeps the plan as it is";
     host().project_event(api::project_event::PreSave);
-    EXPECT_FALSE(context->plan().has_pick_list()) << "any other event resets the plan";
+    EXPECT_FALSE(context->plan().pick_list_in_use()) << "any other event resets the plan";
     EXPECT_EQ(&application().project(), context) << "the members stay";
 
     host().close_project();

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "elements/model3d_description.h"
+#include "elements/description_3d.h"
 #include "host/model/model3d.h"
 
 namespace model3d_fixture {

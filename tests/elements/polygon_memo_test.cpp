@@ -16,13 +16,14 @@ namespace {
 
 using namespace Archi_frame;
 namespace pm = api::rec::polygon_memo;
+namespace mm = api::rec::memo;
 
 // A memo whose handles the test owns and frees.
 struct memo {
     api::Record<api::rec::ElementMemo> rec;
     std::array<unsigned char, 24> counts{};
     ~memo() {
-        for (std::size_t at : {pm::CoordinateHandle, pm::ContourEndHandle, pm::ArcHandle, pm::VertexIdHandle, pm::ZHandle}) {
+        for (std::size_t at : {mm::Coords, mm::ContourEnds, mm::Arcs, mm::VertexIds, mm::Z}) {
             GSHandle h = rec.get<GSHandle>(at);
             if (h) BMKillHandle(&h);
         }
@@ -40,7 +41,7 @@ struct memo {
             flat.push_back(x);
             flat.push_back(y);
         }
-        put(pm::CoordinateHandle, flat);
+        put(mm::Coords, flat);
         api::set<std::int32_t>(counts.data(), pm::Coordinates, std::int32_t(xy.size()));
         api::set<std::int32_t>(counts.data(), pm::Contours, contours);
         api::set<std::int32_t>(counts.data(), pm::Arcs, arcs);
@@ -72,9 +73,9 @@ TEST(PolygonMemo, SquareReadsAndWritesBackTheSameRun) {
 
     memo back;
     ASSERT_TRUE(write_polygon_record(p, back.counts.data(), back.rec.data(), false, false));
-    EXPECT_EQ(back.list<double>(pm::CoordinateHandle), (std::vector<double>{0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}));
-    EXPECT_EQ(back.list<std::int32_t>(pm::ContourEndHandle), (std::vector<std::int32_t>{0, 5}));
-    EXPECT_TRUE(back.list<double>(pm::ArcHandle).empty());
+    EXPECT_EQ(back.list<double>(mm::Coords), (std::vector<double>{0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0}));
+    EXPECT_EQ(back.list<std::int32_t>(mm::ContourEnds), (std::vector<std::int32_t>{0, 5}));
+    EXPECT_TRUE(back.list<double>(mm::Arcs).empty());
     EXPECT_EQ(api::get<std::int32_t>(back.counts.data(), pm::Coordinates), 5);
     EXPECT_EQ(api::get<std::int32_t>(back.counts.data(), pm::Contours), 1);
 }
@@ -92,8 +93,8 @@ TEST(PolygonMemo, HoleFollowsTheOutlineAndRoundTrips) {
     p.add_hole(square(2, 2, 3));
     memo m;
     ASSERT_TRUE(write_polygon_record(p, m.counts.data(), m.rec.data(), false, false));
-    EXPECT_EQ(m.list<std::int32_t>(pm::ContourEndHandle), (std::vector<std::int32_t>{0, 5, 10}));
-    auto xy = m.list<double>(pm::CoordinateHandle);
+    EXPECT_EQ(m.list<std::int32_t>(mm::ContourEnds), (std::vector<std::int32_t>{0, 5, 10}));
+    auto xy = m.list<double>(mm::Coords);
     EXPECT_EQ(std::vector<double>(xy.begin() + 12, xy.begin() + 14), (std::vector<double>{2, 2}));  // coordinate 6
     Archi_polygon back;
     ASSERT_TRUE(m.read(back));
@@ -108,9 +109,9 @@ TEST(PolygonMemo, ArcsAboveTheRoundingBecomeRecords) {
         p.vertex(1).set_angle(angle);
         memo m;
         ASSERT_TRUE(write_polygon_record(p, m.counts.data(), m.rec.data(), false, false));
-        auto arcs = m.list<unsigned char>(pm::ArcHandle);
+        auto arcs = m.list<unsigned char>(mm::Arcs);
         if (angle > 0.1) {
-            ASSERT_EQ(arcs.size(), pm::ArcSize);
+            ASSERT_EQ(arcs.size(), mm::ArcSize);
             EXPECT_EQ(api::get<std::int32_t>(arcs.data(), pm::ArcBegin), 2);
             EXPECT_EQ(api::get<std::int32_t>(arcs.data(), pm::ArcEnd), 3);
             EXPECT_EQ(api::get<double>(arcs.data(), pm::ArcAngle), 0.5);
@@ -127,8 +128,8 @@ TEST(PolygonMemo, ArcsAboveTheRoundingBecomeRecords) {
 TEST(PolygonMemo, VertexIdsNumberTheRunAndTheRepeatTakesTheFirst) {
     memo m;
     ASSERT_TRUE(write_polygon_record(square(0, 0, 1), m.counts.data(), m.rec.data(), true, true));
-    EXPECT_EQ(m.list<std::uint32_t>(pm::VertexIdHandle), (std::vector<std::uint32_t>{4, 1, 2, 3, 4, 1}));
-    EXPECT_EQ(m.list<double>(pm::ZHandle).size(), 6u);
+    EXPECT_EQ(m.list<std::uint32_t>(mm::VertexIds), (std::vector<std::uint32_t>{4, 1, 2, 3, 4, 1}));
+    EXPECT_EQ(m.list<double>(mm::Z).size(), 6u);
 }
 
 struct read_case {

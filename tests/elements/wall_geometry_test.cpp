@@ -16,7 +16,7 @@
 namespace {
 
 using namespace Archi_frame;
-namespace w = api::rec::wall;
+namespace w = api::rec::element;
 constexpr double pi = std::numbers::pi;
 
 Archi_wall_record wall(double x0, double y0, double x1, double y1, std::int32_t location, double thickness,
@@ -24,12 +24,12 @@ Archi_wall_record wall(double x0, double y0, double x1, double y1, std::int32_t 
     Archi_wall_record r;
     r.set_start(Archi_point(x0, y0, 0));
     r.set_end(Archi_point(x1, y1, 0));
-    r.set<std::int32_t>(w::Location, location);
-    r.set<double>(w::Thickness, thickness);
-    r.set<double>(w::EndThickness, thickness);
-    r.set<double>(w::Offset, offset);
-    r.set<double>(w::ArcAngle, arc);
-    r.set<double>(w::Height, 3.0);
+    r.set<std::int32_t>(w::WallReferenceLocation, location);
+    r.set<double>(w::WallThickness, thickness);
+    r.set<double>(w::WallEndThickness, thickness);
+    r.set<double>(w::WallOffset, offset);
+    r.set<double>(w::WallArcAngle, arc);
+    r.set<double>(w::WallHeight, 3.0);
     return r;
 }
 
@@ -136,7 +136,7 @@ TEST(WallGeometry, OppositeSideRunsWithTheReferenceLine) {
 
 TEST(WallGeometry, BoxAndNearTest) {
     Archi_wall_record r = wall(0, 0, 4, 0, 0, 0.3, 0.1);
-    r.set<double>(w::BaseHeight, 0.5);
+    r.set<double>(w::WallBaseHeight, 0.5);
     Archi_rect box = r.bounding_box(0.1);
     box.normalise();
     EXPECT_EQ(box.first(), Archi_point(0, -0.1, 0.5));
@@ -160,11 +160,11 @@ TEST(WallGeometry, NameFieldKeepsFifteenCharacters) {
 struct outline_memo {
     api::Record<api::rec::ElementMemo> rec;
     outline_memo(const std::vector<double>& xy, const std::vector<std::int32_t>& ends) {
-        put(api::rec::polygon_memo::CoordinateHandle, xy.data(), xy.size() * sizeof(double));
-        put(api::rec::polygon_memo::ContourEndHandle, ends.data(), ends.size() * sizeof(std::int32_t));
+        put(api::rec::memo::Coords, xy.data(), xy.size() * sizeof(double));
+        put(api::rec::memo::ContourEnds, ends.data(), ends.size() * sizeof(std::int32_t));
     }
     ~outline_memo() {
-        for (std::size_t at : {api::rec::polygon_memo::CoordinateHandle, api::rec::polygon_memo::ContourEndHandle}) {
+        for (std::size_t at : {api::rec::memo::Coords, api::rec::memo::ContourEnds}) {
             GSHandle h = rec.get<GSHandle>(at);
             BMKillHandle(&h);
         }

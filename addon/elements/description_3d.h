@@ -24,7 +24,7 @@ public:
     // Reads the model of the element with this database index and type through the host.
     // The bodies read before are dropped first, and again when the load fails, so that a
     // retry never holds a body twice.
-    bool load(std::int32_t index, std::int32_t type);
+    bool load(std::int32_t index, std::uint32_t type);
     // The same with the component records from the given reader (the host's by default).
     bool load_from(std::int32_t first_body, std::int32_t last_body, const Archi_3d_component_reader& read);
 

@@ -3,7 +3,7 @@
 // description never changes); the two that need only vertex positions read the bodies in
 // place. Sections chain the edges that meet the plane through the polygons they share;
 // adjacency through a bridging edge is looked up from the vertices' own edge lists.
-#include "elements/model3d_description.h"
+#include "elements/description_3d.h"
 
 #include <algorithm>
 
@@ -36,13 +36,13 @@ Archi_3d_description& Archi_3d_description::operator=(const Archi_3d_description
     return *this;
 }
 
-bool Archi_3d_description::load(std::int32_t index, std::int32_t type) {
-    api::Record<api::rec::info3d::Size> info;
-    if (host::call<api::fn::Element3DInfoGet>(api::Element3DInfoGet, type, index, info.data()) != 0) {
+bool Archi_3d_description::load(std::int32_t index, std::uint32_t type) {
+    api::Record<api::rec::info_3d::Size> info;
+    if (host::call<api::fn::Element3DInfoGet>(api::Element3DInfoGet, std::int32_t(type), index, info.data()) != 0) {
         bodies_.clear();
         return false;
     }
-    if (!load_from(info.get<std::int32_t>(api::rec::info3d::FirstBody), info.get<std::int32_t>(api::rec::info3d::LastBody),
+    if (!load_from(info.get<std::int32_t>(api::rec::info_3d::FirstBody), info.get<std::int32_t>(api::rec::info_3d::LastBody),
                    host_component_reader()))
         return false;
     return true;
