@@ -331,7 +331,8 @@ constexpr std::size_t Size = 112;   // handles; all null when there are no defin
 // Selection record handed to the selection handler.
 namespace selection {
 constexpr std::size_t Size = 40;
-constexpr std::size_t Guid = 8;  // GUID of the selected element
+constexpr std::size_t Neighbour = 0;  // u32 neighbour id of the element's type ('NTOE' converts it)
+constexpr std::size_t Guid = 8;       // GUID of the selected element
 }  // namespace selection
 
 // Host transformation record of the current user action (service 219).

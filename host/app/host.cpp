@@ -10,6 +10,7 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "host/app/host_impl.h"
+#include "host/model/element_layout.h"
 #include "host/model/project_file.h"
 #include "host/model/text.h"
 #include "platform/dg/DG.hpp"
@@ -153,6 +154,8 @@ api::GSErrCode Host::Impl::deliver_selection(const GS::Guid& guid) {
         return api::err::FunctionMissing;
     }
     api::Record<api::rec::selection::Size> rec;
+    if (const Element* e = model.element(guid))
+        rec.set<std::uint32_t>(api::rec::selection::Neighbour, layout::neighbour_id_of_type(e->type));
     rec.set<GS::Guid>(api::rec::selection::Guid, guid);
     auto handler = selection_handler;
     return call_addon(what, [&] { return handler(rec.data()); });

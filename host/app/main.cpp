@@ -12,6 +12,7 @@
 #include "host/app/host.h"
 #include "host/app/runner.h"
 #include "host/model/text.h"
+#include "host/model/wall_report.h"
 #include "platform/dg/DG.hpp"
 
 namespace {
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
         std::cerr << "stavework-host: " << error << "\n";
         return kBadInput;
     }
+    host::print_walls(h.model(), std::cout);
     host::Runner runner(h);
     if (!selection.empty()) {
         bool keyword = selection.size() == 1;

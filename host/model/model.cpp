@@ -9,7 +9,15 @@ struct TypeName {
     std::int32_t type;
     const char* name;
 };
-constexpr TypeName kElementTypes[] = {{1, "wall"}, {6, "object"}, {25, "cut_plane"}, {33, "elevation"}};
+constexpr TypeName kElementTypes[] = {
+    {1, "wall"},           {2, "column"},           {3, "beam"},         {4, "window"},
+    {5, "door"},           {6, "object"},           {7, "lamp"},         {8, "slab"},
+    {9, "roof"},           {10, "mesh"},            {11, "dimension"},   {12, "radial_dimension"},
+    {13, "level_dimension"}, {14, "angle_dimension"}, {15, "text"},      {16, "label"},
+    {17, "zone"},          {18, "hatch"},           {19, "line"},        {20, "polyline"},
+    {21, "arc"},           {22, "circle"},          {23, "spline"},      {24, "hotspot"},
+    {25, "cut_plane"},     {26, "camera"},          {28, "group"},       {29, "section"},
+    {30, "placed_drawing"}, {32, "detail"},         {33, "elevation"},   {35, "worksheet"}};
 }  // namespace
 
 std::optional<std::int32_t> element_type_from_name(const std::string& name) {
@@ -58,23 +66,12 @@ const Story* Model::story(std::int16_t index) const {
     return nullptr;
 }
 
-const Element* Model::element(const GS::Guid& guid) const {
-    if (!element_index_valid_) {
-        element_index_.clear();
-        for (std::size_t i = 0; i < elements.size(); ++i) element_index_.emplace(elements[i].guid, i);
-        element_index_valid_ = true;
-    }
-    auto it = element_index_.find(guid);
-    return it == element_index_.end() ? nullptr : &elements[it->second];
-}
-
-void Model::elements_changed() { element_index_valid_ = false; }
-
 bool Model::operator==(const Model& o) const {
     return stories == o.stories && current_story == o.current_story && layers == o.layers && library == o.library &&
            library_folders == o.library_folders && databases == o.databases &&
            current_database == o.current_database && current_window == o.current_window && info == o.info &&
            sharing == o.sharing && elements == o.elements && selection == o.selection &&
+           element_sets == o.element_sets && element_defaults == o.element_defaults &&
            module_data == o.module_data && view_options == o.view_options && fills == o.fills &&
            materials == o.materials;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/model/attributes.h"
+#include "host/model/element_store.h"
 #include "host/model/library.h"
 #include "platform/gsroot/Guid.hpp"
 
@@ -45,19 +46,11 @@ struct View {
 
 // Host element type ids by the names project files may use ("wall" 1, "object" 6, ...).
 constexpr std::int32_t kWallType = 1;
+constexpr std::int32_t kWindowType = 4;
+constexpr std::int32_t kDoorType = 5;
 constexpr std::int32_t kObjectType = 6;
 std::optional<std::int32_t> element_type_from_name(const std::string& name);
 std::string element_type_name(std::int32_t type);  // the number as text when it has no name
-
-// An element of the plan. For now only its identity and placement; element data of each
-// type is added by the element model as it comes into use.
-struct Element {
-    GS::Guid guid;
-    std::int32_t type = 0;   // host element type id
-    std::int32_t layer = 0;  // layer attribute index
-    std::int16_t story = 0;
-    bool operator==(const Element&) const = default;
-};
 
 // One user of a shared project.
 struct ProjectUser {
@@ -115,8 +108,10 @@ public:
     View current_window;
     ProjectInfo info;
     Sharing sharing;
-    std::vector<Element> elements;
-    std::vector<GS::Guid> selection;
+    ElementStore elements;
+    std::vector<GS::Guid> selection;      // in the order the user picked
+    std::vector<ElementSet> element_sets;
+    std::map<std::int32_t, Element> element_defaults;  // by type, as the add-on changed them
     std::map<std::u16string, ModuleData> module_data;  // by name (UTF-16)
     std::array<std::uint8_t, kViewOptionsSize> view_options{};
 
@@ -127,15 +122,10 @@ public:
     const LibraryPart* part(std::int32_t library_index) const;
 
     const Story* story(std::int16_t index) const;
-    const Element* element(const GS::Guid& guid) const;
-    // Index in `elements` by GUID; rebuilt on demand after elements change.
-    void elements_changed();
+    const Element* element(const GS::Guid& guid) const { return elements.find(guid); }
+    Element* element(const GS::Guid& guid) { return elements.find(guid); }
 
     bool operator==(const Model& o) const;
-
-private:
-    mutable std::unordered_map<GS::Guid, std::size_t> element_index_;
-    mutable bool element_index_valid_ = false;
 };
 
 }  // namespace host

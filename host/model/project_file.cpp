@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unordered_set>
 
+#include "host/model/project_file_elements.h"
 #include "host/model/text.h"
 
 namespace host {
@@ -16,13 +16,6 @@ namespace jr = json_read;
 namespace {
 
 constexpr int kFormatVersion = 1;
-
-GS::Guid guid_from(const json& j, const std::string& ptr) {
-    std::string s = jr::as_string(j, ptr);
-    GS::Guid g;
-    if (!g.ConvertFromString(s)) jr::fail(ptr, "not a GUID: \"" + s + "\"");
-    return g;
-}
 
 std::string guid_text(const GS::Guid& g) { return g.ConvertToString(); }
 
@@ -129,7 +122,8 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     const std::string root;
     jr::only_keys(j, root, {"stavework_project", "project", "stories", "current_story", "layers", "library_folders",
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
-                            "module_data", "view_options", "fills", "materials"});
+                            "module_data", "view_options", "fills", "materials", "walls", "objects", "element_sets",
+                            "element_defaults"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
         jr::fail("/stavework_project", "format version " + std::to_string(version) + " is newer than this host reads (" +
@@ -244,38 +238,7 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     if (const json* f = jr::optional(j, "fills")) m.fills = fills_from_json(*f, "/fills");
     if (const json* mt = jr::optional(j, "materials")) m.materials = materials_from_json(*mt, "/materials");
 
-    if (const json* elements = jr::optional(j, "elements")) {
-        jr::expect_array(*elements, "/elements");
-        std::unordered_set<GS::Guid> guids;
-        std::set<std::int32_t> layer_indices;
-        for (const Layer& l : m.layers) layer_indices.insert(l.index);
-        m.elements.reserve(elements->size());
-        for (std::size_t i = 0; i < elements->size(); ++i) {
-            const json& e = (*elements)[i];
-            std::string ptr = jr::child("/elements", i);
-            jr::only_keys(e, ptr, {"guid", "type", "layer", "story"});
-            Element el;
-            el.guid = guid_from(jr::required(e, ptr, "guid"), jr::child(ptr, "guid"));
-            if (el.guid.IsNull()) jr::fail(jr::child(ptr, "guid"), "an element needs a non-null GUID");
-            const json& type = jr::required(e, ptr, "type");
-            if (type.is_string()) {
-                auto t = element_type_from_name(type.get<std::string>());
-                if (!t) jr::fail(jr::child(ptr, "type"), "unknown element type \"" + type.get<std::string>() + "\"");
-                el.type = *t;
-            } else {
-                el.type = std::int32_t(jr::as_integer(type, jr::child(ptr, "type"), 1, 1000));
-            }
-            el.layer = std::int32_t(jr::integer_or(e, ptr, "layer", 0, 0, INT32_MAX));
-            el.story = std::int16_t(jr::integer_or(e, ptr, "story", m.current_story, INT16_MIN, INT16_MAX));
-            if (el.layer != 0 && !layer_indices.count(el.layer))
-                jr::fail(jr::child(ptr, "layer"), "no layer has the index " + std::to_string(el.layer));
-            if (!m.stories.empty() && !m.story(el.story))
-                jr::fail(jr::child(ptr, "story"), "no story has the index " + std::to_string(el.story));
-            if (!guids.insert(el.guid).second) jr::fail(jr::child(ptr, "guid"), "element GUID given twice");
-            m.elements.push_back(el);
-        }
-        m.elements_changed();
-    }
+    elements_from_json(j, m);
 
     if (const json* sel = jr::optional(j, "selection")) {
         jr::expect_array(*sel, "/selection");
@@ -337,13 +300,7 @@ json project_to_json(const Model& m) {
     j["sharing"] = sharing_json(m.sharing);
     if (!m.fills.empty()) j["fills"] = fills_to_json(m.fills);
     if (!m.materials.empty()) j["materials"] = materials_to_json(m.materials);
-    json elements = json::array();
-    for (const Element& e : m.elements)
-        elements.push_back({{"guid", guid_text(e.guid)},
-                            {"type", element_type_from_name(element_type_name(e.type)) ? json(element_type_name(e.type)) : json(e.type)},
-                            {"layer", e.layer},
-                            {"story", e.story}});
-    j["elements"] = elements;
+    elements_to_json(m, j);
     json sel = json::array();
     for (const GS::Guid& g : m.selection) sel.push_back(guid_text(g));
     j["selection"] = sel;

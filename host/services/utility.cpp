@@ -1,4 +1,4 @@
-// The utility dispatcher (60): the selected element's type ('NTOE'), picture conversion
+// The utility dispatcher (60): the element type of a neighbour id ('NTOE'), picture conversion
 // ('CPIC') and the editing of library-part parameters ('OPAR', 'GPAR', 'CHGP', 'CPAR'), one
 // owner at a time; and the disposal of parameter handles (110). Changes are made on a
 // working copy, which the part's script sees, and reach the model when the editing ends.
@@ -10,6 +10,7 @@
 #include "api/host_records.h"
 #include "api/picture_records.h"
 #include "api/record.h"
+#include "host/model/element_layout.h"
 #include "host/parts/part_scripts.h"
 #include "host/services/picture_convert.h"
 #include "host/services/service_util.h"
@@ -21,12 +22,12 @@ namespace {
 
 namespace code = api::code;
 
-api::GSErrCode element_type_of_selection(HostState& d, void* p1, void* p2) {
+// 'NTOE': the element type of the neighbour id a selection or pick record starts with.
+api::GSErrCode element_type_of_neighbour(void* p1, void* p2) {
     if (!p1 || !p2) return api::err::BadParameter;
-    GS::Guid guid = api::get<GS::Guid>(p1, api::rec::selection::Guid);
-    const Element* e = d.model.element(guid);
-    if (!e) return api::err::BadIndex;
-    *static_cast<std::uint32_t*>(p2) = std::uint32_t(e->type);
+    std::int32_t type = layout::type_of_neighbour_id(api::get<std::uint32_t>(p1, api::rec::selection::Neighbour));
+    if (type == 0) return api::err::BadIndex;
+    *static_cast<std::uint32_t*>(p2) = std::uint32_t(type);
     return api::err::NoError;
 }
 
@@ -169,7 +170,7 @@ api::GSErrCode utility(api::ModuleHandle handle, std::uint32_t c, void* p1, void
     HostState* d = host_for(handle, "utility call");
     if (!d) return api::err::BadParameter;
     switch (c) {
-    case code::NTOE: return element_type_of_selection(*d, p1, p2);
+    case code::NTOE: return element_type_of_neighbour(p1, p2);
     case code::OPAR: return open_parameters(*d, p1);
     case code::GPAR: return get_parameters(*d, p1);
     case code::CHGP: return change_parameter(*d, p1);

@@ -72,8 +72,7 @@ TEST_F(Events, NotificationsRaisedByADeliveryAreDeliveredInTurn) {
 TEST_F(Events, ElementEventsCarryTheirRecordAndSelectionsTheFirstElement) {
     host::Model& m = host.model();
     const GS::Guid a = GS::Guid::Generate(), b = GS::Guid::Generate();
-    m.elements = {{a, 1, 0, 0}, {b, 6, 0, 0}};
-    m.elements_changed();
+    m.elements = {host::Element::of(a, 1), host::Element::of(b, 6)};
     host.select({b, a});
     host.select({});
     EXPECT_EQ(host.element_event(3, 6, b), 0);

@@ -39,7 +39,8 @@ const char* kValid = R"({
   "stories": [{"index": 0, "level": 0, "name": "Ground Floor"}, {"index": 1, "level": 2.7, "name": "First Floor"}],
   "layers": [{"index": 1, "name": "Walls"}],
   "library": ["tarn_edit_mode"],
-  "elements": [{"guid": "6F1C7C3E-0B0B-4C5E-9C84-0D2B6E1A0A01", "type": "wall", "layer": 1, "story": 0}],
+  "walls": [{"guid": "6F1C7C3E-0B0B-4C5E-9C84-0D2B6E1A0A01", "start": [0, 0], "end": [5, 0], "thickness": 0.3,
+             "height": 2.7, "layer": 1, "story": 0}],
   "selection": ["6F1C7C3E-0B0B-4C5E-9C84-0D2B6E1A0A01"]
 })";
 
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"bad_guid", R"({"stavework_project": 1, "elements": [{"guid": "nope", "type": 1}]})",
                 "/elements/0/guid", "not a GUID"},
         BadFile{"unknown_layer",
-                R"({"stavework_project": 1, "elements": [{"guid": "6F1C7C3E-0B0B-4C5E-9C84-0D2B6E1A0A01", "type": 1, "layer": 4}]})",
+                R"({"stavework_project": 1, "elements": [{"guid": "6F1C7C3E-0B0B-4C5E-9C84-0D2B6E1A0A01", "type": 19, "layer": 4}]})",
                 "/elements/0/layer", "no layer"},
         BadFile{"dangling_selection", R"({"stavework_project": 1, "selection": ["6F1C7C3E-0B0B-4C5E-9C84-0D2B6E1A0A01"]})",
                 "/selection/0", "no element"},

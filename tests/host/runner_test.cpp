@@ -131,8 +131,7 @@ TEST_F(Running, DialogAnswersAreReadWithTheirPositionsCheckedAndReachTheUser) {
 TEST_F(Running, SelectionsByKeywordOrGuid) {
     host::Model& m = host.model();
     const GS::Guid wall = GS::Guid::Generate(), object = GS::Guid::Generate();
-    m.elements = {{wall, host::kWallType, 0, 0}, {object, host::kObjectType, 0, 0}};
-    m.elements_changed();
+    m.elements = {host::Element::of(wall, host::kWallType), host::Element::of(object, host::kObjectType)};
     std::string error;
     ASSERT_TRUE(runner.select("walls", {}, &error));
     EXPECT_EQ(m.selection, std::vector<GS::Guid>{wall});
@@ -150,8 +149,7 @@ TEST_F(Running, SelectionsByKeywordOrGuid) {
 
 TEST_F(Running, AScenarioRunsItsStepsInOrderAndStopsAtAFailure) {
     const GS::Guid wall = GS::Guid::Generate();
-    host.model().elements = {{wall, host::kWallType, 0, 0}};
-    host.model().elements_changed();
+    host.model().elements = {host::Element::of(wall, host::kWallType)};
     auto steps = host::scenario_from_json(json::parse(R"([
         {"select": "walls"},
         {"clicks": [[1, 2]]},

@@ -462,17 +462,21 @@ TEST_F(Services, LibraryFoldersViewOptionsAndTheCurrentWindow) {
     EXPECT_TRUE(logged("unsupported automate call 'ZZZZ'"));
 }
 
-TEST_F(Services, TheSelectedElementsTypeIsAskedByItsSelectionRecord) {
-    const GS::Guid wall = GS::Guid::Generate();
-    host.model().elements.push_back({wall, host::kWallType, 0, 0});
-    host.model().elements_changed();
-    api::Record<api::rec::selection::Size> sel;
-    sel.set<GS::Guid>(api::rec::selection::Guid, wall);
-    std::uint32_t type = 0;
-    ASSERT_EQ(dispatch(api::UtilityCall, code::NTOE, sel.data(), &type), 0);
-    EXPECT_EQ(type, 1u);
-    sel.set<GS::Guid>(api::rec::selection::Guid, GS::Guid::Generate());
-    EXPECT_EQ(dispatch(api::UtilityCall, code::NTOE, sel.data(), &type), api::err::BadIndex);
+TEST_F(Services, NeighbourIdsOfSelectionRecordsConvertToElementTypes) {
+    struct Case {
+        std::uint32_t neighbour;
+        api::GSErrCode result;
+        std::uint32_t type;
+    };
+    for (const Case& c : {Case{1, 0, 1}, Case{9, 0, 4}, Case{11, 0, 5}, Case{13, 0, 6}, Case{52, 0, 26},
+                          Case{3, api::err::BadIndex, 0}, Case{0, api::err::BadIndex, 0}}) {
+        api::Record<api::rec::selection::Size> sel;
+        sel.set<std::uint32_t>(api::rec::selection::Neighbour, c.neighbour);
+        sel.set<GS::Guid>(api::rec::selection::Guid, GS::Guid::Generate());
+        std::uint32_t type = 0;
+        EXPECT_EQ(dispatch(api::UtilityCall, code::NTOE, sel.data(), &type), c.result) << c.neighbour;
+        EXPECT_EQ(type, c.type) << c.neighbour;
+    }
 }
 
 // ---- shared projects and the own location ----

@@ -1,0 +1,184 @@
+// Records and memos between the element store and the add-on. The host owns an element's
+// identity (type, index, GUID), keeps every other byte as written, and derives what it
+// knows better itself: the has-memo flag, a wall's opening flags and opening lists, and
+// an opening's owner.
+#include "host/model/element_exchange.h"
+
+#include <cstring>
+
+#include "host/model/element_layout.h"
+#include "platform/gsroot/GSMemory.hpp"
+
+namespace host {
+
+namespace lh = layout::header;
+namespace lm = layout::memo;
+
+namespace {
+
+bool is_opening(std::int32_t type) { return type == kWindowType || type == kDoorType; }
+
+void keep_trimmed(Element& e, const unsigned char* bytes) {
+    std::size_t n = layout::kRecordSize;
+    while (n > 0 && bytes[n - 1] == 0) --n;
+    e.record.assign(bytes, bytes + n);
+}
+
+// The identity fields as the host keeps them, over a record's bytes.
+void restore_identity(unsigned char* bytes, const Element& e) {
+    api::set<std::uint32_t>(bytes, lh::Type, std::uint32_t(e.type));
+    api::set<std::int32_t>(bytes, lh::Index, e.index);
+    api::set<GS::Guid>(bytes, lh::Guid, e.guid);
+}
+
+void take_placement(Element& e, const unsigned char* bytes) {
+    e.story = api::get<std::int16_t>(bytes, lh::Story);
+    e.layer = api::get<std::int16_t>(bytes, lh::Layer);
+}
+
+char** handle_of(const std::vector<std::uint8_t>& bytes) {
+    char** h = BMAllocateHandle(std::int64_t(bytes.size()), ALLOCATE_CLEAR, 0);
+    if (h && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+    return h;
+}
+
+std::vector<std::uint8_t> guid_bytes(const std::vector<const Element*>& elements) {
+    std::vector<std::uint8_t> out(elements.size() * lm::GuidSize);
+    for (std::size_t i = 0; i < elements.size(); ++i) api::set<GS::Guid>(out.data(), i * lm::GuidSize, elements[i]->guid);
+    return out;
+}
+
+}  // namespace
+
+std::vector<const Element*> openings_of(const Model& m, const GS::Guid& wall, std::int32_t type) {
+    std::vector<const Element*> out;
+    for (const GS::Guid& g : m.elements.owned(wall))
+        if (const Element* e = m.element(g); e && e->type == type) out.push_back(e);
+    std::sort(out.begin(), out.end(), [](const Element* a, const Element* b) { return a->index < b->index; });
+    return out;
+}
+
+bool has_memo(const Model& m, const Element& e) {
+    return !e.memo.empty() || (e.type == kWallType && !m.elements.owned(e.guid).empty());
+}
+
+void fill_record(const Model& m, const Element& e, void* record) {
+    auto* bytes = static_cast<unsigned char*>(record);
+    std::memset(bytes, 0, layout::kRecordSize);
+    std::memcpy(bytes, e.record.data(), std::min(e.record.size(), layout::kRecordSize));
+    restore_identity(bytes, e);
+    api::set<std::int16_t>(bytes, lh::Story, e.story);
+    api::set<std::int16_t>(bytes, lh::Layer, std::int16_t(e.layer));
+    api::set<std::uint8_t>(bytes, lh::HasMemo, has_memo(m, e) ? 1 : 0);
+    if (e.type == kWallType) {
+        api::set<std::uint8_t>(bytes, layout::wall::WindowsFlag, openings_of(m, e.guid, kWindowType).empty() ? 0 : 1);
+        api::set<std::uint8_t>(bytes, layout::wall::DoorsFlag, openings_of(m, e.guid, kDoorType).empty() ? 0 : 1);
+    }
+    if (is_opening(e.type)) api::set<GS::Guid>(bytes, layout::opening::Owner, e.owner);
+}
+
+void take_record(Element& e, const void* record) {
+    const auto* in = static_cast<const unsigned char*>(record);
+    std::vector<unsigned char> bytes(in, in + layout::kRecordSize);
+    restore_identity(bytes.data(), e);
+    take_placement(e, bytes.data());
+    keep_trimmed(e, bytes.data());
+    if (is_opening(e.type)) e.owner = api::get<GS::Guid>(bytes.data(), layout::opening::Owner);
+}
+
+void change_record(Element& e, const void* source, const void* mask) {
+    std::vector<unsigned char> bytes(layout::kRecordSize, 0);
+    std::memcpy(bytes.data(), e.record.data(), std::min(e.record.size(), layout::kRecordSize));
+    api::set<std::int16_t>(bytes.data(), lh::Story, e.story);
+    api::set<std::int16_t>(bytes.data(), lh::Layer, std::int16_t(e.layer));
+    if (is_opening(e.type)) api::set<GS::Guid>(bytes.data(), layout::opening::Owner, e.owner);
+    const auto* in = static_cast<const unsigned char*>(source);
+    const auto* keep = static_cast<const unsigned char*>(mask);
+    for (std::size_t i = 0; i < layout::kRecordSize; ++i)
+        if (!keep || keep[i]) bytes[i] = in[i];
+    take_record(e, bytes.data());
+}
+
+void fill_memo(const Model& m, const Element& e, void* memo, std::uint32_t mask) {
+    std::memset(memo, 0, layout::kMemoSize);
+    for (const lm::Part& part : lm::kStored) {
+        if (!(mask & part.mask)) continue;
+        auto it = e.memo.find(part.offset);
+        if (it != e.memo.end()) api::set<char**>(memo, part.offset, handle_of(it->second));
+    }
+    if (e.type != kWallType) return;
+    for (auto [part, type] : {std::pair{lm::Windows, kWindowType}, std::pair{lm::Doors, kDoorType}}) {
+        if (!(mask & part.mask)) continue;
+        auto openings = openings_of(m, e.guid, type);
+        if (!openings.empty()) api::set<char**>(memo, part.offset, handle_of(guid_bytes(openings)));
+    }
+}
+
+void take_memo(Element& e, const void* memo, std::uint32_t mask) {
+    for (const lm::Part& part : lm::kStored) {
+        if (!(mask & part.mask)) continue;
+        char** h = api::get<char**>(memo, part.offset);
+        if (!h) continue;
+        const std::int64_t size = BMGetHandleSize(h);
+        if (size <= 0) {
+            e.memo.erase(part.offset);
+            continue;
+        }
+        e.memo[part.offset].assign(*h, *h + size);
+    }
+}
+
+void dispose_memo(void* memo) {
+    for (const lm::Part& part : lm::kStored) {
+        char** h = api::get<char**>(memo, part.offset);
+        if (h) BMKillHandle(&h);
+    }
+    for (const lm::Part& part : {lm::Windows, lm::Doors}) {
+        char** h = api::get<char**>(memo, part.offset);
+        if (h) BMKillHandle(&h);
+    }
+    std::memset(memo, 0, layout::kMemoSize);
+}
+
+Element default_element(const Model& m, std::int32_t type) {
+    if (auto it = m.element_defaults.find(type); it != m.element_defaults.end()) return it->second;
+    namespace lw = layout::wall;
+    namespace lo = layout::opening;
+    namespace lb = layout::object;
+    Element e;
+    e.type = type;
+    e.story = m.current_story;
+    e.layer = m.layers.empty() ? 0 : m.layers.front().index;
+    const std::int16_t fill = std::int16_t(m.fills.empty() ? 0 : m.fills.front().index);
+    const std::int16_t m1 = std::int16_t(m.materials.empty() ? 0 : m.materials.front().index);
+    const std::int16_t m2 = std::int16_t(m.materials.size() < 2 ? m1 : m.materials[1].index);
+    switch (type) {
+    case kWallType:
+        for (std::size_t pen : {lw::Pen1, lw::Pen2, lw::Pen3, lw::Pen4}) e.set_field<std::int16_t>(pen, 1);
+        e.set_field<std::int16_t>(lw::LineType, 1);
+        e.set_field<std::int16_t>(lw::Fill, fill);
+        e.set_field<std::int16_t>(lw::Material1, m1);
+        e.set_field<std::int16_t>(lw::Material2, m2);
+        e.set_field<std::int16_t>(lw::Material3, m1);
+        e.set_field<double>(lw::Height, 3.0);
+        e.set_field<double>(lw::Thickness, 0.3);
+        e.set_field<double>(lw::EndThickness, 0.3);
+        break;
+    case kWindowType:
+    case kDoorType:
+        e.set_field<std::int16_t>(lo::Pen1, 1);
+        e.set_field<double>(lo::Width, 0.9);
+        e.set_field<double>(lo::Height, type == kWindowType ? 1.2 : 2.1);
+        e.set_field<double>(lo::Sill, type == kWindowType ? 0.9 : 0.0);
+        break;
+    case kObjectType:
+        e.set_field<std::int16_t>(lb::Pen1, 1);
+        e.set_field<double>(lb::XRatio, 1.0);
+        e.set_field<double>(lb::YRatio, 1.0);
+        break;
+    default: break;
+    }
+    return e;
+}
+
+}  // namespace host

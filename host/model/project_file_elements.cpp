@@ -1,0 +1,627 @@
+// Reading and writing the elements of a project file. A wall is read into the record the
+// host keeps for it, with its windows and doors as elements of their own that name the
+// wall as owner; writing reads the same fields back from the records. Each check names
+// the member at fault, and the caller keeps nothing of a refused file.
+#include "host/model/project_file_elements.h"
+
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <span>
+#include <unordered_set>
+
+#include "host/model/element_layout.h"
+#include "host/model/text.h"
+
+namespace host {
+
+using nlohmann::json;
+namespace jr = json_read;
+namespace lw = layout::wall;
+namespace lo = layout::opening;
+namespace lb = layout::object;
+namespace lm = layout::memo;
+
+GS::Guid guid_from(const json& j, const std::string& ptr) {
+    std::string s = jr::as_string(j, ptr);
+    GS::Guid g;
+    if (!g.ConvertFromString(s)) jr::fail(ptr, "not a GUID: \"" + s + "\"");
+    return g;
+}
+
+double wall_length(const Element& wall) {
+    return std::hypot(wall.field<double>(lw::End) - wall.field<double>(lw::Start),
+                      wall.field<double>(lw::End + 8) - wall.field<double>(lw::Start + 8));
+}
+
+double wall_reference_length(const Element& wall) {
+    const double chord = wall_length(wall);
+    const double angle = std::fabs(wall.field<double>(lw::ArcAngle));
+    if (angle < 1e-9) return chord;
+    return chord / (2 * std::sin(angle / 2)) * angle;
+}
+
+namespace {
+
+// A byte range of a record that a typed member of the file expresses.
+struct Span {
+    std::size_t offset, size;
+};
+constexpr Span kHeaderSpans[] = {{layout::header::Type, 4}, {layout::header::Index, 4}, {layout::header::Guid, 16},
+                                 {layout::header::Story, 2}, {layout::header::Layer, 2}, {layout::header::HasMemo, 1}};
+// Wall bytes 110-111 are no member's: they travel as hex. The outline's counts come last.
+constexpr Span kWallSpans[] = {{lw::Pen1, 6},    {lw::Pen3, 12}, {lw::Kind, 4},     {lw::ReferenceLine, 4},
+                               {lw::Height, 48}, {lw::Name, 16}, {lw::Start, 32},   {lw::ArcAngle, 8},
+                               {lw::WindowsFlag, 2}, {lw::PolyCoords, 12}};
+constexpr Span kOpeningSpans[] = {{lo::Width, 24},  {lo::Name, 16},   {lo::LibraryIndex, 4},
+                                  {lo::Distance, 8}, {lo::Owner, 16}, {lo::Mirrored, 2}};
+constexpr Span kObjectSpans[] = {{lb::Mirrored, 1}, {lb::Angle, 32}, {lb::Name, 16}, {lb::LibraryIndex, 4},
+                                 {lb::Position, 16}};
+
+const char* const kWallKinds[] = {"straight", "trapezoid", "polygon"};
+
+// Reading state: what earlier parts of the file define, and the GUIDs taken so far.
+struct Reader {
+    Model& m;
+    std::unordered_set<GS::Guid> guids;
+};
+
+// ---- reading values ----
+
+double finite(const json& obj, const std::string& ptr, const char* key, double fallback) {
+    double v = jr::number_or(obj, ptr, key, fallback);
+    if (!std::isfinite(v)) jr::fail(jr::child(ptr, key), "not a finite number");
+    return v;
+}
+
+double positive(const json& obj, const std::string& ptr, const char* key) {
+    const std::string p = jr::child(ptr, key);
+    double v = jr::as_number(jr::required(obj, ptr, key), p);
+    if (!std::isfinite(v) || v <= 0) jr::fail(p, "a size must be a positive finite number");
+    return v;
+}
+
+double not_negative(const json& obj, const std::string& ptr, const char* key, double fallback) {
+    double v = finite(obj, ptr, key, fallback);
+    if (v < 0) jr::fail(jr::child(ptr, key), "must not be negative");
+    return v;
+}
+
+std::array<double, 2> point(const json& j, const std::string& ptr) {
+    jr::expect_array(j, ptr);
+    if (j.size() != 2) jr::fail(ptr, "a point is [x, y]");
+    std::array<double, 2> p{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        p[i] = jr::as_number(j[i], jr::child(ptr, i));
+        if (!std::isfinite(p[i])) jr::fail(jr::child(ptr, i), "not a finite number");
+    }
+    return p;
+}
+
+std::array<double, 2> point_member(const json& obj, const std::string& ptr, const char* key) {
+    return point(jr::required(obj, ptr, key), jr::child(ptr, key));
+}
+
+std::int16_t attribute_index(const json& obj, const std::string& ptr, const char* key, std::int64_t min) {
+    return std::int16_t(jr::integer_or(obj, ptr, key, 0, min, INT16_MAX));
+}
+
+void write_name(Element& e, std::size_t offset, const json& obj, const std::string& ptr) {
+    std::string name = text::ansi_from_utf8(jr::string_or(obj, ptr, "name", ""));
+    if (name.size() > 15) jr::fail(jr::child(ptr, "name"), "a name has at most 15 characters");
+    e.record.resize(std::max(e.record.size(), offset + 16));
+    text::write_c_field(e.record.data() + offset, 16, name);
+}
+
+GS::Guid new_guid(Reader& r, const json& obj, const std::string& ptr) {
+    const std::string p = jr::child(ptr, "guid");
+    GS::Guid g = guid_from(jr::required(obj, ptr, "guid"), p);
+    if (g.IsNull()) jr::fail(p, "an element needs a non-null GUID");
+    if (!r.guids.insert(g).second) jr::fail(p, "element GUID given twice");
+    return g;
+}
+
+void read_placement(Reader& r, const json& obj, const std::string& ptr, Element& e, std::int32_t layer,
+                    std::int16_t story) {
+    e.layer = std::int32_t(jr::integer_or(obj, ptr, "layer", layer, 0, INT16_MAX));
+    e.story = std::int16_t(jr::integer_or(obj, ptr, "story", story, INT16_MIN, INT16_MAX));
+    if (e.layer != 0) {
+        bool known = false;
+        for (const Layer& l : r.m.layers) known = known || l.index == e.layer;
+        if (!known) jr::fail(jr::child(ptr, "layer"), "no layer has the index " + std::to_string(e.layer));
+    }
+    if (!r.m.stories.empty() && !r.m.story(e.story))
+        jr::fail(jr::child(ptr, "story"), "no story has the index " + std::to_string(e.story));
+}
+
+UserData user_data_from(const json& j, const std::string& ptr) {
+    jr::only_keys(j, ptr, {"version", "platform", "flags", "extra", "hex"});
+    UserData u;
+    u.version = std::uint16_t(jr::integer_or(j, ptr, "version", 0, 0, UINT16_MAX));
+    u.platform = std::uint16_t(jr::integer_or(j, ptr, "platform", 22359, 0, UINT16_MAX));
+    u.flags = std::uint32_t(jr::integer_or(j, ptr, "flags", 0, 0, UINT32_MAX));
+    u.extra = std::uint32_t(jr::integer_or(j, ptr, "extra", 0, 0, UINT32_MAX));
+    u.bytes = jr::hex_bytes(jr::string_or(j, ptr, "hex", ""), jr::child(ptr, "hex"));
+    return u;
+}
+
+json user_data_json(const UserData& u) {
+    return {{"version", u.version}, {"platform", u.platform}, {"flags", u.flags}, {"extra", u.extra},
+            {"hex", jr::to_hex(u.bytes)}};
+}
+
+// The record bytes and memo parts given as hex; typed members are applied over them.
+void read_raw(const json& obj, const std::string& ptr, Element& e) {
+    if (const json* rec = jr::optional(obj, "record")) {
+        const std::string p = jr::child(ptr, "record");
+        e.record = jr::hex_bytes(jr::as_string(*rec, p), p);
+        if (e.record.size() > layout::kRecordSize)
+            jr::fail(p, "a record has at most " + std::to_string(layout::kRecordSize) + " bytes");
+    }
+    if (const json* memo = jr::optional(obj, "memo")) {
+        const std::string p = jr::child(ptr, "memo");
+        jr::expect_object(*memo, p);
+        for (auto it = memo->begin(); it != memo->end(); ++it) {
+            const std::string ip = jr::child(p, it.key());
+            bool known = false;
+            for (const lm::Part& part : lm::kStored) known = known || std::to_string(part.offset) == it.key();
+            if (!known) jr::fail(ip, "no memo part lies at offset " + it.key());
+            e.memo[std::stoul(it.key())] = jr::hex_bytes(jr::as_string(it.value(), ip), ip);
+        }
+    }
+    if (const json* u = jr::optional(obj, "user_data")) e.user_data = user_data_from(*u, jr::child(ptr, "user_data"));
+}
+
+std::int32_t part_index(Reader& r, const json& obj, const std::string& ptr, std::int32_t libpart_type,
+                        const char* what) {
+    const std::string p = jr::child(ptr, "part");
+    const std::string name = jr::as_string(jr::required(obj, ptr, "part"), p);
+    std::int32_t index = r.m.find_part_by_name(text::utf16(name));
+    if (index == 0) jr::fail(p, "no library part \"" + name + "\" is loaded");
+    if (r.m.part(index)->type != libpart_type)
+        jr::fail(p, "\"" + name + "\" is a " + libpart_type_name(r.m.part(index)->type) + " part, not a " + what);
+    return index;
+}
+
+// ---- walls and openings ----
+
+std::uint32_t wall_kind(const json& obj, const std::string& ptr) {
+    const std::string kind = jr::string_or(obj, ptr, "kind", "straight");
+    for (std::uint32_t k = 0; k < 3; ++k)
+        if (kind == kWallKinds[k]) return k;
+    jr::fail(jr::child(ptr, "kind"), "unknown wall kind \"" + kind + "\" (straight, trapezoid or polygon)");
+}
+
+// The plan outline of a polygon wall: coordinates with entry 0 unused and the closing
+// vertex repeated, one contour, no arcs.
+void read_outline(const json& obj, const std::string& ptr, Element& wall) {
+    const std::string p = jr::child(ptr, "polygon");
+    const json& poly = jr::required(obj, ptr, "polygon");
+    jr::expect_array(poly, p);
+    if (poly.size() < 3) jr::fail(p, "an outline has at least 3 vertices");
+    std::vector<std::array<double, 2>> vertices;
+    for (std::size_t i = 0; i < poly.size(); ++i) vertices.push_back(point(poly[i], jr::child(p, i)));
+    double area = 0;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const auto& a = vertices[i];
+        const auto& b = vertices[(i + 1) % vertices.size()];
+        area += a[0] * b[1] - b[0] * a[1];
+    }
+    if (std::fabs(area) < 1e-12) jr::fail(p, "the outline encloses no area");
+    vertices.push_back(vertices.front());
+    std::vector<std::uint8_t>& coords = wall.memo[lm::Coords.offset];
+    coords.assign((vertices.size() + 1) * 16, 0);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        api::set<double>(coords.data(), (i + 1) * 16, vertices[i][0]);
+        api::set<double>(coords.data(), (i + 1) * 16 + 8, vertices[i][1]);
+    }
+    std::vector<std::uint8_t>& ends = wall.memo[lm::ContourEnds.offset];
+    ends.assign(8, 0);
+    api::set<std::int32_t>(ends.data(), 4, std::int32_t(vertices.size()));
+    wall.memo.erase(lm::Arcs.offset);
+    wall.set_field<std::int32_t>(lw::PolyCoords, std::int32_t(vertices.size()));
+    wall.set_field<std::int32_t>(lw::PolyContours, 1);
+    wall.set_field<std::int32_t>(lw::PolyArcs, 0);
+}
+
+Element wall_from(Reader& r, const json& obj, const std::string& ptr) {
+    jr::only_keys(obj, ptr, {"guid", "kind", "start", "end", "thickness", "end_thickness", "height", "base_height",
+                             "arc_angle", "reference_line", "offset", "end_offset", "polygon", "layer", "story",
+                             "name", "fill", "materials", "pens", "line_type", "windows", "doors", "record",
+                             "memo", "user_data"});
+    Element w;
+    w.type = kWallType;
+    w.guid = new_guid(r, obj, ptr);
+    read_raw(obj, ptr, w);
+    read_placement(r, obj, ptr, w, 0, r.m.current_story);
+    const std::uint32_t kind = wall_kind(obj, ptr);
+    w.set_field<std::uint32_t>(lw::Kind, kind);
+    const auto start = point_member(obj, ptr, "start"), end = point_member(obj, ptr, "end");
+    if (std::hypot(end[0] - start[0], end[1] - start[1]) < 1e-9)
+        jr::fail(jr::child(ptr, "end"), "a wall's end must differ from its start");
+    w.set_field<double>(lw::Start, start[0]);
+    w.set_field<double>(lw::Start + 8, start[1]);
+    w.set_field<double>(lw::End, end[0]);
+    w.set_field<double>(lw::End + 8, end[1]);
+    const double thickness = positive(obj, ptr, "thickness");
+    w.set_field<double>(lw::Thickness, thickness);
+    w.set_field<double>(lw::EndThickness, kind == lw::Trapezoid ? positive(obj, ptr, "end_thickness") : thickness);
+    if (kind != lw::Trapezoid && jr::optional(obj, "end_thickness"))
+        jr::fail(jr::child(ptr, "end_thickness"), "only a trapezoid wall has an end thickness");
+    w.set_field<double>(lw::Height, positive(obj, ptr, "height"));
+    w.set_field<double>(lw::BaseHeight, finite(obj, ptr, "base_height", 0));
+    const double offset = finite(obj, ptr, "offset", 0);
+    w.set_field<double>(lw::Offset, offset);
+    w.set_field<double>(lw::EndOffset, finite(obj, ptr, "end_offset", offset));
+    w.set_field<std::int32_t>(lw::ReferenceLine, std::int32_t(jr::integer_or(obj, ptr, "reference_line", 0, 0, 3)));
+    const double arc = finite(obj, ptr, "arc_angle", 0);
+    if (arc != 0 && kind != lw::Straight) jr::fail(jr::child(ptr, "arc_angle"), "only a straight wall can be curved");
+    if (std::fabs(arc) >= 2 * std::numbers::pi) jr::fail(jr::child(ptr, "arc_angle"), "an arc turns less than a full circle");
+    w.set_field<double>(lw::ArcAngle, arc);
+    if (kind == lw::Polygon && (jr::optional(obj, "polygon") || !w.memo.count(lm::Coords.offset)))
+        read_outline(obj, ptr, w);
+    else if (kind != lw::Polygon && jr::optional(obj, "polygon"))
+        jr::fail(jr::child(ptr, "polygon"), "only a polygon wall has an outline");
+    write_name(w, lw::Name, obj, ptr);
+
+    const std::int16_t fill = attribute_index(obj, ptr, "fill", INT16_MIN);
+    if (fill > 0 && !find_fill(r.m.fills, fill))
+        jr::fail(jr::child(ptr, "fill"), "no fill has the index " + std::to_string(fill));
+    w.set_field<std::int16_t>(lw::Fill, fill);
+    w.set_field<std::int16_t>(lw::LineType, attribute_index(obj, ptr, "line_type", 0));
+    auto small_list = [&](const char* key, std::size_t n, const std::size_t* offsets, bool materials) {
+        const json* a = jr::optional(obj, key);
+        if (!a) return;
+        const std::string p = jr::child(ptr, key);
+        jr::expect_array(*a, p);
+        if (a->size() != n) jr::fail(p, "expected " + std::to_string(n) + " entries");
+        for (std::size_t i = 0; i < n; ++i) {
+            auto v = std::int16_t(jr::as_integer((*a)[i], jr::child(p, i), 0, INT16_MAX));
+            if (materials && v > 0 && !find_material(r.m.materials, v))
+                jr::fail(jr::child(p, i), "no material has the index " + std::to_string(v));
+            w.set_field<std::int16_t>(offsets[i], v);
+        }
+    };
+    const std::size_t material_offsets[] = {lw::Material1, lw::Material2, lw::Material3};
+    const std::size_t pen_offsets[] = {lw::Pen1, lw::Pen2, lw::Pen3, lw::Pen4};
+    small_list("materials", 3, material_offsets, true);
+    small_list("pens", 4, pen_offsets, false);
+    return w;
+}
+
+Element opening_from(Reader& r, const json& obj, const std::string& ptr, const Element& wall, std::int32_t type) {
+    jr::only_keys(obj, ptr, {"guid", "part", "distance", "width", "height", "sill", "name", "mirrored", "flipped",
+                             "layer", "record", "memo", "user_data"});
+    const bool window = type == kWindowType;
+    Element o;
+    o.type = type;
+    o.guid = new_guid(r, obj, ptr);
+    read_raw(obj, ptr, o);
+    read_placement(r, obj, ptr, o, wall.layer, wall.story);
+    if (jr::optional(obj, "story")) jr::fail(jr::child(ptr, "story"), "an opening is on its wall's story");
+    o.set_field<std::uint32_t>(lo::LibraryIndex,
+                               std::uint32_t(part_index(r, obj, ptr, window ? 2 : 3, window ? "window" : "door")));
+    const double width = positive(obj, ptr, "width"), height = positive(obj, ptr, "height");
+    const double sill = not_negative(obj, ptr, "sill", 0);
+    const double distance = finite(obj, ptr, "distance", 0);
+    const double length = wall_reference_length(wall);
+    if (width > length + 1e-9)
+        jr::fail(jr::child(ptr, "width"), "the opening is wider than its wall (" + std::to_string(length) + ")");
+    if (distance - width / 2 < -1e-9 || distance + width / 2 > length + 1e-9)
+        jr::fail(jr::child(ptr, "distance"), "the opening reaches beyond its wall's ends");
+    if (sill + height > wall.field<double>(lw::Height) + 1e-9)
+        jr::fail(jr::child(ptr, "height"), "the opening reaches above its wall");
+    o.set_field<double>(lo::Width, width);
+    o.set_field<double>(lo::Height, height);
+    o.set_field<double>(lo::Sill, sill);
+    o.set_field<double>(lo::Distance, distance);
+    o.owner = wall.guid;
+    o.set_field<GS::Guid>(lo::Owner, wall.guid);
+    o.set_field<std::uint8_t>(lo::Mirrored, jr::bool_or(obj, ptr, "mirrored", false));
+    o.set_field<std::uint8_t>(lo::Flipped, jr::bool_or(obj, ptr, "flipped", false));
+    write_name(o, lo::Name, obj, ptr);
+    return o;
+}
+
+void read_walls(Reader& r, const json& walls) {
+    jr::expect_array(walls, "/walls");
+    for (std::size_t i = 0; i < walls.size(); ++i) {
+        const std::string ptr = jr::child("/walls", i);
+        jr::expect_object(walls[i], ptr);
+        Element wall = wall_from(r, walls[i], ptr);
+        std::vector<Element> openings;
+        for (auto [key, type] : {std::pair{"windows", kWindowType}, std::pair{"doors", kDoorType}}) {
+            const json* list = jr::optional(walls[i], key);
+            if (!list) continue;
+            const std::string lp = jr::child(ptr, key);
+            jr::expect_array(*list, lp);
+            for (std::size_t k = 0; k < list->size(); ++k) {
+                jr::expect_object((*list)[k], jr::child(lp, k));
+                openings.push_back(opening_from(r, (*list)[k], jr::child(lp, k), wall, type));
+            }
+        }
+        r.m.elements.add(std::move(wall));
+        for (Element& o : openings) r.m.elements.add(std::move(o));
+    }
+}
+
+// ---- objects and other elements ----
+
+void read_objects(Reader& r, const json& objects) {
+    jr::expect_array(objects, "/objects");
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const std::string ptr = jr::child("/objects", i);
+        const json& obj = objects[i];
+        jr::expect_object(obj, ptr);
+        jr::only_keys(obj, ptr, {"guid", "part", "position", "angle", "level", "x_ratio", "y_ratio", "mirrored",
+                                 "name", "layer", "story", "record", "memo", "user_data"});
+        Element o;
+        o.type = kObjectType;
+        o.guid = new_guid(r, obj, ptr);
+        read_raw(obj, ptr, o);
+        read_placement(r, obj, ptr, o, 0, r.m.current_story);
+        const std::int32_t part = part_index(r, obj, ptr, 4, "object");
+        o.set_field<std::uint32_t>(lb::LibraryIndex, std::uint32_t(part));
+        const auto position = point_member(obj, ptr, "position");
+        o.set_field<double>(lb::Position, position[0]);
+        o.set_field<double>(lb::Position + 8, position[1]);
+        o.set_field<double>(lb::Angle, finite(obj, ptr, "angle", 0));
+        o.set_field<double>(lb::Level, finite(obj, ptr, "level", 0));
+        const LibraryPart* p = r.m.part(part);
+        o.set_field<double>(lb::XRatio, jr::optional(obj, "x_ratio") ? positive(obj, ptr, "x_ratio") : p->a);
+        o.set_field<double>(lb::YRatio, jr::optional(obj, "y_ratio") ? positive(obj, ptr, "y_ratio") : p->b);
+        o.set_field<std::uint8_t>(lb::Mirrored, jr::bool_or(obj, ptr, "mirrored", false));
+        write_name(o, lb::Name, obj, ptr);
+        r.m.elements.add(std::move(o));
+    }
+}
+
+std::int32_t type_from(const json& j, const std::string& ptr) {
+    if (j.is_string()) {
+        auto t = element_type_from_name(j.get<std::string>());
+        if (!t) jr::fail(ptr, "unknown element type \"" + j.get<std::string>() + "\"");
+        return *t;
+    }
+    return std::int32_t(jr::as_integer(j, ptr, 1, 1000));
+}
+
+bool has_own_member(std::int32_t type) {
+    return type == kWallType || type == kWindowType || type == kDoorType || type == kObjectType;
+}
+
+void read_other_elements(Reader& r, const json& elements) {
+    jr::expect_array(elements, "/elements");
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const std::string ptr = jr::child("/elements", i);
+        const json& obj = elements[i];
+        jr::expect_object(obj, ptr);
+        jr::only_keys(obj, ptr, {"guid", "type", "layer", "story", "record", "memo", "user_data"});
+        Element e;
+        e.guid = new_guid(r, obj, ptr);
+        e.type = type_from(jr::required(obj, ptr, "type"), jr::child(ptr, "type"));
+        if (has_own_member(e.type))
+            jr::fail(jr::child(ptr, "type"), element_type_name(e.type) + "s are given with their own member (\"walls\" or \"objects\")");
+        read_raw(obj, ptr, e);
+        read_placement(r, obj, ptr, e, 0, r.m.current_story);
+        r.m.elements.add(std::move(e));
+    }
+}
+
+void read_sets(Reader& r, const json& sets) {
+    jr::expect_array(sets, "/element_sets");
+    std::set<GS::Guid> seen;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const std::string ptr = jr::child("/element_sets", i);
+        const json& obj = sets[i];
+        jr::only_keys(obj, ptr, {"guid", "elements", "user_data"});
+        ElementSet s;
+        s.guid = guid_from(jr::required(obj, ptr, "guid"), jr::child(ptr, "guid"));
+        if (s.guid.IsNull() || !seen.insert(s.guid).second) jr::fail(jr::child(ptr, "guid"), "a set needs a GUID of its own");
+        const std::string ep = jr::child(ptr, "elements");
+        const json& list = jr::required(obj, ptr, "elements");
+        jr::expect_array(list, ep);
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            GS::Guid g = guid_from(list[k], jr::child(ep, k));
+            if (!r.m.element(g)) jr::fail(jr::child(ep, k), "no element has the GUID " + g.ConvertToString());
+            s.elements.push_back(g);
+        }
+        if (const json* u = jr::optional(obj, "user_data")) s.user_data = user_data_from(*u, jr::child(ptr, "user_data"));
+        r.m.element_sets.push_back(std::move(s));
+    }
+}
+
+void read_defaults(Reader& r, const json& defaults) {
+    jr::expect_array(defaults, "/element_defaults");
+    for (std::size_t i = 0; i < defaults.size(); ++i) {
+        const std::string ptr = jr::child("/element_defaults", i);
+        const json& obj = defaults[i];
+        jr::only_keys(obj, ptr, {"type", "layer", "story", "record", "memo"});
+        Element e;
+        e.type = type_from(jr::required(obj, ptr, "type"), jr::child(ptr, "type"));
+        read_raw(obj, ptr, e);
+        read_placement(r, obj, ptr, e, 0, r.m.current_story);
+        if (!r.m.element_defaults.emplace(e.type, std::move(e)).second)
+            jr::fail(jr::child(ptr, "type"), "defaults of a type given twice");
+    }
+}
+
+// ---- writing ----
+
+// The record bytes no typed member gives, trailing zeros dropped.
+std::vector<std::uint8_t> residue(const Element& e, std::span<const Span> typed) {
+    std::vector<std::uint8_t> bytes = e.record;
+    auto clear = [&](const Span& s) {
+        for (std::size_t b = s.offset; b < s.offset + s.size && b < bytes.size(); ++b) bytes[b] = 0;
+    };
+    for (const Span& s : kHeaderSpans) clear(s);
+    for (const Span& s : typed) clear(s);
+    while (!bytes.empty() && bytes.back() == 0) bytes.pop_back();
+    return bytes;
+}
+
+void write_raw(json& out, const Element& e, const std::vector<std::uint8_t>& rest, bool skip_outline) {
+    if (!rest.empty()) out["record"] = jr::to_hex(rest);
+    json memo = json::object();
+    for (const auto& [offset, bytes] : e.memo) {
+        if (skip_outline && (offset == lm::Coords.offset || offset == lm::ContourEnds.offset)) continue;
+        memo[std::to_string(offset)] = jr::to_hex(bytes);
+    }
+    if (!memo.empty()) out["memo"] = memo;
+    if (e.user_data) out["user_data"] = user_data_json(*e.user_data);
+}
+
+json point_json(const Element& e, std::size_t offset) {
+    return json::array({e.field<double>(offset), e.field<double>(offset + 8)});
+}
+
+std::string name_of(const Element& e, std::size_t offset) {
+    std::array<char, 16> field{};
+    for (std::size_t i = 0; i < 16; ++i) field[i] = char(e.field<std::uint8_t>(offset + i));
+    return text::utf8_from_ansi(text::read_c_field(field.data(), field.size()));
+}
+
+std::string part_name(const Model& m, std::uint32_t index) {
+    const LibraryPart* p = m.part(std::int32_t(index));
+    return p ? text::utf8(p->name) : std::string();
+}
+
+// The outline as the file writes it, when it is one contour without arcs.
+std::optional<json> outline_json(const Element& w) {
+    auto c = w.memo.find(lm::Coords.offset);
+    auto ends = w.memo.find(lm::ContourEnds.offset);
+    if (c == w.memo.end() || ends == w.memo.end() || w.memo.count(lm::Arcs.offset) || ends->second.size() != 8)
+        return std::nullopt;
+    const std::int32_t n = api::get<std::int32_t>(ends->second.data(), 4);
+    if (n < 4 || c->second.size() != std::size_t(n + 1) * 16) return std::nullopt;
+    json out = json::array();
+    for (std::int32_t i = 1; i < n; ++i)
+        out.push_back({api::get<double>(c->second.data(), std::size_t(i) * 16),
+                       api::get<double>(c->second.data(), std::size_t(i) * 16 + 8)});
+    return out;
+}
+
+json opening_json(const Model& m, const Element& o, const Element& wall) {
+    json j = {{"guid", o.guid.ConvertToString()},
+              {"part", part_name(m, o.field<std::uint32_t>(lo::LibraryIndex))},
+              {"distance", o.field<double>(lo::Distance)},
+              {"width", o.field<double>(lo::Width)},
+              {"height", o.field<double>(lo::Height)},
+              {"sill", o.field<double>(lo::Sill)}};
+    if (o.layer != wall.layer) j["layer"] = o.layer;
+    if (std::string name = name_of(o, lo::Name); !name.empty()) j["name"] = name;
+    if (o.field<std::uint8_t>(lo::Mirrored)) j["mirrored"] = true;
+    if (o.field<std::uint8_t>(lo::Flipped)) j["flipped"] = true;
+    write_raw(j, o, residue(o, kOpeningSpans), false);
+    return j;
+}
+
+json wall_json(const Model& m, const Element& w, const std::map<GS::Guid, std::vector<const Element*>>& openings) {
+    const std::uint32_t kind = w.field<std::uint32_t>(lw::Kind);
+    json j = {{"guid", w.guid.ConvertToString()},
+              {"kind", kind < 3 ? kWallKinds[kind] : "straight"},
+              {"start", point_json(w, lw::Start)},
+              {"end", point_json(w, lw::End)},
+              {"thickness", w.field<double>(lw::Thickness)},
+              {"height", w.field<double>(lw::Height)},
+              {"base_height", w.field<double>(lw::BaseHeight)},
+              {"layer", w.layer},
+              {"story", w.story}};
+    if (kind == lw::Trapezoid) j["end_thickness"] = w.field<double>(lw::EndThickness);
+    if (double arc = w.field<double>(lw::ArcAngle); arc != 0) j["arc_angle"] = arc;
+    if (auto ref = w.field<std::int32_t>(lw::ReferenceLine)) j["reference_line"] = ref;
+    j["offset"] = w.field<double>(lw::Offset);
+    j["end_offset"] = w.field<double>(lw::EndOffset);
+    std::optional<json> outline = kind == lw::Polygon ? outline_json(w) : std::nullopt;
+    if (outline) j["polygon"] = *outline;
+    if (std::string name = name_of(w, lw::Name); !name.empty()) j["name"] = name;
+    j["fill"] = w.field<std::int16_t>(lw::Fill);
+    j["line_type"] = w.field<std::int16_t>(lw::LineType);
+    j["materials"] = {w.field<std::int16_t>(lw::Material1), w.field<std::int16_t>(lw::Material2),
+                      w.field<std::int16_t>(lw::Material3)};
+    j["pens"] = {w.field<std::int16_t>(lw::Pen1), w.field<std::int16_t>(lw::Pen2), w.field<std::int16_t>(lw::Pen3),
+                 w.field<std::int16_t>(lw::Pen4)};
+    // A polygon wall that the file cannot give as an outline keeps its counts with its memo.
+    const std::span<const Span> typed = kind == lw::Polygon && !outline ? std::span<const Span>(kWallSpans).first(9)
+                                                                        : std::span<const Span>(kWallSpans);
+    write_raw(j, w, residue(w, typed), outline.has_value());
+    json windows = json::array(), doors = json::array();
+    if (auto it = openings.find(w.guid); it != openings.end())
+        for (const Element* o : it->second) (o->type == kWindowType ? windows : doors).push_back(opening_json(m, *o, w));
+    if (!windows.empty()) j["windows"] = windows;
+    if (!doors.empty()) j["doors"] = doors;
+    return j;
+}
+
+json object_json(const Model& m, const Element& o) {
+    json j = {{"guid", o.guid.ConvertToString()},
+              {"part", part_name(m, o.field<std::uint32_t>(lb::LibraryIndex))},
+              {"position", point_json(o, lb::Position)},
+              {"angle", o.field<double>(lb::Angle)},
+              {"level", o.field<double>(lb::Level)},
+              {"x_ratio", o.field<double>(lb::XRatio)},
+              {"y_ratio", o.field<double>(lb::YRatio)},
+              {"layer", o.layer},
+              {"story", o.story}};
+    if (o.field<std::uint8_t>(lb::Mirrored)) j["mirrored"] = true;
+    if (std::string name = name_of(o, lb::Name); !name.empty()) j["name"] = name;
+    write_raw(j, o, residue(o, kObjectSpans), false);
+    return j;
+}
+
+json type_json(std::int32_t type) {
+    return element_type_from_name(element_type_name(type)) ? json(element_type_name(type)) : json(type);
+}
+
+json other_json(const Element& e) {
+    json j = {{"guid", e.guid.ConvertToString()}, {"type", type_json(e.type)}, {"layer", e.layer}, {"story", e.story}};
+    write_raw(j, e, residue(e, {}), false);
+    return j;
+}
+
+}  // namespace
+
+void elements_from_json(const json& project, Model& m) {
+    Reader r{m, {}};
+    if (const json* walls = jr::optional(project, "walls")) read_walls(r, *walls);
+    if (const json* objects = jr::optional(project, "objects")) read_objects(r, *objects);
+    if (const json* elements = jr::optional(project, "elements")) read_other_elements(r, *elements);
+    if (const json* sets = jr::optional(project, "element_sets")) read_sets(r, *sets);
+    if (const json* defaults = jr::optional(project, "element_defaults")) read_defaults(r, *defaults);
+}
+
+void elements_to_json(const Model& m, json& project) {
+    std::map<GS::Guid, std::vector<const Element*>> openings;
+    for (const Element& e : m.elements)
+        if (e.type == kWindowType || e.type == kDoorType) openings[e.owner].push_back(&e);
+    json walls = json::array(), objects = json::array(), others = json::array();
+    for (const Element& e : m.elements) {
+        if (e.type == kWallType) walls.push_back(wall_json(m, e, openings));
+        else if (e.type == kObjectType) objects.push_back(object_json(m, e));
+        else if (e.type != kWindowType && e.type != kDoorType) others.push_back(other_json(e));
+    }
+    project["walls"] = walls;
+    project["objects"] = objects;
+    project["elements"] = others;
+    if (!m.element_sets.empty()) {
+        json sets = json::array();
+        for (const ElementSet& s : m.element_sets) {
+            json list = json::array();
+            for (const GS::Guid& g : s.elements) list.push_back(g.ConvertToString());
+            json j = {{"guid", s.guid.ConvertToString()}, {"elements", list}};
+            if (s.user_data) j["user_data"] = user_data_json(*s.user_data);
+            sets.push_back(j);
+        }
+        project["element_sets"] = sets;
+    }
+    if (!m.element_defaults.empty()) {
+        json defaults = json::array();
+        for (const auto& [type, e] : m.element_defaults) {
+            json j = {{"type", type_json(type)}, {"layer", e.layer}, {"story", e.story}};
+            write_raw(j, e, residue(e, {}), false);
+            defaults.push_back(j);
+        }
+        project["element_defaults"] = defaults;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,30 @@
+// The elements of a project file: walls of the three kinds with their windows and doors,
+// objects, other elements by type, element sets and changed element defaults. Typed
+// members give what a user writes by hand; the bytes of a record or memo that no typed
+// member expresses travel as hex, so that what the add-on wrote reads back the same.
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/model/model.h"
+#include "platform/gsroot/Guid.hpp"
+
+namespace host {
+
+// Reads the members "walls", "objects", "elements", "element_sets" and "element_defaults"
+// of a project into `m`, whose stories, layers, library, fills
+// and materials are read already. Throws JsonFormatError at the offending value.
+void elements_from_json(const nlohmann::json& project, Model& m);
+// Writes the element members of `m` into the project object.
+void elements_to_json(const Model& m, nlohmann::json& project);
+
+// A non-null or null GUID from its text.
+GS::Guid guid_from(const nlohmann::json& j, const std::string& pointer);
+
+// Geometry of a wall record: the plan length from start to end, and the length along its
+// reference line (the arc for a curved wall).
+double wall_length(const Element& wall);
+double wall_reference_length(const Element& wall);
+
+}  // namespace host
