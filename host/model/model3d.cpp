@@ -16,11 +16,11 @@ namespace c3 = api::rec::component3d;
 
 // The unit normal of a loop by Newell's method: it points to the side from which the
 // loop turns counter-clockwise.
-Point3 loop_normal(const std::vector<Point3>& v, const std::vector<std::int32_t>& loop) {
-    Point3 n;
+Point3D loop_normal(const std::vector<Point3D>& v, const std::vector<std::int32_t>& loop) {
+    Point3D n;
     for (std::size_t i = 0; i < loop.size(); ++i) {
-        const Point3& a = v[loop[i] - 1];
-        const Point3& b = v[loop[(i + 1) % loop.size()] - 1];
+        const Point3D& a = v[loop[i] - 1];
+        const Point3D& b = v[loop[(i + 1) % loop.size()] - 1];
         n.x += (a.y - b.y) * (a.z + b.z);
         n.y += (a.z - b.z) * (a.x + b.x);
         n.z += (a.x - b.x) * (a.y + b.y);
@@ -30,13 +30,13 @@ Point3 loop_normal(const std::vector<Point3>& v, const std::vector<std::int32_t>
     return n;
 }
 
-void set_point(void* record, const Point3& p) {
+void set_point(void* record, const Point3D& p) {
     api::set<double>(record, c3::X, p.x);
     api::set<double>(record, c3::Y, p.y);
     api::set<double>(record, c3::Z, p.z);
 }
 
-void set_float_point(void* record, std::size_t offset, const Point3& p) {
+void set_float_point(void* record, std::size_t offset, const Point3D& p) {
     api::set<float>(record, offset, float(p.x));
     api::set<float>(record, offset + 4, float(p.y));
     api::set<float>(record, offset + 8, float(p.z));
@@ -46,9 +46,9 @@ void set_float_point(void* record, std::size_t offset, const Point3& p) {
 void fill_body(void* record, const Body3D& body) {
     api::set<std::int32_t>(record, c3::BodyPolygonCount, std::int32_t(body.faces.size()));
     if (body.vertices.empty()) return;
-    Point3 lo = body.vertices.front();
-    Point3 hi = lo;
-    for (const Point3& p : body.vertices) {
+    Point3D lo = body.vertices.front();
+    Point3D hi = lo;
+    for (const Point3D& p : body.vertices) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }

@@ -11,9 +11,9 @@
 
 namespace host {
 
-struct Point3 {
+struct Point3D {
     double x = 0, y = 0, z = 0;
-    bool operator==(const Point3&) const = default;
+    bool operator==(const Point3D&) const = default;
 };
 
 // One body. Component indexes are the 1-based positions in these lists.
@@ -24,9 +24,9 @@ struct Body3D {
         std::vector<std::int32_t> edges;  // signed edge indexes; 0 separates contours
         bool operator==(const Face&) const = default;
     };
-    std::vector<Point3> vertices;
+    std::vector<Point3D> vertices;
     std::vector<std::array<std::int32_t, 2>> edges;  // vertex indexes
-    std::vector<Point3> normals;
+    std::vector<Point3D> normals;
     std::vector<std::uint16_t> materials;  // material attribute of each material component
     std::vector<Face> faces;
     bool operator==(const Body3D&) const = default;

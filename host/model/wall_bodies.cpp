@@ -1,10 +1,14 @@
 // Plan outlines and boundary bodies of walls (see wall_bodies.h for the rule they share).
 #include "host/model/wall_bodies.h"
 
+#include "host/model/element_layout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
+
+#include "api/record.h"
 
 namespace host {
 
@@ -247,7 +251,65 @@ Body3D polygon_body(const Wall_shape& w) {
     return b.take();
 }
 
+// The contours of a polygon wall's memo: coordinate runs closed by a repeat of their first
+// vertex, each vertex with the sweep of its arc record.
+std::vector<std::vector<Plan_point>> memo_polygon(const Element& wall) {
+    namespace lm = layout::memo;
+    auto part = [&wall](std::size_t offset) -> const std::vector<std::uint8_t>& {
+        static const std::vector<std::uint8_t> none;
+        auto it = wall.memo.find(offset);
+        return it == wall.memo.end() ? none : it->second;
+    };
+    const auto& coords = part(lm::Coords.offset);
+    const auto& ends = part(lm::ContourEnds.offset);
+    const auto& arcs = part(lm::Arcs.offset);
+    std::vector<std::vector<Plan_point>> contours;
+    std::size_t n = coords.size() / 16;
+    for (std::size_t k = 1; k < ends.size() / 4; ++k) {
+        std::int32_t from = api::get<std::int32_t>(ends.data(), (k - 1) * 4) + 1;
+        std::int32_t to = api::get<std::int32_t>(ends.data(), k * 4);
+        if (from < 1 || to <= from || std::size_t(to) >= n) break;
+        std::vector<Plan_point> contour;
+        for (std::int32_t i = from; i < to; ++i) {
+            Plan_point p{api::get<double>(coords.data(), std::size_t(i) * 16), api::get<double>(coords.data(), std::size_t(i) * 16 + 8), 0};
+            for (std::size_t a = 0; a + lm::ArcSize <= arcs.size(); a += lm::ArcSize)
+                if (api::get<std::int32_t>(arcs.data(), a) == i) p.sweep = api::get<double>(arcs.data(), a + 8);
+            contour.push_back(p);
+        }
+        contours.push_back(std::move(contour));
+    }
+    return contours;
+}
+
 }  // namespace
+
+Wall_shape wall_shape(const Model& model, const Element& e) {
+    namespace lw = layout::wall;
+    namespace lo = layout::opening;
+    Wall_shape w;
+    w.kind = std::int32_t(e.field<std::uint32_t>(lw::Kind));
+    w.location = e.field<std::int32_t>(lw::ReferenceLine);
+    w.start = {e.field<double>(lw::Start), e.field<double>(lw::Start + 8)};
+    w.end = {e.field<double>(lw::End), e.field<double>(lw::End + 8)};
+    w.arc_angle = e.field<double>(lw::ArcAngle);
+    w.thickness = e.field<double>(lw::Thickness);
+    w.end_thickness = e.field<double>(lw::EndThickness);
+    w.offset = e.field<double>(lw::Offset);
+    w.end_offset = e.field<double>(lw::EndOffset);
+    w.height = e.field<double>(lw::Height);
+    const Story* story = model.story(e.story);
+    w.bottom = (story ? story->level : 0.0) + e.field<double>(lw::BaseHeight);
+    w.materials = {std::uint16_t(e.field<std::int16_t>(lw::Material1)), std::uint16_t(e.field<std::int16_t>(lw::Material2)),
+                   std::uint16_t(e.field<std::int16_t>(lw::Material3))};
+    if (w.kind == std::int32_t(lw::Polygon)) w.polygon = memo_polygon(e);
+    for (const GS::Guid& g : model.elements.owned(e.guid)) {
+        const Element* o = model.element(g);
+        if (!o || (o->type != kWindowType && o->type != kDoorType)) continue;
+        w.openings.push_back({o->field<double>(lo::Distance), o->field<double>(lo::Width), o->field<double>(lo::Sill),
+                              o->field<double>(lo::Height)});
+    }
+    return w;
+}
 
 std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& w) {
     if (w.kind == 2) return w.polygon;

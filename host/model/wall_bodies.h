@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/model/model.h"
 #include "host/model/model3d.h"
 
 namespace host {
@@ -54,5 +55,9 @@ constexpr double kFacetAngle = 3.14159265358979323846 / 18;
 // sweep of the edge that starts there.
 std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& wall);
 std::vector<Body3D> wall_bodies(const Wall_shape& wall);
+
+// The shape of a wall element of the model: its record's fields, the level of its story,
+// its polygon (polygon walls) and the windows and doors it owns.
+Wall_shape wall_shape(const Model& model, const Element& wall);
 
 }  // namespace host

@@ -17,6 +17,7 @@ void HostServices::bind(api::FunctionTable& table) {
     services::bind_module_data(table);
     services::bind_tools(table);
     services::bind_attributes(table);
+    services::bind_model3d(table);
 }
 
 }  // namespace host
