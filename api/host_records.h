@@ -324,7 +324,7 @@ constexpr std::int16_t LayerHidden = 1;
 constexpr std::int16_t LayerLocked = 2;
 constexpr std::int16_t LayerOutOfWorkspace = 4;
 }  // namespace attribute_header
-namespace attribute_defs {
+namespace attribute_definitions {
 constexpr std::size_t Size = 112;   // handles; all null when there are no definitions
 }
 

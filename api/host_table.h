@@ -54,24 +54,8 @@ enum Slot : int {
     SharedOnlineTest = 281,            // -> bool
     SharedModeTest = 282,              // -> bool
 
-    // Numbers assigned by this project for the services the host names without one.
-    DatabaseCall = 62,                 // dispatcher: 'GDAT', 'CDAT', 'GWIN', 'RBDB', 'STVS', ...
-    OwnLocationGet = 100,              // IO::Location* out
-    SharedFirstRightTest = 101,        // right code -> bool
-    SharedSecondRightTest = 102,       // right code, GUID -> bool
-    ReservationStatusGet = 103,        // GUID, i32* status (1 free, 2 held)
-    ReservationReserve = 104,          // GUID array
-    ReservationRelease = 105,          // GUID array
-    ModuleDataInfoGet = 106,           // name (UTF-16), 16-byte info record out
-    ModuleDataGet = 107,               // name (UTF-16), GSHandle* out
-    ModuleDataStore = 108,             // name (UTF-16), data version, GSHandle data
-    LibpartSectionGet = 109,           // library index, 12-byte section header, GSHandle* out
-    ParamsDispose = 110,               // parameter handle owner
-    LibpartGet = 111,                  // 1344-byte library-part record (index set)
-    LibpartCount = 112,                // i32* count
-
-    // The element model's services (elements, memos, selection, sets, user data,
-    // notification, reservation, listing, edits, attribute writes, links, 3D model).
+    // Numbers assigned by this project for the element model's services (elements, memos,
+    // selection, sets, user data, notification, reservation, listing, edits, links).
     ElementGet = 113,                  // 2768-byte record (type + GUID, or type + index with a null GUID), flags
     ElementDefaultsGet = 114,          // record (type, variation), 344-byte memo out
     ElementDefaultsChange = 115,       // record, memo, 2768-byte change mask
@@ -103,27 +87,32 @@ enum Slot : int {
     ListingDataGet = 142,              // key, type, index, 312-byte listing data in/out
     ElementEdit = 143,                 // handle of pick records, count, 160-byte edit record
     ReportWrite = 144,                 // text, flag
-    AttributeCreate = 145,             // 968-byte record in/out (the host enters the index), 112-byte definitions
-    AttributeModify = 146,             // 968-byte record, 112-byte definitions or null
-    AttributeDefsDispose = 147,        // 112-byte definitions: frees its handles, zeroes it
     ElementLinksGet = 148,             // GUID, GSHandle* of linked GUIDs out
     ElementLink = 149,                 // from GUID, to GUID, flags
     // The 3D model of an element: its body range, then the components of one body.
     Element3DInfoGet = 160,            // element type, database index, 40-byte 3D information out
     ModelComponentGet = 161,           // 984-byte component record (type and index set)
-};
 
-// Flags of the element filter (slot 124, also slot 125 and the plan cursor's filter):
-// each set bit is one condition the element must meet; 0 accepts every element. The
-// layer conditions read the flags of the element's layer (hidden 1, locked 2, not in
-// the user's workspace 4).
-namespace element_filter {
-constexpr std::uint32_t Editable = 1;          // its layer is not locked and no other user holds it
-constexpr std::uint32_t OnVisibleLayer = 2;    // its layer is not hidden
-constexpr std::uint32_t InWorkspace = 4;       // its layer is in the user's workspace
-constexpr std::uint32_t EditableAndVisible = Editable | OnVisibleLayer;  // 3
-constexpr std::uint32_t VisibleInWorkspace = OnVisibleLayer | InWorkspace;  // 6
-}  // namespace element_filter
+    // Numbers assigned by this project for the services the host names without one.
+    DatabaseCall = 62,                 // dispatcher: 'GDAT', 'CDAT', 'GWIN', 'RBDB', 'STVS', ...
+    OwnLocationGet = 100,              // IO::Location* out
+    SharedFirstRightTest = 101,        // right code -> bool
+    SharedSecondRightTest = 102,       // right code, GUID -> bool
+    ReservationStatusGet = 103,        // GUID, i32* status (1 free, 2 held)
+    ReservationReserve = 104,          // GUID array
+    ReservationRelease = 105,          // GUID array
+    ModuleDataInfoGet = 106,           // name (UTF-16), 16-byte info record out
+    ModuleDataGet = 107,               // name (UTF-16), GSHandle* out
+    ModuleDataStore = 108,             // name (UTF-16), data version, GSHandle data
+    LibpartSectionGet = 109,           // library index, 12-byte section header, GSHandle* out
+    ParamsDispose = 110,               // parameter handle owner
+    LibpartGet = 111,                  // 1344-byte library-part record (index set)
+    LibpartCount = 112,                // i32* count
+    AttributeCreate = 170,             // 968-byte attribute record (index 0), 112-byte definitions
+    AttributeModify = 171,             // 968-byte attribute record, 112-byte definitions
+    AttributeMemoGet = 172,            // attribute type, index, 200-byte memo record out
+    AttributeDefsDispose = 173,        // 112-byte definitions record
+};
 
 // Signatures of the services. Dispatchers share one shape: code and three arguments.
 namespace fn {
@@ -151,13 +140,6 @@ using ElementTypeNotifyInstall = GSErrCode (*)(ModuleHandle, std::int32_t type, 
 using ElementNotifyInstall = GSErrCode (*)(ModuleHandle, ElementEventHandler);
 using ActionTransformGet = GSErrCode (*)(ModuleHandle, void* record152);
 using BoolQuery = bool (*)(ModuleHandle);
-using OwnLocationGet = GSErrCode (*)(ModuleHandle, void* io_location_out);
-using ModuleDataInfoGet = GSErrCode (*)(ModuleHandle, const char16_t* name, void* info16);
-using ModuleDataGet = GSErrCode (*)(ModuleHandle, const char16_t* name, GSHandle* data);
-using ModuleDataStore = GSErrCode (*)(ModuleHandle, const char16_t* name, std::int32_t version, GSHandle data);
-using LibpartSectionGet = GSErrCode (*)(ModuleHandle, std::int32_t library_index, const void* header12, GSHandle* data);
-using LibpartGet = GSErrCode (*)(ModuleHandle, void* record1344);
-using LibpartCount = GSErrCode (*)(ModuleHandle, std::int32_t* count);
 
 // Element services. Records are the sizes of host_records.h; a GUID list passed in is an
 // array and a count, a list handed out is a new handle the caller kills (its size tells
@@ -201,13 +183,32 @@ using ListingDataGet = GSErrCode (*)(ModuleHandle, std::uint32_t key, std::int32
                                      void* listing312);
 using ElementEdit = GSErrCode (*)(ModuleHandle, GSHandle picks, std::int32_t count, const void* edit160);
 using ReportWrite = GSErrCode (*)(ModuleHandle, const char* text, bool flag);
-using AttributeCreate = GSErrCode (*)(ModuleHandle, void* record968, void* defs112);
-using AttributeModify = GSErrCode (*)(ModuleHandle, void* record968, void* defs112);
-using AttributeDefsDispose = GSErrCode (*)(ModuleHandle, void* defs112);
 using ElementLinksGet = GSErrCode (*)(ModuleHandle, const GS::Guid* element, GSHandle* links);
 using ElementLink = GSErrCode (*)(ModuleHandle, const GS::Guid* from, const GS::Guid* to, std::uint32_t flags);
 using Element3DInfoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int32_t index, void* info40);
 using ModelComponentGet = GSErrCode (*)(ModuleHandle, void* component984);
+using OwnLocationGet = GSErrCode (*)(ModuleHandle, void* io_location_out);
+using ModuleDataInfoGet = GSErrCode (*)(ModuleHandle, const char16_t* name, void* info16);
+using ModuleDataGet = GSErrCode (*)(ModuleHandle, const char16_t* name, GSHandle* data);
+using ModuleDataStore = GSErrCode (*)(ModuleHandle, const char16_t* name, std::int32_t version, GSHandle data);
+using LibpartSectionGet = GSErrCode (*)(ModuleHandle, std::int32_t library_index, const void* header12, GSHandle* data);
+using LibpartGet = GSErrCode (*)(ModuleHandle, void* record1344);
+using LibpartCount = GSErrCode (*)(ModuleHandle, std::int32_t* count);
+using AttributeWrite = GSErrCode (*)(ModuleHandle, void* record968, void* defs112);
+using AttributeMemoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int16_t index, void* memo200);
+using AttributeDefsDispose = GSErrCode (*)(ModuleHandle, void* defs112);
 }  // namespace fn
+
+// Flags of the element filter (slot 124, also slot 125 and the plan cursor's filter):
+// each set bit is one condition the element must meet; 0 accepts every element. The
+// layer conditions read the flags of the element's layer (hidden 1, locked 2, not in
+// the user's workspace 4).
+namespace element_filter {
+constexpr std::uint32_t Editable = 1;          // its layer is not locked and no other user holds it
+constexpr std::uint32_t OnVisibleLayer = 2;    // its layer is not hidden
+constexpr std::uint32_t InWorkspace = 4;       // its layer is in the user's workspace
+constexpr std::uint32_t EditableAndVisible = Editable | OnVisibleLayer;  // 3
+constexpr std::uint32_t VisibleInWorkspace = OnVisibleLayer | InWorkspace;  // 6
+}  // namespace element_filter
 
 }  // namespace api

@@ -20,14 +20,14 @@ const attribute_type_name_entry attribute_type_names[11] = {
 namespace {
 constexpr std::size_t kNameKept = 31;
 
-void header_from(Archi_attribute::header_record& header, const attribute_record& record) {
-    std::memcpy(header.data(), record.data(), ah::Size);
+void header_from(Archi_attribute::header_record& header, const void* record) {
+    std::memcpy(header.data(), record, ah::Size);
 }
 }  // namespace
 
 Archi_attribute::Archi_attribute(std::uint32_t type) { header_.set(ah::Type, type); }
 
-Archi_attribute::Archi_attribute(const attribute_record& record, Archi_specification* owner) : owner_(owner) {
+Archi_attribute::Archi_attribute(const void* record, Archi_specification* owner) : owner_(owner) {
     header_from(header_, record);
 }
 
@@ -54,28 +54,28 @@ std::uint32_t Archi_attribute::type_from_name(const std::string& name) {
     return 0;
 }
 
-bool Archi_attribute::write_header(attribute_record& record, Archi_attribute_writer* writer) {
-    std::memcpy(record.data(), header_.data(), ah::Size);
-    const bool ok = writer && writer->write_attribute(record, nullptr);
+bool Archi_attribute::write_header(void* record, Archi_attribute_writer& writer) {
+    std::memcpy(record, header_.data(), ah::Size);
+    const bool ok = writer.write_attribute(record, nullptr);
     header_from(header_, record);
     changed_ = false;
     return ok;
 }
 
-bool Archi_attribute::read_header(const attribute_record& record) {
+bool Archi_attribute::read_header(const void* record) {
     header_from(header_, record);
     changed_ = false;
     return false;
 }
 
-bool Archi_attribute::create_in_project(attribute_record& record) {
+// Only the header of the caller's record travels: the rest of the record is zeroed.
+bool Archi_attribute::create_in_project(void* record) {
     header_record kept;
     header_from(kept, record);
-    record = attribute_record{};
-    std::memcpy(record.data(), kept.data(), ah::Size);
-    attribute_defs defs;
-    const api::GSErrCode err =
-        host::call<api::fn::AttributeCreate>(api::AttributeCreate, record.data(), defs.data());
+    std::memset(record, 0, api::rec::Attribute);
+    std::memcpy(record, kept.data(), ah::Size);
+    api::Record<api::rec::attribute_definitions::Size> defs;
+    const api::GSErrCode err = host::call<api::fn::AttributeWrite>(api::AttributeCreate, record, defs.data());
     host::call<api::fn::AttributeDefsDispose>(api::AttributeDefsDispose, defs.data());
     return err == api::err::NoError;
 }

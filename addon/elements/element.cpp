@@ -503,7 +503,7 @@ std::int32_t Archi_element::check_layer() {
     namespace ah = api::rec::attribute_header;
     constexpr std::int32_t go_on = 3;
     constexpr std::int32_t cancel = 2;
-    attribute_record layer;
+    api::Record<api::rec::Attribute> layer;
     layer.set(ah::Type, attribute_type::layer);
     layer.set(ah::Index, this->layer());
     if (host::call<api::fn::AttributeGet>(api::AttributeGet, layer.data()) != api::err::NoError)
@@ -531,7 +531,7 @@ std::int32_t Archi_element::check_layer() {
     }
     if (cleared == 0) return go_on;
     layer.set(ah::Flags, std::int16_t(flags & ~cleared));
-    if (host::call<api::fn::AttributeModify>(api::AttributeModify, layer.data(), static_cast<void*>(nullptr)) !=
+    if (host::call<api::fn::AttributeWrite>(api::AttributeModify, layer.data(), static_cast<void*>(nullptr)) !=
         api::err::NoError)
         return cancel;
     return go_on;
