@@ -11,7 +11,7 @@
 
 namespace host {
 
-namespace lh = layout::header;
+namespace lh = api::rec::header;
 namespace lm = layout::memo;
 
 namespace {
@@ -50,19 +50,19 @@ std::vector<std::uint8_t> guid_bytes(const std::vector<const Element*>& elements
 
 }  // namespace
 
-std::vector<const Element*> openings_of(const Model& m, const GS::Guid& wall, std::int32_t type) {
+std::vector<const Element*> openings_of(const ElementStore& store, const GS::Guid& wall, std::int32_t type) {
     std::vector<const Element*> out;
-    for (const GS::Guid& g : m.elements.owned(wall))
-        if (const Element* e = m.element(g); e && e->type == type) out.push_back(e);
+    for (const GS::Guid& g : store.owned(wall))
+        if (const Element* e = store.find(g); e && e->type == type) out.push_back(e);
     std::sort(out.begin(), out.end(), [](const Element* a, const Element* b) { return a->index < b->index; });
     return out;
 }
 
-bool has_memo(const Model& m, const Element& e) {
-    return !e.memo.empty() || (e.type == kWallType && !m.elements.owned(e.guid).empty());
+bool has_memo(const ElementStore& store, const Element& e) {
+    return !e.memo.empty() || (e.type == kWallType && !store.owned(e.guid).empty());
 }
 
-void fill_record(const Model& m, const Element& e, void* record) {
+void fill_record(const ElementStore& m, const Element& e, void* record) {
     auto* bytes = static_cast<unsigned char*>(record);
     std::memset(bytes, 0, layout::kRecordSize);
     std::memcpy(bytes, e.record.data(), std::min(e.record.size(), layout::kRecordSize));
@@ -71,10 +71,10 @@ void fill_record(const Model& m, const Element& e, void* record) {
     api::set<std::int16_t>(bytes, lh::Layer, std::int16_t(e.layer));
     api::set<std::uint8_t>(bytes, lh::HasMemo, has_memo(m, e) ? 1 : 0);
     if (e.type == kWallType) {
-        api::set<std::uint8_t>(bytes, layout::wall::WindowsFlag, openings_of(m, e.guid, kWindowType).empty() ? 0 : 1);
-        api::set<std::uint8_t>(bytes, layout::wall::DoorsFlag, openings_of(m, e.guid, kDoorType).empty() ? 0 : 1);
+        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag1, openings_of(m, e.guid, kWindowType).empty() ? 0 : 1);
+        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag2, openings_of(m, e.guid, kDoorType).empty() ? 0 : 1);
     }
-    if (is_opening(e.type)) api::set<GS::Guid>(bytes, layout::opening::Owner, e.owner);
+    if (is_opening(e.type)) api::set<GS::Guid>(bytes, api::rec::element::OpeningOwner, e.owner);
 }
 
 void take_record(Element& e, const void* record) {
@@ -83,7 +83,7 @@ void take_record(Element& e, const void* record) {
     restore_identity(bytes.data(), e);
     take_placement(e, bytes.data());
     keep_trimmed(e, bytes.data());
-    if (is_opening(e.type)) e.owner = api::get<GS::Guid>(bytes.data(), layout::opening::Owner);
+    if (is_opening(e.type)) e.owner = api::get<GS::Guid>(bytes.data(), api::rec::element::OpeningOwner);
 }
 
 void change_record(Element& e, const void* source, const void* mask) {
@@ -91,7 +91,7 @@ void change_record(Element& e, const void* source, const void* mask) {
     std::memcpy(bytes.data(), e.record.data(), std::min(e.record.size(), layout::kRecordSize));
     api::set<std::int16_t>(bytes.data(), lh::Story, e.story);
     api::set<std::int16_t>(bytes.data(), lh::Layer, std::int16_t(e.layer));
-    if (is_opening(e.type)) api::set<GS::Guid>(bytes.data(), layout::opening::Owner, e.owner);
+    if (is_opening(e.type)) api::set<GS::Guid>(bytes.data(), api::rec::element::OpeningOwner, e.owner);
     const auto* in = static_cast<const unsigned char*>(source);
     const auto* keep = static_cast<const unsigned char*>(mask);
     for (std::size_t i = 0; i < layout::kRecordSize; ++i)
@@ -99,7 +99,7 @@ void change_record(Element& e, const void* source, const void* mask) {
     take_record(e, bytes.data());
 }
 
-void fill_memo(const Model& m, const Element& e, void* memo, std::uint32_t mask) {
+void fill_memo(const ElementStore& m, const Element& e, void* memo, std::uint32_t mask) {
     std::memset(memo, 0, layout::kMemoSize);
     for (const lm::Part& part : lm::kStored) {
         if (!(mask & part.mask)) continue;
@@ -142,10 +142,9 @@ void dispose_memo(void* memo) {
 
 Element default_element(const Model& m, std::int32_t type) {
     if (auto it = m.element_defaults.find(type); it != m.element_defaults.end()) return it->second;
-    namespace lw = layout::wall;
+    namespace el = api::rec::element;
     namespace lo = layout::opening;
-    namespace lb = layout::object;
-    Element e;
+        Element e;
     e.type = type;
     e.story = m.current_story;
     e.layer = m.layers.empty() ? 0 : m.layers.front().index;
@@ -154,27 +153,27 @@ Element default_element(const Model& m, std::int32_t type) {
     const std::int16_t m2 = std::int16_t(m.materials.size() < 2 ? m1 : m.materials[1].index);
     switch (type) {
     case kWallType:
-        for (std::size_t pen : {lw::Pen1, lw::Pen2, lw::Pen3, lw::Pen4}) e.set_field<std::int16_t>(pen, 1);
-        e.set_field<std::int16_t>(lw::LineType, 1);
-        e.set_field<std::int16_t>(lw::Fill, fill);
-        e.set_field<std::int16_t>(lw::Material1, m1);
-        e.set_field<std::int16_t>(lw::Material2, m2);
-        e.set_field<std::int16_t>(lw::Material3, m1);
-        e.set_field<double>(lw::Height, 3.0);
-        e.set_field<double>(lw::Thickness, 0.3);
-        e.set_field<double>(lw::EndThickness, 0.3);
+        for (std::size_t pen : {el::WallPen1, el::WallPen2, el::WallPen3, el::WallPen4}) e.set_field<std::int16_t>(pen, 1);
+        e.set_field<std::int16_t>(el::WallContourLineType, 1);
+        e.set_field<std::int16_t>(el::WallFill, fill);
+        e.set_field<std::int16_t>(el::WallMaterial1, m1);
+        e.set_field<std::int16_t>(el::WallMaterial2, m2);
+        e.set_field<std::int16_t>(el::WallMaterial3, m1);
+        e.set_field<double>(el::WallHeight, 3.0);
+        e.set_field<double>(el::WallThickness, 0.3);
+        e.set_field<double>(el::WallEndThickness, 0.3);
         break;
     case kWindowType:
     case kDoorType:
         e.set_field<std::int16_t>(lo::Pen1, 1);
         e.set_field<double>(lo::Width, 0.9);
         e.set_field<double>(lo::Height, type == kWindowType ? 1.2 : 2.1);
-        e.set_field<double>(lo::Sill, type == kWindowType ? 0.9 : 0.0);
+        e.set_field<double>(el::OpeningSill, type == kWindowType ? 0.9 : 0.0);
         break;
     case kObjectType:
-        e.set_field<std::int16_t>(lb::Pen1, 1);
-        e.set_field<double>(lb::XRatio, 1.0);
-        e.set_field<double>(lb::YRatio, 1.0);
+        e.set_field<std::int16_t>(el::ObjectPen1, 1);
+        e.set_field<double>(el::ObjectXRatio, 1.0);
+        e.set_field<double>(el::ObjectYRatio, 1.0);
         break;
     default: break;
     }

@@ -9,9 +9,10 @@
 
 namespace host {
 
+// Elements are handed out from the store of their database.
 // Fills a whole record: the kept bytes, zeros after them, the identity, story and layer,
 // the has-memo flag, and for a wall the flags that say it has windows or doors.
-void fill_record(const Model& m, const Element& e, void* record);
+void fill_record(const ElementStore& store, const Element& e, void* record);
 // A new element's content from a record the add-on gives: every byte but the identity,
 // with story and layer from the header.
 void take_record(Element& e, const void* record);
@@ -21,17 +22,17 @@ void change_record(Element& e, const void* source, const void* mask);
 
 // The memo parts the mask asks for, each in a new handle; a wall's windows and doors are
 // the GUIDs of the openings it owns, in index order. The memo is zeroed first.
-void fill_memo(const Model& m, const Element& e, void* memo, std::uint32_t mask);
+void fill_memo(const ElementStore& store, const Element& e, void* memo, std::uint32_t mask);
 // Takes the asked parts the memo holds: a handle's bytes replace the part (an empty
 // handle empties it); a part without handle stays as it was.
 void take_memo(Element& e, const void* memo, std::uint32_t mask);
 // Frees every handle of a memo and zeroes it; harmless on a zeroed memo.
 void dispose_memo(void* memo);
 // True when the element has memo data to give.
-bool has_memo(const Model& m, const Element& e);
+bool has_memo(const ElementStore& store, const Element& e);
 
 // The openings a wall owns, windows then doors, each in index order.
-std::vector<const Element*> openings_of(const Model& m, const GS::Guid& wall, std::int32_t type);
+std::vector<const Element*> openings_of(const ElementStore& store, const GS::Guid& wall, std::int32_t type);
 
 // The host's default settings of a type: those the add-on set, else the host's own.
 Element default_element(const Model& m, std::int32_t type);

@@ -34,7 +34,10 @@ std::string element_type_name(std::int32_t type) {
 
 Model::Model() {
     // A new project has its floor plan open.
-    current_database = View{1, 0, 1, "Floor Plan"};
+    View plan;
+    plan.number = 1;
+    plan.name = "Floor Plan";
+    current_database = plan;
     current_window = current_database;
     databases.push_back(current_database);
 }
@@ -66,12 +69,27 @@ const Story* Model::story(std::int16_t index) const {
     return nullptr;
 }
 
+ElementStore& Model::current_elements() {
+    if (current_database.type == databases.front().type && current_database.number == databases.front().number)
+        return elements;
+    return database_elements[current_database.number];
+}
+
+const ElementStore& Model::current_elements() const {
+    static const ElementStore none;
+    if (current_database.type == databases.front().type && current_database.number == databases.front().number)
+        return elements;
+    auto it = database_elements.find(current_database.number);
+    return it == database_elements.end() ? none : it->second;
+}
+
 bool Model::operator==(const Model& o) const {
     return stories == o.stories && current_story == o.current_story && layers == o.layers && library == o.library &&
            library_folders == o.library_folders && databases == o.databases &&
            current_database == o.current_database && current_window == o.current_window && info == o.info &&
            sharing == o.sharing && elements == o.elements && selection == o.selection &&
            element_sets == o.element_sets && element_defaults == o.element_defaults &&
+           element_links == o.element_links && database_elements == o.database_elements &&
            module_data == o.module_data && view_options == o.view_options && fills == o.fills &&
            materials == o.materials;
 }

@@ -42,6 +42,8 @@ struct View {
     std::int32_t index = 0;
     std::uint32_t number = 0;  // the database's own number
     std::string name;
+    double scale = 100.0;                        // drawing scale, 1:scale
+    std::optional<std::array<double, 4>> zoom;   // min x, min y, max x, max y; none: the content
     bool operator==(const View&) const = default;
 };
 
@@ -113,6 +115,10 @@ public:
     std::vector<GS::Guid> selection;      // in the order the user picked
     std::vector<ElementSet> element_sets;
     std::map<std::int32_t, Element> element_defaults;  // by type, as the add-on changed them
+    std::set<std::pair<GS::Guid, GS::Guid>> element_links;  // (from, to); read both ways
+    // The elements of the databases other than the floor plan (sections, elevations,
+    // details, worksheets), by the database's number; `elements` is the floor plan's.
+    std::map<std::uint32_t, ElementStore> database_elements;
     std::map<std::u16string, ModuleData> module_data;  // by name (UTF-16)
     std::array<std::uint8_t, kViewOptionsSize> view_options{};
     // The 3D model the host built last for each element it was asked about; built again on
@@ -126,8 +132,12 @@ public:
     const LibraryPart* part(std::int32_t library_index) const;
 
     const Story* story(std::int16_t index) const;
+    // Floor-plan elements by GUID.
     const Element* element(const GS::Guid& guid) const { return elements.find(guid); }
     Element* element(const GS::Guid& guid) { return elements.find(guid); }
+    // The elements of the current database, which the element services work on.
+    ElementStore& current_elements();
+    const ElementStore& current_elements() const;
 
     bool operator==(const Model& o) const;
 };

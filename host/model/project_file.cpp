@@ -1,5 +1,6 @@
 #include "host/model/project_file.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,17 +21,19 @@ constexpr int kFormatVersion = 1;
 std::string guid_text(const GS::Guid& g) { return g.ConvertToString(); }
 
 View view_from(const json& j, const std::string& ptr) {
-    jr::only_keys(j, ptr, {"type", "index", "number", "name"});
+    jr::only_keys(j, ptr, {"type", "index", "number", "name", "scale"});
     View v;
     v.type = std::int32_t(jr::as_integer(jr::required(j, ptr, "type"), jr::child(ptr, "type"), 1, 1000));
     v.index = std::int32_t(jr::integer_or(j, ptr, "index", 0, 0, INT32_MAX));
     v.number = std::uint32_t(jr::integer_or(j, ptr, "number", 0, 0, UINT32_MAX));
     v.name = jr::string_or(j, ptr, "name", "");
+    v.scale = jr::number_or(j, ptr, "scale", 100.0);
+    if (!(v.scale > 0) || !std::isfinite(v.scale)) jr::fail(jr::child(ptr, "scale"), "a drawing scale is a positive number");
     return v;
 }
 
 json view_json(const View& v) {
-    return {{"type", v.type}, {"index", v.index}, {"number", v.number}, {"name", v.name}};
+    return {{"type", v.type}, {"index", v.index}, {"number", v.number}, {"name", v.name}, {"scale", v.scale}};
 }
 
 // The database a reference names by type and index.

@@ -17,9 +17,8 @@ namespace host {
 
 using nlohmann::json;
 namespace jr = json_read;
-namespace lw = layout::wall;
+namespace el = api::rec::element;
 namespace lo = layout::opening;
-namespace lb = layout::object;
 namespace lm = layout::memo;
 
 GS::Guid guid_from(const json& j, const std::string& ptr) {
@@ -30,13 +29,13 @@ GS::Guid guid_from(const json& j, const std::string& ptr) {
 }
 
 double wall_length(const Element& wall) {
-    return std::hypot(wall.field<double>(lw::End) - wall.field<double>(lw::Start),
-                      wall.field<double>(lw::End + 8) - wall.field<double>(lw::Start + 8));
+    return std::hypot(wall.field<double>(el::WallEnd) - wall.field<double>(el::WallStart),
+                      wall.field<double>(el::WallEnd + 8) - wall.field<double>(el::WallStart + 8));
 }
 
 double wall_reference_length(const Element& wall) {
     const double chord = wall_length(wall);
-    const double angle = std::fabs(wall.field<double>(lw::ArcAngle));
+    const double angle = std::fabs(wall.field<double>(el::WallArcAngle));
     if (angle < 1e-9) return chord;
     return chord / (2 * std::sin(angle / 2)) * angle;
 }
@@ -47,16 +46,16 @@ namespace {
 struct Span {
     std::size_t offset, size;
 };
-constexpr Span kHeaderSpans[] = {{layout::header::Type, 4}, {layout::header::Index, 4}, {layout::header::Guid, 16},
-                                 {layout::header::Story, 2}, {layout::header::Layer, 2}, {layout::header::HasMemo, 1}};
+constexpr Span kHeaderSpans[] = {{api::rec::header::Type, 4}, {api::rec::header::Index, 4}, {api::rec::header::Guid, 16},
+                                 {api::rec::header::Story, 2}, {api::rec::header::Layer, 2}, {api::rec::header::HasMemo, 1}};
 // Wall bytes 110-111 are no member's: they travel as hex. The outline's counts come last.
-constexpr Span kWallSpans[] = {{lw::Pen1, 6},    {lw::Pen3, 12}, {lw::Kind, 4},     {lw::ReferenceLine, 4},
-                               {lw::Height, 48}, {lw::Name, 16}, {lw::Start, 32},   {lw::ArcAngle, 8},
-                               {lw::WindowsFlag, 2}, {lw::PolyCoords, 12}};
+constexpr Span kWallSpans[] = {{el::WallPen1, 6},    {el::WallPen3, 12}, {el::WallKind, 4},     {el::WallReferenceLocation, 4},
+                               {el::WallHeight, 48}, {el::WallName, 16}, {el::WallStart, 32},   {el::WallArcAngle, 8},
+                               {el::WallOpeningFlag1, 2}, {el::WallPolygonCounts, 12}};
 constexpr Span kOpeningSpans[] = {{lo::Width, 24},  {lo::Name, 16},   {lo::LibraryIndex, 4},
-                                  {lo::Distance, 8}, {lo::Owner, 16}, {lo::Mirrored, 2}};
-constexpr Span kObjectSpans[] = {{lb::Mirrored, 1}, {lb::Angle, 32}, {lb::Name, 16}, {lb::LibraryIndex, 4},
-                                 {lb::Position, 16}};
+                                  {el::OpeningDistance, 8}, {el::OpeningOwner, 16}, {lo::Mirrored, 2}};
+constexpr Span kObjectSpans[] = {{el::ObjectMirrored, 1}, {el::ObjectAngle, 32}, {el::ObjectName, 16}, {el::ObjectLibraryIndex, 4},
+                                 {el::ObjectPosition, 16}};
 
 const char* const kWallKinds[] = {"straight", "trapezoid", "polygon"};
 
@@ -219,9 +218,9 @@ void read_outline(const json& obj, const std::string& ptr, Element& wall) {
     ends.assign(8, 0);
     api::set<std::int32_t>(ends.data(), 4, std::int32_t(vertices.size()));
     wall.memo.erase(lm::Arcs.offset);
-    wall.set_field<std::int32_t>(lw::PolyCoords, std::int32_t(vertices.size()));
-    wall.set_field<std::int32_t>(lw::PolyContours, 1);
-    wall.set_field<std::int32_t>(lw::PolyArcs, 0);
+    wall.set_field<std::int32_t>(el::WallPolygonCounts, std::int32_t(vertices.size()));
+    wall.set_field<std::int32_t>(el::WallPolygonCounts + 4, 1);
+    wall.set_field<std::int32_t>(el::WallPolygonCounts + 8, 0);
 }
 
 Element wall_from(Reader& r, const json& obj, const std::string& ptr) {
@@ -235,40 +234,40 @@ Element wall_from(Reader& r, const json& obj, const std::string& ptr) {
     read_raw(obj, ptr, w);
     read_placement(r, obj, ptr, w, 0, r.m.current_story);
     const std::uint32_t kind = wall_kind(obj, ptr);
-    w.set_field<std::uint32_t>(lw::Kind, kind);
+    w.set_field<std::uint32_t>(el::WallKind, kind);
     const auto start = point_member(obj, ptr, "start"), end = point_member(obj, ptr, "end");
     if (std::hypot(end[0] - start[0], end[1] - start[1]) < 1e-9)
         jr::fail(jr::child(ptr, "end"), "a wall's end must differ from its start");
-    w.set_field<double>(lw::Start, start[0]);
-    w.set_field<double>(lw::Start + 8, start[1]);
-    w.set_field<double>(lw::End, end[0]);
-    w.set_field<double>(lw::End + 8, end[1]);
+    w.set_field<double>(el::WallStart, start[0]);
+    w.set_field<double>(el::WallStart + 8, start[1]);
+    w.set_field<double>(el::WallEnd, end[0]);
+    w.set_field<double>(el::WallEnd + 8, end[1]);
     const double thickness = positive(obj, ptr, "thickness");
-    w.set_field<double>(lw::Thickness, thickness);
-    w.set_field<double>(lw::EndThickness, kind == lw::Trapezoid ? positive(obj, ptr, "end_thickness") : thickness);
-    if (kind != lw::Trapezoid && jr::optional(obj, "end_thickness"))
+    w.set_field<double>(el::WallThickness, thickness);
+    w.set_field<double>(el::WallEndThickness, kind == layout::kWallTrapezoid ? positive(obj, ptr, "end_thickness") : thickness);
+    if (kind != layout::kWallTrapezoid && jr::optional(obj, "end_thickness"))
         jr::fail(jr::child(ptr, "end_thickness"), "only a trapezoid wall has an end thickness");
-    w.set_field<double>(lw::Height, positive(obj, ptr, "height"));
-    w.set_field<double>(lw::BaseHeight, finite(obj, ptr, "base_height", 0));
+    w.set_field<double>(el::WallHeight, positive(obj, ptr, "height"));
+    w.set_field<double>(el::WallBaseHeight, finite(obj, ptr, "base_height", 0));
     const double offset = finite(obj, ptr, "offset", 0);
-    w.set_field<double>(lw::Offset, offset);
-    w.set_field<double>(lw::EndOffset, finite(obj, ptr, "end_offset", offset));
-    w.set_field<std::int32_t>(lw::ReferenceLine, std::int32_t(jr::integer_or(obj, ptr, "reference_line", 0, 0, 3)));
+    w.set_field<double>(el::WallOffset, offset);
+    w.set_field<double>(el::WallEndOffset, finite(obj, ptr, "end_offset", offset));
+    w.set_field<std::int32_t>(el::WallReferenceLocation, std::int32_t(jr::integer_or(obj, ptr, "reference_line", 0, 0, 3)));
     const double arc = finite(obj, ptr, "arc_angle", 0);
-    if (arc != 0 && kind != lw::Straight) jr::fail(jr::child(ptr, "arc_angle"), "only a straight wall can be curved");
+    if (arc != 0 && kind != layout::kWallStraight) jr::fail(jr::child(ptr, "arc_angle"), "only a straight wall can be curved");
     if (std::fabs(arc) >= 2 * std::numbers::pi) jr::fail(jr::child(ptr, "arc_angle"), "an arc turns less than a full circle");
-    w.set_field<double>(lw::ArcAngle, arc);
-    if (kind == lw::Polygon && (jr::optional(obj, "polygon") || !w.memo.count(lm::Coords.offset)))
+    w.set_field<double>(el::WallArcAngle, arc);
+    if (kind == layout::kWallPolygon && (jr::optional(obj, "polygon") || !w.memo.count(lm::Coords.offset)))
         read_outline(obj, ptr, w);
-    else if (kind != lw::Polygon && jr::optional(obj, "polygon"))
+    else if (kind != layout::kWallPolygon && jr::optional(obj, "polygon"))
         jr::fail(jr::child(ptr, "polygon"), "only a polygon wall has an outline");
-    write_name(w, lw::Name, obj, ptr);
+    write_name(w, el::WallName, obj, ptr);
 
     const std::int16_t fill = attribute_index(obj, ptr, "fill", INT16_MIN);
     if (fill > 0 && !find_fill(r.m.fills, fill))
         jr::fail(jr::child(ptr, "fill"), "no fill has the index " + std::to_string(fill));
-    w.set_field<std::int16_t>(lw::Fill, fill);
-    w.set_field<std::int16_t>(lw::LineType, attribute_index(obj, ptr, "line_type", 0));
+    w.set_field<std::int16_t>(el::WallFill, fill);
+    w.set_field<std::int16_t>(el::WallContourLineType, attribute_index(obj, ptr, "line_type", 0));
     auto small_list = [&](const char* key, std::size_t n, const std::size_t* offsets, bool materials) {
         const json* a = jr::optional(obj, key);
         if (!a) return;
@@ -282,8 +281,8 @@ Element wall_from(Reader& r, const json& obj, const std::string& ptr) {
             w.set_field<std::int16_t>(offsets[i], v);
         }
     };
-    const std::size_t material_offsets[] = {lw::Material1, lw::Material2, lw::Material3};
-    const std::size_t pen_offsets[] = {lw::Pen1, lw::Pen2, lw::Pen3, lw::Pen4};
+    const std::size_t material_offsets[] = {el::WallMaterial1, el::WallMaterial2, el::WallMaterial3};
+    const std::size_t pen_offsets[] = {el::WallPen1, el::WallPen2, el::WallPen3, el::WallPen4};
     small_list("materials", 3, material_offsets, true);
     small_list("pens", 4, pen_offsets, false);
     return w;
@@ -309,14 +308,14 @@ Element opening_from(Reader& r, const json& obj, const std::string& ptr, const E
         jr::fail(jr::child(ptr, "width"), "the opening is wider than its wall (" + std::to_string(length) + ")");
     if (distance - width / 2 < -1e-9 || distance + width / 2 > length + 1e-9)
         jr::fail(jr::child(ptr, "distance"), "the opening reaches beyond its wall's ends");
-    if (sill + height > wall.field<double>(lw::Height) + 1e-9)
+    if (sill + height > wall.field<double>(el::WallHeight) + 1e-9)
         jr::fail(jr::child(ptr, "height"), "the opening reaches above its wall");
     o.set_field<double>(lo::Width, width);
     o.set_field<double>(lo::Height, height);
-    o.set_field<double>(lo::Sill, sill);
-    o.set_field<double>(lo::Distance, distance);
+    o.set_field<double>(el::OpeningSill, sill);
+    o.set_field<double>(el::OpeningDistance, distance);
     o.owner = wall.guid;
-    o.set_field<GS::Guid>(lo::Owner, wall.guid);
+    o.set_field<GS::Guid>(el::OpeningOwner, wall.guid);
     o.set_field<std::uint8_t>(lo::Mirrored, jr::bool_or(obj, ptr, "mirrored", false));
     o.set_field<std::uint8_t>(lo::Flipped, jr::bool_or(obj, ptr, "flipped", false));
     write_name(o, lo::Name, obj, ptr);
@@ -361,17 +360,17 @@ void read_objects(Reader& r, const json& objects) {
         read_raw(obj, ptr, o);
         read_placement(r, obj, ptr, o, 0, r.m.current_story);
         const std::int32_t part = part_index(r, obj, ptr, 4, "object");
-        o.set_field<std::uint32_t>(lb::LibraryIndex, std::uint32_t(part));
+        o.set_field<std::uint32_t>(el::ObjectLibraryIndex, std::uint32_t(part));
         const auto position = point_member(obj, ptr, "position");
-        o.set_field<double>(lb::Position, position[0]);
-        o.set_field<double>(lb::Position + 8, position[1]);
-        o.set_field<double>(lb::Angle, finite(obj, ptr, "angle", 0));
-        o.set_field<double>(lb::Level, finite(obj, ptr, "level", 0));
+        o.set_field<double>(el::ObjectPosition, position[0]);
+        o.set_field<double>(el::ObjectPosition + 8, position[1]);
+        o.set_field<double>(el::ObjectAngle, finite(obj, ptr, "angle", 0));
+        o.set_field<double>(el::ObjectLevel, finite(obj, ptr, "level", 0));
         const LibraryPart* p = r.m.part(part);
-        o.set_field<double>(lb::XRatio, jr::optional(obj, "x_ratio") ? positive(obj, ptr, "x_ratio") : p->a);
-        o.set_field<double>(lb::YRatio, jr::optional(obj, "y_ratio") ? positive(obj, ptr, "y_ratio") : p->b);
-        o.set_field<std::uint8_t>(lb::Mirrored, jr::bool_or(obj, ptr, "mirrored", false));
-        write_name(o, lb::Name, obj, ptr);
+        o.set_field<double>(el::ObjectXRatio, jr::optional(obj, "x_ratio") ? positive(obj, ptr, "x_ratio") : p->a);
+        o.set_field<double>(el::ObjectYRatio, jr::optional(obj, "y_ratio") ? positive(obj, ptr, "y_ratio") : p->b);
+        o.set_field<std::uint8_t>(el::ObjectMirrored, jr::bool_or(obj, ptr, "mirrored", false));
+        write_name(o, el::ObjectName, obj, ptr);
         r.m.elements.add(std::move(o));
     }
 }
@@ -503,10 +502,10 @@ std::optional<json> outline_json(const Element& w) {
 json opening_json(const Model& m, const Element& o, const Element& wall) {
     json j = {{"guid", o.guid.ConvertToString()},
               {"part", part_name(m, o.field<std::uint32_t>(lo::LibraryIndex))},
-              {"distance", o.field<double>(lo::Distance)},
+              {"distance", o.field<double>(el::OpeningDistance)},
               {"width", o.field<double>(lo::Width)},
               {"height", o.field<double>(lo::Height)},
-              {"sill", o.field<double>(lo::Sill)}};
+              {"sill", o.field<double>(el::OpeningSill)}};
     if (o.layer != wall.layer) j["layer"] = o.layer;
     if (std::string name = name_of(o, lo::Name); !name.empty()) j["name"] = name;
     if (o.field<std::uint8_t>(lo::Mirrored)) j["mirrored"] = true;
@@ -516,32 +515,32 @@ json opening_json(const Model& m, const Element& o, const Element& wall) {
 }
 
 json wall_json(const Model& m, const Element& w, const std::map<GS::Guid, std::vector<const Element*>>& openings) {
-    const std::uint32_t kind = w.field<std::uint32_t>(lw::Kind);
+    const std::uint32_t kind = w.field<std::uint32_t>(el::WallKind);
     json j = {{"guid", w.guid.ConvertToString()},
               {"kind", kind < 3 ? kWallKinds[kind] : "straight"},
-              {"start", point_json(w, lw::Start)},
-              {"end", point_json(w, lw::End)},
-              {"thickness", w.field<double>(lw::Thickness)},
-              {"height", w.field<double>(lw::Height)},
-              {"base_height", w.field<double>(lw::BaseHeight)},
+              {"start", point_json(w, el::WallStart)},
+              {"end", point_json(w, el::WallEnd)},
+              {"thickness", w.field<double>(el::WallThickness)},
+              {"height", w.field<double>(el::WallHeight)},
+              {"base_height", w.field<double>(el::WallBaseHeight)},
               {"layer", w.layer},
               {"story", w.story}};
-    if (kind == lw::Trapezoid) j["end_thickness"] = w.field<double>(lw::EndThickness);
-    if (double arc = w.field<double>(lw::ArcAngle); arc != 0) j["arc_angle"] = arc;
-    if (auto ref = w.field<std::int32_t>(lw::ReferenceLine)) j["reference_line"] = ref;
-    j["offset"] = w.field<double>(lw::Offset);
-    j["end_offset"] = w.field<double>(lw::EndOffset);
-    std::optional<json> outline = kind == lw::Polygon ? outline_json(w) : std::nullopt;
+    if (kind == layout::kWallTrapezoid) j["end_thickness"] = w.field<double>(el::WallEndThickness);
+    if (double arc = w.field<double>(el::WallArcAngle); arc != 0) j["arc_angle"] = arc;
+    if (auto ref = w.field<std::int32_t>(el::WallReferenceLocation)) j["reference_line"] = ref;
+    j["offset"] = w.field<double>(el::WallOffset);
+    j["end_offset"] = w.field<double>(el::WallEndOffset);
+    std::optional<json> outline = kind == layout::kWallPolygon ? outline_json(w) : std::nullopt;
     if (outline) j["polygon"] = *outline;
-    if (std::string name = name_of(w, lw::Name); !name.empty()) j["name"] = name;
-    j["fill"] = w.field<std::int16_t>(lw::Fill);
-    j["line_type"] = w.field<std::int16_t>(lw::LineType);
-    j["materials"] = {w.field<std::int16_t>(lw::Material1), w.field<std::int16_t>(lw::Material2),
-                      w.field<std::int16_t>(lw::Material3)};
-    j["pens"] = {w.field<std::int16_t>(lw::Pen1), w.field<std::int16_t>(lw::Pen2), w.field<std::int16_t>(lw::Pen3),
-                 w.field<std::int16_t>(lw::Pen4)};
+    if (std::string name = name_of(w, el::WallName); !name.empty()) j["name"] = name;
+    j["fill"] = w.field<std::int16_t>(el::WallFill);
+    j["line_type"] = w.field<std::int16_t>(el::WallContourLineType);
+    j["materials"] = {w.field<std::int16_t>(el::WallMaterial1), w.field<std::int16_t>(el::WallMaterial2),
+                      w.field<std::int16_t>(el::WallMaterial3)};
+    j["pens"] = {w.field<std::int16_t>(el::WallPen1), w.field<std::int16_t>(el::WallPen2), w.field<std::int16_t>(el::WallPen3),
+                 w.field<std::int16_t>(el::WallPen4)};
     // A polygon wall that the file cannot give as an outline keeps its counts with its memo.
-    const std::span<const Span> typed = kind == lw::Polygon && !outline ? std::span<const Span>(kWallSpans).first(9)
+    const std::span<const Span> typed = kind == layout::kWallPolygon && !outline ? std::span<const Span>(kWallSpans).first(9)
                                                                         : std::span<const Span>(kWallSpans);
     write_raw(j, w, residue(w, typed), outline.has_value());
     json windows = json::array(), doors = json::array();
@@ -554,16 +553,16 @@ json wall_json(const Model& m, const Element& w, const std::map<GS::Guid, std::v
 
 json object_json(const Model& m, const Element& o) {
     json j = {{"guid", o.guid.ConvertToString()},
-              {"part", part_name(m, o.field<std::uint32_t>(lb::LibraryIndex))},
-              {"position", point_json(o, lb::Position)},
-              {"angle", o.field<double>(lb::Angle)},
-              {"level", o.field<double>(lb::Level)},
-              {"x_ratio", o.field<double>(lb::XRatio)},
-              {"y_ratio", o.field<double>(lb::YRatio)},
+              {"part", part_name(m, o.field<std::uint32_t>(el::ObjectLibraryIndex))},
+              {"position", point_json(o, el::ObjectPosition)},
+              {"angle", o.field<double>(el::ObjectAngle)},
+              {"level", o.field<double>(el::ObjectLevel)},
+              {"x_ratio", o.field<double>(el::ObjectXRatio)},
+              {"y_ratio", o.field<double>(el::ObjectYRatio)},
               {"layer", o.layer},
               {"story", o.story}};
-    if (o.field<std::uint8_t>(lb::Mirrored)) j["mirrored"] = true;
-    if (std::string name = name_of(o, lb::Name); !name.empty()) j["name"] = name;
+    if (o.field<std::uint8_t>(el::ObjectMirrored)) j["mirrored"] = true;
+    if (std::string name = name_of(o, el::ObjectName); !name.empty()) j["name"] = name;
     write_raw(j, o, residue(o, kObjectSpans), false);
     return j;
 }

@@ -12,7 +12,7 @@ namespace host {
 
 namespace {
 
-namespace lw = layout::wall;
+namespace el = api::rec::element;
 namespace lo = layout::opening;
 
 GS::Guid numbered_guid(std::uint32_t kind, std::size_t n) {
@@ -41,8 +41,8 @@ void add_opening(Model& m, const Element& wall, std::int32_t type, std::int32_t 
     o.layer = wall.layer;
     o.story = wall.story;
     o.set_field<std::uint32_t>(lo::LibraryIndex, std::uint32_t(part));
-    o.set_field<double>(lo::Distance, distance);
-    o.set_field<GS::Guid>(lo::Owner, wall.guid);
+    o.set_field<double>(el::OpeningDistance, distance);
+    o.set_field<GS::Guid>(el::OpeningOwner, wall.guid);
     m.elements.add(std::move(o));
 }
 
@@ -62,13 +62,13 @@ Model generate_wall_grid(const WallGrid& grid) {
         Element w = default_element(m, kWallType);
         w.guid = numbered_guid(std::uint32_t(kWallType), i + 1);
         const double x = double(i % columns) * grid.spacing, y = double(i / columns) * grid.spacing;
-        w.set_field<double>(lw::Start, x);
-        w.set_field<double>(lw::Start + 8, y);
-        w.set_field<double>(lw::End, x + grid.length);
-        w.set_field<double>(lw::End + 8, y);
-        w.set_field<double>(lw::Height, grid.height);
-        w.set_field<double>(lw::Thickness, grid.thickness);
-        w.set_field<double>(lw::EndThickness, grid.thickness);
+        w.set_field<double>(el::WallStart, x);
+        w.set_field<double>(el::WallStart + 8, y);
+        w.set_field<double>(el::WallEnd, x + grid.length);
+        w.set_field<double>(el::WallEnd + 8, y);
+        w.set_field<double>(el::WallHeight, grid.height);
+        w.set_field<double>(el::WallThickness, grid.thickness);
+        w.set_field<double>(el::WallEndThickness, grid.thickness);
         const Element wall = *m.elements.add(std::move(w));
         if (!grid.openings) continue;
         if (i % 2 == 0) add_opening(m, wall, kWindowType, 1, grid.length / 4, i + 1);

@@ -272,7 +272,7 @@ std::vector<std::vector<Plan_point>> memo_polygon(const Element& wall) {
         std::vector<Plan_point> contour;
         for (std::int32_t i = from; i < to; ++i) {
             Plan_point p{api::get<double>(coords.data(), std::size_t(i) * 16), api::get<double>(coords.data(), std::size_t(i) * 16 + 8), 0};
-            for (std::size_t a = 0; a + lm::ArcSize <= arcs.size(); a += lm::ArcSize)
+            for (std::size_t a = 0; a + api::rec::memo::ArcSize <= arcs.size(); a += api::rec::memo::ArcSize)
                 if (api::get<std::int32_t>(arcs.data(), a) == i) p.sweep = api::get<double>(arcs.data(), a + 8);
             contour.push_back(p);
         }
@@ -284,28 +284,28 @@ std::vector<std::vector<Plan_point>> memo_polygon(const Element& wall) {
 }  // namespace
 
 Wall_shape wall_shape(const Model& model, const Element& e) {
-    namespace lw = layout::wall;
+    namespace el = api::rec::element;
     namespace lo = layout::opening;
     Wall_shape w;
-    w.kind = std::int32_t(e.field<std::uint32_t>(lw::Kind));
-    w.location = e.field<std::int32_t>(lw::ReferenceLine);
-    w.start = {e.field<double>(lw::Start), e.field<double>(lw::Start + 8)};
-    w.end = {e.field<double>(lw::End), e.field<double>(lw::End + 8)};
-    w.arc_angle = e.field<double>(lw::ArcAngle);
-    w.thickness = e.field<double>(lw::Thickness);
-    w.end_thickness = e.field<double>(lw::EndThickness);
-    w.offset = e.field<double>(lw::Offset);
-    w.end_offset = e.field<double>(lw::EndOffset);
-    w.height = e.field<double>(lw::Height);
+    w.kind = std::int32_t(e.field<std::uint32_t>(el::WallKind));
+    w.location = e.field<std::int32_t>(el::WallReferenceLocation);
+    w.start = {e.field<double>(el::WallStart), e.field<double>(el::WallStart + 8)};
+    w.end = {e.field<double>(el::WallEnd), e.field<double>(el::WallEnd + 8)};
+    w.arc_angle = e.field<double>(el::WallArcAngle);
+    w.thickness = e.field<double>(el::WallThickness);
+    w.end_thickness = e.field<double>(el::WallEndThickness);
+    w.offset = e.field<double>(el::WallOffset);
+    w.end_offset = e.field<double>(el::WallEndOffset);
+    w.height = e.field<double>(el::WallHeight);
     const Story* story = model.story(e.story);
-    w.bottom = (story ? story->level : 0.0) + e.field<double>(lw::BaseHeight);
-    w.materials = {std::uint16_t(e.field<std::int16_t>(lw::Material1)), std::uint16_t(e.field<std::int16_t>(lw::Material2)),
-                   std::uint16_t(e.field<std::int16_t>(lw::Material3))};
-    if (w.kind == std::int32_t(lw::Polygon)) w.polygon = memo_polygon(e);
+    w.bottom = (story ? story->level : 0.0) + e.field<double>(el::WallBaseHeight);
+    w.materials = {std::uint16_t(e.field<std::int16_t>(el::WallMaterial1)), std::uint16_t(e.field<std::int16_t>(el::WallMaterial2)),
+                   std::uint16_t(e.field<std::int16_t>(el::WallMaterial3))};
+    if (w.kind == std::int32_t(layout::kWallPolygon)) w.polygon = memo_polygon(e);
     for (const GS::Guid& g : model.elements.owned(e.guid)) {
         const Element* o = model.element(g);
         if (!o || (o->type != kWindowType && o->type != kDoorType)) continue;
-        w.openings.push_back({o->field<double>(lo::Distance), o->field<double>(lo::Width), o->field<double>(lo::Sill),
+        w.openings.push_back({o->field<double>(el::OpeningDistance), o->field<double>(lo::Width), o->field<double>(el::OpeningSill),
                               o->field<double>(lo::Height)});
     }
     return w;

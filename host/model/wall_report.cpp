@@ -13,7 +13,7 @@
 
 namespace host {
 
-namespace lw = layout::wall;
+namespace el = api::rec::element;
 namespace lo = layout::opening;
 
 std::string report_number(double v) {
@@ -26,23 +26,23 @@ std::string report_number(double v) {
 namespace {
 
 std::string kind_text(const Element& w) {
-    switch (w.field<std::uint32_t>(lw::Kind)) {
-    case lw::Straight: {
-        const double arc = w.field<double>(lw::ArcAngle);
+    switch (w.field<std::uint32_t>(el::WallKind)) {
+    case layout::kWallStraight: {
+        const double arc = w.field<double>(el::WallArcAngle);
         return arc == 0 ? "straight" : "curved arc " + report_number(arc);
     }
-    case lw::Trapezoid: return "trapezoid";
-    case lw::Polygon: return "polygon " + std::to_string(std::max(0, w.field<std::int32_t>(lw::PolyCoords) - 1)) + " vertices";
-    default: return "kind " + std::to_string(w.field<std::uint32_t>(lw::Kind));
+    case layout::kWallTrapezoid: return "trapezoid";
+    case layout::kWallPolygon: return "polygon " + std::to_string(std::max(0, w.field<std::int32_t>(el::WallPolygonCounts) - 1)) + " vertices";
+    default: return "kind " + std::to_string(w.field<std::uint32_t>(el::WallKind));
     }
 }
 
 void print_opening(const Model& m, const Element& o, std::ostream& out) {
     const LibraryPart* part = m.part(std::int32_t(o.field<std::uint32_t>(lo::LibraryIndex)));
     out << "    " << element_type_name(o.type) << ' ' << o.index << ' ' << o.guid.ConvertToString() << " \""
-        << (part ? text::utf8(part->name) : std::string()) << "\" distance " << report_number(o.field<double>(lo::Distance))
+        << (part ? text::utf8(part->name) : std::string()) << "\" distance " << report_number(o.field<double>(el::OpeningDistance))
         << " width " << report_number(o.field<double>(lo::Width)) << " height "
-        << report_number(o.field<double>(lo::Height)) << " sill " << report_number(o.field<double>(lo::Sill)) << "\n";
+        << report_number(o.field<double>(lo::Height)) << " sill " << report_number(o.field<double>(el::OpeningSill)) << "\n";
 }
 
 }  // namespace
@@ -56,13 +56,13 @@ void print_walls(const Model& m, std::ostream& out) {
         const Element* w = m.elements.at(kWallType, i);
         if (!w) continue;
         out << "  wall " << w->index << ' ' << w->guid.ConvertToString() << ' ' << kind_text(*w) << " length "
-            << report_number(wall_length(*w)) << " height " << report_number(w->field<double>(lw::Height))
-            << " thickness " << report_number(w->field<double>(lw::Thickness));
-        if (w->field<std::uint32_t>(lw::Kind) == lw::Trapezoid)
-            out << " to " << report_number(w->field<double>(lw::EndThickness));
+            << report_number(wall_length(*w)) << " height " << report_number(w->field<double>(el::WallHeight))
+            << " thickness " << report_number(w->field<double>(el::WallThickness));
+        if (w->field<std::uint32_t>(el::WallKind) == layout::kWallTrapezoid)
+            out << " to " << report_number(w->field<double>(el::WallEndThickness));
         out << " story " << w->story << " layer " << w->layer << "\n";
         for (std::int32_t type : {kWindowType, kDoorType})
-            for (const Element* o : openings_of(m, w->guid, type)) print_opening(m, *o, out);
+            for (const Element* o : openings_of(m.elements, w->guid, type)) print_opening(m, *o, out);
     }
 }
 

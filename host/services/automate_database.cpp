@@ -1,10 +1,17 @@
-// The automate (61: print, rebuild the view) and database (62: current database and
-// window, switching databases, rebuilding the plan database, 'STVS', a wall's outline) dispatchers.
+// The automate (61: print, rebuild the view, change the window, 'DOOM') and database (62:
+// current database and window, switching databases, rebuilding the plan database, drawing
+// scale, zoom, the ids of the databases of each kind, 'STVS', a wall's outline) dispatchers.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
 #include "api/core_records.h"
 #include "api/host_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
 #include "host/services/service_util.h"
+#include "platform/gsroot/GSMemory.hpp"
 
 namespace host::services {
 
@@ -26,19 +33,136 @@ api::GSErrCode rebuild(HostState& d, void* p1) {
     return api::err::NoError;
 }
 
+// The view a database info names by type and (when not 0) number.
+View* view_of(Model& m, const void* info) {
+    std::int32_t type = api::get<std::int32_t>(info, dbi::Type);
+    std::int32_t number = api::get<std::int32_t>(info, dbi::Number);
+    for (View& v : m.databases)
+        if (v.type == type && (number == 0 || std::int32_t(v.number) == number)) return &v;
+    return nullptr;
+}
+
+std::string view_text(const View& v) { return v.name.empty() ? std::to_string(v.type) : "'" + v.name + "'"; }
+
+// 'CHWD': the user's window changes, and with it the current database.
+api::GSErrCode change_window(HostState& d, void* p1) {
+    if (!p1) return api::err::BadParameter;
+    const View* v = view_of(d.model, p1);
+    if (!v) return api::err::BadIndex;
+    if (!(*v == d.model.current_window)) d.add_log("window " + view_text(*v));
+    d.model.current_window = *v;
+    d.model.current_database = *v;
+    return api::err::NoError;
+}
+
 api::GSErrCode automate(api::ModuleHandle handle, std::uint32_t c, void* p1, void*, void*) {
     HostState* d = host_for(handle, "automate call");
     if (!d) return api::err::BadParameter;
     switch (c) {
     case code::PRNT: return print(*d, p1);
     case code::RBLD: return rebuild(*d, p1);
+    case code::CHWD: return change_window(*d, p1);
+    case code::DOOM: d->add_log("DOOM"); return api::err::NoError;
     default: return unsupported(*d, "automate", c);
     }
 }
 
 void fill(void* record, const View& v) {
     api::set<std::int32_t>(record, dbi::Type, v.type);
+    api::set<std::uint16_t>(record, dbi::IdPart16, std::uint16_t(v.index));
     api::set<std::int32_t>(record, dbi::Number, std::int32_t(v.number));
+}
+
+// The stored copy of the current database, where its scale and zoom live.
+View* current_view(Model& m) {
+    for (View& v : m.databases)
+        if (v.type == m.current_database.type && v.number == m.current_database.number) return &v;
+    return nullptr;
+}
+
+// Without a zoom of its own a database shows its content: the box of its walls' ends and
+// its objects' positions.
+std::array<double, 4> content_box(const ElementStore& store) {
+    namespace el = api::rec::element;
+    std::array<double, 4> box{};
+    bool any = false;
+    auto add = [&](double x, double y) {
+        if (!any) box = {x, y, x, y};
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        any = true;
+    };
+    for (const Element& e : store) {
+        if (e.type == kWallType) {
+            add(e.field<double>(el::WallStart), e.field<double>(el::WallStart + 8));
+            add(e.field<double>(el::WallEnd), e.field<double>(el::WallEnd + 8));
+        } else if (e.type == kObjectType) {
+            add(e.field<double>(el::ObjectPosition), e.field<double>(el::ObjectPosition + 8));
+        }
+    }
+    return box;
+}
+
+api::GSErrCode zoom(HostState& d, std::uint32_t c, void* p1) {
+    View* v = current_view(d.model);
+    if (!v) return api::err::BadIndex;
+    auto* values = static_cast<double*>(p1);
+    if (c == code::GZOM) {
+        if (!values) return api::err::BadParameter;
+        const std::array<double, 4> box = v->zoom ? *v->zoom : content_box(d.model.current_elements());
+        std::copy(box.begin(), box.end(), values);
+        return api::err::NoError;
+    }
+    if (!values) {
+        v->zoom.reset();
+        d.add_log("zoom to the content of " + view_text(*v));
+        return api::err::NoError;
+    }
+    if (!(values[0] < values[2]) || !(values[1] < values[3])) return api::err::BadParameter;
+    v->zoom = std::array<double, 4>{values[0], values[1], values[2], values[3]};
+    d.add_log("zoom " + view_text(*v));
+    return api::err::NoError;
+}
+
+api::GSErrCode drawing_scale(HostState& d, std::uint32_t c, void* p1) {
+    View* v = current_view(d.model);
+    if (!v) return api::err::BadIndex;
+    if (!p1) return api::err::BadParameter;
+    auto* scale = static_cast<double*>(p1);
+    if (c == code::GSCL) {
+        *scale = v->scale;
+        return api::err::NoError;
+    }
+    if (!(*scale > 0) || !std::isfinite(*scale)) return api::err::BadParameter;
+    v->scale = *scale;
+    d.model.current_database.scale = *scale;
+    d.changed();
+    return api::err::NoError;
+}
+
+// The host's database type of each id-list code.
+struct IdList {
+    std::uint32_t code;
+    std::int32_t type;
+};
+constexpr IdList kIdLists[] = {{code::GD3D, 4},  {code::GSDI, 2},  {code::GDDI, 3},  {code::GEDI, 10},
+                               {code::GIED, 11}, {code::GLDI, 5},  {code::GMDI, 6},  {code::GWDI, 12}};
+
+api::GSErrCode database_ids(HostState& d, std::int32_t type, void* p1) {
+    if (!p1) return api::err::BadParameter;
+    std::vector<std::array<unsigned char, dbi::IdSize>> ids;
+    for (const View& v : d.model.databases) {
+        if (v.type != type) continue;
+        api::Record<dbi::Size> info;
+        fill(info.data(), v);
+        std::array<unsigned char, dbi::IdSize> id{};
+        std::memcpy(id.data(), api::at(info.data(), dbi::Id), dbi::IdSize);
+        ids.push_back(id);
+    }
+    auto* out = static_cast<GSHandle*>(p1);
+    *out = BMAllocateHandle(std::int64_t(ids.size() * dbi::IdSize), 0, 0);
+    if (!*out) return api::err::BadParameter;
+    for (std::size_t i = 0; i < ids.size(); ++i) std::memcpy(**out + i * dbi::IdSize, ids[i].data(), dbi::IdSize);
+    return api::err::NoError;
 }
 
 api::GSErrCode change_database(HostState& d, void* p1) {
@@ -69,13 +193,20 @@ api::GSErrCode database(api::ModuleHandle handle, std::uint32_t c, void* p1, voi
         fill(p1, d->model.current_window);
         return api::err::NoError;
     case code::CDAT: return change_database(*d, p1);
+    case code::GSCL:
+    case code::CDRS: return drawing_scale(*d, c, p1);
+    case code::GZOM:
+    case code::SZOM: return zoom(*d, c, p1);
     case code::RBDB: d->add_log("rebuild the plan database"); return api::err::NoError;
     case code::POLY: return wall_outline_to_memo(*d, p1, p2);
     case code::STVS:
         if (!p1) return api::err::BadParameter;
         d->add_log(std::string("STVS ") + (*static_cast<const std::int32_t*>(p1) ? "on" : "off"));
         return api::err::NoError;
-    default: return unsupported(*d, "database", c);
+    default:
+        for (const IdList& list : kIdLists)
+            if (list.code == c) return database_ids(*d, list.type, p1);
+        return unsupported(*d, "database", c);
     }
 }
 

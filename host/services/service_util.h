@@ -41,6 +41,11 @@ void bind_model3d(api::FunctionTable& table);    // 160, 161
 // The database dispatcher's 'POLY': a wall's plan outline into a memo.
 api::GSErrCode wall_outline_to_memo(HostState& d, void* block, void* memo);
 
+// Reservations of the shared project, by the GUIDs of what they guard (kinds of objects
+// or elements): all or nothing, refused when another user holds one.
+api::GSErrCode reserve_guids(HostState& d, const GS::Guid* guids, std::int32_t count, GSHandle* conflicts);
+api::GSErrCode release_guids(HostState& d, const GS::Guid* guids, std::int32_t count);
+
 template <typename Fn>
 inline void put(api::FunctionTable& table, int slot, Fn fn) {
     table.slot[slot] = reinterpret_cast<api::HostFunction>(fn);

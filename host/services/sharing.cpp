@@ -69,7 +69,28 @@ api::GSErrCode reservation_status(api::ModuleHandle handle, const GS::Guid* kind
 
 api::GSErrCode reserve(api::ModuleHandle handle, const GS::Guid* kinds, std::int32_t count, GSHandle* conflicts) {
     HostState* d = host_for(handle, "reserve");
-    if (!d) return api::err::BadParameter;
+    return d ? reserve_guids(*d, kinds, count, conflicts) : api::err::BadParameter;
+}
+
+api::GSErrCode release(api::ModuleHandle handle, const GS::Guid* kinds, std::int32_t count) {
+    HostState* d = host_for(handle, "release");
+    return d ? release_guids(*d, kinds, count) : api::err::BadParameter;
+}
+
+bool online(api::ModuleHandle handle) {
+    HostState* d = host_for(handle, "shared-project online test");
+    return d && d->model.sharing.shared && d->model.sharing.online;
+}
+
+bool mode(api::ModuleHandle handle) {
+    HostState* d = host_for(handle, "shared-project mode test");
+    return d && d->model.sharing.shared && d->model.sharing.mode;
+}
+
+}  // namespace
+
+api::GSErrCode reserve_guids(HostState& host, const GS::Guid* kinds, std::int32_t count, GSHandle* conflicts) {
+    HostState* d = &host;
     Sharing& s = d->model.sharing;
     if (!s.shared || !s.online || count < 0 || (count > 0 && !kinds)) return api::err::BadParameter;
     // All or nothing: a kind held by someone else refuses the whole request.
@@ -88,9 +109,8 @@ api::GSErrCode reserve(api::ModuleHandle handle, const GS::Guid* kinds, std::int
     return api::err::NoError;
 }
 
-api::GSErrCode release(api::ModuleHandle handle, const GS::Guid* kinds, std::int32_t count) {
-    HostState* d = host_for(handle, "release");
-    if (!d) return api::err::BadParameter;
+api::GSErrCode release_guids(HostState& host, const GS::Guid* kinds, std::int32_t count) {
+    HostState* d = &host;
     Sharing& s = d->model.sharing;
     if (!s.shared || !s.online || count < 0 || (count > 0 && !kinds)) return api::err::BadParameter;
     for (std::int32_t i = 0; i < count; ++i)
@@ -102,18 +122,6 @@ api::GSErrCode release(api::ModuleHandle handle, const GS::Guid* kinds, std::int
     }
     return api::err::NoError;
 }
-
-bool online(api::ModuleHandle handle) {
-    HostState* d = host_for(handle, "shared-project online test");
-    return d && d->model.sharing.shared && d->model.sharing.online;
-}
-
-bool mode(api::ModuleHandle handle) {
-    HostState* d = host_for(handle, "shared-project mode test");
-    return d && d->model.sharing.shared && d->model.sharing.mode;
-}
-
-}  // namespace
 
 void bind_sharing(api::FunctionTable& table) {
     put<api::fn::OwnLocationGet>(table, api::OwnLocationGet, &own_location);

@@ -1,6 +1,6 @@
 // The function table the host hands to the add-on: every slot the host serves, each bound
 // to one C++ function that works on the current host's model. Other slots stay empty.
-#include "host/services/service_util.h"
+#include "host/services/element_services.h"
 
 namespace host {
 
@@ -17,6 +17,8 @@ void HostServices::bind(api::FunctionTable& table) {
     services::bind_module_data(table);
     services::bind_tools(table);
     services::bind_attributes(table);
+    services::bind_elements(table);
+    services::bind_element_relations(table);
     services::bind_model3d(table);
 }
 

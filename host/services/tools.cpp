@@ -1,4 +1,5 @@
-// The element tool (130; 'SUSP' toggles the suspension of element groups) and the
+// The element tool (130; 'SUSP' toggles the suspension of element groups, 'LOCK' and
+// 'ULCK' lock and unlock elements) and the
 // transformation of the user action being notified (219).
 #include <cstring>
 
@@ -8,6 +9,22 @@
 namespace host::services {
 
 namespace {
+
+// 'LOCK' and 'ULCK': an element's own lock, which keeps the add-on from changing it. All
+// named elements must exist; a lock held by another user's reservation is not touched.
+api::GSErrCode lock_elements(HostState& d, const GS::Guid* elements, std::int32_t count, bool lock) {
+    ElementStore& store = d.model.current_elements();
+    for (std::int32_t i = 0; i < count; ++i)
+        if (!store.find(elements[i])) return api::err::BadIndex;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Element& e = *store.find(elements[i]);
+        if (e.locked == lock) continue;
+        e.locked = lock;
+        d.changed();
+        d.add_log(std::string(lock ? "locked " : "unlocked ") + element_type_name(e.type) + " " + e.guid.ConvertToString());
+    }
+    return api::err::NoError;
+}
 
 api::GSErrCode element_tool(api::ModuleHandle handle, const GS::Guid* elements, std::int32_t count,
                             std::uint32_t tool, void* param) {
@@ -20,6 +37,7 @@ api::GSErrCode element_tool(api::ModuleHandle handle, const GS::Guid* elements, 
         d->add_log(d->groups_suspended ? "groups suspended" : "groups resumed");
         return api::err::NoError;
     }
+    if (tool == api::code::LOCK || tool == api::code::ULCK) return lock_elements(*d, elements, count, tool == api::code::LOCK);
     return unsupported(*d, "element tool", tool);
 }
 

@@ -1,4 +1,4 @@
-// The utility dispatcher (60): the element type of a neighbour id ('NTOE'), picture conversion
+// The utility dispatcher (60): the element type of a selection or pick record ('NTOE'), picture conversion
 // ('CPIC') and the editing of library-part parameters ('OPAR', 'GPAR', 'CHGP', 'CPAR'), one
 // owner at a time; and the disposal of parameter handles (110). Changes are made on a
 // working copy, which the part's script sees, and reach the model when the editing ends.
@@ -22,10 +22,18 @@ namespace {
 
 namespace code = api::code;
 
-// 'NTOE': the element type of the neighbour id a selection or pick record starts with.
-api::GSErrCode element_type_of_neighbour(void* p1, void* p2) {
+// 'NTOE': the type of the element a selection or pick record names by GUID, or, with a
+// null GUID, the element type of the neighbour id the record starts with.
+api::GSErrCode element_type_of_neighbour(HostState& d, void* p1, void* p2) {
     if (!p1 || !p2) return api::err::BadParameter;
-    std::int32_t type = layout::type_of_neighbour_id(api::get<std::uint32_t>(p1, api::rec::selection::Neighbour));
+    const auto guid = api::get<GS::Guid>(p1, api::rec::selection::Guid);
+    std::int32_t type = 0;
+    if (!guid.IsNull()) {
+        const Element* e = d.model.current_elements().find(guid);
+        type = e ? e->type : 0;
+    } else {
+        type = layout::type_of_neighbour_id(api::get<std::uint32_t>(p1, api::rec::selection::Neighbour));
+    }
     if (type == 0) return api::err::BadIndex;
     *static_cast<std::uint32_t*>(p2) = std::uint32_t(type);
     return api::err::NoError;
@@ -170,7 +178,7 @@ api::GSErrCode utility(api::ModuleHandle handle, std::uint32_t c, void* p1, void
     HostState* d = host_for(handle, "utility call");
     if (!d) return api::err::BadParameter;
     switch (c) {
-    case code::NTOE: return element_type_of_neighbour(p1, p2);
+    case code::NTOE: return element_type_of_neighbour(*d, p1, p2);
     case code::OPAR: return open_parameters(*d, p1);
     case code::GPAR: return get_parameters(*d, p1);
     case code::CHGP: return change_parameter(*d, p1);

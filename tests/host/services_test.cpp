@@ -443,7 +443,7 @@ TEST_F(Services, LibraryFoldersViewOptionsAndTheCurrentWindow) {
     EXPECT_EQ(m.view_options[35], 2);
 
     namespace dbi = api::rec::database_info;
-    m.databases.push_back({10, 0, 77, "North Elevation"});
+    m.databases.push_back({10, 0, 77, "North Elevation", 100.0, std::nullopt});
     m.current_window = m.databases.back();
     api::Record<dbi::Size> win;
     ASSERT_EQ(dispatch(api::DatabaseCall, code::GWIN, win.data()), 0);
@@ -462,20 +462,28 @@ TEST_F(Services, LibraryFoldersViewOptionsAndTheCurrentWindow) {
     EXPECT_TRUE(logged("unsupported automate call 'ZZZZ'"));
 }
 
-TEST_F(Services, NeighbourIdsOfSelectionRecordsConvertToElementTypes) {
+TEST_F(Services, NtoeAnswersTheTypeOfTheNamedElementOrOfTheNeighbourId) {
+    const GS::Guid door = GS::Guid::Generate();
+    host.model().elements.push_back(host::Element::of(door, host::kDoorType));
     struct Case {
+        const char* what;
         std::uint32_t neighbour;
+        GS::Guid guid;
         api::GSErrCode result;
         std::uint32_t type;
     };
-    for (const Case& c : {Case{1, 0, 1}, Case{9, 0, 4}, Case{11, 0, 5}, Case{13, 0, 6}, Case{52, 0, 26},
-                          Case{3, api::err::BadIndex, 0}, Case{0, api::err::BadIndex, 0}}) {
+    const GS::Guid none;
+    for (const Case& c : {Case{"wall id", 1, none, 0, 1}, Case{"window id", 9, none, 0, 4},
+                          Case{"object id", 13, none, 0, 6}, Case{"camera id", 52, none, 0, 26},
+                          Case{"no type has id 3", 3, none, api::err::BadIndex, 0},
+                          Case{"the GUID decides", 1, door, 0, 5},
+                          Case{"an unknown GUID", 1, GS::Guid::Generate(), api::err::BadIndex, 0}}) {
         api::Record<api::rec::selection::Size> sel;
         sel.set<std::uint32_t>(api::rec::selection::Neighbour, c.neighbour);
-        sel.set<GS::Guid>(api::rec::selection::Guid, GS::Guid::Generate());
+        sel.set<GS::Guid>(api::rec::selection::Guid, c.guid);
         std::uint32_t type = 0;
-        EXPECT_EQ(dispatch(api::UtilityCall, code::NTOE, sel.data(), &type), c.result) << c.neighbour;
-        EXPECT_EQ(type, c.type) << c.neighbour;
+        EXPECT_EQ(dispatch(api::UtilityCall, code::NTOE, sel.data(), &type), c.result) << c.what;
+        EXPECT_EQ(type, c.type) << c.what;
     }
 }
 

@@ -1,0 +1,41 @@
+// Pieces the element services share: finding the element a header or record names, the
+// checks a host makes before an element is changed, and the element notifications it
+// queues for the add-on's handlers.
+#pragma once
+#include <cstdint>
+
+#include "host/services/service_util.h"
+
+namespace host::services {
+
+// Element notification codes.
+namespace notification {
+constexpr std::uint32_t New = 1;
+constexpr std::uint32_t Change = 3;
+constexpr std::uint32_t Delete = 5;
+}  // namespace notification
+
+// The element a header names: by its GUID (a type other than 0 must agree), or by type
+// and index when the GUID is null. Null when there is none.
+Element* element_of_header(Model& m, const void* header);
+// Whether the element meets every api::element_filter flag.
+bool passes_filter(const Model& m, const Element& e, std::uint32_t flags);
+// Why the add-on may not change or delete the element (its layer or itself locked, or
+// reserved by another user); empty when it may.
+std::string refusal(const Model& m, const Element& e);
+// Queues the notification for the handler installed for the element's type (or every
+// type) and for the watched-element handler when the element is watched; nothing when
+// neither is installed.
+void notify(HostState& d, std::uint32_t code, const Element& e);
+// Removes an element and what goes with it (a wall's openings, its links, selection and
+// watch), notifying each removal.
+void remove_element(HostState& d, const GS::Guid& guid);
+
+// A new handle holding `bytes`; null when there are none to give.
+char** bytes_handle(const void* bytes, std::size_t size);
+
+// Binders of the element services.
+void bind_elements(api::FunctionTable& table);
+void bind_element_relations(api::FunctionTable& table);
+
+}  // namespace host::services

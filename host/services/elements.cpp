@@ -1,0 +1,353 @@
+// The element database services: get, defaults, memos (113-117), create, create with
+// markers, delete and change (118-122), count, filter and list (123-125), and the
+// element reservations (126, 127). Every write is checked as the host checks it (type,
+// owner, layer and element locks, reservations by others) and raises the element
+// notification of what it did.
+#include <algorithm>
+#include <cstring>
+
+#include "api/host_records.h"
+#include "api/record.h"
+#include "host/model/element_exchange.h"
+#include "host/model/element_layout.h"
+#include "host/services/element_services.h"
+#include "platform/gsroot/GSMemory.hpp"
+
+namespace host::services {
+
+namespace lh = api::rec::header;
+namespace el = api::rec::element;
+namespace me = api::rec::marker_entry;
+
+Element* element_of_header(Model& m, const void* header) {
+    const auto type = api::get<std::int32_t>(header, lh::Type);
+    const auto guid = api::get<GS::Guid>(header, lh::Guid);
+    ElementStore& store = m.current_elements();
+    Element* e = nullptr;
+    if (!guid.IsNull()) e = store.find(guid);
+    else if (const Element* at = store.at(type, api::get<std::int32_t>(header, lh::Index)))
+        e = store.find(at->guid);
+    if (e && type != 0 && e->type != type) return nullptr;
+    return e;
+}
+
+namespace {
+
+const Layer* layer_of(const Model& m, const Element& e) {
+    for (const Layer& l : m.layers)
+        if (l.index == e.layer) return &l;
+    return nullptr;
+}
+
+bool held_by_other(const Model& m, const GS::Guid& guid) {
+    auto it = m.sharing.reservations.find(guid);
+    return m.sharing.shared && it != m.sharing.reservations.end() && it->second == 3;
+}
+
+}  // namespace
+
+bool passes_filter(const Model& m, const Element& e, std::uint32_t flags) {
+    const Layer* layer = layer_of(m, e);
+    if ((flags & api::element_filter::Editable) && !refusal(m, e).empty()) return false;
+    if ((flags & api::element_filter::OnVisibleLayer) && layer && layer->hidden) return false;
+    // Every layer of the model is in the user's workspace.
+    return true;
+}
+
+std::string refusal(const Model& m, const Element& e) {
+    if (e.locked) return "the element is locked";
+    if (const Layer* l = layer_of(m, e); l && l->locked) return "its layer '" + l->name + "' is locked";
+    if (held_by_other(m, e.guid)) return "another user holds it";
+    return std::string();
+}
+
+void notify(HostState& d, std::uint32_t code, const Element& e) {
+    const bool by_type = d.element_type_handlers.count(e.type) || d.element_type_handlers.count(0);
+    const bool watched = d.watched_handler && d.watched.count(e.guid);
+    if (!by_type && !watched) return;
+    const std::int32_t type = e.type;
+    const GS::Guid guid = e.guid;
+    HostState* host = &d;
+    d.send([host, code, type, guid] { return host->deliver_element_event(code, type, guid); });
+}
+
+void remove_element(HostState& d, const GS::Guid& guid) {
+    if (!d.model.current_elements().find(guid)) return;
+    for (const GS::Guid& owned : d.model.current_elements().owned(guid)) remove_element(d, owned);
+    const Element gone = *d.model.current_elements().find(guid);  // found again: removals may move elements
+    d.model.current_elements().remove(guid);
+    std::erase(d.model.selection, guid);
+    std::erase_if(d.model.element_links, [&](const auto& link) { return link.first == guid || link.second == guid; });
+    notify(d, notification::Delete, gone);
+    d.watched.erase(guid);
+}
+
+char** bytes_handle(const void* bytes, std::size_t size) {
+    if (size == 0) return nullptr;
+    char** h = BMAllocateHandle(std::int64_t(size), 0, 0);
+    if (h) std::memcpy(*h, bytes, size);
+    return h;
+}
+
+namespace {
+
+bool known_type(std::int32_t type) { return std::to_string(type) != element_type_name(type); }
+
+api::GSErrCode refused(HostState& d, const char* what, const Element& e, const std::string& why) {
+    d.add_log(std::string(what) + " refused: " + element_type_name(e.type) + " " + e.guid.ConvertToString() + ": " + why);
+    return api::err::BadParameter;
+}
+
+// The checks of a new or changed element's content: a layer that exists and is not
+// locked, and for an opening a wall to be in.
+std::string content_fault(const Model& m, const Element& e) {
+    if (e.layer != 0) {
+        const Layer* l = layer_of(m, e);
+        if (!l && !m.layers.empty()) return "no layer has the index " + std::to_string(e.layer);
+        if (l && l->locked) return "its layer '" + l->name + "' is locked";
+    }
+    if (e.type == kWindowType || e.type == kDoorType) {
+        const Element* wall = m.current_elements().find(e.owner);
+        if (!wall || wall->type != kWallType) return "an opening needs the GUID of its wall";
+    }
+    return std::string();
+}
+
+api::GSErrCode element_get(api::ModuleHandle handle, void* record, std::uint32_t) {
+    HostState* d = host_for(handle, "element get");
+    if (!d || !record) return api::err::BadParameter;
+    const Element* e = element_of_header(d->model, record);
+    if (!e) return api::err::BadIndex;
+    fill_record(d->model.current_elements(), *e, record);
+    return api::err::NoError;
+}
+
+api::GSErrCode defaults_get(api::ModuleHandle handle, void* record, void* memo) {
+    HostState* d = host_for(handle, "element defaults get");
+    if (!d || !record) return api::err::BadParameter;
+    const auto type = api::get<std::int32_t>(record, lh::Type);
+    if (!known_type(type)) return api::err::BadParameter;
+    const Element e = default_element(d->model, type);
+    fill_record(d->model.current_elements(), e, record);
+    if (memo) fill_memo(d->model.current_elements(), e, memo, api::rec::memo::MaskAll);
+    return api::err::NoError;
+}
+
+api::GSErrCode defaults_change(api::ModuleHandle handle, const void* record, const void* memo, const void* mask) {
+    HostState* d = host_for(handle, "element defaults change");
+    if (!d || !record) return api::err::BadParameter;
+    const auto type = api::get<std::int32_t>(record, lh::Type);
+    if (!known_type(type)) return api::err::BadParameter;
+    Element e = default_element(d->model, type);
+    change_record(e, record, mask);
+    if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
+    d->model.element_defaults[type] = std::move(e);
+    d->changed();
+    return api::err::NoError;
+}
+
+api::GSErrCode memo_get(api::ModuleHandle handle, const GS::Guid* guid, void* memo, std::uint32_t mask) {
+    HostState* d = host_for(handle, "element memo get");
+    if (!d || !guid || !memo) return api::err::BadParameter;
+    const Element* e = d->model.current_elements().find(*guid);
+    if (!e) return api::err::BadIndex;
+    fill_memo(d->model.current_elements(), *e, memo, mask);
+    return api::err::NoError;
+}
+
+api::GSErrCode memo_dispose(api::ModuleHandle handle, void* memo) {
+    HostState* d = host_for(handle, "memo dispose");
+    if (!d || !memo) return api::err::BadParameter;
+    dispose_memo(memo);
+    return api::err::NoError;
+}
+
+// A new element from a record and memo; null (and logged) when the host refuses it.
+const Element* create(HostState& d, const void* record, const void* memo) {
+    Element e;
+    e.type = api::get<std::int32_t>(record, lh::Type);
+    if (!known_type(e.type)) {
+        d.add_log("element create refused: no element type " + std::to_string(e.type));
+        return nullptr;
+    }
+    if (api::get<std::uint8_t>(record, lh::HasMemo) && !memo) {
+        d.add_log("element create refused: the record has a memo and none was given");
+        return nullptr;
+    }
+    e.guid = GS::Guid::Generate();
+    take_record(e, record);
+    if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
+    if (std::string fault = content_fault(d.model, e); !fault.empty()) {
+        refused(d, "element create", e, fault);
+        return nullptr;
+    }
+    const Element* made = d.model.current_elements().add(std::move(e));
+    d.changed();
+    notify(d, notification::New, *made);
+    return made;
+}
+
+api::GSErrCode element_create(api::ModuleHandle handle, void* record, const void* memo) {
+    HostState* d = host_for(handle, "element create");
+    if (!d || !record) return api::err::BadParameter;
+    const Element* made = create(*d, record, memo);
+    if (!made) return api::err::BadParameter;
+    fill_record(d->model.current_elements(), *made, record);
+    return api::err::NoError;
+}
+
+api::GSErrCode create_with_markers(api::ModuleHandle handle, void* record, const void* memo, std::int32_t count,
+                                   void* block) {
+    HostState* d = host_for(handle, "element create with markers");
+    if (!d || !record || count < 0 || count > std::int32_t(me::Entries) || (count > 0 && !block))
+        return api::err::BadParameter;
+    const Element* made = create(*d, record, memo);
+    if (!made) return api::err::BadParameter;
+    const GS::Guid main = made->guid;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto* entry = static_cast<unsigned char*>(block) + std::size_t(i) * me::Size;
+        const unsigned char* entry_memo = entry + me::Memo;
+        const bool has_memo = std::any_of(entry_memo, entry_memo + api::rec::memo::Size, [](unsigned char b) { return b; });
+        const Element* marker = create(*d, entry + me::Record, has_memo ? entry_memo : nullptr);
+        if (!marker) continue;
+        d->model.element_links.insert({main, marker->guid});
+        fill_record(d->model.current_elements(), *marker, entry + me::Record);
+    }
+    fill_record(d->model.current_elements(), *d->model.current_elements().find(main), record);
+    return api::err::NoError;
+}
+
+// The elements a handle of headers names, all of them or none.
+bool elements_of_headers(HostState& d, GSHandle headers, std::int32_t count, std::vector<GS::Guid>& out) {
+    if (count < 0 || (count > 0 && (!headers || BMGetHandleSize(headers) < std::int64_t(count) * std::int64_t(lh::Size))))
+        return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Element* e = element_of_header(d.model, *headers + std::size_t(i) * lh::Size);
+        if (!e) return false;
+        out.push_back(e->guid);
+    }
+    return true;
+}
+
+api::GSErrCode element_delete(api::ModuleHandle handle, GSHandle headers, std::int32_t count) {
+    HostState* d = host_for(handle, "element delete");
+    if (!d) return api::err::BadParameter;
+    std::vector<GS::Guid> guids;
+    if (!elements_of_headers(*d, headers, count, guids)) return api::err::BadIndex;
+    for (const GS::Guid& g : guids)
+        if (std::string why = refusal(d->model, *d->model.current_elements().find(g)); !why.empty())
+            return refused(*d, "element delete", *d->model.current_elements().find(g), why);
+    for (const GS::Guid& g : guids) remove_element(*d, g);
+    if (!guids.empty()) d->changed();
+    return api::err::NoError;
+}
+
+// Changes one element under a mask; the memo parts the memo mask asks for follow.
+api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source, const void* mask, const void* memo,
+                          std::uint32_t memo_mask) {
+    Element changed = *d.model.current_elements().find(guid);
+    if (std::string why = refusal(d.model, changed); !why.empty()) return refused(d, "element change", changed, why);
+    change_record(changed, source, mask);
+    if (memo) take_memo(changed, memo, memo_mask);
+    if (std::string fault = content_fault(d.model, changed); !fault.empty())
+        return refused(d, "element change", changed, fault);
+    const GS::Guid owner = changed.owner;
+    changed.owner = d.model.current_elements().find(guid)->owner;
+    *d.model.current_elements().find(guid) = std::move(changed);
+    d.model.current_elements().set_owner(guid, owner);
+    d.changed();
+    notify(d, notification::Change, *d.model.current_elements().find(guid));
+    return api::err::NoError;
+}
+
+api::GSErrCode elements_change(api::ModuleHandle handle, GSHandle headers, std::int32_t count, const void* source,
+                               const void* memo, const void* mask) {
+    HostState* d = host_for(handle, "elements change");
+    if (!d || !source) return api::err::BadParameter;
+    std::vector<GS::Guid> guids;
+    if (!elements_of_headers(*d, headers, count, guids)) return api::err::BadIndex;
+    for (const GS::Guid& g : guids)
+        if (auto r = change_one(*d, g, source, mask, memo, api::rec::memo::MaskAll); r != api::err::NoError) return r;
+    return api::err::NoError;
+}
+
+api::GSErrCode element_change(api::ModuleHandle handle, void* record, const void* mask, const void* memo,
+                              std::uint32_t memo_mask, bool) {
+    HostState* d = host_for(handle, "element change");
+    if (!d || !record) return api::err::BadParameter;
+    const Element* e = element_of_header(d->model, record);
+    if (!e) return api::err::BadIndex;
+    const GS::Guid guid = e->guid;
+    if (auto r = change_one(*d, guid, record, mask, memo, memo_mask); r != api::err::NoError) return r;
+    fill_record(d->model.current_elements(), *d->model.current_elements().find(guid), record);
+    return api::err::NoError;
+}
+
+api::GSErrCode element_count(api::ModuleHandle handle, std::int32_t type, std::int32_t* count) {
+    HostState* d = host_for(handle, "element count");
+    if (!d || !count) return api::err::BadParameter;
+    *count = d->model.current_elements().count(type);
+    return api::err::NoError;
+}
+
+bool element_filter(api::ModuleHandle handle, const GS::Guid* guid, std::uint32_t flags, std::uint32_t) {
+    HostState* d = host_for(handle, "element filter");
+    if (!d || !guid) return false;
+    const Element* e = d->model.current_elements().find(*guid);
+    return e && passes_filter(d->model, *e, flags);
+}
+
+api::GSErrCode element_list(api::ModuleHandle handle, std::int32_t type, std::uint32_t flags, GSHandle* out) {
+    HostState* d = host_for(handle, "element list get");
+    if (!d || !out) return api::err::BadParameter;
+    std::vector<GS::Guid> guids;
+    for (const GS::Guid& g : d->model.current_elements().list(type))
+        if (passes_filter(d->model, *d->model.current_elements().find(g), flags)) guids.push_back(g);
+    *out = BMAllocateHandle(std::int64_t(guids.size() * sizeof(GS::Guid)), 0, 0);
+    if (!*out) return api::err::BadParameter;
+    if (!guids.empty()) std::memcpy(**out, guids.data(), guids.size() * sizeof(GS::Guid));
+    return api::err::NoError;
+}
+
+// Reservations of elements go through the shared project's rights, for elements that exist.
+bool all_exist(const Model& m, const GS::Guid* guids, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i)
+        if (!m.current_elements().find(guids[i])) return false;
+    return true;
+}
+
+api::GSErrCode elements_release(api::ModuleHandle handle, const GS::Guid* guids, std::int32_t count) {
+    HostState* d = host_for(handle, "elements release");
+    if (!d || count < 0 || (count > 0 && !guids)) return api::err::BadParameter;
+    if (!all_exist(d->model, guids, count)) return api::err::BadIndex;
+    return release_guids(*d, guids, count);
+}
+
+api::GSErrCode elements_reserve(api::ModuleHandle handle, const GS::Guid* guids, std::int32_t count, void*) {
+    HostState* d = host_for(handle, "elements reserve");
+    if (!d || count < 0 || (count > 0 && !guids)) return api::err::BadParameter;
+    if (!all_exist(d->model, guids, count)) return api::err::BadIndex;
+    return reserve_guids(*d, guids, count, nullptr);
+}
+
+}  // namespace
+
+void bind_elements(api::FunctionTable& table) {
+    put<api::fn::ElementGet>(table, api::ElementGet, &element_get);
+    put<api::fn::ElementDefaultsGet>(table, api::ElementDefaultsGet, &defaults_get);
+    put<api::fn::ElementDefaultsChange>(table, api::ElementDefaultsChange, &defaults_change);
+    put<api::fn::ElementMemoGet>(table, api::ElementMemoGet, &memo_get);
+    put<api::fn::MemoDispose>(table, api::MemoDispose, &memo_dispose);
+    put<api::fn::ElementCreate>(table, api::ElementCreate, &element_create);
+    put<api::fn::ElementCreateWithMarkers>(table, api::ElementCreateWithMarkers, &create_with_markers);
+    put<api::fn::ElementDelete>(table, api::ElementDelete, &element_delete);
+    put<api::fn::ElementsChange>(table, api::ElementsChange, &elements_change);
+    put<api::fn::ElementChange>(table, api::ElementChange, &element_change);
+    put<api::fn::ElementCount>(table, api::ElementCount, &element_count);
+    put<api::fn::ElementFilter>(table, api::ElementFilter, &element_filter);
+    put<api::fn::ElementListGet>(table, api::ElementListGet, &element_list);
+    put<api::fn::ElementsRelease>(table, api::ElementsRelease, &elements_release);
+    put<api::fn::ElementsReserve>(table, api::ElementsReserve, &elements_reserve);
+}
+
+}  // namespace host::services
