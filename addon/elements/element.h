@@ -25,7 +25,7 @@ class Archi_point;
 class Archi_poly_collection;
 class Archi_rect;
 class Archi_user_data;
-class Archi_component_record;
+struct Archi_component_record;
 
 using host_header = api::Record<api::rec::header::Size>;
 using host_record = api::Record<api::rec::element::Size>;

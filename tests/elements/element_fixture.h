@@ -132,6 +132,8 @@ protected:
         ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
     }
     Archi_plan& plan() { return Archi_frame::application().project(0).plan(); }
+    // The factories of the element classes that are built, in place of the probe.
+    void use_built_factories() { element_factory_map() = saved_factories_; }
     // The add-on finds the host's service empty (until the test ends), as with a host
     // that cannot give it.
     void empty_slot(int slot) {
