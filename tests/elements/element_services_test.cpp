@@ -10,19 +10,7 @@ namespace {
 
 using namespace element_test;
 
-class Element_services : public Element_host {
-protected:
-    void SetUp() override {
-        Element_host::SetUp();
-        open(four_walls);
-        plan().set_filter(0, element_type::wall, nullptr, 0);
-    }
-    element_holder wall(const char* g) {
-        element_holder e;
-        plan().owned_element_by_guid(e, guid(g), element_type::wall);
-        return e;
-    }
-};
+class Element_services : public Four_walls_host {};
 
 TEST_F(Element_services, AnObservedElementIsAttachedOnce) {
     element_holder a1 = wall(wall_a1), a3 = wall(wall_a3);
