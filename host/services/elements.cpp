@@ -82,6 +82,13 @@ void remove_element(HostState& d, const GS::Guid& guid) {
     d.watched.erase(guid);
 }
 
+api::GSErrCode give_guids(const std::vector<GS::Guid>& guids, GSHandle* out) {
+    *out = BMAllocateHandle(std::int64_t(guids.size() * sizeof(GS::Guid)), 0, 0);
+    if (!*out) return api::err::BadParameter;
+    if (!guids.empty()) std::memcpy(**out, guids.data(), guids.size() * sizeof(GS::Guid));
+    return api::err::NoError;
+}
+
 char** bytes_handle(const void* bytes, std::size_t size) {
     if (size == 0) return nullptr;
     char** h = BMAllocateHandle(std::int64_t(size), 0, 0);
@@ -303,10 +310,7 @@ api::GSErrCode element_list(api::ModuleHandle handle, std::int32_t type, std::ui
     std::vector<GS::Guid> guids;
     for (const GS::Guid& g : d->model.current_elements().list(type))
         if (passes_filter(d->model, *d->model.current_elements().find(g), flags)) guids.push_back(g);
-    *out = BMAllocateHandle(std::int64_t(guids.size() * sizeof(GS::Guid)), 0, 0);
-    if (!*out) return api::err::BadParameter;
-    if (!guids.empty()) std::memcpy(**out, guids.data(), guids.size() * sizeof(GS::Guid));
-    return api::err::NoError;
+    return give_guids(guids, out);
 }
 
 // Reservations of elements go through the shared project's rights, for elements that exist.
