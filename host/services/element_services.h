@@ -33,6 +33,8 @@ void notify(HostState& d, std::uint32_t code, const Element& e);
 // watch), notifying each removal.
 void remove_element(HostState& d, const GS::Guid& guid);
 
+// A GUID for a new element or set, of the random kind (version 4).
+GS::Guid fresh_guid();
 // A new handle of the GUIDs (the caller kills it; its size tells the count).
 api::GSErrCode give_guids(const std::vector<GS::Guid>& guids, GSHandle* out);
 // A new handle holding `bytes`; null when there are none to give.
