@@ -659,8 +659,9 @@ public:
         pb_.clear();
         ForEach(a, [&](const BPolygon& p) { Load(p, pa_); });
         ForEach(b, [&](const BPolygon& p) { Load(p, pb_); });
+        Node(pb_, pa_);
+        Node(pa_, pb_);
         clipper_.Clear();
-        clipper_.StrictlySimple(true);     // no ring touches itself: results pass the record check
         clipper_.PreserveCollinear(true);  // input vertices (and arc flattening points) stay
         try {
             if (!pa_.empty()) clipper_.AddPaths(pa_, ClipperLib::ptSubject, true);
@@ -759,6 +760,66 @@ private:
         for (const BPolygon& p : m) f(p);
     }
 
+    // Snapping to the grid moves a vertex that lies on an edge of the other operand up to a
+    // step and a half off it, which would leave a sliver or a gap where the members touch.
+    // Vertices of `from` this close to an edge of `into` become vertices of that edge, and
+    // vertices of `into` this close to a vertex of `from` move onto it.
+    static constexpr double NodeSteps = 4.0;
+
+    void Node(ClipperLib::Paths& into, const ClipperLib::Paths& from) {
+        using ClipperLib::IntPoint;
+        const double tol = NodeSteps;
+        const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
+        points_.clear();
+        for (const ClipperLib::Path& path : from) points_.insert(points_.end(), path.begin(), path.end());
+        if (points_.empty() || into.empty()) return;
+        std::sort(points_.begin(), points_.end(), [](const IntPoint& p, const IntPoint& q) { return p.X < q.X; });
+        // The points of `from` whose x lies in [lo, hi].
+        auto within = [&](ClipperLib::cInt lo, ClipperLib::cInt hi, auto visit) {
+            auto it = std::lower_bound(points_.begin(), points_.end(), lo,
+                                       [](const IntPoint& p, ClipperLib::cInt x) { return p.X < x; });
+            for (; it != points_.end() && it->X <= hi; ++it) visit(*it);
+        };
+        for (ClipperLib::Path& path : into) {
+            for (IntPoint& p : path)
+                within(p.X - reach, p.X + reach, [&](const IntPoint& v) {
+                    if (std::llabs(v.Y - p.Y) <= reach && !(v == p) &&
+                        std::hypot(static_cast<double>(v.X - p.X), static_cast<double>(v.Y - p.Y)) <= tol)
+                        p = v;
+                });
+            inserts_.clear();
+            const std::size_t m = path.size();
+            for (std::size_t i = 0; i < m; ++i) {
+                const IntPoint p = path[i], q = path[(i + 1) % m];
+                const double dx = static_cast<double>(q.X - p.X), dy = static_cast<double>(q.Y - p.Y);
+                const double len2 = dx * dx + dy * dy;
+                if (len2 == 0) continue;
+                const double len = std::sqrt(len2);
+                const ClipperLib::cInt y0 = std::min(p.Y, q.Y) - reach, y1 = std::max(p.Y, q.Y) + reach;
+                within(std::min(p.X, q.X) - reach, std::max(p.X, q.X) + reach, [&](const IntPoint& v) {
+                    if (v.Y < y0 || v.Y > y1 || v == p || v == q) return;
+                    const double vx = static_cast<double>(v.X - p.X), vy = static_cast<double>(v.Y - p.Y);
+                    const double t = (vx * dx + vy * dy) / len2;
+                    if (t * len <= tol || (1 - t) * len <= tol) return;  // at an end: moved onto it above
+                    if (std::fabs(vx * dy - vy * dx) / len <= tol) inserts_.push_back({i, t, v});
+                });
+            }
+            if (inserts_.empty()) continue;
+            std::sort(inserts_.begin(), inserts_.end(), [](const Insert& a, const Insert& b) {
+                return a.edge < b.edge || (a.edge == b.edge && a.t < b.t);
+            });
+            ClipperLib::Path noded;
+            noded.reserve(m + inserts_.size());
+            std::size_t k = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                noded.push_back(path[i]);
+                for (; k < inserts_.size() && inserts_[k].edge == i; ++k)
+                    if (!(inserts_[k].point == noded.back())) noded.push_back(inserts_[k].point);
+            }
+            path.swap(noded);
+        }
+    }
+
     // Appends the polygon's rings to the paths.
     void Load(const BPolygon& p, ClipperLib::Paths& paths) {
         if (p.outer().empty()) return;
@@ -776,11 +837,19 @@ private:
         for (const BRing& r : p.inners()) ring(r);
     }
 
-    void ToRing(const ClipperLib::Path& path, BRing& ring) const {
+    using GRing = std::vector<Grid::GPoint>;
+
+    GRing GridRing(const ClipperLib::Path& path) const {
+        GRing ring;
+        ring.reserve(path.size());
+        for (const ClipperLib::IntPoint& q : path) ring.push_back({q.X + origin_.x, q.Y + origin_.y});
+        return ring;
+    }
+
+    void ToRing(const GRing& grid, BRing& ring) const {
         ring.clear();
-        ring.reserve(path.size() + 1);
-        for (const ClipperLib::IntPoint& q : path) {
-            const Grid::GPoint g{q.X + origin_.x, q.Y + origin_.y};
+        ring.reserve(grid.size() + 1);
+        for (const Grid::GPoint& g : grid) {
             if (const Slot* s = snaps_.Find(g))
                 ring.emplace_back(s->x, s->y);
             else
@@ -789,18 +858,53 @@ private:
         if (!ring.empty()) ring.push_back(ring.front());
     }
 
-    // An outline node with its holes, then the islands inside those holes.
-    void Emit(const ClipperLib::PolyNode& node, BMulti& out, double& area) const {
-        out.emplace_back();
-        BPolygon& p = out.back();
-        ToRing(node.Contour, p.outer());
-        area += ClipperLib::Area(node.Contour) / (Grid::StepsPerUnit * Grid::StepsPerUnit);
-        for (const ClipperLib::PolyNode* hole : node.Childs) {
-            p.inners().emplace_back();
-            ToRing(hole->Contour, p.inners().back());
-            area += ClipperLib::Area(hole->Contour) / (Grid::StepsPerUnit * Grid::StepsPerUnit);
+    // An outline node with its holes, then the islands inside those holes. Clipper's rings may
+    // pass through a point twice (two lobes meeting at a corner, or a hole closed against the
+    // outline); they are cut there into loops, so that no ring of a result touches itself:
+    // loops that turn as the outline does are outlines, the others holes.
+    void Emit(const ClipperLib::PolyNode& node, BMulti& out, double& area) {
+        outlines_.clear();
+        holes_.clear();
+        islands_.clear();
+        auto sort = [&](const ClipperLib::Path& path, bool outline) {
+            Grid::SplitAtPinches(GridRing(path), loops_);
+            for (GRing& loop : loops_) {
+                const bool counterClockwise = Grid::TwiceArea(loop) > 0;
+                if (counterClockwise == outline)
+                    (outline ? outlines_ : holes_).push_back(std::move(loop));
+                else
+                    (outline ? holes_ : islands_).push_back(std::move(loop));
+            }
+        };
+        sort(node.Contour, true);
+        for (const ClipperLib::PolyNode* hole : node.Childs) sort(hole->Contour, false);
+        const std::size_t first = out.size();
+        for (const GRing& o : outlines_) {
+            out.emplace_back();
+            ToRing(o, out.back().outer());
+            area += static_cast<double>(Grid::TwiceArea(o)) / 2.0 / (Grid::StepsPerUnit * Grid::StepsPerUnit);
         }
-        // p may move as out grows: it is not used below.
+        for (const GRing& h : holes_) {
+            std::size_t owner = first;
+            if (outlines_.size() > 1)  // the lobe that holds the hole: asked of a point not on the lobe
+                for (std::size_t k = 0; k < outlines_.size(); ++k) {
+                    int at = 0;
+                    for (std::size_t i = 0; i < h.size() && at == 0; ++i) at = Grid::Locate(outlines_[k], h[i]);
+                    if (at > 0) {
+                        owner = first + k;
+                        break;
+                    }
+                }
+            if (owner >= out.size()) continue;
+            out[owner].inners().emplace_back();
+            ToRing(h, out[owner].inners().back());
+            area += static_cast<double>(Grid::TwiceArea(h)) / 2.0 / (Grid::StepsPerUnit * Grid::StepsPerUnit);
+        }
+        for (const GRing& i : islands_) {
+            out.emplace_back();
+            ToRing(i, out.back().outer());
+            area += static_cast<double>(Grid::TwiceArea(i)) / 2.0 / (Grid::StepsPerUnit * Grid::StepsPerUnit);
+        }
         for (const ClipperLib::PolyNode* hole : node.Childs)
             for (const ClipperLib::PolyNode* island : hole->Childs) Emit(*island, out, area);
     }
@@ -817,6 +921,14 @@ private:
 
     SnapTable snaps_;
     Grid::GPoint origin_{0, 0};
+    std::vector<GRing> loops_, outlines_, holes_, islands_;
+    struct Insert {
+        std::size_t edge;
+        double t;
+        ClipperLib::IntPoint point;
+    };
+    std::vector<Insert> inserts_;
+    ClipperLib::Path points_;
     ClipperLib::Paths pa_, pb_;
     ClipperLib::Clipper clipper_;
     ClipperLib::PolyTree tree_;

@@ -109,6 +109,36 @@ Wide TwiceArea(const std::vector<GPoint>& ring) {
     return twice;
 }
 
+int Locate(const std::vector<GPoint>& ring, GPoint p) { return Locate(ring, p, false); }
+
+void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops) {
+    loops.clear();
+    // Most rings pass each point once: sorted copies tell at once.
+    std::vector<GPoint> sorted(ring);
+    auto less = [](const GPoint& a, const GPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+    std::sort(sorted.begin(), sorted.end(), less);
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+        loops.push_back(ring);
+        return;
+    }
+    // Walk the ring keeping the points since the last closed loop; meeting one of them again
+    // closes the loop that runs from it round to here.
+    std::vector<GPoint> stack;
+    for (const GPoint& p : ring) {
+        auto at = std::find(stack.begin(), stack.end(), p);
+        if (at == stack.end()) {
+            stack.push_back(p);
+            continue;
+        }
+        loops.emplace_back(at, stack.end());
+        stack.erase(at + 1, stack.end());
+    }
+    if (stack.size() >= 3) loops.push_back(std::move(stack));
+    // Loops of fewer than three points enclose nothing.
+    loops.erase(std::remove_if(loops.begin(), loops.end(), [](const std::vector<GPoint>& l) { return l.size() < 3; }),
+                loops.end());
+}
+
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     std::size_t total = 0;
     for (std::vector<GPoint>& r : rings) {

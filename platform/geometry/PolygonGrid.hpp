@@ -38,4 +38,12 @@ __int128 TwiceArea(const std::vector<GPoint>& ring);
 // Consecutive repeated points are dropped from the rings first.
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings);
 
+// 1 when p lies inside the ring, 0 on it, -1 outside.
+int Locate(const std::vector<GPoint>& ring, GPoint p);
+
+// Cuts a ring that passes through one point more than once into loops that each pass through
+// every point once, in the ring's order (each loop keeps the turning sense it has in the
+// ring). A ring without such a point is answered as its only loop.
+void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops);
+
 }  // namespace Geometry::Grid
