@@ -839,11 +839,10 @@ private:
 
     using GRing = std::vector<Grid::GPoint>;
 
-    GRing GridRing(const ClipperLib::Path& path) const {
-        GRing ring;
-        ring.reserve(path.size());
-        for (const ClipperLib::IntPoint& q : path) ring.push_back({q.X + origin_.x, q.Y + origin_.y});
-        return ring;
+    const GRing& GridRing(const ClipperLib::Path& path) {
+        ring_.clear();
+        for (const ClipperLib::IntPoint& q : path) ring_.push_back({q.X + origin_.x, q.Y + origin_.y});
+        return ring_;
     }
 
     void ToRing(const GRing& grid, BRing& ring) const {
@@ -922,6 +921,7 @@ private:
     SnapTable snaps_;
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
+    GRing ring_;
     struct Insert {
         std::size_t edge;
         double t;
@@ -1186,7 +1186,9 @@ bool FormsRegion(const Polygon2DData& poly) {
     const Coord2D* coords = Coords(poly);
     const UInt32* ends = ContourEnds(poly);
     const std::vector<double> sweepAt = SweepTable(poly);
-    std::vector<std::vector<Grid::GPoint>> rings(static_cast<std::size_t>(poly.nContours));
+    thread_local std::vector<std::vector<Grid::GPoint>> rings;  // kept with their storage from call to call
+    rings.resize(static_cast<std::size_t>(poly.nContours));
+    for (auto& r : rings) r.clear();
     Int64 chords = 0;
     for (Int32 k = 1; k <= poly.nContours; ++k) {
         std::vector<Grid::GPoint>& ring = rings[static_cast<std::size_t>(k - 1)];

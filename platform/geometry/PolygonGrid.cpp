@@ -113,11 +113,20 @@ int Locate(const std::vector<GPoint>& ring, GPoint p) { return Locate(ring, p, f
 
 void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops) {
     loops.clear();
-    // Most rings pass each point once: sorted copies tell at once.
-    std::vector<GPoint> sorted(ring);
-    auto less = [](const GPoint& a, const GPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
-    std::sort(sorted.begin(), sorted.end(), less);
-    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+    // Most rings pass each point once: a small ring is compared pair by pair, a larger one
+    // through a sorted copy.
+    bool repeats = false;
+    if (ring.size() <= 24) {
+        for (std::size_t i = 0; i < ring.size() && !repeats; ++i)
+            for (std::size_t j = i + 1; j < ring.size() && !repeats; ++j) repeats = ring[i] == ring[j];
+    } else {
+        thread_local std::vector<GPoint> sorted;
+        sorted.assign(ring.begin(), ring.end());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const GPoint& a, const GPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    }
+    if (!repeats) {
         loops.push_back(ring);
         return;
     }
@@ -154,7 +163,12 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         total += m;
     }
     // Every pair of edges whose boxes meet, found by sweeping the boxes from left to right.
-    std::vector<Edge> edges;
+    // Working storage kept from call to call on the thread.
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<unsigned char> touched;
+    thread_local std::vector<const Edge*> active;
+    thread_local std::vector<Box> boxes;
+    edges.clear();
     edges.reserve(total);
     for (std::uint32_t k = 0; k < rings.size(); ++k) {
         const std::vector<GPoint>& r = rings[k];
@@ -166,8 +180,8 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
     // touched[k * n + j]: rings k and j meet at a point.
     const std::size_t n = rings.size();
-    std::vector<unsigned char> touched(n > 1 ? n * n : 0, 0);
-    std::vector<const Edge*> active;
+    touched.assign(n > 1 ? n * n : 0, 0);
+    active.clear();
     for (const Edge& e : edges) {
         std::size_t keep = 0;
         for (const Edge* a : active)
@@ -193,8 +207,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     }
     // Rings that do not meet lie wholly inside or outside each other: one point tells. Rings that
     // touch are surveyed by every vertex and edge midpoint.
-    std::vector<Box> boxes;
-    boxes.reserve(n);
+    boxes.clear();
     for (const auto& r : rings) boxes.push_back(BoxOf(r));
     auto inside = [&](std::size_t k, std::size_t j, bool* anyIn, bool* anyOut) {  // ring k against ring j
         if (touched.empty() || !touched[k * n + j]) {
