@@ -2,10 +2,13 @@
 // polygon library's engine, on the library's 1e-8 grid about the operands' centre) and on
 // Boost.Geometry; point and polygon containment on growing outlines against Boost.Geometry's
 // within; and the union of many member outlines.
+// The Boost side as the polygon library used to configure it, for comparison with before.
 #define BOOST_GEOMETRY_NO_ROBUSTNESS
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>

@@ -89,7 +89,7 @@ private:
         if (std::max(a.x(), b.x()) + m < std::min(c.x(), d.x()) || std::max(c.x(), d.x()) + m < std::min(a.x(), b.x()) ||
             std::max(a.y(), b.y()) + m < std::min(c.y(), d.y()) || std::max(c.y(), d.y()) + m < std::min(a.y(), b.y()))
             return false;
-        auto apart = [m](const Archi_point& p, const Archi_point& q, const Archi_point& r, const Archi_point& t) {
+        auto apart = [](const Archi_point& p, const Archi_point& q, const Archi_point& r, const Archi_point& t) {
             const double ux = q.x() - p.x(), uy = q.y() - p.y();
             const double len = std::sqrt(ux * ux + uy * uy);
             if (!(len > 0)) return false;

@@ -5,16 +5,12 @@
 #include "platform/geometry/Polygon2DData.hpp"
 
 #include <algorithm>
-#include <cassert>  // before the hidden-visibility block: libc's assert handler must stay visible
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <list>
 #include <memory>
-#include <queue>
-#include <set>
-#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,16 +20,22 @@
 // comparisons can absorb. The buffer is the only Boost operation left; booleans run on Clipper.
 #define BOOST_GEOMETRY_NO_ROBUSTNESS
 #define BOOST_ALLOW_DEPRECATED_HEADERS  // Boost.Math pulls in one of its own deprecated headers
+// This file is compiled with hidden visibility (see platform/CMakeLists.txt), which keeps
+// Boost's instantiations out of the library's exports; the library's own calls are exported
+// by name.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC visibility push(hidden)  // keep Boost's instantiations out of the library's exports
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
-#pragma GCC visibility pop
 #pragma GCC diagnostic pop
-#include <polyclipping/clipper.hpp>  // a shared library of its own: its classes keep their visibility
+// Clipper is a shared library of its own: its classes keep their default visibility.
+#pragma GCC visibility push(default)
+#include <polyclipping/clipper.hpp>
+#pragma GCC visibility pop
 
 #include "platform/geometry/PolygonGrid.hpp"
 #include "platform/gsroot/GSMemory.hpp"
