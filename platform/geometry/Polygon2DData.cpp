@@ -632,9 +632,12 @@ class Overlay {
 public:
     // a op b into out (outlines counter-clockwise, holes clockwise, closed); false when Clipper
     // refuses the coordinates. Areas, when asked for, receive the grid areas of both operands
-    // and of the result, in square units.
+    // and of the result, in square units. Holes lie inside their outlines and apart (the
+    // record check), so even-odd filling needs no orientation of the rings; rings that may
+    // overlap (the buffer's) are filled by their winding instead.
     template <typename A, typename B>
-    bool Run(Op op, const A& a, const B& b, BMulti& out, double* areas) {
+    bool Run(Op op, const A& a, const B& b, BMulti& out, double* areas,
+             ClipperLib::PolyFillType fill = ClipperLib::pftEvenOdd) {
         std::size_t points = 0;
         bool first = true;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -661,6 +664,8 @@ public:
         pb_.clear();
         ForEach(a, [&](const BPolygon& p) { Load(p, pa_); });
         ForEach(b, [&](const BPolygon& p) { Load(p, pb_); });
+        if (areas) areas[0] = areas[1] = areas[2] = 0.0;
+        if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
         Node(pb_, pa_);
         Node(pa_, pb_);
         clipper_.Clear();
@@ -671,9 +676,7 @@ public:
             const ClipperLib::ClipType type = op == Op::Union          ? ClipperLib::ctUnion
                                               : op == Op::Intersection ? ClipperLib::ctIntersection
                                                                        : ClipperLib::ctDifference;
-            // Holes are inside their outlines and apart (the record check), so even-odd filling
-            // needs no orientation of the input rings.
-            if (!clipper_.Execute(type, tree_, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd)) return false;
+            if (!clipper_.Execute(type, tree_, fill, fill)) return false;
         } catch (const ClipperLib::clipperException&) {
             return false;
         }
@@ -1013,17 +1016,38 @@ void DropCollinear(BRing& ring) {
     ring.push_back(pts.front());
 }
 
-template <typename Geometry>
-void Buffer(const Geometry& in, double distance, BMulti& out) {
+// The polygon grown by distance (shrunk when negative), computed about its first point so
+// that far from the origin the buffer keeps its digits.
+void Buffer(const BPolygon& in, double distance, BMulti& out) {
+    out.clear();
+    if (in.outer().empty()) return;
+    const double ox = in.outer()[0].x(), oy = in.outer()[0].y();
+    auto shifted = [](const BRing& r, double dx, double dy, BRing& to) {
+        to.clear();
+        for (const BPoint& p : r) to.emplace_back(p.x() + dx, p.y() + dy);
+    };
+    BPolygon local;
+    shifted(in.outer(), -ox, -oy, local.outer());
+    for (const BRing& r : in.inners()) {
+        local.inners().emplace_back();
+        shifted(r, -ox, -oy, local.inners().back());
+    }
     bg::strategy::buffer::distance_symmetric<double> dist(distance);
     bg::strategy::buffer::side_straight side;
     bg::strategy::buffer::join_miter join(MiterLimit);
     bg::strategy::buffer::end_flat end;
     bg::strategy::buffer::point_square point;
-    bg::buffer(in, out, dist, side, join, end, point);
-    for (BPolygon& p : out) {
+    BMulti grown;
+    bg::buffer(local, grown, dist, side, join, end, point);
+    for (BPolygon& p : grown) {
         DropCollinear(p.outer());
         for (BRing& r : p.inners()) DropCollinear(r);
+        out.emplace_back();
+        shifted(p.outer(), ox, oy, out.back().outer());
+        for (const BRing& r : p.inners()) {
+            out.back().inners().emplace_back();
+            shifted(r, ox, oy, out.back().inners().back());
+        }
     }
 }
 
@@ -1312,10 +1336,14 @@ GSErrCode ResizePolygon2DDataContour(const Polygon2DData& poly, Int32 contourInd
             std::vector<Contour> outline(contours.begin(), contours.begin() + 1);
             ToBoost(outline, w.a, w.index);
             if (w.a.outer().empty()) return NoError;
-            if (distance == 0.0)
+            if (distance == 0.0) {
                 w.out.push_back(w.a);
-            else
-                Buffer(w.a, distance, w.out);
+            } else {
+                // The buffer's rings put on the grid as every result is.
+                BMulti grown;
+                Buffer(w.a, distance, grown);
+                if (!w.overlay.Run(Op::Union, grown, BPolygon(), w.out, nullptr, ClipperLib::pftNonZero)) return ErrParam;
+            }
             for (std::size_t k = 1; k < contours.size() && !w.out.empty(); ++k) {
                 if (!Encloses(contours[k])) continue;
                 BRing ring;

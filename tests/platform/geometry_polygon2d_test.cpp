@@ -353,6 +353,28 @@ TEST(PolygonBooleans, MemberRectanglesAreRightRotatedAndFarFromTheOrigin) {
             }
 }
 
+TEST(PolygonResize, MembersResizeAndOffsetAlikeTurnedAndFarFromTheOrigin) {
+    // A 45 x 600 member grown and shrunk by 5 mm (square corners), and its first edge moved in.
+    const double w = 0.045, h = 0.6, d = 0.005;
+    for (double angle : {0.0, Pi / 6, 2.0})
+        for (double off : {0.0, 1e5, 6e6}) {
+            SCOPED_TRACE(testing::Message() << "angle " << angle << ", at " << off);
+            const Geometry::Polygon2DData rec = MakeRecord({Placed(Rect(0, 0, w, h), angle, off, off)});
+            for (double dist : {d, -d}) {
+                GS::VAArray<Geometry::Polygon2DData> out(50);
+                ASSERT_EQ(Geometry::ResizePolygon2DDataContour(rec, 1, dist, &out), NoError);
+                ASSERT_EQ(out.GetSize(), 1u);
+                EXPECT_NEAR(AreaOf(out[1]), (w + 2 * dist) * (h + 2 * dist), 2e-8);
+                EXPECT_EQ(Geometry::CheckPolygon2DData(out[1]), NoError);
+            }
+            GS::VAArray<Geometry::Polygon2DData> out(50);
+            ASSERT_EQ(Geometry::OffsetPolygon2DDataEdge(rec, 1, d, &out), NoError);
+            ASSERT_EQ(out.GetSize(), 1u);
+            EXPECT_NEAR(AreaOf(out[1]), w * (h - d), 2e-8);
+            EXPECT_EQ(Geometry::CheckPolygon2DData(out[1]), NoError);
+        }
+}
+
 TEST(PolygonRecord, ASmallSquareFarFromTheOriginMeasuresAsAtTheOrigin) {
     // 0.1 mm squares listed clockwise: orientation reverses them and their union is the square.
     for (double at : {0.0, 1e5, 1e6, 6e6}) {
