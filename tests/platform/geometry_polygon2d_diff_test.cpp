@@ -18,39 +18,12 @@
 
 #include "platform/geometry/Polygon2DData.hpp"
 #include "platform/gsroot/GSMemory.hpp"
+#include "platform/polygon_records.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
-struct V {
-    double x, y, sweep = 0.0;  // sweep of the edge that starts here
-};
-using Contour = std::vector<V>;
+using namespace polygon_records;
 using Shape = std::vector<Contour>;  // outline, then holes
-
-Geometry::Polygon2DData MakeRecord(const Shape& contours) {
-    Int32 nv = 0, na = 0;
-    for (const auto& c : contours) {
-        nv += static_cast<Int32>(c.size()) + 1;
-        for (const V& v : c) na += v.sweep != 0.0;
-    }
-    const Int32 nc = static_cast<Int32>(contours.size());
-    Geometry::Polygon2DData rec;
-    Geometry::InitPolygon2DData(&rec, nv, BMAllocateHandle((nv + 1) * 16, ALLOCATE_CLEAR, 0), na,
-                                BMAllocateHandle((na + 1) * 16, ALLOCATE_CLEAR, 0), nc,
-                                BMAllocateHandle((nc + 1) * 4, ALLOCATE_CLEAR, 0));
-    Int32 c = 0, a = 0, k = 0;
-    for (const auto& ct : contours) {
-        for (std::size_t i = 0; i <= ct.size(); ++i) {
-            const V& v = ct[i % ct.size()];
-            Geometry::Coords(rec)[++c] = {v.x, v.y};
-            if (i < ct.size() && v.sweep != 0.0) Geometry::Arcs(rec)[++a] = {c, c + 1, v.sweep};
-        }
-        Geometry::ContourEnds(rec)[++k] = static_cast<UInt32>(c);
-    }
-    return rec;
-}
 
 // A contour's points with every arc cut into chords of at most 0.2 degrees: the reference
 // engine sees the arcs as fine polygons.
@@ -168,8 +141,6 @@ Summary Summarise(const GEOSContextHandle_t h, const GEOSGeometry* g, double tol
 using Rng = std::mt19937_64;
 
 double Uniform(Rng& rng, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
-
-Contour Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
 // Two members: sizes in millimetre steps as framing has them, placed as the case says.
 std::pair<Shape, Shape> Members(Rng& rng) {
