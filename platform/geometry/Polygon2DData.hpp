@@ -24,7 +24,11 @@
 // MaxRecordChords chords, and its contours form a region: each encloses an area, none crosses
 // or touches itself or runs straight back along an edge, contours cross nowhere and share no
 // stretch of edge, and every hole lies inside the outline and outside the other holes. These
-// questions are decided exactly on a grid of 1e-8 steps, as are the booleans themselves.
+// questions are decided exactly on a grid of 1e-8 steps, as are the booleans themselves. A
+// vertex within four steps of the other operand's edge counts as lying on it, so that members
+// that touch meet exactly; result vertices that are input vertices keep their coordinates,
+// crossings lie on the grid. Every result is a well-formed record in this sense, so results
+// of one call can be handed to the next; pieces of one result do not overlap.
 //
 // The calls answer NoError, or ErrParam for a malformed record or argument (nothing is
 // appended to the result then). Results are appended to the caller's array; a record owns

@@ -38,7 +38,7 @@ TEST(Polygon, CopiesAreDeepAndOwnTheirHoles) {
     EXPECT_EQ(a.hole(1).vertex(0).x(), 1);
     EXPECT_EQ(a.vertex(0).x(), 0);
     EXPECT_TRUE(b.hole(1).is_hole());
-    const Archi_polygon& same = a;  // through a reference, so that the compiler lets the self-assignment be
+    const Archi_polygon& same = a;  // (a reference, so that no compiler warns of the self-assignment)
     a = same;                       // self-assignment keeps everything
     EXPECT_EQ(a.hole_count(), 1);
     EXPECT_EQ(a.contour_size(0), 4);
