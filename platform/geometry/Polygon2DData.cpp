@@ -681,7 +681,8 @@ public:
             return false;
         }
         double outArea = 0.0;
-        for (int i = 0; i < tree_.ChildCount(); ++i) Emit(*tree_.Childs[i], out, outArea);
+        for (int i = 0; i < tree_.ChildCount(); ++i)
+            if (!Emit(*tree_.Childs[i], out, outArea)) return false;
         if (areas) {
             areas[0] = AreaOf(pa_);
             areas[1] = AreaOf(pb_);
@@ -866,7 +867,7 @@ private:
     // pass through a point twice (two lobes meeting at a corner, or a hole closed against the
     // outline); they are cut there into loops, so that no ring of a result touches itself:
     // loops that turn as the outline does are outlines, the others holes.
-    void Emit(const ClipperLib::PolyNode& node, BMulti& out, double& area) {
+    bool Emit(const ClipperLib::PolyNode& node, BMulti& out, double& area) {
         outlines_.clear();
         holes_.clear();
         islands_.clear();
@@ -882,35 +883,42 @@ private:
         };
         sort(node.Contour, true);
         for (const ClipperLib::PolyNode* hole : node.Childs) sort(hole->Contour, false);
-        const std::size_t first = out.size();
-        for (const GRing& o : outlines_) {
-            out.emplace_back();
-            ToRing(o, out.back().outer());
-            area += static_cast<double>(Grid::TwiceArea(o)) / 2.0 / (Grid::StepsPerUnit * Grid::StepsPerUnit);
-        }
-        for (const GRing& h : holes_) {
-            std::size_t owner = first;
-            if (outlines_.size() > 1)  // the lobe that holds the hole: asked of a point not on the lobe
-                for (std::size_t k = 0; k < outlines_.size(); ++k) {
+        // One group of rings per result polygon: each outline with the holes it holds, and
+        // each island on its own.
+        groups_.assign(outlines_.size(), {});
+        for (std::size_t k = 0; k < outlines_.size(); ++k) groups_[k].push_back(std::move(outlines_[k]));
+        for (GRing& h : holes_) {
+            std::size_t owner = 0;
+            if (groups_.size() > 1)  // the lobe that holds the hole: asked of a point not on the lobe
+                for (std::size_t k = 0; k < groups_.size(); ++k) {
                     int at = 0;
-                    for (std::size_t i = 0; i < h.size() && at == 0; ++i) at = Grid::Locate(outlines_[k], h[i]);
+                    for (std::size_t i = 0; i < h.size() && at == 0; ++i) at = Grid::Locate(groups_[k][0], h[i]);
                     if (at > 0) {
-                        owner = first + k;
+                        owner = k;
                         break;
                     }
                 }
-            if (owner >= out.size()) continue;
-            out[owner].inners().emplace_back();
-            ToRing(h, out[owner].inners().back());
-            area += static_cast<double>(Grid::TwiceArea(h)) / 2.0 / (Grid::StepsPerUnit * Grid::StepsPerUnit);
+            if (owner < groups_.size()) groups_[owner].push_back(std::move(h));
         }
-        for (const GRing& i : islands_) {
+        for (GRing& i : islands_) groups_.push_back({std::move(i)});
+        const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
+        for (std::vector<GRing>& rings : groups_) {
+            // Clipper may leave a hole against an edge of its outline: joined into it here, and
+            // a result that still is no region is refused rather than handed on.
+            if (!Grid::MendRegion(rings)) return false;
             out.emplace_back();
-            ToRing(i, out.back().outer());
-            area += static_cast<double>(Grid::TwiceArea(i)) / 2.0 / (Grid::StepsPerUnit * Grid::StepsPerUnit);
+            ToRing(rings[0], out.back().outer());
+            area += static_cast<double>(Grid::TwiceArea(rings[0])) / 2.0 / unit2;
+            for (std::size_t k = 1; k < rings.size(); ++k) {
+                out.back().inners().emplace_back();
+                ToRing(rings[k], out.back().inners().back());
+                area += static_cast<double>(Grid::TwiceArea(rings[k])) / 2.0 / unit2;
+            }
         }
         for (const ClipperLib::PolyNode* hole : node.Childs)
-            for (const ClipperLib::PolyNode* island : hole->Childs) Emit(*island, out, area);
+            for (const ClipperLib::PolyNode* island : hole->Childs)
+                if (!Emit(*island, out, area)) return false;
+        return true;
     }
 
     // The area of an operand of one polygon: its outline less its holes, however they turn.
@@ -926,6 +934,7 @@ private:
     SnapTable snaps_;
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
+    std::vector<std::vector<GRing>> groups_;
     GRing ring_;
     struct Insert {
         std::size_t edge;

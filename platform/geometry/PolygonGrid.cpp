@@ -111,6 +111,58 @@ Wide TwiceArea(const std::vector<GPoint>& ring) {
 
 int Locate(const std::vector<GPoint>& ring, GPoint p) { return Locate(ring, p, false); }
 
+namespace {
+
+// Ring b joined into ring a along an edge that a runs P→Q and b runs Q→P; false when they
+// share no such edge.
+bool JoinAlongSharedEdge(std::vector<GPoint>& a, const std::vector<GPoint>& b) {
+    const std::size_t m = a.size(), n = b.size();
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!(a[i] == b[(j + 1) % n] && a[(i + 1) % m] == b[j])) continue;
+            std::vector<GPoint> joined(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(i) + 1);  // .. P
+            for (std::size_t k = 2; k < n; ++k) joined.push_back(b[(j + k) % n]);                     // b after P, before Q
+            joined.insert(joined.end(), a.begin() + static_cast<std::ptrdiff_t>(i) + 1, a.end());    // Q ..
+            a.swap(joined);
+            return true;
+        }
+    return false;
+}
+
+// Drops the spikes of a ring: a point whose neighbours are the same point goes with one of them.
+void DropSpikes(std::vector<GPoint>& r) {
+    for (bool changed = true; changed && r.size() >= 3;) {
+        changed = false;
+        const std::size_t m = r.size();
+        for (std::size_t k = 0; k < m; ++k)
+            if (r[(k + m - 1) % m] == r[(k + 1) % m]) {
+                const std::size_t next = (k + 1) % m;
+                r.erase(r.begin() + static_cast<std::ptrdiff_t>(std::max(k, next)));
+                r.erase(r.begin() + static_cast<std::ptrdiff_t>(std::min(k, next)));
+                changed = true;
+                break;
+            }
+    }
+}
+
+}  // namespace
+
+bool MendRegion(std::vector<std::vector<GPoint>>& rings) {
+    for (std::size_t guard = 0; guard <= rings.size(); ++guard) {
+        if (FormsRegion(rings)) return true;
+        bool joined = false;
+        for (std::size_t a = 0; a < rings.size() && !joined; ++a)
+            for (std::size_t b = std::max<std::size_t>(a + 1, 1); b < rings.size() && !joined; ++b)
+                if (JoinAlongSharedEdge(rings[a], rings[b])) {
+                    DropSpikes(rings[a]);
+                    rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(b));
+                    joined = true;
+                }
+        if (!joined) return false;
+    }
+    return FormsRegion(rings);
+}
+
 void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops) {
     loops.clear();
     // Most rings pass each point once: a small ring is compared pair by pair, a larger one

@@ -38,6 +38,12 @@ __int128 TwiceArea(const std::vector<GPoint>& ring);
 // Consecutive repeated points are dropped from the rings first.
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings);
 
+// Makes the rings of one polygon (outline first, holes after) form a region where an overlay
+// left a hole sharing a whole edge with the outline or with another hole: the two are joined
+// along that edge (and the spikes the join leaves are dropped). False when they still do not
+// form a region.
+bool MendRegion(std::vector<std::vector<GPoint>>& rings);
+
 // 1 when p lies inside the ring, 0 on it, -1 outside.
 int Locate(const std::vector<GPoint>& ring, GPoint p);
 

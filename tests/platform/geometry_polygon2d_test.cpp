@@ -506,6 +506,22 @@ TEST(PolygonOffsetEdge, AnArcEdgeStaysConcentric) {
     EXPECT_DOUBLE_EQ(std::fabs(Geometry::Arcs(out[1])[1].arcAngle), Pi);
 }
 
+TEST(PolygonOffsetEdge, ABandAgainstAStraightRunLeavesANotchNotAHoleOnTheEdge) {
+    // The edge (2.25,-1.75)-(1,-1.75) runs on in a straight line to (0.25,-1.75), and an arc
+    // meets it at the other end: both neighbours are joined square, so the band is the
+    // rectangle over the edge. Clipper leaves it as a hole sharing the edge with the outline;
+    // the result must be the notch.
+    const Geometry::Polygon2DData rec = MakeRecord(
+        {{{0.25, 1, -2.78291}, {2.25, -1.75}, {1, -1.75}, {0.25, -1.75, 2.39668}, {0, -1.5}, {0.5, -0.75}}});
+    const double d = 0.70786177176750997;
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    ASSERT_EQ(Geometry::OffsetPolygon2DDataEdge(rec, 2, d, &out), NoError);
+    ASSERT_EQ(out.GetSize(), 1u);
+    EXPECT_EQ(out[1].nContours, 1);
+    EXPECT_EQ(Geometry::CheckPolygon2DData(out[1]), NoError);
+    EXPECT_NEAR(AreaOf(out[1]), AreaOf(rec) - 1.25 * d, 1e-6);
+}
+
 TEST(PolygonOffsetEdge, RefusesClosingRepeatsAndIndexesOutside) {
     Geometry::Polygon2DData rec = MakeRecord({Rect(0, 0, 1, 1), Rect(0.2, 0.2, 0.4, 0.4)});
     for (Int32 bad : {0, 5, 10, 11, -3}) {
