@@ -776,15 +776,45 @@ private:
         using ClipperLib::IntPoint;
         const double tol = NodeSteps;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
+        if (into.empty()) return;
+        // Only the points of `from` near the box of `into` can meet it; they are put in buckets
+        // by x, about one point a bucket.
+        ClipperLib::cInt x0 = into[0].empty() ? 0 : into[0][0].X, x1 = x0;
+        ClipperLib::cInt y0 = into[0].empty() ? 0 : into[0][0].Y, y1 = y0;
+        for (const ClipperLib::Path& path : into)
+            for (const IntPoint& q : path) {
+                x0 = std::min(x0, q.X);
+                x1 = std::max(x1, q.X);
+                y0 = std::min(y0, q.Y);
+                y1 = std::max(y1, q.Y);
+            }
         points_.clear();
-        for (const ClipperLib::Path& path : from) points_.insert(points_.end(), path.begin(), path.end());
-        if (points_.empty() || into.empty()) return;
-        std::sort(points_.begin(), points_.end(), [](const IntPoint& p, const IntPoint& q) { return p.X < q.X; });
-        // The points of `from` whose x lies in [lo, hi].
-        auto within = [&](ClipperLib::cInt lo, ClipperLib::cInt hi, auto visit) {
-            auto it = std::lower_bound(points_.begin(), points_.end(), lo,
-                                       [](const IntPoint& p, ClipperLib::cInt x) { return p.X < x; });
-            for (; it != points_.end() && it->X <= hi; ++it) visit(*it);
+        for (const ClipperLib::Path& path : from)
+            for (const IntPoint& q : path)
+                if (q.X >= x0 - reach && q.X <= x1 + reach && q.Y >= y0 - reach && q.Y <= y1 + reach) points_.push_back(q);
+        if (points_.empty()) return;
+        ClipperLib::cInt lo = points_[0].X, hi = lo;
+        for (const IntPoint& q : points_) {
+            lo = std::min(lo, q.X);
+            hi = std::max(hi, q.X);
+        }
+        const std::size_t buckets = points_.size();
+        const ClipperLib::cInt width = (hi - lo) / static_cast<ClipperLib::cInt>(buckets) + 1;
+        auto bucket = [&](ClipperLib::cInt x) {
+            return static_cast<std::size_t>(std::clamp<ClipperLib::cInt>((x - lo) / width, 0,
+                                                                         static_cast<ClipperLib::cInt>(buckets) - 1));
+        };
+        bucketStart_.assign(buckets + 1, 0);
+        for (const IntPoint& q : points_) ++bucketStart_[bucket(q.X) + 1];
+        for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
+        bucketed_.resize(points_.size());
+        fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+        for (const IntPoint& q : points_) bucketed_[fill_[bucket(q.X)]++] = q;
+        // The points of `from` whose x lies in [from, to].
+        auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
+            if (b < lo || a > hi) return;
+            for (std::size_t k = bucketStart_[bucket(a)], end = bucketStart_[bucket(b) + 1]; k < end; ++k)
+                if (bucketed_[k].X >= a && bucketed_[k].X <= b) visit(bucketed_[k]);
         };
         for (ClipperLib::Path& path : into) {
             for (IntPoint& p : path)
@@ -942,7 +972,8 @@ private:
         ClipperLib::IntPoint point;
     };
     std::vector<Insert> inserts_;
-    ClipperLib::Path points_;
+    ClipperLib::Path points_, bucketed_;
+    std::vector<std::size_t> bucketStart_, fill_;
     ClipperLib::Paths pa_, pb_;
     ClipperLib::Clipper clipper_;
     ClipperLib::PolyTree tree_;
