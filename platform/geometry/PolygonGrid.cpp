@@ -214,14 +214,21 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         }
         total += m;
     }
-    // Every pair of edges whose boxes meet, found through buckets over x (about one edge a
-    // bucket): each edge goes into the buckets its box spans, and a pair is tested in the
-    // bucket where the later of their left sides falls, so once.
-    // Working storage kept from call to call on the thread.
-    thread_local std::vector<Edge> edges;
-    thread_local std::vector<unsigned char> touched;
-    thread_local std::vector<std::uint32_t> start, fill, members;
-    thread_local std::vector<Box> boxes;
+    // Every pair of edges whose boxes meet, found by sweeping the boxes from left to right.
+    // Working storage kept from call to call on the thread (looked up once: in a shared
+    // library every use of a thread-local costs a call).
+    struct Scratch {
+        std::vector<Edge> edges;
+        std::vector<unsigned char> touched;
+        std::vector<const Edge*> active;
+        std::vector<Box> boxes;
+    };
+    thread_local Scratch scratch;
+    Scratch& w = scratch;
+    std::vector<Edge>& edges = w.edges;
+    std::vector<unsigned char>& touched = w.touched;
+    std::vector<const Edge*>& active = w.active;
+    std::vector<Box>& boxes = w.boxes;
     edges.clear();
     edges.reserve(total);
     for (std::uint32_t k = 0; k < rings.size(); ++k) {
@@ -231,46 +238,38 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
         }
     }
-    std::int64_t lo = edges[0].x0, hi = edges[0].x1;
-    for (const Edge& e : edges) {
-        lo = std::min(lo, e.x0);
-        hi = std::max(hi, e.x1);
-    }
-    const std::size_t count = edges.size();
-    const std::int64_t width = (hi - lo) / static_cast<std::int64_t>(count) + 1;
-    auto bucket = [&](std::int64_t x) { return static_cast<std::size_t>((x - lo) / width); };
-    start.assign(count + 2, 0);
-    for (const Edge& e : edges)
-        for (std::size_t b = bucket(e.x0), last = bucket(e.x1); b <= last; ++b) ++start[b + 1];
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    members.resize(start.back());
-    fill.assign(start.begin(), start.end() - 1);
-    for (std::uint32_t i = 0; i < count; ++i)
-        for (std::size_t b = bucket(edges[i].x0), last = bucket(edges[i].x1); b <= last; ++b) members[fill[b]++] = i;
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
     // touched[k * n + j]: rings k and j meet at a point.
     const std::size_t n = rings.size();
     touched.assign(n > 1 ? n * n : 0, 0);
-    for (std::size_t b = 0; b + 1 < start.size(); ++b)
-        for (std::uint32_t u = start[b]; u < start[b + 1]; ++u)
-            for (std::uint32_t w = u + 1; w < start[b + 1]; ++w) {
-                const Edge& a = edges[members[u]];
-                const Edge& e = edges[members[w]];
-                if (bucket(std::max(a.x0, e.x0)) != b) continue;  // tested in another bucket
-                if (a.x1 < e.x0 || e.x1 < a.x0 || a.y1 < e.y0 || a.y0 > e.y1) continue;
-                const std::vector<GPoint>& ra = rings[a.ring];
-                const std::vector<GPoint>& re = rings[e.ring];
-                if (a.ring == e.ring) {
-                    const std::size_t m = ra.size();
-                    if ((a.index + 1) % m == e.index || (e.index + 1) % m == a.index) continue;  // neighbours
-                }
-                const Meeting meet =
-                    Classify(ra[a.index], ra[(a.index + 1) % ra.size()], re[e.index], re[(e.index + 1) % re.size()]);
-                if (meet == Meeting::Bad) return false;
-                if (meet == Meeting::Touch) {
-                    if (a.ring == e.ring) return false;  // a ring that meets itself
-                    touched[a.ring * n + e.ring] = touched[e.ring * n + a.ring] = 1;
-                }
+    active.clear();
+    unsigned char* touches = touched.data();
+    for (const Edge& e : edges) {
+        std::size_t keep = 0;
+        const Edge** live = active.data();
+        for (std::size_t k = 0, m = active.size(); k < m; ++k)
+            if (live[k]->x1 >= e.x0) live[keep++] = live[k];
+        active.resize(keep);
+        live = active.data();
+        for (std::size_t k = 0; k < keep; ++k) {
+            const Edge* a = live[k];
+            if (a->y1 < e.y0 || a->y0 > e.y1) continue;
+            const std::vector<GPoint>& ra = rings[a->ring];
+            const std::vector<GPoint>& re = rings[e.ring];
+            if (a->ring == e.ring) {
+                const std::size_t m = ra.size();
+                if ((a->index + 1) % m == e.index || (e.index + 1) % m == a->index) continue;  // neighbours
             }
+            const Meeting meet = Classify(ra[a->index], ra[(a->index + 1) % ra.size()], re[e.index],
+                                          re[(e.index + 1) % re.size()]);
+            if (meet == Meeting::Bad) return false;
+            if (meet == Meeting::Touch) {
+                if (a->ring == e.ring) return false;  // a ring that meets itself
+                touches[a->ring * n + e.ring] = touches[e.ring * n + a->ring] = 1;
+            }
+        }
+        active.push_back(&e);
+    }
     // Rings that do not meet lie wholly inside or outside each other: one point tells. Rings that
     // touch are surveyed by every vertex and edge midpoint.
     boxes.clear();
