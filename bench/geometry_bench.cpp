@@ -1,7 +1,8 @@
-// Polygon operations: the host bridge against the same operation straight on Boost.Geometry,
-// point containment on growing outlines, and the union of many member outlines.
-//
-// The Boost side is configured as the polygon library configures it.
+// Polygon operations: the host bridge against the same operation straight on Clipper (the
+// polygon library's engine, on the library's 1e-8 grid about the operands' centre) and on
+// Boost.Geometry; point and polygon containment on growing outlines against Boost.Geometry's
+// within; and the union of many member outlines.
+// The Boost side as the polygon library used to configure it, for comparison with before.
 #define BOOST_GEOMETRY_NO_ROBUSTNESS
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #pragma GCC diagnostic push
@@ -15,6 +16,7 @@
 #pragma GCC diagnostic pop
 
 #include <benchmark/benchmark.h>
+#include <polyclipping/clipper.hpp>
 
 #include <cmath>
 #include <numbers>
@@ -109,17 +111,53 @@ void direct(benchmark::State& state, const std::vector<XY>& a, const std::vector
     }
 }
 
+// The operands on the grid about the centre of their box, as the library hands them to Clipper.
+void direct_clipper(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
+    double x0 = a[0].x, x1 = x0, y0 = a[0].y, y1 = y0;
+    for (const auto* v : {&a, &b})
+        for (const XY& q : *v) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+    const auto cx = std::llround((x0 / 2 + x1 / 2) * 1e8), cy = std::llround((y0 / 2 + y1 / 2) * 1e8);
+    auto path = [&](const std::vector<XY>& v) {
+        ClipperLib::Path p;
+        for (const XY& q : v) p.emplace_back(std::llround(q.x * 1e8) - cx, std::llround(q.y * 1e8) - cy);
+        return p;
+    };
+    const ClipperLib::Path pa = path(a), pb = path(b);
+    const ClipperLib::ClipType type = op == Union ? ClipperLib::ctUnion
+                                      : op == Intersection ? ClipperLib::ctIntersection
+                                                           : ClipperLib::ctDifference;
+    ClipperLib::Clipper clipper;
+    ClipperLib::PolyTree out;
+    for (auto _ : state) {
+        clipper.Clear();
+        clipper.PreserveCollinear(true);
+        clipper.AddPath(pa, ClipperLib::ptSubject, true);
+        clipper.AddPath(pb, ClipperLib::ptClip, true);
+        clipper.Execute(type, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        benchmark::DoNotOptimize(out.Total());
+    }
+}
+
 const std::vector<XY> wavy_a = wavy(1000, 0.0, 0.0), wavy_b = wavy(1000, 4.0, 1.0);
 
 void BM_Members_Bridge(benchmark::State& s) { bridge(s, stud, nog, static_cast<Op>(s.range(0))); }
 void BM_Members_Boost(benchmark::State& s) { direct(s, stud, nog, static_cast<Op>(s.range(0))); }
+void BM_Members_Clipper(benchmark::State& s) { direct_clipper(s, stud, nog, static_cast<Op>(s.range(0))); }
+void BM_Wavy1000_Clipper(benchmark::State& s) { direct_clipper(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
 void BM_Wavy1000_Bridge(benchmark::State& s) { bridge(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
 void BM_Wavy1000_Boost(benchmark::State& s) { direct(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
 
 // 0 union, 1 intersection, 2 subtraction; each bridge run next to its direct run.
 BENCHMARK(BM_Members_Bridge)->DenseRange(0, 2);
+BENCHMARK(BM_Members_Clipper)->DenseRange(0, 2);
 BENCHMARK(BM_Members_Boost)->DenseRange(0, 2);
 BENCHMARK(BM_Wavy1000_Bridge)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wavy1000_Clipper)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wavy1000_Boost)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // Containment of a point inside and of one outside (in a bay of the outline, within its box)
@@ -137,6 +175,43 @@ void BM_ContainsPoint(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_ContainsPoint)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+// The same two points asked of Boost.Geometry's within on the same outline.
+void BM_ContainsPoint_BoostWithin(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const BPolygon p = to_boost(wavy(n, 0.0, 0.0));
+    const double a = 3 * std::numbers::pi / 34;
+    const BPoint inside(1.0, 0.5), outside(9.6 * std::cos(a), 9.6 * std::sin(a));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bg::within(inside, p));
+        benchmark::DoNotOptimize(bg::within(outside, p));
+    }
+}
+BENCHMARK(BM_ContainsPoint_BoostWithin)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+
+// A stud-sized rectangle inside the wavy outline, and one reaching out of it.
+const std::vector<XY> small_inside = {{1, 0.5}, {1.045, 0.5}, {1.045, 2.9}, {1, 2.9}};
+const std::vector<XY> small_across = {{8, 0.5}, {8.045, 0.5}, {8.045, 0.5 + 2.4}, {8, 2.9}};
+void BM_ContainsPolygon(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const Archi_polygon p = to_archi(wavy(n, 0.0, 0.0));
+    const Archi_polygon in = to_archi(small_inside), across = to_archi(small_across);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.contains_polygon(in));
+        benchmark::DoNotOptimize(p.contains_polygon(across));
+    }
+}
+BENCHMARK(BM_ContainsPolygon)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+void BM_ContainsPolygon_BoostWithin(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const BPolygon p = to_boost(wavy(n, 0.0, 0.0));
+    const BPolygon in = to_boost(small_inside), across = to_boost(small_across);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bg::within(in, p));
+        benchmark::DoNotOptimize(bg::within(across, p));
+    }
+}
+BENCHMARK(BM_ContainsPolygon_BoostWithin)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
 
 // Frames of a plate and nine studs each, side by side: every frame unites into one outline.
 void BM_UniteAll(benchmark::State& state) {

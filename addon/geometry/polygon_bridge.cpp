@@ -78,25 +78,25 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     for_each_contour([&](const Archi_path::vertex_view vertices) {
         const int m = vertices.size();
         const Int32 first = c + 1;
-        // Twice the signed area, summed edge by edge from the first vertex round to it.
+        // Twice the signed area, summed edge by edge about the first vertex, so that far from
+        // the origin the products do not cancel each other out.
         double twice = 0.0;
         const double x0 = vertices[0].x(), y0 = vertices[0].y();
-        double px = x0, py = y0;
+        double px = 0.0, py = 0.0;
         if (k == 0) box = {x0, y0, x0, y0};
         for (int v = 0; v < m; ++v) {
             const Archi_path_point& p = vertices[v];
             const double x = p.x(), y = p.y();
             coords[++c] = {x, y};
-            if (v > 0) twice += px * y - x * py;
-            px = x;
-            py = y;
+            twice += px * (y - y0) - (x - x0) * py;
+            px = x - x0;
+            py = y - y0;
             box.xMin = std::min(box.xMin, x);
             box.xMax = std::max(box.xMax, x);
             box.yMin = std::min(box.yMin, y);
             box.yMax = std::max(box.yMax, y);
             if (p.angle() != 0.0 && m >= 2 && detail::sweep_is_arc(p.angle())) ++arc_count;
         }
-        twice += px * y0 - x0 * py;
         coords[++c] = coords[first];  // the closing repeat
         ends[++k] = static_cast<UInt32>(c);
         // Every coordinate is a factor of some term, so the sum is finite only when they all
@@ -184,7 +184,8 @@ void read_contour(Archi_path& path, const Geometry::Polygon2DData& record, Int32
 }  // namespace
 
 void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked) {
-    if (!checked && Geometry::CheckPolygon2DData(record) != NoError) throw Archi_except_geo("Polygon");
+    // Reading needs sound arrays, not a region: the polygon may hold any outline.
+    if (!checked && Geometry::CheckPolygon2DDataArrays(record) != NoError) throw Archi_except_geo("Polygon");
     const Geometry::PolyArc* arcs = Geometry::Arcs(record);
     for (Int32 a = 2; a <= record.nArcs; ++a)
         if (arcs[a].begIndex <= arcs[a - 1].begIndex) throw Archi_except_geo("Polygon");  // not in coordinate order

@@ -271,7 +271,7 @@ bool Archi_polygon::is_entered_by(const Archi_polygon& other) const {
                 edge_hit = j;
                 break;
             }
-            if (static_cast<const Archi_point&>(outline_.vertex(j)) == v) {
+            if (static_cast<const Archi_point&>(outline_.vertex(j)) == v) {  // as points: the sweep is not compared
                 vertex_hit = j;
                 break;
             }

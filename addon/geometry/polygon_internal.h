@@ -31,7 +31,9 @@ public:
 
 private:
     struct impl;
-    std::unique_ptr<impl> impl_;
+    const Archi_polygon& polygon_;
+    // The sight-line test, prepared at the first point that the crossings cannot answer.
+    mutable std::unique_ptr<impl> impl_;
 };
 
 // Points equal under Archi_point::operator== (x, y and z each equal at 6 decimals) share a

@@ -1,6 +1,8 @@
 // Polygons: orientation, bounding box, perimeter, area, containment, normals, corner
 // angles and mitre offsets.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -320,6 +322,138 @@ private:
     std::vector<arc> arcs_;
 };
 
+// Distance from p to the segment a-b, squared.
+double distance2(double px, double py, double ax, double ay, double bx, double by) {
+    const double ex = bx - ax, ey = by - ay, len2 = ex * ex + ey * ey;
+    const double t = len2 > 0 ? std::clamp(((px - ax) * ex + (py - ay) * ey) / len2, 0.0, 1.0) : 0.0;
+    const double cx = ax + t * ex - px, cy = ay + t * ey - py;
+    return cx * cx + cy * cy;
+}
+
+// Do the outline's chords keep clear of each other: no two that are not neighbours come
+// within the margin, and no chord runs back along its neighbour? Such an outline is simple
+// beyond any doubt of rounding. The chords' boxes are swept from left to right.
+bool chords_clear(const Archi_path::vertex_view v, double m) {
+    const int n = v.size();
+    if (n < 3) return false;
+    struct chord {
+        double ax, ay, bx, by, x0, x1, y0, y1;
+        int i;
+    };
+    std::vector<chord> chords(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double ax = v[i].x(), ay = v[i].y(), bx = v[(i + 1) % n].x(), by = v[(i + 1) % n].y();
+        chords[static_cast<std::size_t>(i)] = {ax, ay, bx, by, std::min(ax, bx) - m, std::max(ax, bx) + m,
+                                               std::min(ay, by) - m, std::max(ay, by) + m, i};
+    }
+    const double m2 = m * m;
+    for (const chord& c : chords) {  // neighbours: the far end of one must keep clear of the other
+        const chord& next = chords[static_cast<std::size_t>((c.i + 1) % n)];
+        if (distance2(c.ax, c.ay, next.ax, next.ay, next.bx, next.by) <= m2 ||
+            distance2(next.bx, next.by, c.ax, c.ay, c.bx, c.by) <= m2)
+            return false;
+    }
+    std::sort(chords.begin(), chords.end(), [](const chord& a, const chord& b) { return a.x0 < b.x0; });
+    std::vector<const chord*> active;
+    for (const chord& c : chords) {
+        std::size_t keep = 0;
+        for (const chord* a : active)
+            if (a->x1 >= c.x0) active[keep++] = a;
+        active.resize(keep);
+        for (const chord* a : active) {
+            if (a->y1 < c.y0 || a->y0 > c.y1) continue;
+            if ((a->i + 1) % n == c.i || (c.i + 1) % n == a->i) continue;
+            // Chords that cross, or come within the margin at an end of either.
+            const double d1 = (c.bx - c.ax) * (a->ay - c.ay) - (c.by - c.ay) * (a->ax - c.ax);
+            const double d2 = (c.bx - c.ax) * (a->by - c.ay) - (c.by - c.ay) * (a->bx - c.ax);
+            const double d3 = (a->bx - a->ax) * (c.ay - a->ay) - (a->by - a->ay) * (c.ax - a->ax);
+            const double d4 = (a->bx - a->ax) * (c.by - a->ay) - (a->by - a->ay) * (c.bx - a->ax);
+            if (((d1 <= 0 && d2 >= 0) || (d1 >= 0 && d2 <= 0)) && ((d3 <= 0 && d4 >= 0) || (d3 >= 0 && d4 <= 0)))
+                return false;
+            if (distance2(a->ax, a->ay, c.ax, c.ay, c.bx, c.by) <= m2 || distance2(a->bx, a->by, c.ax, c.ay, c.bx, c.by) <= m2 ||
+                distance2(c.ax, c.ay, a->ax, a->ay, a->bx, a->by) <= m2 || distance2(c.bx, c.by, a->ax, a->ay, a->bx, a->by) <= m2)
+                return false;
+        }
+        active.push_back(&c);
+    }
+    return true;
+}
+
+// Whether recently asked outlines keep their chords clear, by a digest of their vertices, so
+// that asking one outline about many points checks it once.
+class clear_memo {
+public:
+    // 1 clear, 0 not, -1 not known.
+    int find(std::uint64_t digest) const {
+        for (const entry& e : entries_)
+            if (e.used && e.digest == digest) return e.clear ? 1 : 0;
+        return -1;
+    }
+    void remember(std::uint64_t digest, bool clear) {
+        entries_[next_] = {digest, clear, true};
+        next_ = (next_ + 1) % entries_.size();
+    }
+
+private:
+    struct entry {
+        std::uint64_t digest = 0;
+        bool clear = false, used = false;
+    };
+    std::array<entry, 32> entries_{};
+    std::size_t next_ = 0;
+};
+
+// The chord test decided by counting crossings, where that cannot differ from the sight-line
+// test: the outline keeps its chords clear of each other (so it is simple, and the sight
+// lines see exactly its interior), and the point lies farther than the margin from every
+// chord (so no 6-decimal comparison could call it on one). 1 inside, 0 outside, -1 when the
+// sight-line test must answer. One pass over the vertices, and no copy of them.
+struct crossing_answer {
+    int inside;
+    bool arcs;  // some outline edge is an arc
+};
+crossing_answer chord_crossings(const Archi_path::vertex_view v, const Archi_point& p) {
+    const int n = v.size();
+    const double px = p.x(), py = p.y();
+    if (n < 3 || !std::isfinite(px) || !std::isfinite(py)) return {-1, false};
+    const double m = detail::prefilter_margin + 1e-12 * std::max(std::fabs(px), std::fabs(py));
+    double ax = v[n - 1].x(), ay = v[n - 1].y();
+    int wind = 0;
+    bool near = false, arcs = false;
+    std::uint64_t digest = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n);
+    for (int i = 0; i < n; ++i) {
+        const Archi_path_point& q = v[i];
+        const double bx = q.x(), by = q.y();
+        arcs |= q.angle() != 0.0 && detail::sweep_is_arc(q.angle());
+        std::uint64_t hx, hy;
+        std::memcpy(&hx, &bx, sizeof hx);
+        std::memcpy(&hy, &by, sizeof hy);
+        digest = (digest ^ hx) * 0xff51afd7ed558ccdull;
+        digest = (digest ^ hy) * 0xc4ceb9fe1a85ec53ull;
+        // Within the chord's box grown by the margin: near when within the margin of the chord.
+        if (px >= std::min(ax, bx) - m && px <= std::max(ax, bx) + m && py >= std::min(ay, by) - m &&
+            py <= std::max(ay, by) + m)
+            near |= distance2(px, py, ax, ay, bx, by) <= m * m;
+        const double cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+        if (ay <= py) {
+            if (by > py && cross > 0) ++wind;
+        } else if (by <= py && cross < 0) {
+            --wind;
+        }
+        ax = bx;
+        ay = by;
+    }
+    if (near || wind < -1 || wind > 1) return {-1, arcs};
+    thread_local clear_memo memo;
+    int clear = memo.find(digest);
+    if (clear < 0) {
+        clear = chords_clear(v, detail::prefilter_margin) ? 1 : 0;
+        memo.remember(digest, clear == 1);
+    }
+    if (clear == 0) return {-1, arcs};
+    return {wind != 0 ? 1 : 0, arcs};
+}
+
 bool has_arc(const Archi_path& path) {
     for (int i = 0, n = path.edge_count(); i < n; ++i)
         if (path.edge(i).is_arc()) return true;
@@ -476,6 +610,7 @@ double Archi_polygon::area(int k) const {
 
 bool Archi_polygon::contains_point_chords(const Archi_point& p) const {
     if (outline_.size() == 0) return false;
+    if (const crossing_answer quick = chord_crossings(outline_.vertices(), p); quick.inside >= 0) return quick.inside == 1;
     const bool as_is = orientation_ == 1 || orientation() == 1;
     return chord_sight(outline_, as_is).contains(p);
 }
@@ -487,12 +622,18 @@ struct detail::polygon_point_test::impl {
     point_containment test;
 };
 
-detail::polygon_point_test::polygon_point_test(const Archi_polygon& polygon)
-    : impl_(std::make_unique<impl>(polygon)) {}
+detail::polygon_point_test::polygon_point_test(const Archi_polygon& polygon) : polygon_(polygon) {}
 
 detail::polygon_point_test::~polygon_point_test() = default;
 
-bool detail::polygon_point_test::contains(const Archi_point& p) const { return impl_->test.contains(p); }
+bool detail::polygon_point_test::contains(const Archi_point& p) const {
+    // A straight outline with the point clear of it is answered by its crossings; the rest by
+    // the sight lines and the arcs.
+    if (const crossing_answer quick = chord_crossings(polygon_.outline_.vertices(), p); quick.inside >= 0 && !quick.arcs)
+        return quick.inside == 1;
+    if (!impl_) impl_ = std::make_unique<impl>(polygon_);
+    return impl_->test.contains(p);
+}
 
 bool Archi_polygon::contains_point(const Archi_point& p) const {
     if (outline_.edge_count() == 0) return false;

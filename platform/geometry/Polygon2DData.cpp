@@ -1,9 +1,11 @@
-// The polygon library over Boost.Geometry: records in host handles on the outside,
-// flattened Boost polygons inside, arcs restored on the way back where they survive.
+// The polygon library: records in host handles on the outside; inside, arcs flattened to
+// chords, the booleans computed by Clipper in exact integer arithmetic on a 10 nm grid about a
+// local origin, contours resized by Boost.Geometry's buffer, and arcs restored on the way back
+// where they survive.
 #include "platform/geometry/Polygon2DData.hpp"
 
 #include <algorithm>
-#include <cassert>  // before the hidden-visibility block: libc's assert handler must stay visible
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -14,25 +16,28 @@
 #include <vector>
 
 // Boost.Geometry's overlay otherwise snaps the points it computes to a rescaled integer grid,
-// which moves crossing points and resized contours by up to about 1e-7: more than the
-// kernel's 6-decimal comparisons can absorb.
+// which moves resized contours by up to about 1e-7: more than the kernel's 6-decimal
+// comparisons can absorb. The buffer is the only Boost operation left; booleans run on Clipper.
 #define BOOST_GEOMETRY_NO_ROBUSTNESS
 #define BOOST_ALLOW_DEPRECATED_HEADERS  // Boost.Math pulls in one of its own deprecated headers
-// Boost.Function declares its exception class visible; clang refuses a second declaration
-// of it inside the hidden block, so it comes first.
-#include <boost/function.hpp>
+// This file is compiled with hidden visibility (see platform/CMakeLists.txt), which keeps
+// Boost's instantiations out of the library's exports; the library's own calls are exported
+// by name.
 #pragma GCC diagnostic push
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#pragma GCC visibility push(hidden)  // keep Boost's instantiations out of the library's exports
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
-#pragma GCC visibility pop
 #pragma GCC diagnostic pop
+// Clipper is a shared library of its own: its classes keep their default visibility.
+#pragma GCC visibility push(default)
+#include <polyclipping/clipper.hpp>
+#pragma GCC visibility pop
 
+#include "platform/geometry/PolygonGrid.hpp"
 #include "platform/gsroot/GSMemory.hpp"
 
 namespace Geometry {
@@ -91,12 +96,10 @@ double SegmentArea(double r, double s) {
 
 double SignedArea(const Contour& c) {
     std::size_t m = c.pts.size();
-    double twice = 0.0;
-    for (std::size_t i = 0; i < m; ++i) {
-        const Coord2D& p = c.pts[i];
-        const Coord2D& q = c.pts[(i + 1) % m];
-        twice += p.x * q.y - q.x * p.y;
-    }
+    double twice = 0.0;  // about the first vertex, so that far from the origin nothing cancels
+    const double ox = m ? c.pts[0].x : 0.0, oy = m ? c.pts[0].y : 0.0;
+    for (std::size_t i = 1; i + 1 < m; ++i)
+        twice += (c.pts[i].x - ox) * (c.pts[i + 1].y - oy) - (c.pts[i + 1].x - ox) * (c.pts[i].y - oy);
     double area = twice / 2.0;
     for (std::size_t i = 0; i < m; ++i) {
         const Coord2D& p = c.pts[i];
@@ -334,19 +337,37 @@ Int32 ChordsFor(double r, double s) {
     return static_cast<Int32>(std::min<double>(n, MaxArcChords));
 }
 
+// The flattening points strictly inside the arc from p to q of sweep s, in order: at(k, x, y)
+// for k = 1 .. n - 1. Answers n, the arc's chord count.
+template <typename At>
+Int32 FlattenArc(const Coord2D& p, const Coord2D& q, double s, At at) {
+    const ArcGeom g = ArcOf(p, q, s);
+    const Int32 n = ChordsFor(g.r, s);
+    const double a0 = std::atan2(p.y - g.cy, p.x - g.cx);
+    for (Int32 k = 1; k < n; ++k) {
+        const double a = a0 + s * k / n;
+        at(k, g.cx + g.r * std::cos(a), g.cy + g.r * std::sin(a));
+    }
+    return n;
+}
+
 // Flattens a contour of m vertices (point(i), sweep(i) of the edge from i) into a closed
 // ring turning the wanted way, registering its arcs in the index.
 template <typename Point, typename Sweep>
 void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise, BRing& ring, ArcIndex& index) {
     ring.clear();
     ring.reserve(m + 1);
-    double twice = 0.0;  // twice the signed area of the flattened ring
-    double lastX = 0.0, lastY = 0.0;
+    double twice = 0.0;  // twice the signed area of the flattened ring, about its first point
+    double lastX = 0.0, lastY = 0.0, ox = 0.0, oy = 0.0;
     auto push = [&](double x, double y) {
-        if (!ring.empty()) twice += lastX * y - x * lastY;
+        if (ring.empty()) {
+            ox = x;
+            oy = y;
+        }
+        twice += lastX * (y - oy) - (x - ox) * lastY;
         ring.emplace_back(x, y);
-        lastX = x;
-        lastY = y;
+        lastX = x - ox;
+        lastY = y - oy;
     };
     for (std::size_t i = 0; i < m; ++i) {
         const Coord2D& p = point(i);
@@ -355,17 +376,12 @@ void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise,
         if (std::fabs(s) <= MinSweep) continue;  // straight: no need of the edge's end
         const Coord2D& q = point(i + 1 < m ? i + 1 : 0);
         if (!IsArc(s, p, q)) continue;
-        ArcGeom g = ArcOf(p, q, s);
-        Int32 n = ChordsFor(g.r, s);
-        Int32 arc = index.Add(s, n);
+        const Int32 arc = index.Add(s, ChordsFor(ArcOf(p, q, s).r, s));
         index.Tag(p.x, p.y, arc, 0);
-        double a0 = std::atan2(p.y - g.cy, p.x - g.cx);
-        for (Int32 k = 1; k < n; ++k) {
-            double a = a0 + s * k / n;
-            double x = g.cx + g.r * std::cos(a), y = g.cy + g.r * std::sin(a);
+        const Int32 n = FlattenArc(p, q, s, [&](Int32 k, double x, double y) {
             push(x, y);
             index.Tag(x, y, arc, k);
-        }
+        });
         index.Tag(q.x, q.y, arc, n);
     }
     if (ring.empty()) return;
@@ -377,18 +393,17 @@ void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise,
 template <typename Point>
 void FlattenStraightRing(std::size_t m, Point point, bool counterClockwise, BRing& ring) {
     ring.resize(m + 1);
-    double twice = 0.0;  // twice the signed area of the ring, summed as FlattenRing sums it
+    double twice = 0.0;  // twice the signed area of the ring, about its first point
     const double x0 = point(0).x, y0 = point(0).y;
-    double lastX = x0, lastY = y0;
+    double lastX = 0.0, lastY = 0.0;
     ring[0] = BPoint(x0, y0);
     for (std::size_t i = 1; i < m; ++i) {
         const double x = point(i).x, y = point(i).y;
-        twice += lastX * y - x * lastY;
+        twice += lastX * (y - y0) - (x - x0) * lastY;
         ring[i] = BPoint(x, y);
-        lastX = x;
-        lastY = y;
+        lastX = x - x0;
+        lastY = y - y0;
     }
-    twice += lastX * y0 - x0 * lastY;
     ring[m] = BPoint(x0, y0);
     if ((twice > 0) != counterClockwise && twice != 0) std::reverse(ring.begin(), ring.end());
 }
@@ -493,10 +508,20 @@ bool FromRing(const BRing& ring, const ArcIndex& index, Contour& out) {
     return out.pts.size() >= 2;
 }
 
+// The signed area of a closed ring, taken about its first point.
+double RingArea(const BRing& ring) {
+    if (ring.size() < 3) return 0.0;
+    const double ox = ring[0].x(), oy = ring[0].y();
+    double twice = 0.0;
+    for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+        twice += (ring[i].x() - ox) * (ring[i + 1].y() - oy) - (ring[i + 1].x() - ox) * (ring[i].y() - oy);
+    return twice / 2.0;
+}
+
 // Is the ring at least as wide as the tolerance (twice its area over its perimeter)?
 bool WideEnough(const BRing& ring, double tolerance) {
     if (tolerance <= 0) return true;
-    const double area = std::fabs(bg::area(ring));
+    const double area = std::fabs(RingArea(ring));
     double bound = 0.0;  // the perimeter measured along the axes, which is never shorter
     for (std::size_t i = 1; i < ring.size(); ++i)
         bound += std::fabs(ring[i].x() - ring[i - 1].x()) + std::fabs(ring[i].y() - ring[i - 1].y());
@@ -596,11 +621,370 @@ GSErrCode AppendResults(const BMulti& multi, const ArcIndex& index, GS::VAArray<
     return NoError;
 }
 
+enum class Op { Union, Intersection, Difference };
+
+// The booleans on Clipper. Every point is snapped to the library's grid and taken about a
+// local origin (the grid point nearest the centre of both operands' box), so that far from
+// the origin the integers stay small and Clipper's fast arithmetic applies. Result points that
+// are input points on the grid get the input's exact coordinates back (which also lets the
+// arc index recognise flattening points); the others are the grid point itself.
+class Overlay {
+public:
+    // a op b into out (outlines counter-clockwise, holes clockwise, closed); false when Clipper
+    // refuses the coordinates. Areas, when asked for, receive the grid areas of both operands
+    // and of the result, in square units. Holes lie inside their outlines and apart (the
+    // record check), so even-odd filling needs no orientation of the rings; rings that may
+    // overlap (the buffer's) are filled by their winding instead.
+    template <typename A, typename B>
+    bool Run(Op op, const A& a, const B& b, BMulti& out, double* areas,
+             ClipperLib::PolyFillType fill = ClipperLib::pftEvenOdd) {
+        std::size_t points = 0;
+        bool first = true;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        auto measure = [&](const BPolygon& p) {
+            points += p.outer().size();
+            for (const BRing& r : p.inners()) points += r.size();
+            for (const BPoint& q : p.outer()) {
+                if (first) {
+                    x0 = x1 = q.x();
+                    y0 = y1 = q.y();
+                    first = false;
+                }
+                x0 = std::min(x0, q.x());
+                x1 = std::max(x1, q.x());
+                y0 = std::min(y0, q.y());
+                y1 = std::max(y1, q.y());
+            }
+        };
+        ForEach(a, measure);
+        ForEach(b, measure);
+        snaps_.Start(points);
+        origin_ = Grid::Snap(x0 / 2 + x1 / 2, y0 / 2 + y1 / 2);
+        pa_.clear();
+        pb_.clear();
+        ForEach(a, [&](const BPolygon& p) { Load(p, pa_); });
+        ForEach(b, [&](const BPolygon& p) { Load(p, pb_); });
+        if (areas) areas[0] = areas[1] = areas[2] = 0.0;
+        if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
+        Node(pb_, pa_);
+        Node(pa_, pb_);
+        clipper_.Clear();
+        clipper_.PreserveCollinear(true);  // input vertices (and arc flattening points) stay
+        try {
+            if (!pa_.empty()) clipper_.AddPaths(pa_, ClipperLib::ptSubject, true);
+            if (!pb_.empty()) clipper_.AddPaths(pb_, ClipperLib::ptClip, true);
+            const ClipperLib::ClipType type = op == Op::Union          ? ClipperLib::ctUnion
+                                              : op == Op::Intersection ? ClipperLib::ctIntersection
+                                                                       : ClipperLib::ctDifference;
+            if (!clipper_.Execute(type, tree_, fill, fill)) return false;
+        } catch (const ClipperLib::clipperException&) {
+            return false;
+        }
+        double outArea = 0.0;
+        for (int i = 0; i < tree_.ChildCount(); ++i)
+            if (!Emit(*tree_.Childs[i], out, outArea)) return false;
+        if (areas) {
+            areas[0] = AreaOf(pa_);
+            areas[1] = AreaOf(pb_);
+            areas[2] = outArea;
+        }
+        return true;
+    }
+
+private:
+    struct Slot {
+        Grid::GPoint g{0, 0};
+        double x = 0.0, y = 0.0;
+        std::uint32_t stamp = 0;
+    };
+
+    // Grid points of the inputs and the exact coordinates they came from: an open-addressed
+    // table kept from call to call, its slots told apart by a stamp.
+    class SnapTable {
+    public:
+        void Start(std::size_t expected) {
+            std::size_t cap = 16;
+            while (cap < expected * 2) cap <<= 1;
+            if (slots_.size() < cap) {
+                slots_.assign(cap, Slot{});
+                stamp_ = 0;
+            }
+            if (++stamp_ == 0) {
+                for (Slot& s : slots_) s.stamp = 0;
+                stamp_ = 1;
+            }
+            mask_ = slots_.size() - 1;
+            used_ = 0;
+        }
+        void Put(Grid::GPoint g, double x, double y) {
+            if (2 * (used_ + 1) > slots_.size()) Grow();
+            for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
+                Slot& s = slots_[i];
+                if (s.stamp != stamp_) {
+                    s = {g, x, y, stamp_};
+                    ++used_;
+                    return;
+                }
+                if (s.g == g) return;  // the first input point on a grid point answers for it
+            }
+        }
+        const Slot* Find(Grid::GPoint g) const {
+            for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
+                const Slot& s = slots_[i];
+                if (s.stamp != stamp_) return nullptr;
+                if (s.g == g) return &s;
+            }
+        }
+
+    private:
+        static std::size_t Hash(Grid::GPoint g) {
+            const std::uint64_t h = static_cast<std::uint64_t>(g.x) * 0x9E3779B97F4A7C15ull ^
+                                    static_cast<std::uint64_t>(g.y) * 0xC2B2AE3D27D4EB4Full;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+        void Grow() {
+            std::vector<Slot> old(slots_.size() * 2);
+            old.swap(slots_);
+            const std::uint32_t current = stamp_;
+            stamp_ = 1;
+            mask_ = slots_.size() - 1;
+            used_ = 0;
+            for (const Slot& s : old)
+                if (s.stamp == current) Put(s.g, s.x, s.y);
+        }
+        std::vector<Slot> slots_;
+        std::size_t mask_ = 0, used_ = 0;
+        std::uint32_t stamp_ = 0;
+    };
+
+    template <typename F>
+    static void ForEach(const BPolygon& p, F&& f) {
+        f(p);
+    }
+    template <typename F>
+    static void ForEach(const BMulti& m, F&& f) {
+        for (const BPolygon& p : m) f(p);
+    }
+
+    // Snapping to the grid moves a vertex that lies on an edge of the other operand up to a
+    // step and a half off it, which would leave a sliver or a gap where the members touch.
+    // Vertices of `from` this close to an edge of `into` become vertices of that edge, and
+    // vertices of `into` this close to a vertex of `from` move onto it.
+    static constexpr double NodeSteps = 4.0;
+
+    void Node(ClipperLib::Paths& into, const ClipperLib::Paths& from) {
+        using ClipperLib::IntPoint;
+        const double tol = NodeSteps;
+        const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
+        if (into.empty()) return;
+        // Only the points of `from` near the box of `into` can meet it; they are put in buckets
+        // by x, about one point a bucket.
+        ClipperLib::cInt x0 = into[0].empty() ? 0 : into[0][0].X, x1 = x0;
+        ClipperLib::cInt y0 = into[0].empty() ? 0 : into[0][0].Y, y1 = y0;
+        for (const ClipperLib::Path& path : into)
+            for (const IntPoint& q : path) {
+                x0 = std::min(x0, q.X);
+                x1 = std::max(x1, q.X);
+                y0 = std::min(y0, q.Y);
+                y1 = std::max(y1, q.Y);
+            }
+        points_.clear();
+        for (const ClipperLib::Path& path : from)
+            for (const IntPoint& q : path)
+                if (q.X >= x0 - reach && q.X <= x1 + reach && q.Y >= y0 - reach && q.Y <= y1 + reach) points_.push_back(q);
+        if (points_.empty()) return;
+        ClipperLib::cInt lo = points_[0].X, hi = lo;
+        for (const IntPoint& q : points_) {
+            lo = std::min(lo, q.X);
+            hi = std::max(hi, q.X);
+        }
+        const std::size_t buckets = points_.size();
+        const ClipperLib::cInt width = (hi - lo) / static_cast<ClipperLib::cInt>(buckets) + 1;
+        auto bucket = [&](ClipperLib::cInt x) {
+            return static_cast<std::size_t>(std::clamp<ClipperLib::cInt>((x - lo) / width, 0,
+                                                                         static_cast<ClipperLib::cInt>(buckets) - 1));
+        };
+        bucketStart_.assign(buckets + 1, 0);
+        for (const IntPoint& q : points_) ++bucketStart_[bucket(q.X) + 1];
+        for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
+        bucketed_.resize(points_.size());
+        fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+        for (const IntPoint& q : points_) bucketed_[fill_[bucket(q.X)]++] = q;
+        // The points of `from` whose x lies in [from, to].
+        auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
+            if (b < lo || a > hi) return;
+            for (std::size_t k = bucketStart_[bucket(a)], end = bucketStart_[bucket(b) + 1]; k < end; ++k)
+                if (bucketed_[k].X >= a && bucketed_[k].X <= b) visit(bucketed_[k]);
+        };
+        for (ClipperLib::Path& path : into) {
+            for (IntPoint& p : path)
+                within(p.X - reach, p.X + reach, [&](const IntPoint& v) {
+                    if (std::llabs(v.Y - p.Y) <= reach && !(v == p) &&
+                        std::hypot(static_cast<double>(v.X - p.X), static_cast<double>(v.Y - p.Y)) <= tol)
+                        p = v;
+                });
+            inserts_.clear();
+            const std::size_t m = path.size();
+            for (std::size_t i = 0; i < m; ++i) {
+                const IntPoint p = path[i], q = path[(i + 1) % m];
+                const double dx = static_cast<double>(q.X - p.X), dy = static_cast<double>(q.Y - p.Y);
+                const double len2 = dx * dx + dy * dy;
+                if (len2 == 0) continue;
+                const double len = std::sqrt(len2);
+                const ClipperLib::cInt y0 = std::min(p.Y, q.Y) - reach, y1 = std::max(p.Y, q.Y) + reach;
+                within(std::min(p.X, q.X) - reach, std::max(p.X, q.X) + reach, [&](const IntPoint& v) {
+                    if (v.Y < y0 || v.Y > y1 || v == p || v == q) return;
+                    const double vx = static_cast<double>(v.X - p.X), vy = static_cast<double>(v.Y - p.Y);
+                    const double t = (vx * dx + vy * dy) / len2;
+                    if (t * len <= tol || (1 - t) * len <= tol) return;  // at an end: moved onto it above
+                    if (std::fabs(vx * dy - vy * dx) / len <= tol) inserts_.push_back({i, t, v});
+                });
+            }
+            if (inserts_.empty()) continue;
+            std::sort(inserts_.begin(), inserts_.end(), [](const Insert& a, const Insert& b) {
+                return a.edge < b.edge || (a.edge == b.edge && a.t < b.t);
+            });
+            ClipperLib::Path noded;
+            noded.reserve(m + inserts_.size());
+            std::size_t k = 0;
+            for (std::size_t i = 0; i < m; ++i) {
+                noded.push_back(path[i]);
+                for (; k < inserts_.size() && inserts_[k].edge == i; ++k)
+                    if (!(inserts_[k].point == noded.back())) noded.push_back(inserts_[k].point);
+            }
+            path.swap(noded);
+        }
+    }
+
+    // Appends the polygon's rings to the paths.
+    void Load(const BPolygon& p, ClipperLib::Paths& paths) {
+        if (p.outer().empty()) return;
+        auto ring = [&](const BRing& r) {
+            paths.emplace_back();
+            ClipperLib::Path& path = paths.back();
+            path.reserve(r.size());
+            for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
+                const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
+                snaps_.Put(g, r[i].x(), r[i].y());
+                path.emplace_back(g.x - origin_.x, g.y - origin_.y);
+            }
+        };
+        ring(p.outer());
+        for (const BRing& r : p.inners()) ring(r);
+    }
+
+    using GRing = std::vector<Grid::GPoint>;
+
+    const GRing& GridRing(const ClipperLib::Path& path) {
+        ring_.clear();
+        for (const ClipperLib::IntPoint& q : path) ring_.push_back({q.X + origin_.x, q.Y + origin_.y});
+        return ring_;
+    }
+
+    void ToRing(const GRing& grid, BRing& ring) const {
+        ring.clear();
+        ring.reserve(grid.size() + 1);
+        for (const Grid::GPoint& g : grid) {
+            if (const Slot* s = snaps_.Find(g))
+                ring.emplace_back(s->x, s->y);
+            else
+                ring.emplace_back(Grid::Unsnap(g.x), Grid::Unsnap(g.y));
+        }
+        if (!ring.empty()) ring.push_back(ring.front());
+    }
+
+    // An outline node with its holes, then the islands inside those holes. Clipper's rings may
+    // pass through a point twice (two lobes meeting at a corner, or a hole closed against the
+    // outline); they are cut there into loops, so that no ring of a result touches itself:
+    // loops that turn as the outline does are outlines, the others holes.
+    bool Emit(const ClipperLib::PolyNode& node, BMulti& out, double& area) {
+        outlines_.clear();
+        holes_.clear();
+        islands_.clear();
+        auto sort = [&](const ClipperLib::Path& path, bool outline) {
+            Grid::SplitAtPinches(GridRing(path), loops_);
+            for (GRing& loop : loops_) {
+                const bool counterClockwise = Grid::TwiceArea(loop) > 0;
+                if (counterClockwise == outline)
+                    (outline ? outlines_ : holes_).push_back(std::move(loop));
+                else
+                    (outline ? holes_ : islands_).push_back(std::move(loop));
+            }
+        };
+        sort(node.Contour, true);
+        for (const ClipperLib::PolyNode* hole : node.Childs) sort(hole->Contour, false);
+        // One group of rings per result polygon: each outline with the holes it holds, and
+        // each island on its own.
+        groups_.assign(outlines_.size(), {});
+        for (std::size_t k = 0; k < outlines_.size(); ++k) groups_[k].push_back(std::move(outlines_[k]));
+        for (GRing& h : holes_) {
+            std::size_t owner = 0;
+            if (groups_.size() > 1)  // the lobe that holds the hole: asked of a point not on the lobe
+                for (std::size_t k = 0; k < groups_.size(); ++k) {
+                    int at = 0;
+                    for (std::size_t i = 0; i < h.size() && at == 0; ++i) at = Grid::Locate(groups_[k][0], h[i]);
+                    if (at > 0) {
+                        owner = k;
+                        break;
+                    }
+                }
+            if (owner < groups_.size()) groups_[owner].push_back(std::move(h));
+        }
+        for (GRing& i : islands_) groups_.push_back({std::move(i)});
+        const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
+        for (std::vector<GRing>& rings : groups_) {
+            // Clipper may leave a hole against an edge of its outline: joined into it here, and
+            // a result that still is no region is refused rather than handed on.
+            if (!Grid::MendRegion(rings)) return false;
+            out.emplace_back();
+            ToRing(rings[0], out.back().outer());
+            area += static_cast<double>(Grid::TwiceArea(rings[0])) / 2.0 / unit2;
+            for (std::size_t k = 1; k < rings.size(); ++k) {
+                out.back().inners().emplace_back();
+                ToRing(rings[k], out.back().inners().back());
+                area += static_cast<double>(Grid::TwiceArea(rings[k])) / 2.0 / unit2;
+            }
+        }
+        for (const ClipperLib::PolyNode* hole : node.Childs)
+            for (const ClipperLib::PolyNode* island : hole->Childs)
+                if (!Emit(*island, out, area)) return false;
+        return true;
+    }
+
+    // The area of an operand of one polygon: its outline less its holes, however they turn.
+    static double AreaOf(const ClipperLib::Paths& paths) {
+        double area = 0.0;
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            const double a = std::fabs(ClipperLib::Area(paths[k]));
+            area += k == 0 ? a : -a;
+        }
+        return area / (Grid::StepsPerUnit * Grid::StepsPerUnit);
+    }
+
+    SnapTable snaps_;
+    Grid::GPoint origin_{0, 0};
+    std::vector<GRing> loops_, outlines_, holes_, islands_;
+    std::vector<std::vector<GRing>> groups_;
+    GRing ring_;
+    struct Insert {
+        std::size_t edge;
+        double t;
+        ClipperLib::IntPoint point;
+    };
+    std::vector<Insert> inserts_;
+    ClipperLib::Path points_, bucketed_;
+    std::vector<std::size_t> bucketStart_, fill_;
+    ClipperLib::Paths pa_, pb_;
+    ClipperLib::Clipper clipper_;
+    ClipperLib::PolyTree tree_;
+};
+
 // Working storage reused from call to call on the UI thread.
 struct Workspace {
     ArcIndex index;
     BPolygon a, b;
     BMulti out;
+    Overlay overlay;
     void Reset() {
         index.Clear();
         a.clear();
@@ -616,8 +1000,6 @@ Workspace& Work() {
     return *workspace;
 }
 
-enum class Op { Union, Intersection, Difference };
-
 GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result,
                   double tolerance, RelativePosition* position) {
     if (result == nullptr) return ErrParam;
@@ -626,33 +1008,11 @@ GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAA
     Workspace& w = Work();
     ToBoost(a, w.a, w.index);
     ToBoost(b, w.b, w.index);
-    try {
-        bool emptyA = w.a.outer().empty(), emptyB = w.b.outer().empty();
-        switch (op) {
-            case Op::Union:
-                if (emptyA || emptyB) {
-                    if (!emptyA) w.out.push_back(w.a);
-                    if (!emptyB) w.out.push_back(w.b);
-                } else {
-                    bg::union_(w.a, w.b, w.out);
-                }
-                break;
-            case Op::Intersection:
-                if (!emptyA && !emptyB) bg::intersection(w.a, w.b, w.out);
-                break;
-            case Op::Difference:
-                if (emptyB)
-                    w.out.push_back(w.a);
-                else if (!emptyA)
-                    bg::difference(w.a, w.b, w.out);
-                break;
-        }
-    } catch (const std::exception&) {
-        return ErrParam;  // the inputs cross themselves beyond what the overlay can resolve
-    }
+    double areas[3] = {0.0, 0.0, 0.0};
+    if (!w.overlay.Run(op, w.a, w.b, w.out, areas)) return ErrParam;
     if (position) {
-        double areaA = bg::area(w.a), areaB = bg::area(w.b), areaOut = bg::area(w.out);
-        double eps = 1e-9 * std::max({1.0, areaA, areaB});
+        const double areaA = areas[0], areaB = areas[1], areaOut = areas[2];
+        const double eps = 1e-9 * std::max({areaA, areaB, 1e-6});
         if (areaOut <= eps)
             *position = RelativePosition::Disjoint;
         else if (std::fabs(areaOut - areaA) <= eps && std::fabs(areaOut - areaB) <= eps)
@@ -696,17 +1056,38 @@ void DropCollinear(BRing& ring) {
     ring.push_back(pts.front());
 }
 
-template <typename Geometry>
-void Buffer(const Geometry& in, double distance, BMulti& out) {
+// The polygon grown by distance (shrunk when negative), computed about its first point so
+// that far from the origin the buffer keeps its digits.
+void Buffer(const BPolygon& in, double distance, BMulti& out) {
+    out.clear();
+    if (in.outer().empty()) return;
+    const double ox = in.outer()[0].x(), oy = in.outer()[0].y();
+    auto shifted = [](const BRing& r, double dx, double dy, BRing& to) {
+        to.clear();
+        for (const BPoint& p : r) to.emplace_back(p.x() + dx, p.y() + dy);
+    };
+    BPolygon local;
+    shifted(in.outer(), -ox, -oy, local.outer());
+    for (const BRing& r : in.inners()) {
+        local.inners().emplace_back();
+        shifted(r, -ox, -oy, local.inners().back());
+    }
     bg::strategy::buffer::distance_symmetric<double> dist(distance);
     bg::strategy::buffer::side_straight side;
     bg::strategy::buffer::join_miter join(MiterLimit);
     bg::strategy::buffer::end_flat end;
     bg::strategy::buffer::point_square point;
-    bg::buffer(in, out, dist, side, join, end, point);
-    for (BPolygon& p : out) {
+    BMulti grown;
+    bg::buffer(local, grown, dist, side, join, end, point);
+    for (BPolygon& p : grown) {
         DropCollinear(p.outer());
         for (BRing& r : p.inners()) DropCollinear(r);
+        out.emplace_back();
+        shifted(p.outer(), ox, oy, out.back().outer());
+        for (const BRing& r : p.inners()) {
+            out.back().inners().emplace_back();
+            shifted(r, ox, oy, out.back().inners().back());
+        }
     }
 }
 
@@ -806,7 +1187,16 @@ void FreePolygon2DData(Polygon2DData* poly) {
 
 void Free() { workspace.reset(); }
 
+namespace {
+bool FormsRegion(const Polygon2DData& poly);
+}
+
 GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
+    if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
+    return poly.nContours == 0 || FormsRegion(poly) ? NoError : ErrParam;
+}
+
+GSErrCode CheckPolygon2DDataArrays(const Polygon2DData& poly) {
     if (poly.nVertices < 0 || poly.nArcs < 0 || poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) return poly.nVertices == 0 && poly.nArcs == 0 ? NoError : ErrParam;
     std::size_t nv = static_cast<std::size_t>(poly.nVertices), nc = static_cast<std::size_t>(poly.nContours);
@@ -835,6 +1225,9 @@ GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
     }
     for (; i <= nv; ++i) probe[0] += coords[i].x * 0.0 + coords[i].y * 0.0;
     if (!std::isfinite(probe[0] + probe[1] + probe[2] + probe[3])) return ErrParam;
+    bool far = false;
+    for (i = 1; i <= nv; ++i) far |= std::fabs(coords[i].x) > Grid::MaxCoordinate || std::fabs(coords[i].y) > Grid::MaxCoordinate;
+    if (far) return ErrParam;
     if (poly.nArcs > 0) {
         const PolyArc* arcs = Arcs(poly);
         // Which coordinate indexes are closing repeats (no edge starts there).
@@ -852,6 +1245,33 @@ GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
 }
 
 namespace {
+
+// The record's contours, flattened as the operations flatten them, form a region on the grid,
+// within the bound on the record's chords.
+bool FormsRegion(const Polygon2DData& poly) {
+    const Coord2D* coords = Coords(poly);
+    const UInt32* ends = ContourEnds(poly);
+    const std::vector<double> sweepAt = SweepTable(poly);
+    thread_local std::vector<std::vector<Grid::GPoint>> rings;  // kept with their storage from call to call
+    rings.resize(static_cast<std::size_t>(poly.nContours));
+    for (auto& r : rings) r.clear();
+    Int64 chords = 0;
+    for (Int32 k = 1; k <= poly.nContours; ++k) {
+        std::vector<Grid::GPoint>& ring = rings[static_cast<std::size_t>(k - 1)];
+        const UInt32 first = ends[k - 1] + 1, last = ends[k];  // last is the closing repeat
+        ring.reserve(last - first);
+        for (UInt32 v = first; v < last; ++v) {
+            const Coord2D& p = coords[v];
+            ring.push_back(Grid::Snap(p.x, p.y));
+            const double s = sweepAt.empty() ? 0.0 : sweepAt[v];
+            const Coord2D& q = coords[v + 1 < last ? v + 1 : first];
+            if (std::fabs(s) <= MinSweep || !IsArc(s, p, q)) continue;
+            if ((chords += ChordsFor(ArcOf(p, q, s).r, s)) > MaxRecordChords) return false;
+            FlattenArc(p, q, s, [&](Int32, double x, double y) { ring.push_back(Grid::Snap(x, y)); });
+        }
+    }
+    return Grid::FormsRegion(rings);
+}
 
 // The box of a checked record: its coordinates, and the bulges of its arcs when it has any.
 Box2DData BoxOfRecord(const Polygon2DData& poly) {
@@ -875,8 +1295,10 @@ double SignedAreaOf(const Polygon2DData& poly, Int32 k, const std::vector<double
     const Coord2D* c = Coords(poly);
     const UInt32* ends = ContourEnds(poly);
     const UInt32 first = ends[k - 1] + 1, last = ends[k];  // last is the closing repeat
-    double twice = 0.0;
-    for (UInt32 i = first; i < last; ++i) twice += c[i].x * c[i + 1].y - c[i + 1].x * c[i].y;
+    double twice = 0.0;  // about the first vertex
+    const double ox = c[first].x, oy = c[first].y;
+    for (UInt32 i = first + 1; i + 1 < last; ++i)
+        twice += (c[i].x - ox) * (c[i + 1].y - oy) - (c[i + 1].x - ox) * (c[i].y - oy);
     double area = twice / 2.0;
     if (!sweeps.empty())
         for (UInt32 i = first; i < last; ++i) {
@@ -954,16 +1376,20 @@ GSErrCode ResizePolygon2DDataContour(const Polygon2DData& poly, Int32 contourInd
             std::vector<Contour> outline(contours.begin(), contours.begin() + 1);
             ToBoost(outline, w.a, w.index);
             if (w.a.outer().empty()) return NoError;
-            if (distance == 0.0)
+            if (distance == 0.0) {
                 w.out.push_back(w.a);
-            else
-                Buffer(w.a, distance, w.out);
+            } else {
+                // The buffer's rings put on the grid as every result is.
+                BMulti grown;
+                Buffer(w.a, distance, grown);
+                if (!w.overlay.Run(Op::Union, grown, BPolygon(), w.out, nullptr, ClipperLib::pftNonZero)) return ErrParam;
+            }
             for (std::size_t k = 1; k < contours.size() && !w.out.empty(); ++k) {
                 if (!Encloses(contours[k])) continue;
                 BRing ring;
                 FlattenInto(contours[k], ring, w.index);
                 BMulti clipped;
-                bg::difference(w.out, PolygonOfRing(ring), clipped);
+                if (!w.overlay.Run(Op::Difference, w.out, PolygonOfRing(ring), clipped, nullptr)) return ErrParam;
                 w.out = std::move(clipped);
             }
         } else {
@@ -982,7 +1408,7 @@ GSErrCode ResizePolygon2DDataContour(const Polygon2DData& poly, Int32 contourInd
                 FlattenInto(hole, ring, w.index);
                 BMulti grown;
                 Buffer(PolygonOfRing(ring), distance, grown);
-                bg::difference(w.a, grown, w.out);
+                if (!w.overlay.Run(Op::Difference, w.a, grown, w.out, nullptr)) return ErrParam;
             }
         }
     } catch (const std::exception&) {
@@ -1066,10 +1492,7 @@ GSErrCode OffsetPolygon2DDataEdge(const Polygon2DData& poly, Int32 edgeIndex, do
     ToBoost(contours, w.a, w.index);
     ToBoost({band}, w.b, w.index);
     try {
-        if (distance > 0)
-            bg::difference(w.a, w.b, w.out);
-        else
-            bg::union_(w.a, w.b, w.out);
+        if (!w.overlay.Run(distance > 0 ? Op::Difference : Op::Union, w.a, w.b, w.out, nullptr)) return ErrParam;
     } catch (const std::exception&) {
         return ErrParam;
     }

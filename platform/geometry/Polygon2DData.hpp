@@ -19,6 +19,17 @@
 // hole clockwise. Distances: ResizePolygon2DDataContour grows a contour for a positive
 // distance; OffsetPolygon2DDataEdge moves an edge into the region for a positive distance.
 //
+// A record is well formed when its arrays hold what the counts say, every contour is closed by
+// a repeat, every coordinate is finite and at most 1e7 in size, its arcs need at most
+// MaxRecordChords chords, and its contours form a region: each encloses an area, none crosses
+// or touches itself or runs straight back along an edge, contours cross nowhere and share no
+// stretch of edge, and every hole lies inside the outline and outside the other holes. These
+// questions are decided exactly on a grid of 1e-8 steps, as are the booleans themselves. A
+// vertex within four steps of the other operand's edge counts as lying on it, so that members
+// that touch meet exactly; result vertices that are input vertices keep their coordinates,
+// crossings lie on the grid. Every result is a well-formed record in this sense, so results
+// of one call can be handed to the next; pieces of one result do not overlap.
+//
 // The calls answer NoError, or ErrParam for a malformed record or argument (nothing is
 // appended to the result then). Results are appended to the caller's array; a record owns
 // its handles and releases them when it is freed or destroyed.
@@ -30,8 +41,10 @@ namespace Geometry {
 
 // Flattened arcs stay within this distance of the true arc.
 constexpr double ArcSagittaBound = 1e-5;
-// No arc is flattened into more chords than this, whatever its radius.
+// No arc is flattened into more chords than this, whatever its radius ...
 constexpr Int32 MaxArcChords = 4096;
+// ... and a record whose arcs together need more chords than this is refused.
+constexpr Int32 MaxRecordChords = 65536;
 // Corners of resized contours and the ends of offset edges are mitred up to this many times
 // the distance; sharper corners are cut off.
 constexpr double MiterLimit = 10.0;
@@ -94,8 +107,14 @@ GSROOT_EXPORT GSErrCode InitPolygon2DData(Polygon2DData* poly, Int32 nVertices =
                                           Int32 nArcs = 0, GSHandle arcs = nullptr, Int32 nContours = 0,
                                           GSHandle contourEnds = nullptr);
 
-// Checks the record's counts, handle sizes, contour ends, closing repeats and arc entries.
+// Checks that the record is well formed: its arrays as CheckPolygon2DDataArrays checks them,
+// and its contours as a region (see above). Every operation checks its records so.
 GSROOT_EXPORT GSErrCode CheckPolygon2DData(const Polygon2DData& poly);
+
+// Checks the record's arrays only: counts, handle sizes, contour ends, closing repeats, arc
+// entries, and coordinates finite and within the size the library works to. A record that
+// passes can be read safely, whatever shape its contours have.
+GSROOT_EXPORT GSErrCode CheckPolygon2DDataArrays(const Polygon2DData& poly);
 
 // The plan box of the region: the vertices and the bulges of the arcs.
 GSROOT_EXPORT GSErrCode GetPolygon2DDataBoundBox(const Polygon2DData& poly, Box2DData* box);

@@ -159,6 +159,55 @@ TEST(PolygonContainment, PointsAgainstArcsAndHoles) {
     EXPECT_EQ(holed.classify_point(Archi_point(3, 3, 0), true), 1);
 }
 
+bool chords_literally(const Archi_polygon& p, const Archi_point& q);
+
+TEST(PolygonContainment, TheRuleHoldsTurnedAndFarFromTheOrigin) {
+    // An L with a bay, and a comb of thin teeth: points just inside and outside of edges, in
+    // the bay (within the box, outside the outline), on edges and at vertices, asked plain,
+    // turned and moved to survey coordinates. The answers are those of the untouched shape.
+    const Archi_polygon ell = poly({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}});
+    std::vector<V> teeth;
+    for (int t = 0; t < 30; ++t) {
+        teeth.push_back({t * 0.1, 0});
+        teeth.push_back({t * 0.1, 2});
+        teeth.push_back({t * 0.1 + 0.045, 2});
+        teeth.push_back({t * 0.1 + 0.045, 0});
+    }
+    teeth.push_back({3, -0.1});
+    teeth.push_back({0, -0.1});
+    const Archi_polygon comb = poly(teeth);
+    struct Case {
+        const char* what;
+        const Archi_polygon* p;
+        Archi_point q;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"in the bay", &ell, Archi_point(2, 2, 0), false},
+        {"in the arm", &ell, Archi_point(2, 0.5, 0), true},
+        {"0.2 mm inside an edge", &ell, Archi_point(2, 0.9998, 0), true},
+        {"0.2 mm outside an edge", &ell, Archi_point(2, 1.0002, 0), false},
+        {"on an edge", &ell, Archi_point(2, 1, 0), true},
+        {"at the reflex vertex", &ell, Archi_point(1, 1, 0), true},
+        {"in a tooth", &comb, Archi_point(1.02, 1, 0), true},
+        {"between teeth", &comb, Archi_point(1.07, 1, 0), false},
+        {"on a tooth's side", &comb, Archi_point(1.045, 1, 0), true},
+        {"in the comb's back", &comb, Archi_point(1.07, -0.05, 0), true},
+    };
+    struct Placement {
+        double angle, offset;
+    };
+    for (const Placement& at : {Placement{0, 0}, Placement{0.5, 1e5}, Placement{2.0, 6e6}})
+        for (const Case& c : cases) {
+            const Archi_point shift(at.offset, at.offset, 0);
+            const Archi_polygon moved = c.p->rotated(Archi_point(), at.angle) + shift;
+            const double co = std::cos(at.angle), si = std::sin(at.angle);
+            const Archi_point q(c.q.x() * co - c.q.y() * si + at.offset, c.q.x() * si + c.q.y() * co + at.offset, 0);
+            EXPECT_EQ(moved.contains_point(q), c.inside) << c.what << " at " << at.offset;
+            EXPECT_EQ(moved.contains_point_chords(q), chords_literally(moved, q)) << c.what << " at " << at.offset;
+        }
+}
+
 TEST(PolygonContainment, AnOutlineWithoutEdgesContainsNothing) {
     Archi_polygon dot = poly({{1, 1}});
     EXPECT_FALSE(dot.contains_point(Archi_point(1, 1, 0)));

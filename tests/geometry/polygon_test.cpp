@@ -38,8 +38,8 @@ TEST(Polygon, CopiesAreDeepAndOwnTheirHoles) {
     EXPECT_EQ(a.hole(1).vertex(0).x(), 1);
     EXPECT_EQ(a.vertex(0).x(), 0);
     EXPECT_TRUE(b.hole(1).is_hole());
-    const Archi_polygon& self = a;
-    a = self;  // self-assignment keeps everything
+    const Archi_polygon& same = a;  // (a reference, so that no compiler warns of the self-assignment)
+    a = same;                       // self-assignment keeps everything
     EXPECT_EQ(a.hole_count(), 1);
     EXPECT_EQ(a.contour_size(0), 4);
 }

@@ -2,46 +2,16 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry/Polygon2DData.hpp"
 #include "platform/gsroot/GSMemory.hpp"
+#include "platform/polygon_records.h"
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
-struct V {
-    double x, y, sweep = 0.0;  // sweep of the edge that starts here
-};
-using Contour = std::vector<V>;
-
-// A record in the library's layout, built by hand (contours closed by a repeat).
-Geometry::Polygon2DData MakeRecord(const std::vector<Contour>& contours) {
-    Int32 nv = 0, na = 0;
-    for (const auto& c : contours) {
-        nv += static_cast<Int32>(c.size()) + 1;
-        for (const V& v : c) na += v.sweep != 0.0;
-    }
-    Int32 nc = static_cast<Int32>(contours.size());
-    GSHandle vh = BMAllocateHandle((nv + 1) * 16, ALLOCATE_CLEAR, 0);
-    GSHandle ah = BMAllocateHandle((na + 1) * 16, ALLOCATE_CLEAR, 0);
-    GSHandle eh = BMAllocateHandle((nc + 1) * 4, ALLOCATE_CLEAR, 0);
-    Geometry::Polygon2DData rec;
-    Geometry::InitPolygon2DData(&rec, nv, vh, na, ah, nc, eh);
-    Int32 c = 0, a = 0, k = 0;
-    for (const auto& ct : contours) {
-        for (std::size_t i = 0; i <= ct.size(); ++i) {
-            const V& v = ct[i % ct.size()];
-            Geometry::Coords(rec)[++c] = {v.x, v.y};
-            if (i < ct.size() && v.sweep != 0.0) Geometry::Arcs(rec)[++a] = {c, c + 1, v.sweep};
-        }
-        Geometry::ContourEnds(rec)[++k] = static_cast<UInt32>(c);
-    }
-    return rec;
-}
-
-Contour Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+using namespace polygon_records;
 
 double AreaOf(const Geometry::Polygon2DData& rec) {
     Geometry::Polygon2DData copy(rec);
@@ -287,6 +257,177 @@ TEST(PolygonBooleans, IntersectionReportsTheRelativePosition) {
 }
 
 // ------------------------------------------------------------------------------------------
+// Members in rotated walls and far from the origin
+
+// The contour turned by angle about the origin, then moved by (dx, dy).
+Contour Placed(const Contour& c, double angle, double dx, double dy) {
+    Contour out;
+    for (const V& v : c)
+        out.push_back({dx + v.x * std::cos(angle) - v.y * std::sin(angle), dy + v.x * std::sin(angle) + v.y * std::cos(angle),
+                       v.sweep});
+    return out;
+}
+
+struct Expected {
+    UInt32 pieces;
+    double area;
+    Int32 contoursOfFirst;
+};
+
+TEST(PolygonBooleans, MemberRectanglesAreRightRotatedAndFarFromTheOrigin) {
+    // A stud 45 x 600 and a second member placed against it; the answers follow from the
+    // layout, whatever the wall's angle and position.
+    const Contour stud = Rect(0, 0, 0.045, 0.6);
+    const double a = 0.045 * 0.6;
+    struct Family {
+        const char* what;
+        Contour other;
+        Expected unite, intersect, subtract;
+    };
+    const Family families[] = {
+        {"sharing an edge", Rect(0.045, 0, 0.09, 0.6), {1, 2 * a, 1}, {0, 0, 0}, {1, a, 1}},
+        {"touching at a corner", Rect(0.045, 0.6, 0.09, 1.2), {2, 2 * a, 1}, {0, 0, 0}, {1, a, 1}},
+        {"collinear, overlapping half", Rect(0, 0.3, 0.045, 0.9), {1, 1.5 * a, 1}, {1, a / 2, 1}, {1, a / 2, 1}},
+        {"on part of an edge", Rect(0.045, 0.2, 0.1, 0.4), {1, a + 0.055 * 0.2, 1}, {0, 0, 0}, {1, a, 1}},
+        {"identical", stud, {1, a, 1}, {1, a, 1}, {0, 0, 0}},
+        {"contained", Rect(0.01, 0.1, 0.03, 0.5), {1, a, 1}, {1, 0.02 * 0.4, 1}, {1, a - 0.02 * 0.4, 2}},
+        {"contained, sharing an edge", Rect(0, 0.1, 0.03, 0.5), {1, a, 1}, {1, 0.03 * 0.4, 1}, {1, a - 0.03 * 0.4, 1}},
+        {"disjoint", Rect(0.1, 0, 0.145, 0.6), {2, 2 * a, 1}, {0, 0, 0}, {1, a, 1}},
+        {"crossing nog", Rect(-0.3, 0.25, 0.3, 0.295), {1, a + 0.6 * 0.045 - 0.045 * 0.045, 1},
+         {1, 0.045 * 0.045, 1}, {2, a - 0.045 * 0.045, 1}},
+    };
+    const double angles[] = {0.0, 1e-3, Pi / 6, Pi / 4, 2.0};
+    const double offsets[] = {0.0, 1e5, 6e6};
+    for (const Family& f : families)
+        for (double angle : angles)
+            for (double off : offsets) {
+                const Geometry::Polygon2DData ra = MakeRecord({Placed(stud, angle, off, off)});
+                const Geometry::Polygon2DData rb = MakeRecord({Placed(f.other, angle, off, off)});
+                const std::pair<Op, const Expected*> runs[] = {
+                    {Op::Unify, &f.unite}, {Op::Intersect, &f.intersect}, {Op::Subtract, &f.subtract}};
+                for (const auto& [op, want] : runs) {
+                    SCOPED_TRACE(testing::Message() << f.what << ", op " << static_cast<int>(op) << ", angle "
+                                                    << angle << ", at " << off);
+                    GS::VAArray<Geometry::Polygon2DData> out(50);
+                    ASSERT_EQ(RunOp(op, ra, rb, &out), NoError);
+                    ASSERT_EQ(out.GetSize(), want->pieces);
+                    // Crossing points lie on the library's 1e-8 grid: the area may differ by the
+                    // perimeter times a step.
+                    EXPECT_NEAR(TotalArea(out), want->area, 2e-8);
+                    if (want->pieces > 0) {
+                        EXPECT_EQ(out[1].nContours, want->contoursOfFirst);
+                    }
+                    for (UInt32 i = 1; i <= out.GetSize(); ++i) EXPECT_EQ(Geometry::CheckPolygon2DData(out[i]), NoError);
+                }
+            }
+}
+
+TEST(PolygonResize, MembersResizeAndOffsetAlikeTurnedAndFarFromTheOrigin) {
+    // A 45 x 600 member grown and shrunk by 5 mm (square corners), and its first edge moved in.
+    const double w = 0.045, h = 0.6, d = 0.005;
+    for (double angle : {0.0, Pi / 6, 2.0})
+        for (double off : {0.0, 1e5, 6e6}) {
+            SCOPED_TRACE(testing::Message() << "angle " << angle << ", at " << off);
+            const Geometry::Polygon2DData rec = MakeRecord({Placed(Rect(0, 0, w, h), angle, off, off)});
+            for (double dist : {d, -d}) {
+                GS::VAArray<Geometry::Polygon2DData> out(50);
+                ASSERT_EQ(Geometry::ResizePolygon2DDataContour(rec, 1, dist, &out), NoError);
+                ASSERT_EQ(out.GetSize(), 1u);
+                EXPECT_NEAR(AreaOf(out[1]), (w + 2 * dist) * (h + 2 * dist), 2e-8);
+                EXPECT_EQ(Geometry::CheckPolygon2DData(out[1]), NoError);
+            }
+            GS::VAArray<Geometry::Polygon2DData> out(50);
+            ASSERT_EQ(Geometry::OffsetPolygon2DDataEdge(rec, 1, d, &out), NoError);
+            ASSERT_EQ(out.GetSize(), 1u);
+            EXPECT_NEAR(AreaOf(out[1]), w * (h - d), 2e-8);
+            EXPECT_EQ(Geometry::CheckPolygon2DData(out[1]), NoError);
+        }
+}
+
+TEST(PolygonRecord, ASmallSquareFarFromTheOriginMeasuresAsAtTheOrigin) {
+    // 0.1 mm squares listed clockwise: orientation reverses them and their union is the square.
+    for (double at : {0.0, 1e5, 1e6, 6e6}) {
+        SCOPED_TRACE(at);
+        const Contour clockwise = {{at, at}, {at, at + 1e-4}, {at + 1e-4, at + 1e-4}, {at + 1e-4, at}};
+        const double side = (at + 1e-4) - at;  // exact: the side the coordinates really have
+        Geometry::Polygon2DData rec = MakeRecord({clockwise});
+        Int32 reversed = 0;
+        double area = 0;
+        ASSERT_EQ(Geometry::OrientPolygon2DData(&rec, &reversed, &area, nullptr), NoError);
+        EXPECT_EQ(reversed, 1);
+        EXPECT_NEAR(area, side * side, 1e-20);
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        ASSERT_EQ(Geometry::UnifyPolygon2DData(MakeRecord({clockwise}), MakeRecord({clockwise}), &out), NoError);
+        ASSERT_EQ(out.GetSize(), 1u);
+        EXPECT_NEAR(AreaOf(out[1]), side * side, 1e-20);
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Records that are not regions
+
+TEST(PolygonRecord, ContoursThatAreNotARegionAreRefusedByEveryOperation) {
+    const Contour outline = Rect(0, 0, 4, 4);
+    struct Case {
+        const char* what;
+        std::vector<Contour> poly;
+    };
+    const Case cases[] = {
+        {"bow-tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}},
+        {"bow-tie far away", {{{6e6, 6e6}, {6e6 + 2, 6e6 + 2}, {6e6 + 2, 6e6}, {6e6, 6e6 + 2}}}},
+        {"zero area", {{{0, 0}, {1, 0}, {2, 0}}}},
+        {"two vertices", {{{0, 0}, {1, 1}}}},
+        {"a spike out along an edge and back", {{{0, 0}, {2, 0}, {3, 0}, {2, 0}, {2, 2}, {0, 2}}}},
+        {"a contour touching itself", {{{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}}},
+        {"hole outside its outline", {outline, Rect(5, 5, 6, 6)}},
+        {"hole across its outline", {outline, Rect(3, 1, 5, 2)}},
+        {"hole on an outline edge", {outline, Rect(0, 1, 1, 2)}},
+        {"holes overlapping", {outline, Rect(1, 1, 2, 2), Rect(1.5, 1.5, 3, 3)}},
+        {"hole in a hole", {outline, Rect(1, 1, 3, 3), Rect(1.5, 1.5, 2, 2)}},
+        {"coordinate beyond the grid", {Rect(0, 0, 2e7, 1)}},
+    };
+    const Geometry::Polygon2DData square = MakeRecord({Rect(1, 1, 2, 2)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Geometry::Polygon2DData rec = MakeRecord(c.poly);
+        EXPECT_EQ(Geometry::CheckPolygon2DData(rec), ErrParam);
+        for (Op op : {Op::Unify, Op::Intersect, Op::Subtract}) {
+            GS::VAArray<Geometry::Polygon2DData> out(50);
+            EXPECT_EQ(RunOp(op, rec, square, &out), ErrParam);
+            EXPECT_EQ(RunOp(op, square, rec, &out), ErrParam);
+            EXPECT_EQ(out.GetSize(), 0u);
+        }
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        EXPECT_EQ(Geometry::ResizePolygon2DDataContour(rec, 1, 0.1, &out), ErrParam);
+        EXPECT_EQ(Geometry::OffsetPolygon2DDataEdge(rec, 1, 0.1, &out), ErrParam);
+        Geometry::Polygon2DData copy(rec);
+        EXPECT_EQ(Geometry::OrientPolygon2DData(&copy, nullptr, nullptr, nullptr), ErrParam);
+        EXPECT_EQ(out.GetSize(), 0u);
+    }
+    // Holes may touch their outline at a point.
+    EXPECT_EQ(Geometry::CheckPolygon2DData(MakeRecord({outline, {{0, 2}, {1, 1}, {1, 3}}})), NoError);
+}
+
+TEST(PolygonRecord, ArcsNeedingTooManyChordsAreRefusedAtOnce) {
+    // Arcs on a 60 km circle: each needs over a thousand chords, together more than a record may.
+    const double r = 60000.0;
+    for (int arcs : {10, 20}) {
+        Contour circle;
+        for (int i = 0; i < arcs; ++i) {
+            const double a = 2 * Pi * i / arcs;
+            circle.push_back({r * std::cos(a), r * std::sin(a), 2 * Pi / arcs});
+        }
+        const Geometry::Polygon2DData rec = MakeRecord({circle});
+        const bool withinBound = arcs == 10;  // each arc takes the most chords an arc may: 10 of them fit
+        ASSERT_EQ(Geometry::CheckPolygon2DData(rec), withinBound ? NoError : ErrParam) << arcs;
+        if (withinBound) continue;
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        EXPECT_EQ(Geometry::ResizePolygon2DDataContour(rec, 1, 1.0, &out), ErrParam);
+        EXPECT_EQ(out.GetSize(), 0u);
+    }
+}
+
+// ------------------------------------------------------------------------------------------
 
 TEST(PolygonResize, OutlineGrowsAndShrinksWithSquareCorners) {
     struct Case {
@@ -363,6 +504,22 @@ TEST(PolygonOffsetEdge, AnArcEdgeStaysConcentric) {
     EXPECT_NEAR(AreaOf(out[1]), Pi / 2, 1e-9);
     ASSERT_EQ(out[1].nArcs, 1);
     EXPECT_DOUBLE_EQ(std::fabs(Geometry::Arcs(out[1])[1].arcAngle), Pi);
+}
+
+TEST(PolygonOffsetEdge, ABandAgainstAStraightRunLeavesANotchNotAHoleOnTheEdge) {
+    // The edge (2.25,-1.75)-(1,-1.75) runs on in a straight line to (0.25,-1.75), and an arc
+    // meets it at the other end: both neighbours are joined square, so the band is the
+    // rectangle over the edge. Clipper leaves it as a hole sharing the edge with the outline;
+    // the result must be the notch.
+    const Geometry::Polygon2DData rec = MakeRecord(
+        {{{0.25, 1, -2.78291}, {2.25, -1.75}, {1, -1.75}, {0.25, -1.75, 2.39668}, {0, -1.5}, {0.5, -0.75}}});
+    const double d = 0.70786177176750997;
+    GS::VAArray<Geometry::Polygon2DData> out(50);
+    ASSERT_EQ(Geometry::OffsetPolygon2DDataEdge(rec, 2, d, &out), NoError);
+    ASSERT_EQ(out.GetSize(), 1u);
+    EXPECT_EQ(out[1].nContours, 1);
+    EXPECT_EQ(Geometry::CheckPolygon2DData(out[1]), NoError);
+    EXPECT_NEAR(AreaOf(out[1]), AreaOf(rec) - 1.25 * d, 1e-6);
 }
 
 TEST(PolygonOffsetEdge, RefusesClosingRepeatsAndIndexesOutside) {

@@ -1,0 +1,302 @@
+// Exact region checks on the library's integer grid.
+#include "platform/geometry/PolygonGrid.hpp"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace Geometry::Grid {
+
+namespace {
+
+using Wide = __int128;
+
+// Twice the signed area of the triangle a, b, c: positive when c lies left of a→b.
+inline Wide Orient(const GPoint& a, const GPoint& b, const GPoint& c) {
+    return static_cast<Wide>(b.x - a.x) * (c.y - a.y) - static_cast<Wide>(b.y - a.y) * (c.x - a.x);
+}
+
+inline int Sign(Wide v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// p lies within the box of a-b (it is known to lie on their line).
+inline bool WithinBox(const GPoint& a, const GPoint& b, const GPoint& p) {
+    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+           p.y <= std::max(a.y, b.y);
+}
+
+enum class Meeting { None, Touch, Bad };
+
+// How two edges that share no end by their place in a ring meet: not at all, at single points,
+// or across each other or along a stretch.
+Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
+    const int d1 = Sign(Orient(q1, q2, p1)), d2 = Sign(Orient(q1, q2, p2));
+    const int d3 = Sign(Orient(p1, p2, q1)), d4 = Sign(Orient(p1, p2, q2));
+    if (d1 * d2 < 0 && d3 * d4 < 0) return Meeting::Bad;
+    if (d1 == 0 && d2 == 0 && d3 == 0 && d4 == 0) {
+        const bool alongX = p1.x != p2.x;
+        auto lo = [&](const GPoint& a, const GPoint& b) { return alongX ? std::min(a.x, b.x) : std::min(a.y, b.y); };
+        auto hi = [&](const GPoint& a, const GPoint& b) { return alongX ? std::max(a.x, b.x) : std::max(a.y, b.y); };
+        const std::int64_t from = std::max(lo(p1, p2), lo(q1, q2)), to = std::min(hi(p1, p2), hi(q1, q2));
+        if (from < to) return Meeting::Bad;
+        return from == to ? Meeting::Touch : Meeting::None;
+    }
+    if ((d1 == 0 && WithinBox(q1, q2, p1)) || (d2 == 0 && WithinBox(q1, q2, p2)) ||
+        (d3 == 0 && WithinBox(p1, p2, q1)) || (d4 == 0 && WithinBox(p1, p2, q2)))
+        return Meeting::Touch;
+    return Meeting::None;
+}
+
+// 1 inside the ring, 0 on it, -1 outside; coordinates doubled on both sides when `doubled`
+// (so that edge midpoints can be asked exactly).
+int Locate(const std::vector<GPoint>& ring, GPoint p, bool doubled) {
+    const std::int64_t f = doubled ? 2 : 1;
+    bool in = false;
+    const std::size_t m = ring.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        const GPoint a{ring[i].x * f, ring[i].y * f};
+        const GPoint b{ring[(i + 1) % m].x * f, ring[(i + 1) % m].y * f};
+        const Wide o = Orient(a, b, p);
+        if (o == 0 && WithinBox(a, b, p)) return 0;
+        if ((a.y > p.y) != (b.y > p.y) && ((b.y > a.y) ? o > 0 : o < 0)) in = !in;
+    }
+    return in ? 1 : -1;
+}
+
+// Where the vertices and edge midpoints of `ring` lie against `other`: whether any is inside,
+// any outside.
+void Survey(const std::vector<GPoint>& ring, const std::vector<GPoint>& other, bool* anyIn, bool* anyOut) {
+    *anyIn = *anyOut = false;
+    const std::size_t m = ring.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        const GPoint& a = ring[i];
+        const GPoint& b = ring[(i + 1) % m];
+        for (GPoint p : {GPoint{2 * a.x, 2 * a.y}, GPoint{a.x + b.x, a.y + b.y}}) {
+            const int at = Locate(other, p, true);
+            *anyIn |= at > 0;
+            *anyOut |= at < 0;
+        }
+    }
+}
+
+struct Box {
+    std::int64_t x0, y0, x1, y1;
+    bool Meets(const Box& o) const { return !(o.x0 > x1 || o.x1 < x0 || o.y0 > y1 || o.y1 < y0); }
+};
+
+Box BoxOf(const std::vector<GPoint>& ring) {
+    Box b{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
+    for (const GPoint& p : ring) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return b;
+}
+
+struct Edge {
+    std::int64_t x0, x1, y0, y1;  // the box
+    std::uint32_t ring, index;
+};
+
+}  // namespace
+
+Wide TwiceArea(const std::vector<GPoint>& ring) {
+    Wide twice = 0;
+    const std::size_t m = ring.size();
+    if (m < 3) return 0;
+    const GPoint o = ring[0];
+    for (std::size_t i = 1; i + 1 < m; ++i) twice += Orient(o, ring[i], ring[i + 1]);
+    return twice;
+}
+
+int Locate(const std::vector<GPoint>& ring, GPoint p) { return Locate(ring, p, false); }
+
+namespace {
+
+// Ring b joined into ring a along an edge that a runs P→Q and b runs Q→P; false when they
+// share no such edge.
+bool JoinAlongSharedEdge(std::vector<GPoint>& a, const std::vector<GPoint>& b) {
+    const std::size_t m = a.size(), n = b.size();
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!(a[i] == b[(j + 1) % n] && a[(i + 1) % m] == b[j])) continue;
+            std::vector<GPoint> joined(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(i) + 1);  // .. P
+            for (std::size_t k = 2; k < n; ++k) joined.push_back(b[(j + k) % n]);                     // b after P, before Q
+            joined.insert(joined.end(), a.begin() + static_cast<std::ptrdiff_t>(i) + 1, a.end());    // Q ..
+            a.swap(joined);
+            return true;
+        }
+    return false;
+}
+
+// Drops the spikes of a ring: a point whose neighbours are the same point goes with one of them.
+void DropSpikes(std::vector<GPoint>& r) {
+    for (bool changed = true; changed && r.size() >= 3;) {
+        changed = false;
+        const std::size_t m = r.size();
+        for (std::size_t k = 0; k < m; ++k)
+            if (r[(k + m - 1) % m] == r[(k + 1) % m]) {
+                const std::size_t next = (k + 1) % m;
+                r.erase(r.begin() + static_cast<std::ptrdiff_t>(std::max(k, next)));
+                r.erase(r.begin() + static_cast<std::ptrdiff_t>(std::min(k, next)));
+                changed = true;
+                break;
+            }
+    }
+}
+
+}  // namespace
+
+bool MendRegion(std::vector<std::vector<GPoint>>& rings) {
+    for (std::size_t guard = 0; guard <= rings.size(); ++guard) {
+        if (FormsRegion(rings)) return true;
+        bool joined = false;
+        for (std::size_t a = 0; a < rings.size() && !joined; ++a)
+            for (std::size_t b = std::max<std::size_t>(a + 1, 1); b < rings.size() && !joined; ++b)
+                if (JoinAlongSharedEdge(rings[a], rings[b])) {
+                    DropSpikes(rings[a]);
+                    rings.erase(rings.begin() + static_cast<std::ptrdiff_t>(b));
+                    joined = true;
+                }
+        if (!joined) return false;
+    }
+    return FormsRegion(rings);
+}
+
+void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops) {
+    loops.clear();
+    // Most rings pass each point once: a small ring is compared pair by pair, a larger one
+    // through a sorted copy.
+    bool repeats = false;
+    if (ring.size() <= 24) {
+        for (std::size_t i = 0; i < ring.size() && !repeats; ++i)
+            for (std::size_t j = i + 1; j < ring.size() && !repeats; ++j) repeats = ring[i] == ring[j];
+    } else {
+        thread_local std::vector<GPoint> sorted;
+        sorted.assign(ring.begin(), ring.end());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const GPoint& a, const GPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    }
+    if (!repeats) {
+        loops.push_back(ring);
+        return;
+    }
+    // Walk the ring keeping the points since the last closed loop; meeting one of them again
+    // closes the loop that runs from it round to here.
+    std::vector<GPoint> stack;
+    for (const GPoint& p : ring) {
+        auto at = std::find(stack.begin(), stack.end(), p);
+        if (at == stack.end()) {
+            stack.push_back(p);
+            continue;
+        }
+        loops.emplace_back(at, stack.end());
+        stack.erase(at + 1, stack.end());
+    }
+    if (stack.size() >= 3) loops.push_back(std::move(stack));
+    // Loops of fewer than three points enclose nothing.
+    loops.erase(std::remove_if(loops.begin(), loops.end(), [](const std::vector<GPoint>& l) { return l.size() < 3; }),
+                loops.end());
+}
+
+bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
+    std::size_t total = 0;
+    for (std::vector<GPoint>& r : rings) {
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+        while (r.size() > 1 && r.back() == r.front()) r.pop_back();
+        if (r.size() < 3 || TwiceArea(r) == 0) return false;
+        const std::size_t m = r.size();
+        for (std::size_t i = 0; i < m; ++i) {  // a spike: the ring runs out along an edge and back
+            const GPoint &a = r[(i + m - 1) % m], &b = r[i], &c = r[(i + 1) % m];
+            if (Orient(a, b, c) == 0 && static_cast<Wide>(b.x - a.x) * (c.x - b.x) + static_cast<Wide>(b.y - a.y) * (c.y - b.y) < 0)
+                return false;
+        }
+        total += m;
+    }
+    // Every pair of edges whose boxes meet, found by sweeping the boxes from left to right.
+    // Working storage kept from call to call on the thread (looked up once: in a shared
+    // library every use of a thread-local costs a call).
+    struct Scratch {
+        std::vector<Edge> edges;
+        std::vector<unsigned char> touched;
+        std::vector<const Edge*> active;
+        std::vector<Box> boxes;
+    };
+    thread_local Scratch scratch;
+    Scratch& w = scratch;
+    std::vector<Edge>& edges = w.edges;
+    std::vector<unsigned char>& touched = w.touched;
+    std::vector<const Edge*>& active = w.active;
+    std::vector<Box>& boxes = w.boxes;
+    edges.clear();
+    edges.reserve(total);
+    for (std::uint32_t k = 0; k < rings.size(); ++k) {
+        const std::vector<GPoint>& r = rings[k];
+        for (std::uint32_t i = 0; i < r.size(); ++i) {
+            const GPoint &a = r[i], &b = r[(i + 1) % r.size()];
+            edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
+        }
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
+    // touched[k * n + j]: rings k and j meet at a point.
+    const std::size_t n = rings.size();
+    touched.assign(n > 1 ? n * n : 0, 0);
+    active.clear();
+    unsigned char* touches = touched.data();
+    for (const Edge& e : edges) {
+        std::size_t keep = 0;
+        const Edge** live = active.data();
+        for (std::size_t k = 0, m = active.size(); k < m; ++k)
+            if (live[k]->x1 >= e.x0) live[keep++] = live[k];
+        active.resize(keep);
+        live = active.data();
+        for (std::size_t k = 0; k < keep; ++k) {
+            const Edge* a = live[k];
+            if (a->y1 < e.y0 || a->y0 > e.y1) continue;
+            const std::vector<GPoint>& ra = rings[a->ring];
+            const std::vector<GPoint>& re = rings[e.ring];
+            if (a->ring == e.ring) {
+                const std::size_t m = ra.size();
+                if ((a->index + 1) % m == e.index || (e.index + 1) % m == a->index) continue;  // neighbours
+            }
+            const Meeting meet = Classify(ra[a->index], ra[(a->index + 1) % ra.size()], re[e.index],
+                                          re[(e.index + 1) % re.size()]);
+            if (meet == Meeting::Bad) return false;
+            if (meet == Meeting::Touch) {
+                if (a->ring == e.ring) return false;  // a ring that meets itself
+                touches[a->ring * n + e.ring] = touches[e.ring * n + a->ring] = 1;
+            }
+        }
+        active.push_back(&e);
+    }
+    // Rings that do not meet lie wholly inside or outside each other: one point tells. Rings that
+    // touch are surveyed by every vertex and edge midpoint.
+    boxes.clear();
+    for (const auto& r : rings) boxes.push_back(BoxOf(r));
+    auto inside = [&](std::size_t k, std::size_t j, bool* anyIn, bool* anyOut) {  // ring k against ring j
+        if (touched.empty() || !touched[k * n + j]) {
+            const int at = Locate(rings[j], rings[k][0], false);
+            *anyIn = at > 0;
+            *anyOut = at < 0;
+        } else {
+            Survey(rings[k], rings[j], anyIn, anyOut);
+        }
+    };
+    for (std::size_t k = 1; k < n; ++k) {
+        bool in = false, out = false;
+        if (!boxes[0].Meets(boxes[k])) return false;
+        inside(k, 0, &in, &out);
+        if (out || !in) return false;  // a hole outside its outline
+        for (std::size_t j = k + 1; j < n; ++j) {
+            if (!boxes[j].Meets(boxes[k])) continue;
+            inside(k, j, &in, &out);
+            if (in) return false;  // hole k inside hole j, or overlapping it
+            inside(j, k, &in, &out);
+            if (in) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Geometry::Grid

@@ -1,0 +1,55 @@
+// The integer grid on which the polygon library decides every question of topology: whether
+// a record's contours form a region, and the booleans themselves. Coordinates are snapped to
+// steps of 10 nm, fine beside the kernel's 6-decimal comparisons and coarse enough that a
+// coordinate of up to 1e7 (survey coordinates included) keeps its grid step through a round
+// trip to double. On the grid,
+// crossing and turning tests are exact, so a record that one call makes passes the check
+// that the next call makes.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace Geometry::Grid {
+
+// Grid steps per unit of length.
+constexpr double StepsPerUnit = 1e8;
+// Records with a coordinate beyond this size are refused: the grid would no longer fit.
+constexpr double MaxCoordinate = 1e7;
+
+struct GPoint {
+    std::int64_t x, y;
+    bool operator==(const GPoint&) const = default;
+};
+
+inline std::int64_t Snap(double v) { return std::llround(v * StepsPerUnit); }
+inline double Unsnap(std::int64_t g) { return static_cast<double>(g) / StepsPerUnit; }
+inline GPoint Snap(double x, double y) { return {Snap(x), Snap(y)}; }
+
+// Twice the signed area of a closed ring (no closing repeat), taken about its first point,
+// exactly.
+__int128 TwiceArea(const std::vector<GPoint>& ring);
+
+// The rings (outline first, then holes; each without its closing repeat) form a region:
+//   - every ring keeps at least three distinct points and encloses an area;
+//   - no ring turns straight back on itself (a spike) nor meets itself elsewhere;
+//   - rings cross nowhere and share no stretch of edge (touching at single points is allowed);
+//   - every hole lies inside the outline and outside every other hole.
+// Consecutive repeated points are dropped from the rings first.
+bool FormsRegion(std::vector<std::vector<GPoint>>& rings);
+
+// Makes the rings of one polygon (outline first, holes after) form a region where an overlay
+// left a hole sharing a whole edge with the outline or with another hole: the two are joined
+// along that edge (and the spikes the join leaves are dropped). False when they still do not
+// form a region.
+bool MendRegion(std::vector<std::vector<GPoint>>& rings);
+
+// 1 when p lies inside the ring, 0 on it, -1 outside.
+int Locate(const std::vector<GPoint>& ring, GPoint p);
+
+// Cuts a ring that passes through one point more than once into loops that each pass through
+// every point once, in the ring's order (each loop keeps the turning sense it has in the
+// ring). A ring without such a point is answered as its only loop.
+void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops);
+
+}  // namespace Geometry::Grid
