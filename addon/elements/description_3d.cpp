@@ -218,7 +218,7 @@ void Archi_3d_description::slice::chain_to_polygon(const edge_list& chain, Archi
     for (const Archi_3d_edge* e : chain) {
         Archi_point p = e->section_point();
         Archi_point seen(p.x(), p.z(), p.y());
-        if (loop.is_valid() && loop.vertex(-1) == seen) continue;
+        if (loop.is_valid() && static_cast<const Archi_point&>(loop.vertex(-1)) == seen) continue;
         loop.add_vertex(seen, -1, true);
     }
 }
