@@ -52,6 +52,9 @@ public:
     // Sweeps equal at 6 decimals and points equal; vertex_id is not compared.
     bool operator==(const Archi_path_point& other) const;
     bool operator!=(const Archi_path_point& other) const { return !(*this == other); }
+    // Against a plain point only the positions are compared: the sweep belongs to the path.
+    bool operator==(const Archi_point& other) const { return Archi_point::operator==(other); }
+    bool operator!=(const Archi_point& other) const { return !Archi_point::operator==(other); }
 
     Archi_path_point& operator=(const Archi_path_point& other);
     // These set the point and reset the sweep and vertex_id to 0.
