@@ -283,7 +283,7 @@ std::vector<std::vector<Plan_point>> memo_polygon(const Element& wall) {
 
 }  // namespace
 
-Wall_shape wall_shape(const Model& model, const Element& e) {
+Wall_shape wall_shape(const Model& model, const Element& e, bool with_openings) {
     namespace el = api::rec::element;
     namespace lo = layout::opening;
     Wall_shape w;
@@ -302,6 +302,7 @@ Wall_shape wall_shape(const Model& model, const Element& e) {
     w.materials = {std::uint16_t(e.field<std::int16_t>(el::WallMaterial1)), std::uint16_t(e.field<std::int16_t>(el::WallMaterial2)),
                    std::uint16_t(e.field<std::int16_t>(el::WallMaterial3))};
     if (w.kind == std::int32_t(layout::kWallPolygon)) w.polygon = memo_polygon(e);
+    if (!with_openings) return w;
     for (const GS::Guid& g : model.elements.owned(e.guid)) {
         const Element* o = model.element(g);
         if (!o || (o->type != kWindowType && o->type != kDoorType)) continue;

@@ -57,7 +57,8 @@ std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& wall);
 std::vector<Body3D> wall_bodies(const Wall_shape& wall);
 
 // The shape of a wall element of the model: its record's fields, the level of its story,
-// its polygon (polygon walls) and the windows and doors it owns.
-Wall_shape wall_shape(const Model& model, const Element& wall);
+// its polygon (polygon walls) and, when asked (the body needs them, the outline does not),
+// the windows and doors it owns.
+Wall_shape wall_shape(const Model& model, const Element& wall, bool with_openings = true);
 
 }  // namespace host

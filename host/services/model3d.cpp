@@ -52,7 +52,7 @@ api::GSErrCode wall_outline_to_memo(HostState& d, void* block, void* memo) {
     unsigned char* record = static_cast<unsigned char*>(block) - api::rec::element::WallOutlineBlock;
     const Element* e = d.model.element(api::get<GS::Guid>(record, api::rec::header::Guid));
     if (!e || e->type != kWallType) return api::err::BadIndex;
-    auto contours = wall_outline(wall_shape(d.model, *e));
+    auto contours = wall_outline(wall_shape(d.model, *e, false));
     if (contours.empty() || contours.front().empty()) return api::err::BadIndex;
 
     std::size_t n = 0, arcs = 0;
