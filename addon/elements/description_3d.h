@@ -46,6 +46,11 @@ public:
     class slice;
 
 private:
+    // Moves the bodies of a window or door from the opening's own frame (x along the wall,
+    // y up, z across) to its place in its wall; false, bodies unmoved, when the opening or
+    // its wall cannot be read.
+    bool place_opening(std::int32_t index, std::uint32_t type);
+
     bool loaded_ = false;
     std::vector<Archi_3d_body> bodies_;
 };

@@ -1,7 +1,8 @@
 // The 3D services (160: an element's body range, 161: one component of the body read
 // last) and the plan outline of walls for the database dispatcher's 'POLY'. The host
-// builds a wall's bodies afresh from its record and openings each time its range is
-// asked for, so the model always shows the wall as it stands; other elements have no model.
+// builds a wall's bodies (and an opening's, in the opening's own frame) afresh each time
+// the range is asked for, so the model shows the element as it stands; other elements
+// have no model.
 #include <cstring>
 
 #include "api/host_records.h"
@@ -25,6 +26,7 @@ api::GSErrCode element_3d_info(api::ModuleHandle handle, std::int32_t type, std:
     if (!e) return api::err::BadIndex;
     std::vector<Body3D> bodies;
     if (e->type == kWallType) bodies = wall_bodies(wall_shape(d->model, *e));
+    if (e->type == kWindowType || e->type == kDoorType) bodies = opening_bodies(d->model, *e);
     std::memset(info, 0, i3::Size);
     auto range = d->model.model3d.place(e->guid, std::move(bodies));
     api::set<std::int32_t>(info, i3::FirstBody, range.first);

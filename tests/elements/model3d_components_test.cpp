@@ -224,10 +224,8 @@ TEST(PolygonUnfold, SideFaceOfAWallBecomesItsElevation) {
     Archi_polygon out;
     ASSERT_TRUE(s.description.bodies()[0].polygons()[0]->unfold(out, Archi_point(0, 0, 0)));
     ASSERT_EQ(out.contour_size(0), 4);
-    EXPECT_EQ(out.vertex(0), Archi_point(5000, 0, 0));
-    EXPECT_EQ(out.vertex(1), Archi_point(5000, 3000, 0));
-    EXPECT_EQ(out.vertex(2), Archi_point(0, 3000, 0));
-    EXPECT_EQ(out.vertex(3), Archi_point(0, 0, 0));
+    const Archi_point expected[] = {{5000, 0, 0}, {5000, 3000, 0}, {0, 3000, 0}, {0, 0, 0}};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Archi_point(out.vertex(i)), expected[i]) << i;
 }
 
 TEST(PolygonUnfold, FacetedFaceUnrollsToItsLengthAlongTheArc) {

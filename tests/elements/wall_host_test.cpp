@@ -10,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "core/application.h"
 #include "core/entry_points.h"
@@ -36,6 +37,8 @@ const char* const kTrapezoid = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A2}";
 const char* const kCurved = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A3}";
 const char* const kPolygon = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A4}";
 const char* const kPlain = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A5}";
+const char* const kNorthward = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A6}";
+const char* const kDoor = "{3A1E6F20-5B7C-4D11-9E0A-0000000000D2}";
 
 std::string exact(double v) {
     std::ostringstream out;
@@ -72,7 +75,11 @@ std::string project(bool with_fill) {
     {"guid": ")" + kPolygon + R"(", "kind": "polygon", "start": [1, 2], "end": [5, 2], "thickness": 1.0, "polygon": [[1, 2], [5, 2], [5, 3], [1, 3]],
      "height": 2.5, "layer": 2},
     {"guid": ")" + kPlain + R"(", "start": [0, 20], "end": [4, 20], "thickness": 0.3, "height": 2.0,
-     "layer": 2, "reference_line": 2, "story": 1, "base_height": 0.5}
+     "layer": 2, "reference_line": 2, "story": 1, "base_height": 0.5},
+    {"guid": ")" + kNorthward + R"(", "start": [0, 0], "end": [0, 5], "thickness": 0.2, "height": 2.7,
+     "layer": 2, "reference_line": 1, "story": 1,
+     "doors": [{"guid": ")" + kDoor + R"(", "part": "Door 90x210", "distance": 1.2, "width": 0.9,
+                "height": 2.1, "sill": 0}]}
   ]
 })";
 }
@@ -117,9 +124,15 @@ protected:
 };
 
 TEST_F(Walls_with_host, FactoryMakesTheClassOfTheKind) {
-    EXPECT_EQ(typeid(wall(kStraight)), typeid(Archi_wall));
-    EXPECT_EQ(typeid(wall(kTrapezoid)), typeid(Archi_trapezoid_wall));
-    EXPECT_EQ(typeid(wall(kPolygon)), typeid(Archi_polygon_wall));
+    struct row {
+        const char* guid;
+        const std::type_info& kind;
+    };
+    for (const row& r : {row{kStraight, typeid(Archi_wall)}, row{kTrapezoid, typeid(Archi_trapezoid_wall)},
+                         row{kPolygon, typeid(Archi_polygon_wall)}}) {
+        const Archi_wall& w = wall(r.guid);
+        EXPECT_EQ(typeid(w), r.kind) << r.guid;
+    }
     host_record r;
     r.set<std::uint32_t>(api::rec::header::Type, 1);
     r.set<std::uint32_t>(api::rec::element::WallKind, 3);
@@ -234,6 +247,26 @@ TEST_F(Walls_with_host, PlainWallOnAnUpperStoryUnrollsFromItsStartCorner) {
     w.centre_plan(plan, false, true);
     ASSERT_EQ(plan.count(), 1);
     EXPECT_EQ(corners(*plan[0]), (corner_list{{0, 0}, {0, 2}, {4, 0}, {4, 2}}));
+}
+
+TEST_F(Walls_with_host, DoorModelMovesIntoItsWall) {
+    // The wall runs along +y on a story at level 3; the door's own (x, y, z) lands at
+    // (z, 1.2 + x, 3 + y): its 0.9 width along the wall, its height up from the story.
+    GS::Guid door;
+    door.ConvertFromString(kDoor);
+    Archi_3d_description model;
+    ASSERT_TRUE(model.load(host_->model().element(door)->index, element_type::door));
+    ASSERT_EQ(model.bodies().size(), 1u);
+    Archi_rect box;
+    bool first = true;
+    for (const auto& v : model.bodies()[0].vertices()) {
+        if (first) box = Archi_rect(v->point(), v->point());
+        box.include_point(v->point());
+        first = false;
+    }
+    box.normalise();
+    EXPECT_EQ(box.first(), Archi_point(-0.1, 0.75, 3.0));
+    EXPECT_EQ(box.second(), Archi_point(0.1, 1.65, 5.1));
 }
 
 class Walls_without_fill : public Walls_with_host {
