@@ -49,8 +49,8 @@ struct memo {
     template <typename T>
     std::vector<T> list(std::size_t offset) const {
         GSHandle h = rec.get<GSHandle>(offset);
-        std::vector<T> out(std::size_t(BMGetHandleSize(h)) / sizeof(T));
-        std::memcpy(out.data(), *h, out.size() * sizeof(T));
+        std::vector<T> out(h ? std::size_t(BMGetHandleSize(h)) / sizeof(T) : 0);
+        if (!out.empty()) std::memcpy(out.data(), *h, out.size() * sizeof(T));
         return out;
     }
     bool read(Archi_polygon& p) const { return read_polygon_record(counts.data(), rec.data(), p); }
