@@ -155,6 +155,9 @@ private:
     // The span of the wall, or of its core when asked for a composite wall; none when that
     // composite cannot be had.
     bool span_for(bool core, Archi_wall_span& out) const;
+    // Copies this wall's openings into the placed copy (any tells whether it has some to
+    // copy); false, with the copy taken out of the project, when they cannot be listed.
+    bool copy_openings_into(Archi_wall& copy, bool* any = nullptr) const;
     // The wall's 3D model, read on first use (a read of the host, so also from const forms).
     Archi_3d_description& model() const;
     void set_stored(std::size_t offset, const Archi_attribute& a);
