@@ -65,7 +65,7 @@ bool has_memo(const ElementStore& store, const Element& e) {
 void fill_record(const ElementStore& m, const Element& e, void* record) {
     auto* bytes = static_cast<unsigned char*>(record);
     std::memset(bytes, 0, layout::kRecordSize);
-    std::memcpy(bytes, e.record.data(), std::min(e.record.size(), layout::kRecordSize));
+    if (!e.record.empty()) std::memcpy(bytes, e.record.data(), std::min(e.record.size(), layout::kRecordSize));
     restore_identity(bytes, e);
     api::set<std::int16_t>(bytes, lh::Story, e.story);
     api::set<std::int16_t>(bytes, lh::Layer, std::int16_t(e.layer));
