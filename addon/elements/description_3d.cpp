@@ -154,6 +154,11 @@ bool Archi_3d_description::section_polygons(Archi_plane plane, Archi_poly_collec
     return s.section_polygons(plane, out);
 }
 
+void Archi_3d_description::dump(int level) const {
+    write_report_line("3d description : ", level);
+    for (const Archi_3d_body& b : bodies_) b.dump(level + 1);
+}
+
 // ---- slice ----
 
 void Archi_3d_description::slice::to_plane_frame(const Archi_plane& plane) {

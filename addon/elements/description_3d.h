@@ -41,6 +41,9 @@ public:
     bool section_polygon(Archi_plane plane, Archi_poly_collection& out, double offset) const;
     bool section_polygons(Archi_plane plane, Archi_poly_collection& out, double offset) const;
     bool section_box(Archi_plane plane, Archi_rect& out, double offset) const;
+    // Writes the model to the host's report: the description, then each body, polygon, edge
+    // and vertex one level deeper (an edge under each polygon that uses it).
+    void dump(int level) const;
 
     // The working copy of the bodies that one section question moves into the plane's frame.
     class slice;

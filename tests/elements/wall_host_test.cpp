@@ -3,6 +3,7 @@
 // openings, and the centre plan of a curved wall, which leaves no temporary wall behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +268,29 @@ TEST_F(Walls_with_host, DoorModelMovesIntoItsWall) {
     box.normalise();
     EXPECT_EQ(box.first(), Archi_point(-0.1, 0.75, 3.0));
     EXPECT_EQ(box.second(), Archi_point(0.1, 1.65, 5.1));
+}
+
+TEST_F(Walls_with_host, DumpWritesEachEdgeUnderBothItsPolygons) {
+    host::Body3D raw = model3d_fixture::box(0, 0, 0, 1, 1, 3000);
+    model3d_fixture::served s({raw});
+    ASSERT_TRUE(s.loaded);
+    host_->clear_log();
+    s.description.dump(0);
+    std::vector<std::string> lines;
+    for (const std::string& l : host_->log())
+        if (l.rfind("report: ", 0) == 0) lines.push_back(l.substr(8));
+    // One description, one body, 6 polygons, 4 edges under each, 2 vertices under each edge.
+    ASSERT_EQ(lines.size(), 1u + 1 + 6 + 6 * 4 * 3);
+    EXPECT_EQ(lines[0], "3d description : ");
+    EXPECT_EQ(lines[1], "   3d body : 1");
+    EXPECT_EQ(lines[2], "      3d polygon : 1");
+    EXPECT_EQ(lines[3], "         3d edge : 1");
+    EXPECT_EQ(lines[4], "            3d vertex : 1    (0, 0, 0)");
+    // The host numbers the box's top corner at (0, 0, 3000) 5: the index padded to three
+    // characters, so four spaces stand before the parenthesis.
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "            3d vertex : 5    (0, 0, 3000)"), lines.end());
+    EXPECT_EQ(pad_text("1234", 3), "123");
+    EXPECT_EQ(pad_text("7", 3), "7  ");
 }
 
 class Walls_without_fill : public Walls_with_host {
