@@ -40,6 +40,7 @@ const char* const kPolygon = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A4}";
 const char* const kPlain = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A5}";
 const char* const kNorthward = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A6}";
 const char* const kDoor = "{3A1E6F20-5B7C-4D11-9E0A-0000000000D2}";
+const char* const kComposite = "{3A1E6F20-5B7C-4D11-9E0A-0000000000A7}";
 
 std::string exact(double v) {
     std::ostringstream out;
@@ -80,7 +81,9 @@ std::string project(bool with_fill) {
     {"guid": ")" + kNorthward + R"(", "start": [0, 0], "end": [0, 5], "thickness": 0.2, "height": 2.7,
      "layer": 2, "reference_line": 1, "story": 1,
      "doors": [{"guid": ")" + kDoor + R"(", "part": "Door 90x210", "distance": 1.2, "width": 0.9,
-                "height": 2.1, "sill": 0}]}
+                "height": 2.1, "sill": 0}]},
+    {"guid": ")" + kComposite + R"(", "start": [0, 30], "end": [4, 30], "thickness": 0.3, "height": 2.0,
+     "layer": 2, "reference_line": 0, "fill": -3}
   ]
 })";
 }
@@ -291,6 +294,21 @@ TEST_F(Walls_with_host, DumpWritesEachEdgeUnderBothItsPolygons) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "            3d vertex : 5    (0, 0, 3000)"), lines.end());
     EXPECT_EQ(pad_text("1234", 3), "123");
     EXPECT_EQ(pad_text("7", 3), "7  ");
+}
+
+TEST_F(Walls_with_host, CoreOfAMissingCompositeRaisesOnlyForTheCentreVector) {
+    Archi_wall& w = wall(kComposite);
+    EXPECT_THROW(w.centre_vector(true), Archi_missing_attribute);
+    Archi_edge line;
+    Archi_segment segment;
+    EXPECT_FALSE(w.centre_line(line, true));
+    EXPECT_FALSE(w.centre_segment(segment, true));
+    // Without the core the whole wall's middle stands.
+    EXPECT_EQ(w.centre_vector(false), Archi_point(0, 0.15, 0));
+    const std::size_t elements = host_->model().elements.size();
+    Archi_poly_collection plan;
+    EXPECT_THROW(w.centre_plan(plan, true, true), Archi_missing_attribute);
+    EXPECT_EQ(host_->model().elements.size(), elements);
 }
 
 class Walls_without_fill : public Walls_with_host {
