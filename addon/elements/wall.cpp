@@ -206,9 +206,10 @@ void Archi_wall::set_reference_offset(double v) {
     record_.set<double>(el::WallOffset, v);
     mark_changed();
 }
-void Archi_wall::set_height(double v) {
+bool Archi_wall::set_height(double v) {
     record_.set<double>(el::WallHeight, v);
     mark_changed();
+    return true;
 }
 void Archi_wall::set_fill_index(std::int16_t index) {
     record_.set<std::int16_t>(el::WallFill, index);
