@@ -311,6 +311,18 @@ TEST_F(Walls_with_host, CoreOfAMissingCompositeRaisesOnlyForTheCentreVector) {
     EXPECT_EQ(host_->model().elements.size(), elements);
 }
 
+TEST_F(Walls_with_host, CopyAtAPointKeepsDirectionAndLengthAndTakesTheOpenings) {
+    Archi_wall& w = wall(kStraight);
+    const std::size_t elements = host_->model().elements.size();
+    std::unique_ptr<Archi_wall> copy(w.place_copy_at(Archi_point(10, 5, 2)));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->start_point(), Archi_point(10, 5, 2));
+    EXPECT_EQ(copy->end_point(), Archi_point(15, 5, 2));
+    // The copy and its window and door.
+    EXPECT_EQ(host_->model().elements.size(), elements + 3);
+    EXPECT_EQ(host_->model().elements.owned(copy->guid()).size(), 2u);
+}
+
 class Walls_without_fill : public Walls_with_host {
 protected:
     void SetUp() override { open(false); }
