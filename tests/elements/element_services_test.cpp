@@ -1,4 +1,5 @@
-// Services on one element: observation, the replay of the user's drag, and user data.
+// Services on one element: observation, the replay of the user's drag, user data, writes
+// together with a marker element, and listing components.
 #include <gtest/gtest.h>
 
 #include "core/event.h"
@@ -9,19 +10,7 @@ namespace {
 
 using namespace element_test;
 
-class Element_services : public Element_host {
-protected:
-    void SetUp() override {
-        Element_host::SetUp();
-        open(four_walls);
-        plan().set_filter(0, element_type::wall, nullptr, 0);
-    }
-    element_holder wall(const char* g) {
-        element_holder e;
-        plan().owned_element_by_guid(e, guid(g), element_type::wall);
-        return e;
-    }
-};
+class Element_services : public Four_walls_host {};
 
 TEST_F(Element_services, AnObservedElementIsAttachedOnce) {
     element_holder a1 = wall(wall_a1), a3 = wall(wall_a3);
@@ -77,6 +66,47 @@ TEST_F(Element_services, UserDataIsReadAndCleared) {
     EXPECT_FALSE(without->user_data(none));
     ASSERT_TRUE(with->delete_user_data());
     EXPECT_FALSE(with->user_data(none)) << "the element's user data is gone";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace element_test;
+
+class Marker_writes : public Element_host {};
+
+// A detail is written together with its marker; written again, the old detail goes only
+// after its successor exists.
+TEST_F(Marker_writes, ADetailIsCreatedWithItsMarkerAndReplacedAfterwards) {
+    open(R"({"stavework_project": 1, "layers": [{"index": 1, "name": "ArchiCAD Layer"}]})");
+    probe_element detail(element_type::detail);
+    host_record record, marker;
+    marker.set(api::rec::header::Type, std::uint32_t(24));
+    ASSERT_TRUE(detail.create_with_marker(record, nullptr, &plan(), &marker, nullptr, nullptr, nullptr));
+    EXPECT_NE(detail.index(), 0);
+    const API_Guid first = detail.guid();
+    ASSERT_NE(host().model().element(first), nullptr);
+    std::int32_t markers = 0;
+    ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCount>(api::ElementCount, std::int32_t(24), &markers), 0);
+    EXPECT_EQ(markers, 1);
+
+    ASSERT_TRUE(detail.create_with_marker(record, nullptr, nullptr, &marker, nullptr, nullptr, nullptr));
+    EXPECT_NE(detail.guid(), first);
+    EXPECT_EQ(host().model().element(first), nullptr);
+    EXPECT_NE(host().model().element(detail.guid()), nullptr);
+}
+
+TEST_F(Marker_writes, ListingComponentsOfAnElementAndOfNone) {
+    open(four_walls);
+    element_holder a1;
+    plan().owned_element_by_guid(a1, guid(wall_a1), element_type::wall);
+    ASSERT_TRUE(a1);
+    std::vector<Archi_component_record> components;
+    EXPECT_TRUE(a1->list_components(components));
+    EXPECT_TRUE(components.empty());
+    ASSERT_TRUE(a1->remove());
+    EXPECT_FALSE(a1->list_components(components)) << "an element that is gone has no listing";
 }
 
 }  // namespace

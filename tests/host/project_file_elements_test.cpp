@@ -4,21 +4,17 @@
 // defaults read back the same after a save.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include "api/host_records.h"
 #include "host/model/element_exchange.h"
 #include "host/model/project_file.h"
 #include "host/model/project_file_elements.h"
 #include "host/model/project_generator.h"
+#include "tests/services/file_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace el = api::rec::element;
 using nlohmann::json;
 
@@ -165,20 +161,13 @@ TEST(ProjectFileElements, ANumberBeyondDoublesIsRefusedWhereItStands) {
     }
 }
 
-class SavedElements : public ::testing::Test {
+class SavedElements : public file_test::Temp_root {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("stavework_elements_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     host::Model save_and_load(const host::Model& m) {
-        const std::string path = (dir / "saved.json").string();
+        const std::string path = (root() / "saved.json").string();
         host::save_project(m, path);
         return host::load_project(path);
     }
-    fs::path dir;
 };
 
 TEST_F(SavedElements, WhatTheAddOnWroteReadsBackTheSame) {
