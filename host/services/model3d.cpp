@@ -52,7 +52,11 @@ GSHandle new_handle(std::size_t bytes) { return BMAllocateHandle(Int64(bytes), A
 api::GSErrCode wall_outline_to_memo(HostState& d, void* block, void* memo) {
     if (!block || !memo) return api::err::BadParameter;
     unsigned char* record = static_cast<unsigned char*>(block) - api::rec::element::WallOutlineBlock;
-    const Element* e = d.model.element(api::get<GS::Guid>(record, api::rec::header::Guid));
+    // The wall by its type and index, as the walks give them; by its GUID otherwise.
+    const std::int32_t index = api::get<std::int32_t>(record, api::rec::header::Index);
+    const Element* e = index > 0 ? d.model.elements.at(kWallType, index)
+                                 : d.model.element(api::get<GS::Guid>(record, api::rec::header::Guid));
+    if (e && index > 0 && !(e->guid == api::get<GS::Guid>(record, api::rec::header::Guid))) e = nullptr;
     if (!e || e->type != kWallType) return api::err::BadIndex;
     auto contours = wall_outline(wall_shape(d.model, *e, false));
     if (contours.empty() || contours.front().empty()) return api::err::BadIndex;
