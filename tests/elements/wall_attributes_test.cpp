@@ -5,21 +5,14 @@
 
 #include "elements/attribute.h"
 #include "elements/wall.h"
+#include "tests/elements/test_attribute.h"
 
 namespace {
 
 using namespace Archi_frame;
+using element_test::test_attribute;
 namespace el = api::rec::element;
 
-// An attribute of a type and index; composites are stored negated.
-class test_attribute : public Archi_attribute {
-public:
-    test_attribute(std::uint32_t type, std::int16_t index) : Archi_attribute(type) { set_index(index); }
-    bool write(Archi_specification&) override { return false; }
-    std::int16_t index_sign() const override { return type() == attribute_type::composite ? -1 : 1; }
-    Archi_attribute* clone() const override { return new test_attribute(*this); }
-    bool read() override { return false; }
-};
 
 Archi_wall wall_with(std::int16_t fill) {
     host_record r;
