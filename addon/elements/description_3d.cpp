@@ -11,6 +11,8 @@
 #include "api/host_table.h"
 #include "api/record.h"
 #include "core/host_call.h"
+#include "elements/element.h"
+#include "elements/wall_attributes.h"
 
 namespace Archi_frame {
 
@@ -45,6 +47,38 @@ bool Archi_3d_description::load(std::int32_t index, std::uint32_t type) {
     if (!load_from(info.get<std::int32_t>(api::rec::info_3d::FirstBody), info.get<std::int32_t>(api::rec::info_3d::LastBody),
                    host_component_reader()))
         return false;
+    if (type == element_type::window || type == element_type::door) place_opening(index, type);
+    return true;
+}
+
+bool Archi_3d_description::place_opening(std::int32_t index, std::uint32_t type) {
+    namespace el = api::rec::element;
+    namespace hd = api::rec::header;
+    host_record opening;
+    opening.set<std::uint32_t>(hd::Type, type);
+    opening.set<std::int32_t>(hd::Index, index);
+    if (host::call<api::fn::ElementGet>(api::ElementGet, opening.data(), std::uint32_t(0)) != api::err::NoError)
+        return false;
+    const API_Guid owner = opening.get<API_Guid>(el::OpeningOwner);
+    if (owner == API_Guid()) return false;
+    host_record wall;
+    wall.set<std::uint32_t>(hd::Type, element_type::wall);
+    wall.set<API_Guid>(hd::Guid, owner);
+    if (host::call<api::fn::ElementGet>(api::ElementGet, wall.data(), std::uint32_t(0)) != api::err::NoError)
+        return false;
+    const double bottom = story_level(wall.get<std::int16_t>(hd::Story)) + wall.get<double>(el::WallBaseHeight) +
+                          opening.get<double>(el::OpeningSill);
+    const Archi_point begin(wall.get<double>(el::WallStart), wall.get<double>(el::WallStart + 8), 0.0);
+    const Archi_point end(wall.get<double>(el::WallEnd), wall.get<double>(el::WallEnd + 8), 0.0);
+    const Archi_plane plane(begin, end, 2);
+    // The opening's y becomes the height and its z the distance across the wall.
+    const Archi_matrix upright(1, 0, 0, 0, 0, -1, 0, 1, 0);
+    for (Archi_3d_body& b : bodies_) {
+        b.transform(upright);
+        b.translate(Archi_point(opening.get<double>(el::OpeningDistance), 0.0, 0.0));
+        b.transform(plane.rotation_from_plane());
+        b.translate(Archi_point(begin.x(), begin.y(), bottom));
+    }
     return true;
 }
 
@@ -118,6 +152,11 @@ bool Archi_3d_description::section_polygon(Archi_plane plane, Archi_poly_collect
 bool Archi_3d_description::section_polygons(Archi_plane plane, Archi_poly_collection& out, double offset) const {
     slice s(bodies_, offset);
     return s.section_polygons(plane, out);
+}
+
+void Archi_3d_description::dump(int level) const {
+    write_report_line("3d description : ", level);
+    for (const Archi_3d_body& b : bodies_) b.dump(level + 1);
 }
 
 // ---- slice ----

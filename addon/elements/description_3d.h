@@ -41,11 +41,19 @@ public:
     bool section_polygon(Archi_plane plane, Archi_poly_collection& out, double offset) const;
     bool section_polygons(Archi_plane plane, Archi_poly_collection& out, double offset) const;
     bool section_box(Archi_plane plane, Archi_rect& out, double offset) const;
+    // Writes the model to the host's report: the description, then each body, polygon, edge
+    // and vertex one level deeper (an edge under each polygon that uses it).
+    void dump(int level) const;
 
     // The working copy of the bodies that one section question moves into the plane's frame.
     class slice;
 
 private:
+    // Moves the bodies of a window or door from the opening's own frame (x along the wall,
+    // y up, z across) to its place in its wall; false, bodies unmoved, when the opening or
+    // its wall cannot be read.
+    bool place_opening(std::int32_t index, std::uint32_t type);
+
     bool loaded_ = false;
     std::vector<Archi_3d_body> bodies_;
 };

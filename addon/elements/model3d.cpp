@@ -13,6 +13,8 @@
 #include "api/record.h"
 #include "core/exceptions.h"
 #include "core/host_call.h"
+#include "core/localised_strings.h"
+#include "services/string_utils.h"
 
 namespace Archi_frame {
 
@@ -49,6 +51,42 @@ double sign_of(double v) { return v / std::fabs(v); }
 
 Archi_3d_component_reader host_component_reader() {
     return [](void* record) { return host::call<api::fn::ModelComponentGet>(api::ModelComponentGet, record) == 0; };
+}
+
+// ---- report lines ----
+
+void write_report_line(const std::string& text, int level) {
+    std::string line(std::size_t(3 * std::max(level, 0)), ' ');
+    line += text;
+    host::call<api::fn::ReportWrite>(api::ReportWrite, line.c_str(), false);
+}
+
+std::string pad_text(const std::string& text, std::size_t n) {
+    std::string out = text.substr(0, n);
+    out.resize(n, ' ');
+    return out;
+}
+
+void Archi_3d_vertex::dump(int level) const {
+    write_report_line("3d vertex : " + pad_text(integer_text(index_), 3) + "  (" + real_to_string(point_.x()) + ", " +
+                          real_to_string(point_.y()) + ", " + real_to_string(point_.z()) + ")",
+                      level);
+}
+
+void Archi_3d_edge::dump(int level) const {
+    write_report_line("3d edge : " + integer_text(index_), level);
+    for (const Archi_3d_vertex* v : vertices_) v->dump(level + 1);
+}
+
+void Archi_3d_polygon::dump(int level) const {
+    write_report_line("3d polygon : " + integer_text(index_), level);
+    for (const Archi_3d_edge_ptr& p : loop_)
+        if (p.edge()) p.edge()->dump(level + 1);
+}
+
+void Archi_3d_body::dump(int level) const {
+    write_report_line("3d body : " + integer_text(index_), level);
+    for (const auto& p : polygons_) p->dump(level + 1);
 }
 
 // ---- vertex and edge ----

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,11 @@ constexpr double degenerate_edge_length = 1e-8;
 // tolerance count as in the plane; a single one does not.
 std::int32_t classify_heights(double y0, double y1);
 
+// Writes a line to the host's report, indented by 3 spaces per level.
+void write_report_line(const std::string& text, int level);
+// The text cut or padded on the right with spaces to exactly n characters.
+std::string pad_text(const std::string& text, std::size_t n);
+
 class Archi_3d_vertex {
 public:
     Archi_3d_vertex(std::int32_t index, const Archi_point& point) : index_(index), point_(point) {}
@@ -59,6 +65,8 @@ public:
     void transform(const Archi_matrix& m) { point_ *= m; }
     bool is_negligible() const { return point_.is_negligible(); }
     bool operator==(const Archi_point& p) const { return point_ == p; }
+    // "3d vertex : " with the index in 3 characters and the coordinates.
+    void dump(int level) const;
 
 private:
     std::int32_t index_ = 0;
@@ -107,6 +115,8 @@ public:
     bool bridges(const Archi_3d_edge& a, const Archi_3d_edge& b) const;
     int link_count() const { return static_cast<int>(polygons_.size() + vertices_.size()); }
     double slope(int axis_a, int axis_b) const;
+    // "3d edge : " and the index, then its two vertices one level deeper.
+    void dump(int level) const;
 
 private:
     std::int32_t index_ = 0;
@@ -172,6 +182,8 @@ public:
     // Develops the loop into a flat outline: x the plan length run along it, y the height
     // gained, starting from the edge whose origin is nearest the reference point.
     bool unfold(Archi_polygon& out, const Archi_point& reference) const;
+    // "3d polygon : " and the index, then the edge of each pointer of the loop.
+    void dump(int level) const;
 
 private:
     std::int32_t index_ = 0;
@@ -208,6 +220,8 @@ public:
     void transform(const Archi_matrix& m);
 
     std::int32_t index() const { return index_; }
+    // "3d body : " and the index, then each polygon one level deeper.
+    void dump(int level) const;
     const edge_list& edges() const { return edges_; }
     const vertex_list& vertices() const { return vertices_; }
     const polygon_list& polygons() const { return polygons_; }

@@ -2,6 +2,9 @@
 // be arcs, converted from and to the host's polygon memo (polygon_records.h). Polygon walls
 // use it; hatches, slabs, zones and the other plan elements build on it as they come.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "elements/memo.h"
 #include "geometry/polygon.h"
 
@@ -20,6 +23,8 @@ public:
     void set_polygon(const Archi_polygon& polygon);
     // The record's polygon description (12 bytes) and the memo.
     bool read_memo(const void* counts, const host_memo& memo);
+    // A mesh's polygon, heights from its level points (level_points of them count).
+    bool read_mesh_memo(std::int32_t level_points, const void* counts, const host_memo& memo);
     bool write_memo(void* counts, host_memo& memo, bool with_ids, bool with_z) const;
 
 protected:
@@ -27,6 +32,22 @@ protected:
 
 private:
     Archi_polygon polygon_;
+};
+
+// A roof's polygon with its per-edge records, which the host keeps and the add-on carries
+// byte for byte.
+class Archi_roof_memo : public Archi_polygon_memo {
+public:
+    using edge_record = api::Record<api::rec::memo::RoofEdgeSize>;
+
+    bool has_contents() const { return false; }
+    const std::vector<edge_record>& edges() const { return edges_; }
+    bool read_memo(const void* counts, const host_memo& memo);
+    // The polygon without vertex ids or heights, then the edge records in a new handle.
+    bool write_memo(void* counts, host_memo& memo) const;
+
+private:
+    std::vector<edge_record> edges_;
 };
 
 }  // namespace Archi_frame

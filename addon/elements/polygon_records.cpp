@@ -2,6 +2,7 @@
 // that sizes it before it is read, since the counts come from the element record.
 #include "elements/polygon_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,24 @@ struct memo_lists {
     std::int32_t arc_count = 0;
     const unsigned char* ids = nullptr;
     const unsigned char* zs = nullptr;
+    // A mesh's level points (x, y, z first in each record) and how many of them count.
+    const unsigned char* levels = nullptr;
+    std::size_t level_count = 0;
+    bool strict = false;  // an unclosed contour or left-over coordinates fail the read
+
+    // The height of coordinate i: a level point's on it, else its z value.
+    double height(std::int32_t i, double x, double y) const {
+        if (levels) {
+            if (!zs) return 0.0;
+            for (std::size_t k = 0; k < level_count; ++k) {
+                const unsigned char* p = levels + k * mm::MeshPointSize;
+                if (round_to_decimals(api::get<double>(p, 0) - x, point_decimals) == 0.0 &&
+                    round_to_decimals(api::get<double>(p, 8) - y, point_decimals) == 0.0)
+                    return api::get<double>(p, 16);
+            }
+        }
+        return zs ? api::get<double>(zs, std::size_t(i) * 8) : 0.0;
+    }
 };
 
 // Reads one contour from coordinate i on; closed tells whether it met its closing repeat.
@@ -51,9 +70,9 @@ std::unique_ptr<Archi_polygon> read_contour(const memo_lists& m, std::int32_t n,
         if (arc < m.arc_count && api::get<std::int32_t>(m.arcs, arc * mm::ArcSize + pm::ArcBegin) == i)
             angle = api::get<double>(m.arcs, arc++ * mm::ArcSize + pm::ArcAngle);
         std::int32_t id = m.ids ? api::get<std::int32_t>(m.ids, i * 4) : 0;
-        double z = m.zs ? api::get<double>(m.zs, i * 8) : 0.0;
-        Archi_point p(api::get<double>(m.coordinates, i * mm::CoordSize),
-                      api::get<double>(m.coordinates, i * mm::CoordSize + 8), z);
+        double x = api::get<double>(m.coordinates, i * mm::CoordSize);
+        double y = api::get<double>(m.coordinates, i * mm::CoordSize + 8);
+        Archi_point p(x, y, m.height(i, x, y));
         if (contour->contour_size(0) == 0) {
             first = p;
         } else if (p == first) {
@@ -66,14 +85,12 @@ std::unique_ptr<Archi_polygon> read_contour(const memo_lists& m, std::int32_t n,
     return contour;
 }
 
-}  // namespace
-
-bool read_polygon_record(const void* counts, const void* memo, Archi_polygon& polygon) {
+// Reads the contours of the lists prepared from the counts and the memo.
+bool read_contours(memo_lists& m, const void* counts, const void* memo, Archi_polygon& polygon) {
     std::int32_t n = api::get<std::int32_t>(counts, pm::Coordinates);
     std::int32_t c = api::get<std::int32_t>(counts, pm::Contours);
     std::int32_t a = api::get<std::int32_t>(counts, pm::Arcs);
     if (n < 1 || c < 1 || a < 0) return false;
-    memo_lists m;
     std::size_t entries_n = std::size_t(n) + 1;
     m.coordinates = entries<double>(handle_at(memo, mm::Coords), entries_n, mm::CoordSize);
     if (!m.coordinates) return false;
@@ -93,8 +110,9 @@ bool read_polygon_record(const void* counts, const void* memo, Archi_polygon& po
         bool closed = false;
         auto contour = read_contour(m, n, i, arc, remaining, closed);
         if (!closed || (remaining == 1 && i <= n)) {
-            // A contour that does not close, or coordinates left over: what came before stands.
-            if (!outline) return false;
+            // A contour that does not close, or coordinates left over: what came before stands
+            // (not for a mesh).
+            if (!outline || m.strict) return false;
             break;
         }
         if (!outline)
@@ -105,6 +123,26 @@ bool read_polygon_record(const void* counts, const void* memo, Archi_polygon& po
     polygon = std::move(*outline);
     return polygon.contour_size(0) >= 1;
 }
+
+}  // namespace
+
+bool read_polygon_record(const void* counts, const void* memo, Archi_polygon& polygon) {
+    memo_lists m;
+    return read_contours(m, counts, memo, polygon);
+}
+
+bool read_mesh_polygon_record(std::int32_t level_points, const void* counts, const void* memo, Archi_polygon& polygon) {
+    memo_lists m;
+    m.strict = true;
+    GSHandle levels = handle_at(memo, mm::MeshPoints);
+    std::size_t available = handle_size(levels) / mm::MeshPointSize;
+    if (available > 0) {
+        m.levels = reinterpret_cast<const unsigned char*>(*levels);
+        m.level_count = std::min(available, std::size_t(std::max(level_points, 0)));
+    }
+    return read_contours(m, counts, memo, polygon);
+}
+
 
 bool write_polygon_record(const Archi_polygon& polygon, void* counts, void* memo, bool with_ids, bool with_z) {
     if (polygon.contour_size(0) < 1) return false;

@@ -2,6 +2,8 @@
 // arcs) and the host's polygon memo: coordinate runs closed by a repeat of their first
 // vertex, contour ends, arc records and, for meshes, vertex ids and heights.
 #pragma once
+#include <cstdint>
+
 #include "geometry/polygon.h"
 
 namespace Archi_frame {
@@ -12,6 +14,12 @@ namespace Archi_frame {
 // stands when there was an outline. False, with the polygon unchanged, when no outline can
 // be read or a memo handle is smaller than its count says.
 bool read_polygon_record(const void* counts, const void* memo, Archi_polygon& polygon);
+
+// The same for a mesh, whose level points (the first `level_points` of the memo's mesh
+// points) give the heights of the coordinates they lie on; the others take the memo's
+// z values, and every height is 0 without them. Here a contour that does not close, or
+// coordinates left over, fail the whole read.
+bool read_mesh_polygon_record(std::int32_t level_points, const void* counts, const void* memo, Archi_polygon& polygon);
 
 // Writes the polygon into newly allocated handles of the memo (which the caller disposes)
 // and its counts into the description; only the 12 count bytes are written, so that the

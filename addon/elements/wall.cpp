@@ -206,9 +206,10 @@ void Archi_wall::set_reference_offset(double v) {
     record_.set<double>(el::WallOffset, v);
     mark_changed();
 }
-void Archi_wall::set_height(double v) {
+bool Archi_wall::set_height(double v) {
     record_.set<double>(el::WallHeight, v);
     mark_changed();
+    return true;
 }
 void Archi_wall::set_fill_index(std::int16_t index) {
     record_.set<std::int16_t>(el::WallFill, index);
@@ -262,6 +263,30 @@ bool Archi_wall::bounding_box(Archi_rect& out) const {
 
 // ---- copies ----
 
+bool Archi_wall::copy_openings_into(Archi_wall& copy, bool* any) const {
+    // Doors first, then windows, as the wall's flags ask for them; single copies that fail
+    // are passed over. A failed read of the lists takes the new wall out again.
+    std::uint32_t mask = (opening_flag_1() ? api::rec::memo::MaskWallWindows : 0) |
+                         (opening_flag_2() ? api::rec::memo::MaskWallDoors : 0);
+    if (any) *any = mask != 0;
+    if (mask == 0) return true;
+    host_memo memo;
+    const API_Guid source = guid();
+    if (host::call<api::fn::ElementMemoGet>(api::ElementMemoGet, &source, memo.data(), mask) != api::err::NoError) {
+        copy.remove();
+        return false;
+    }
+    const API_Guid target = copy.guid();
+    for (auto [offset, type] : {std::pair{api::rec::memo::WallDoors, element_type::door},
+                                std::pair{api::rec::memo::WallWindows, element_type::window}}) {
+        std::size_t n = memo_part_size(memo, offset) / sizeof(API_Guid);
+        const char* guids = memo_part(memo, offset);
+        for (std::size_t i = 0; i < n; ++i) copy_opening(target, api::get<API_Guid>(guids, i * sizeof(API_Guid)), type);
+    }
+    dispose_memo(memo);
+    return true;
+}
+
 Archi_wall* Archi_wall::duplicate(bool with_openings) {
     std::unique_ptr<Archi_wall> copy(clone_wall());
     if (!copy || !copy->load_memo()) return nullptr;
@@ -272,23 +297,7 @@ Archi_wall* Archi_wall::duplicate(bool with_openings) {
         copy->set_opening_flag_2(0);
         return copy.release();
     }
-    std::uint32_t mask = (opening_flag_1() ? api::rec::memo::MaskWallWindows : 0) |
-                         (opening_flag_2() ? api::rec::memo::MaskWallDoors : 0);
-    if (mask == 0) return copy.release();
-    host_memo memo;
-    const API_Guid source = guid();
-    if (host::call<api::fn::ElementMemoGet>(api::ElementMemoGet, &source, memo.data(), mask) != api::err::NoError) {
-        copy->remove();
-        return nullptr;
-    }
-    const API_Guid target = copy->guid();
-    for (auto [offset, type] : {std::pair{api::rec::memo::WallDoors, element_type::door},
-                                std::pair{api::rec::memo::WallWindows, element_type::window}}) {
-        std::size_t n = memo_part_size(memo, offset) / sizeof(API_Guid);
-        const char* guids = memo_part(memo, offset);
-        for (std::size_t i = 0; i < n; ++i) copy_opening(target, api::get<API_Guid>(guids, i * sizeof(API_Guid)), type);
-    }
-    dispose_memo(memo);
+    if (!copy_openings_into(*copy)) return nullptr;
     return copy.release();
 }
 
@@ -301,24 +310,9 @@ Archi_wall* Archi_wall::place_copy_at(const Archi_point& p) {
     copy->set_start(p);
     copy->forget_identity();
     if (!copy->replace(nullptr)) return nullptr;
-    std::uint32_t mask = (opening_flag_1() ? api::rec::memo::MaskWallWindows : 0) |
-                         (opening_flag_2() ? api::rec::memo::MaskWallDoors : 0);
-    if (mask == 0) return copy.release();
-    host_memo memo;
-    const API_Guid source = guid();
-    if (host::call<api::fn::ElementMemoGet>(api::ElementMemoGet, &source, memo.data(), mask) != api::err::NoError) {
-        copy->remove();
-        return nullptr;
-    }
-    const API_Guid target = copy->guid();
-    for (auto [offset, type] : {std::pair{api::rec::memo::WallDoors, element_type::door},
-                                std::pair{api::rec::memo::WallWindows, element_type::window}}) {
-        std::size_t n = memo_part_size(memo, offset) / sizeof(API_Guid);
-        const char* guids = memo_part(memo, offset);
-        for (std::size_t i = 0; i < n; ++i) copy_opening(target, api::get<API_Guid>(guids, i * sizeof(API_Guid)), type);
-    }
-    dispose_memo(memo);
-    if (!copy->refresh()) {
+    bool copied = false;
+    if (!copy_openings_into(*copy, &copied)) return nullptr;
+    if (copied && !copy->refresh()) {
         copy->remove();
         return nullptr;
     }

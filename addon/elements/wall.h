@@ -85,6 +85,9 @@ public:
     void set_start(const Archi_point& p) { record_.set_start(p); }
     void set_end(const Archi_point& p) { record_.set_end(p); }
     double thickness() const { return record_.thickness(); }
+    // The thickness and offset at the end (a trapezoid's own; the same fields on every kind).
+    double end_thickness() const { return record_.end_thickness(); }
+    double end_offset() const { return record_.end_offset(); }
     double base_height() const { return record_.base_height(); }
     double wall_height() const { return record_.wall_height(); }
     double reference_offset() const { return record_.reference_offset(); }
@@ -93,8 +96,8 @@ public:
     void set_thickness(double v);
     void set_end_thickness(double v);
     void set_reference_offset(double v);
-    // The height, as the frame placement sets it.
-    void set_height(double v);
+    // The height, as the frame placement sets it; true.
+    bool set_height(double v);
     void set_fill_index(std::int16_t index);
     void set_material_index_1(std::int16_t index);
     void set_material_index_2(std::int16_t index);
@@ -140,7 +143,7 @@ public:
     }
     double core_thickness() const;
     // The wall's centre surface unrolled, from a temporary copy whose one face lies on it.
-    void centre_plan(Archi_poly_collection& out, bool core, bool without_openings) const;
+    void centre_plan(Archi_poly_collection& out, bool core = false, bool without_openings = false) const;
 
 protected:
     // A new wrapper of the same kind, as the copy constructor makes it.
@@ -155,6 +158,9 @@ private:
     // The span of the wall, or of its core when asked for a composite wall; none when that
     // composite cannot be had.
     bool span_for(bool core, Archi_wall_span& out) const;
+    // Copies this wall's openings into the placed copy (any tells whether it has some to
+    // copy); false, with the copy taken out of the project, when they cannot be listed.
+    bool copy_openings_into(Archi_wall& copy, bool* any = nullptr) const;
     // The wall's 3D model, read on first use (a read of the host, so also from const forms).
     Archi_3d_description& model() const;
     void set_stored(std::size_t offset, const Archi_attribute& a);
@@ -170,8 +176,6 @@ public:
         : Archi_wall(record, drawing, pick) {}
     Archi_trapezoid_wall(const Archi_trapezoid_wall& other) = default;
 
-    double end_thickness() const { return record().end_thickness(); }
-    double end_offset() const { return record().end_offset(); }
     bool size_b(double& out) const override;
     double reference_offset_slot() const override { return end_offset(); }
 

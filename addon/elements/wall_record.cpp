@@ -137,8 +137,10 @@ bool Archi_wall_record::centre_segment_from_outline(Archi_polygon outline, Archi
 
 bool Archi_wall_record::opposite_side_line(const Archi_polygon& outline, Archi_segment& out) const {
     std::vector<int> others;
-    for (int k = 0; k < outline.contour_size(0); ++k)
-        if (outline.vertex(k) != start() && outline.vertex(k) != end()) others.push_back(k);
+    for (int k = 0; k < outline.contour_size(0); ++k) {
+        const Archi_point& v = outline.vertex(k);
+        if (v != start() && v != end()) others.push_back(k);
+    }
     if (others.size() != 2) return false;
     out = Archi_segment(outline.vertex(others.front()), outline.vertex(others.back()));
     if (out.direction() != reference_line().direction()) out.reverse();

@@ -56,22 +56,16 @@ void fill_body(void* record, const Body3D& body) {
     set_float_point(record, c3::BodySecondPoint, hi);
 }
 
-// The face's polygon-edge entries are numbered through all faces of the body in order.
-std::int32_t first_polygon_edge(const Body3D& body, std::size_t face) {
-    std::int32_t n = 1;
-    for (std::size_t i = 0; i < face; ++i) n += std::int32_t(body.faces[i].edges.size());
-    return n;
-}
-
+// The signed edge of a polygon-edge index: the face whose entries hold it, found among
+// the faces' first indexes.
 bool polygon_edge(const Body3D& body, std::int32_t index, std::int32_t& edge) {
-    for (const Body3D::Face& f : body.faces) {
-        if (index <= std::int32_t(f.edges.size())) {
-            edge = f.edges[index - 1];
-            return true;
-        }
-        index -= std::int32_t(f.edges.size());
-    }
-    return false;
+    auto after = std::upper_bound(body.first_edges.begin(), body.first_edges.end(), index);
+    if (after == body.first_edges.begin()) return false;
+    std::size_t face = std::size_t(after - body.first_edges.begin()) - 1;
+    std::int32_t at = index - body.first_edges[face];
+    if (at >= std::int32_t(body.faces[face].edges.size())) return false;
+    edge = body.faces[face].edges[std::size_t(at)];
+    return true;
 }
 
 template <typename List>
@@ -113,6 +107,8 @@ void Body_builder::face(const std::vector<std::vector<std::int32_t>>& loops, std
         const auto& loop = loops[k];
         for (std::size_t i = 0; i < loop.size(); ++i) f.edges.push_back(edge(loop[i], loop[(i + 1) % loop.size()]));
     }
+    std::int32_t first = body_.faces.empty() ? 1 : body_.first_edges.back() + std::int32_t(body_.faces.back().edges.size());
+    body_.first_edges.push_back(first);
     body_.faces.push_back(std::move(f));
 }
 
@@ -151,7 +147,7 @@ bool Model3D::fill_component(void* record) {
         const Body3D::Face& f = body.faces[index - 1];
         api::set<std::int16_t>(record, c3::PolygonMaterial, f.material);
         api::set<std::int32_t>(record, c3::PolygonNormal, f.normal);
-        std::int32_t first = first_polygon_edge(body, std::size_t(index - 1));
+        std::int32_t first = body.first_edges[std::size_t(index - 1)];
         api::set<std::int32_t>(record, c3::PolygonFirstEdge, first);
         api::set<std::int32_t>(record, c3::PolygonLastEdge, first + std::int32_t(f.edges.size()) - 1);
         return true;

@@ -29,6 +29,9 @@ struct Body3D {
     std::vector<Point3D> normals;
     std::vector<std::uint16_t> materials;  // material attribute of each material component
     std::vector<Face> faces;
+    // The first polygon-edge index of each face: the faces' entries are numbered through the
+    // body in order.
+    std::vector<std::int32_t> first_edges;
     bool operator==(const Body3D&) const = default;
 };
 

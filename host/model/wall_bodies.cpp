@@ -283,7 +283,7 @@ std::vector<std::vector<Plan_point>> memo_polygon(const Element& wall) {
 
 }  // namespace
 
-Wall_shape wall_shape(const Model& model, const Element& e) {
+Wall_shape wall_shape(const Model& model, const Element& e, bool with_openings) {
     namespace el = api::rec::element;
     namespace lo = layout::opening;
     Wall_shape w;
@@ -302,6 +302,7 @@ Wall_shape wall_shape(const Model& model, const Element& e) {
     w.materials = {std::uint16_t(e.field<std::int16_t>(el::WallMaterial1)), std::uint16_t(e.field<std::int16_t>(el::WallMaterial2)),
                    std::uint16_t(e.field<std::int16_t>(el::WallMaterial3))};
     if (w.kind == std::int32_t(layout::kWallPolygon)) w.polygon = memo_polygon(e);
+    if (!with_openings) return w;
     for (const GS::Guid& g : model.elements.owned(e.guid)) {
         const Element* o = model.element(g);
         if (!o || (o->type != kWindowType && o->type != kDoorType)) continue;
@@ -309,6 +310,25 @@ Wall_shape wall_shape(const Model& model, const Element& e) {
                               o->field<double>(lo::Height)});
     }
     return w;
+}
+
+std::vector<Body3D> opening_bodies(const Model& model, const Element& o) {
+    const Element* wall = model.element(o.owner);
+    if (!wall) return {};
+    double w = o.field<double>(layout::opening::Width) / 2;
+    double h = o.field<double>(layout::opening::Height);
+    double t = wall->field<double>(api::rec::element::WallThickness) / 2;
+    Body_builder b;
+    auto v000 = b.vertex(-w, 0, -t), v100 = b.vertex(w, 0, -t), v110 = b.vertex(w, h, -t), v010 = b.vertex(-w, h, -t);
+    auto v001 = b.vertex(-w, 0, t), v101 = b.vertex(w, 0, t), v111 = b.vertex(w, h, t), v011 = b.vertex(-w, h, t);
+    std::uint16_t m = std::uint16_t(wall->field<std::int16_t>(api::rec::element::WallMaterial3));
+    b.face({{v000, v010, v110, v100}}, m);
+    b.face({{v001, v101, v111, v011}}, m);
+    b.face({{v000, v100, v101, v001}}, m);
+    b.face({{v010, v011, v111, v110}}, m);
+    b.face({{v000, v001, v011, v010}}, m);
+    b.face({{v100, v110, v111, v101}}, m);
+    return {b.take()};
 }
 
 std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& w) {

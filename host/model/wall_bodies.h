@@ -56,8 +56,14 @@ constexpr double kFacetAngle = 3.14159265358979323846 / 18;
 std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& wall);
 std::vector<Body3D> wall_bodies(const Wall_shape& wall);
 
+// The body of a window or door in its own frame, as the host hands it out: x along the
+// wall from the opening's middle, y up from its sill, z across the wall; as wide and high as
+// the opening and as thick as its wall (none when it has no wall).
+std::vector<Body3D> opening_bodies(const Model& model, const Element& opening);
+
 // The shape of a wall element of the model: its record's fields, the level of its story,
-// its polygon (polygon walls) and the windows and doors it owns.
-Wall_shape wall_shape(const Model& model, const Element& wall);
+// its polygon (polygon walls) and, when asked (the body needs them, the outline does not),
+// the windows and doors it owns.
+Wall_shape wall_shape(const Model& model, const Element& wall, bool with_openings = true);
 
 }  // namespace host

@@ -1,7 +1,8 @@
 // The 3D services (160: an element's body range, 161: one component of the body read
 // last) and the plan outline of walls for the database dispatcher's 'POLY'. The host
-// builds a wall's bodies afresh from its record and openings each time its range is
-// asked for, so the model always shows the wall as it stands; other elements have no model.
+// builds a wall's bodies (and an opening's, in the opening's own frame) afresh each time
+// the range is asked for, so the model shows the element as it stands; other elements
+// have no model.
 #include <cstring>
 
 #include "api/host_records.h"
@@ -25,6 +26,7 @@ api::GSErrCode element_3d_info(api::ModuleHandle handle, std::int32_t type, std:
     if (!e) return api::err::BadIndex;
     std::vector<Body3D> bodies;
     if (e->type == kWallType) bodies = wall_bodies(wall_shape(d->model, *e));
+    if (e->type == kWindowType || e->type == kDoorType) bodies = opening_bodies(d->model, *e);
     std::memset(info, 0, i3::Size);
     auto range = d->model.model3d.place(e->guid, std::move(bodies));
     api::set<std::int32_t>(info, i3::FirstBody, range.first);
@@ -50,9 +52,13 @@ GSHandle new_handle(std::size_t bytes) { return BMAllocateHandle(Int64(bytes), A
 api::GSErrCode wall_outline_to_memo(HostState& d, void* block, void* memo) {
     if (!block || !memo) return api::err::BadParameter;
     unsigned char* record = static_cast<unsigned char*>(block) - api::rec::element::WallOutlineBlock;
-    const Element* e = d.model.element(api::get<GS::Guid>(record, api::rec::header::Guid));
+    // The wall by its type and index, as the walks give them; by its GUID otherwise.
+    const std::int32_t index = api::get<std::int32_t>(record, api::rec::header::Index);
+    const Element* e = index > 0 ? d.model.elements.at(kWallType, index)
+                                 : d.model.element(api::get<GS::Guid>(record, api::rec::header::Guid));
+    if (e && index > 0 && !(e->guid == api::get<GS::Guid>(record, api::rec::header::Guid))) e = nullptr;
     if (!e || e->type != kWallType) return api::err::BadIndex;
-    auto contours = wall_outline(wall_shape(d.model, *e));
+    auto contours = wall_outline(wall_shape(d.model, *e, false));
     if (contours.empty() || contours.front().empty()) return api::err::BadIndex;
 
     std::size_t n = 0, arcs = 0;

@@ -6,20 +6,12 @@
 #include "elements/attribute.h"
 #include "elements/select.h"
 #include "tests/elements/element_fixture.h"
+#include "tests/elements/test_attribute.h"
 
 namespace {
 
 using namespace element_test;
 
-// An attribute of a type and index, as elements are given them.
-class test_attribute : public Archi_attribute {
-public:
-    test_attribute(std::uint32_t type, std::int16_t index) : Archi_attribute(type) { set_index(index); }
-    bool write(Archi_specification&) override { return false; }
-    std::int16_t index_sign() const override { return type() == attribute_type::composite ? -1 : 1; }
-    Archi_attribute* clone() const override { return new test_attribute(*this); }
-    bool read() override { return false; }
-};
 
 class Element_exchange : public Element_host {
 protected:

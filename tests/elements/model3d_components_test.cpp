@@ -3,6 +3,7 @@
 // merging and unfolding polygons.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -195,13 +196,19 @@ TEST(OpenBody, EdgesWithOnePolygonShareNoneThroughTheMissingOne) {
     EXPECT_FALSE(s.description.section_polygon(Archi_plane(Archi_point(-1, 0, 0), Archi_point(0, 0, 0), 2), out, 0.0));
 }
 
-TEST(PolygonMerge, SplicesTheOtherLoopInAtTheSharedEdge) {
+// Two quadrilaterals sharing the edge from the second corner to the fifth: the first
+// runs 0, 1, 4, 5 and the second 1, 2, 3, 4.
+host::Body3D side_by_side(const std::array<host::Point3D, 6>& p) {
     host::Body_builder b;
-    auto a = b.vertex(0, 0, 0), c = b.vertex(1, 0, 0), d = b.vertex(2, 0, 0);
-    auto e = b.vertex(2, 0, 1), f = b.vertex(1, 0, 1), g = b.vertex(0, 0, 1);
-    b.face({{a, c, f, g}}, 1);
-    b.face({{c, d, e, f}}, 1);
-    served s({b.take()});
+    std::array<std::int32_t, 6> v{};
+    for (std::size_t i = 0; i < 6; ++i) v[i] = b.vertex(p[i].x, p[i].y, p[i].z);
+    b.face({{v[0], v[1], v[4], v[5]}}, 1);
+    b.face({{v[1], v[2], v[3], v[4]}}, 1);
+    return b.take();
+}
+
+TEST(PolygonMerge, SplicesTheOtherLoopInAtTheSharedEdge) {
+    served s({side_by_side({{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}, {0, 0, 1}}})});
     const auto& polygons = s.description.bodies()[0].polygons();
     Archi_3d_polygon merged(*polygons[0], true);
     ASSERT_TRUE(polygons[0]->merge(*polygons[1], merged));
@@ -224,21 +231,14 @@ TEST(PolygonUnfold, SideFaceOfAWallBecomesItsElevation) {
     Archi_polygon out;
     ASSERT_TRUE(s.description.bodies()[0].polygons()[0]->unfold(out, Archi_point(0, 0, 0)));
     ASSERT_EQ(out.contour_size(0), 4);
-    EXPECT_EQ(out.vertex(0), Archi_point(5000, 0, 0));
-    EXPECT_EQ(out.vertex(1), Archi_point(5000, 3000, 0));
-    EXPECT_EQ(out.vertex(2), Archi_point(0, 3000, 0));
-    EXPECT_EQ(out.vertex(3), Archi_point(0, 0, 0));
+    const Archi_point expected[] = {{5000, 0, 0}, {5000, 3000, 0}, {0, 3000, 0}, {0, 0, 0}};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Archi_point(out.vertex(i)), expected[i]) << i;
 }
 
 TEST(PolygonUnfold, FacetedFaceUnrollsToItsLengthAlongTheArc) {
     // Two facets of a curved face at a bend of 30 degrees, merged into one loop.
-    host::Body_builder b;
     double k = std::cos(M_PI / 6), h = std::sin(M_PI / 6);
-    auto a = b.vertex(0, 0, 0), c = b.vertex(2, 0, 0), d = b.vertex(2 + 2 * k, 2 * h, 0);
-    auto e = b.vertex(2 + 2 * k, 2 * h, 3), f = b.vertex(2, 0, 3), g = b.vertex(0, 0, 3);
-    b.face({{a, c, f, g}}, 1);
-    b.face({{c, d, e, f}}, 1);
-    served s({b.take()});
+    served s({side_by_side({{{0, 0, 0}, {2, 0, 0}, {2 + 2 * k, 2 * h, 0}, {2 + 2 * k, 2 * h, 3}, {2, 0, 3}, {0, 0, 3}}})});
     const auto& polygons = s.description.bodies()[0].polygons();
     Archi_3d_polygon merged(*polygons[0], true);
     ASSERT_TRUE(polygons[0]->merge(*polygons[1], merged));

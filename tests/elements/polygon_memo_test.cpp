@@ -9,6 +9,7 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
+#include "elements/polygon_memo.h"
 #include "elements/polygon_records.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -23,7 +24,7 @@ struct memo {
     api::Record<api::rec::ElementMemo> rec;
     std::array<unsigned char, 24> counts{};
     ~memo() {
-        for (std::size_t at : {mm::Coords, mm::ContourEnds, mm::Arcs, mm::VertexIds, mm::Z}) {
+        for (std::size_t at : {mm::Coords, mm::ContourEnds, mm::Arcs, mm::VertexIds, mm::Z, mm::MeshPoints, mm::RoofEdges}) {
             GSHandle h = rec.get<GSHandle>(at);
             if (h) BMKillHandle(&h);
         }
@@ -49,8 +50,8 @@ struct memo {
     template <typename T>
     std::vector<T> list(std::size_t offset) const {
         GSHandle h = rec.get<GSHandle>(offset);
-        std::vector<T> out(std::size_t(BMGetHandleSize(h)) / sizeof(T));
-        std::memcpy(out.data(), *h, out.size() * sizeof(T));
+        std::vector<T> out(h ? std::size_t(BMGetHandleSize(h)) / sizeof(T) : 0);
+        if (!out.empty()) std::memcpy(out.data(), *h, out.size() * sizeof(T));
         return out;
     }
     bool read(Archi_polygon& p) const { return read_polygon_record(counts.data(), rec.data(), p); }
@@ -178,6 +179,75 @@ TEST(PolygonMemo, HandleSmallerThanItsCountIsRefused) {
     api::set<std::int32_t>(m.counts.data(), pm::Coordinates, 40);
     Archi_polygon p;
     EXPECT_FALSE(m.read(p));
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh's level points: x, y, z, id and 4 spare bytes each.
+std::vector<double> level_point(double x, double y, double z) { return {x, y, z, 0}; }
+
+TEST(MeshMemo, LevelPointsGiveTheHeightsOfTheirVertices) {
+    memo m;
+    m.coordinates({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, 1);
+    m.put(mm::Z, std::vector<double>{0, 1, 2, 3, 4, 1});
+    std::vector<double> levels = level_point(4, 4, 9);
+    auto more = level_point(0, 0, 7);
+    levels.insert(levels.end(), more.begin(), more.end());
+    m.put(mm::MeshPoints, levels);
+    Archi_polygon p;
+    // Only the first level point counts: (4, 4) takes 9, (0, 0) keeps its own z.
+    ASSERT_TRUE(read_mesh_polygon_record(1, m.counts.data(), m.rec.data(), p));
+    EXPECT_EQ(p.vertex(0).z(), 1);
+    EXPECT_EQ(p.vertex(1).z(), 2);
+    EXPECT_EQ(p.vertex(2).z(), 9);
+    EXPECT_EQ(p.vertex(3).z(), 4);
+}
+
+TEST(MeshMemo, WithoutZValuesEveryHeightIsZero) {
+    memo m;
+    m.coordinates({{0, 0}, {4, 0}, {4, 4}, {0, 0}}, 1);
+    m.put(mm::MeshPoints, level_point(4, 4, 9));
+    Archi_polygon p;
+    ASSERT_TRUE(read_mesh_polygon_record(1, m.counts.data(), m.rec.data(), p));
+    for (int i = 0; i < p.contour_size(0); ++i) EXPECT_EQ(p.vertex(i).z(), 0) << i;
+}
+
+TEST(MeshMemo, HoleThatRunsOutFailsTheMesh) {
+    memo m;
+    m.coordinates({{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}, {1, 1}, {2, 1}, {2, 2}}, 2);
+    Archi_polygon p = square(7, 7, 1);
+    EXPECT_FALSE(read_mesh_polygon_record(0, m.counts.data(), m.rec.data(), p));
+    EXPECT_EQ(p, square(7, 7, 1));
+    EXPECT_TRUE(m.read(p));  // a plain polygon keeps its outline
+}
+
+// A roof memo of an element that is not placed: its memo counts as loaded.
+struct unplaced_roof : Archi_roof_memo {
+    bool load_memo() override { return true; }
+    bool reload_memo() override { return true; }
+    bool read_memo_from_host() override { return true; }
+    bool write_memo_to_host(host_memo&) override { return false; }
+};
+
+TEST(RoofMemo, EdgeRecordsTravelByteForByte) {
+    memo m;
+    m.coordinates({{0, 0}, {4, 0}, {4, 4}, {0, 0}}, 1);
+    std::vector<unsigned char> edges(32);
+    for (std::size_t i = 0; i < edges.size(); ++i) edges[i] = static_cast<unsigned char>(i * 7);
+    m.put(mm::RoofEdges, edges);
+    unplaced_roof roof;
+    host_memo source;
+    std::memcpy(source.data(), m.rec.data(), mm::Size);
+    ASSERT_TRUE(roof.read_memo(m.counts.data(), source));
+    ASSERT_EQ(roof.edges().size(), 2u);
+    memo back;
+    host_memo written;
+    ASSERT_TRUE(roof.write_memo(back.counts.data(), written));
+    std::memcpy(back.rec.data(), written.data(), mm::Size);
+    EXPECT_EQ(back.list<unsigned char>(mm::RoofEdges), edges);
+    EXPECT_EQ(back.list<double>(mm::Coords).size(), 10u);
 }
 
 }  // namespace
