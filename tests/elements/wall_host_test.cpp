@@ -57,6 +57,7 @@ std::string project(bool with_fill) {
   "current_story": 0,
   "layers": [{"index": 1, "name": "ArchiCAD Layer"}, {"index": 2, "name": "Walls"}],
   "fills": )") + fills + R"(,
+  "composites": [{"index": 3, "name": "Withdrawn Composite", "skins": [{"thickness": 0.3, "core": true}]}],
   "materials": [{"index": 1, "name": "Timber", "surface": [0.7, 0.5, 0.3]},
                 {"index": 2, "name": "Plasterboard", "surface": [0.9, 0.9, 0.9]}],
   "library": [
@@ -298,6 +299,8 @@ TEST_F(Walls_with_host, DumpWritesEachEdgeUnderBothItsPolygons) {
 
 TEST_F(Walls_with_host, CoreOfAMissingCompositeRaisesOnlyForTheCentreVector) {
     Archi_wall& w = wall(kComposite);
+    // The wall's composite goes away while the add-on holds the wall.
+    std::erase_if(host_->model().composites, [](const auto& c) { return c.index == 3; });
     EXPECT_THROW(w.centre_vector(true), Archi_missing_attribute);
     Archi_edge line;
     Archi_segment segment;
