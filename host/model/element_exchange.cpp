@@ -4,8 +4,10 @@
 // an opening's owner.
 #include "host/model/element_exchange.h"
 
+
 #include <cstring>
 
+#include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -175,7 +177,7 @@ Element default_element(const Model& m, std::int32_t type) {
         e.set_field<double>(el::ObjectXRatio, 1.0);
         e.set_field<double>(el::ObjectYRatio, 1.0);
         break;
-    default: break;
+    default: fill_drafting_defaults(e); break;
     }
     return e;
 }
