@@ -133,4 +133,29 @@ constexpr std::size_t Option2 = 1288;
 constexpr std::int32_t DrawingDatabase = 3;  // the database type of a detail drawing
 }  // namespace detail
 
+// Cut plane (25) and elevation (33): the owners of section and elevation windows.
+namespace cut_plane {
+constexpr std::size_t Part = 1496;
+constexpr std::size_t Pen1 = 112, Pen2 = 114, LineType = 116, Pen3 = 118, Pen4 = 120;
+constexpr std::size_t HeightFlag = 147;
+constexpr std::size_t LowerLevel = 160, UpperLevel = 168;
+constexpr std::size_t Text1 = 176, Text2 = 688, TextUnits = 256;
+constexpr std::size_t Fill = 1212;
+constexpr std::size_t LinkedObjects = 1248;  // three i32 database indices of objects
+constexpr std::size_t PointCount = 1288;     // i16, the points in the memo
+constexpr std::size_t Forward = 1290;        // u8, 0: the line is handed out reversed
+constexpr std::size_t DatabaseId = 1296, DatabaseIdPart16 = 1298, DatabaseNumber = 1300;
+// The memo's pointer to the line's coordinates as the host hands them out (x, y pairs from
+// entry 0, inside the coordinate handle at offset 0).
+constexpr std::size_t MemoCoordinates = 192;
+constexpr std::size_t CoordSize = 16;
+constexpr std::int32_t SectionWindow = 2, ElevationWindow = 10;
+}  // namespace cut_plane
+
+// Section element (29): the cut of a source element of the floor plan.
+namespace section {
+constexpr std::size_t Part = 168;
+constexpr std::size_t SourceType = 104, SourceGuid = 112;
+}  // namespace section
+
 }  // namespace api::rec::drafting

@@ -2,6 +2,8 @@
 #include "host/model/drafting_defaults.h"
 
 #include "api/drafting_records.h"
+#include "api/host_records.h"
+#include "api/record.h"
 
 namespace host {
 
@@ -53,8 +55,19 @@ void fill_drafting_defaults(Element& e) {
         break;
     case 24: pens(e, {dr::hotspot::Pen}); break;
     case 32: pens(e, {dr::detail::Pen}); e.set_field<std::int16_t>(dr::detail::LineType, 1); break;
+    case 25:
+    case 33:
+        pens(e, {dr::cut_plane::Pen1, dr::cut_plane::Pen2, dr::cut_plane::Pen3, dr::cut_plane::Pen4});
+        e.set_field<std::uint8_t>(dr::cut_plane::Forward, 1);
+        break;
     default: break;
     }
+}
+
+void point_to_cut_plane_coordinates(const Element& e, void* memo) {
+    if (e.type != 25 && e.type != 33) return;
+    char** h = api::get<char**>(memo, api::rec::memo::Coords);
+    api::set<const char*>(memo, dr::cut_plane::MemoCoordinates, h ? *h : nullptr);
 }
 
 }  // namespace host

@@ -108,6 +108,7 @@ void fill_memo(const ElementStore& m, const Element& e, void* memo, std::uint32_
         auto it = e.memo.find(part.offset);
         if (it != e.memo.end()) api::set<char**>(memo, part.offset, handle_of(it->second));
     }
+    point_to_cut_plane_coordinates(e, memo);
     if (e.type != kWallType) return;
     for (auto [part, type] : {std::pair{lm::Windows, kWindowType}, std::pair{lm::Doors, kDoorType}}) {
         if (!(mask & part.mask)) continue;

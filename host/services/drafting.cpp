@@ -1,5 +1,5 @@
 // The host's behaviour for drafting elements: vertex and point coordinates for dimension
-// points, and detail drawing databases owned by their details.
+// points, and the databases that details, cut planes and elevations own.
 #include "host/services/drafting_services.h"
 
 #include <algorithm>
@@ -16,7 +16,27 @@ namespace nb = api::rec::drafting::neighbour;
 namespace dt = api::rec::drafting::detail;
 namespace dbi = api::rec::database_info;
 
-constexpr std::int32_t kHatchType = 18, kLineType = 19, kDetailType = 32;
+constexpr std::int32_t kHatchType = 18, kLineType = 19;
+
+// The elements that own a database of their own, where their record keeps its id, and of
+// which type the database is.
+struct Owner {
+    std::int32_t type;
+    std::size_t id_at;  // 16-bit part, 16-bit part, 32-bit number
+    std::int32_t database_type;
+    const char* name;
+};
+constexpr Owner kOwners[] = {{32, dt::DatabaseId, dt::DrawingDatabase, "Detail"},
+                             {25, api::rec::drafting::cut_plane::DatabaseId,
+                              api::rec::drafting::cut_plane::SectionWindow, "Section"},
+                             {33, api::rec::drafting::cut_plane::DatabaseId,
+                              api::rec::drafting::cut_plane::ElevationWindow, "Elevation"}};
+
+const Owner* owner_of(std::int32_t type) {
+    for (const Owner& o : kOwners)
+        if (o.type == type) return &o;
+    return nullptr;
+}
 
 namespace {
 
@@ -77,31 +97,33 @@ api::GSErrCode neighbour_coordinate(HostState& d, const void* p1, void* p2) {
 }
 
 void element_created(HostState& d, Element& e) {
-    if (e.type != kDetailType) return;
+    const Owner* owner = owner_of(e.type);
+    if (!owner) return;
     Model& m = d.model;
     std::uint32_t number = 1;
     std::int32_t ordinal = 1;
     for (const View& v : m.databases) {
         number = std::max(number, v.number + 1);
-        if (v.type == dt::DrawingDatabase) ++ordinal;
+        if (v.type == owner->database_type) ++ordinal;
     }
-    View drawing;
-    drawing.type = dt::DrawingDatabase;
-    drawing.index = ordinal;
-    drawing.number = number;
-    drawing.name = "Detail " + std::to_string(ordinal);
-    m.databases.push_back(drawing);
-    m.database_elements[number];  // an empty drawing
-    e.set_field<std::uint16_t>(dt::DatabaseId, 0);
-    e.set_field<std::uint16_t>(dt::DatabaseIdPart16, std::uint16_t(drawing.index));
-    e.set_field<std::int32_t>(dt::DatabaseNumber, std::int32_t(number));
+    View db;
+    db.type = owner->database_type;
+    db.index = ordinal;
+    db.number = number;
+    db.name = std::string(owner->name) + " " + std::to_string(ordinal);
+    m.databases.push_back(db);
+    m.database_elements[number];  // empty at first
+    e.set_field<std::uint16_t>(owner->id_at, 0);
+    e.set_field<std::uint16_t>(owner->id_at + 2, std::uint16_t(db.index));
+    e.set_field<std::int32_t>(owner->id_at + 4, std::int32_t(number));
 }
 
 void element_removed(HostState& d, const Element& e) {
-    if (e.type != kDetailType) return;
-    const auto number = std::uint32_t(e.field<std::int32_t>(dt::DatabaseNumber));
-    if (number != 0 && find_database(d.model, dt::DrawingDatabase, number))
-        remove_database(d, dt::DrawingDatabase, number);
+    const Owner* owner = owner_of(e.type);
+    if (!owner) return;
+    const auto number = std::uint32_t(e.field<std::int32_t>(owner->id_at + 4));
+    if (number != 0 && find_database(d.model, owner->database_type, number))
+        remove_database(d, owner->database_type, number);
 }
 
 api::GSErrCode delete_database(HostState& d, const void* p1) {

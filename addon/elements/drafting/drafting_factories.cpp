@@ -1,5 +1,6 @@
 // The drafting wrappers' entries in the element factory map, by host element type.
 #include "elements/drafting/arc.h"
+#include "elements/drafting/cut_plane.h"
 #include "elements/drafting/detail.h"
 #include "elements/drafting/dimension.h"
 #include "elements/drafting/hatch.h"
@@ -25,6 +26,9 @@ void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map) {
     map[element_type_drafting::camera] = &Archi_camera::create_from_element;
     map[element_type_drafting::group] = &Archi_group_type::create_from_element;
     map[element_type::detail] = &Archi_detail::create_from_element;
+    map[element_type::cut_plane] = &Archi_cut_plane::create_from_element;
+    map[element_type::elevation] = &Archi_elevation::create_from_element;
+    map[element_type_section::section] = &Archi_section_element::create_from_element;
 }
 
 }  // namespace Archi_frame
