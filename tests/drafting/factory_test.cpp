@@ -39,7 +39,8 @@ TEST_F(Factory, EachDraftingTypeGetsItsClass) {
         ASSERT_NE(make, nullptr) << c.type;
         std::unique_ptr<Archi_element> e(make(r, &plan(), nullptr));
         ASSERT_NE(e, nullptr) << c.type;
-        EXPECT_EQ(typeid(*e), c.made) << c.type;
+        const Archi_element& made = *e;
+        EXPECT_EQ(typeid(made), c.made) << c.type;
         EXPECT_EQ(e->type_id(), c.type);
     }
 }

@@ -29,7 +29,7 @@ public:
     static Archi_hatch* as_hatch(Archi_element* element) { return dynamic_cast<Archi_hatch*>(element); }
     Archi_hatch* copy() const { return new Archi_hatch(*this); }
 
-    std::int16_t fill_index(std::uint32_t selector = 0) const override { return field<std::int16_t>(ht::Fill); }
+    std::int16_t fill_index(std::uint32_t = 0) const override { return field<std::int16_t>(ht::Fill); }
     bool polygon(Archi_poly_collection& out) const override;
     bool size_a(double& out) const override;
     bool size_b(double& out) const override;
