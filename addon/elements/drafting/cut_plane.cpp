@@ -93,27 +93,13 @@ bool Archi_cut_plane::height(double& out) const {
     return true;
 }
 
-bool Archi_cut_plane::load_memo() {
-    if (is_loaded()) return true;
-    return reload_memo();
+memo_rules Archi_cut_plane::rules() {
+    return {*this, *this, [this] { return has_points(); }, [this](host_memo& m) { return Archi_cutplane_memo::read_memo(stored_point_count(), m); }};
 }
 
-bool Archi_cut_plane::reload_memo() {
-    if (!is_placed()) {
-        set_loaded(has_points());
-        return is_loaded();
-    }
-    return read_memo_from_host();
-}
-
-bool Archi_cut_plane::read_memo_from_host() {
-    if (!is_placed()) return load_memo();
-    set_loaded(false);
-    host_memo memo;
-    if (Archi_element::read_memo(memo)) set_loaded(Archi_cutplane_memo::read_memo(stored_point_count(), memo));
-    dispose_memo(memo);
-    return is_loaded();
-}
+bool Archi_cut_plane::load_memo() { return rules().load(); }
+bool Archi_cut_plane::reload_memo() { return rules().reload(); }
+bool Archi_cut_plane::read_memo_from_host() { return rules().read_from_host(); }
 
 bool Archi_cut_plane::write_memo_to_host(host_memo& memo) {
     if (!load_memo()) return false;

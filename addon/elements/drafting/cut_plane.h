@@ -76,6 +76,7 @@ public:
     bool reload_memo() override;
     bool read_memo_from_host() override;
     bool write_memo_to_host(host_memo& memo) override;
+    memo_rules rules();
 
     // What the plan view asks to find the plane behind a window.
     database_id linked_database() const override;

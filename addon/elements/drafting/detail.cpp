@@ -33,28 +33,13 @@ bool Archi_detail::store(const host_record* template_record, host_memo* memo) {
 
 // ---- memo ----
 
-bool Archi_detail::load_memo() {
-    if (is_loaded()) return true;
-    return reload_memo();
+memo_rules Archi_detail::rules() {
+    return {*this, *this, [this] { return has_polygon(); }, [this](host_memo& m) { return Archi_polygon_memo::read_memo(api::at(record_.data(), dt::PolygonCounts), m); }};
 }
 
-bool Archi_detail::reload_memo() {
-    if (!is_placed()) {
-        set_loaded(has_polygon());
-        return is_loaded();
-    }
-    return read_memo_from_host();
-}
-
-bool Archi_detail::read_memo_from_host() {
-    if (!is_placed()) return load_memo();
-    set_loaded(false);
-    host_memo memo;
-    if (Archi_element::read_memo(memo))
-        set_loaded(Archi_polygon_memo::read_memo(api::at(record_.data(), dt::PolygonCounts), memo));
-    dispose_memo(memo);
-    return is_loaded();
-}
+bool Archi_detail::load_memo() { return rules().load(); }
+bool Archi_detail::reload_memo() { return rules().reload(); }
+bool Archi_detail::read_memo_from_host() { return rules().read_from_host(); }
 
 bool Archi_detail::write_memo_to_host(host_memo& memo) {
     if (!load_memo()) return false;

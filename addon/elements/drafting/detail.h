@@ -42,6 +42,7 @@ public:
     bool reload_memo() override;
     bool read_memo_from_host() override;
     bool write_memo_to_host(host_memo& memo) override;
+    memo_rules rules();
 
     std::u16string id() const { return wide_text_field(record_.data(), dt::Id, dt::TextUnits); }
     void set_id(const std::u16string& id);

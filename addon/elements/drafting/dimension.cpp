@@ -109,27 +109,13 @@ void Archi_dimension::set_line_pen(const Archi_attribute& a) { set_attribute_fie
 void Archi_dimension::set_marker_pen(const Archi_attribute& a) { set_attribute_fields({dim_rec::MarkerPen}, a); }
 void Archi_dimension::set_text_pen(const Archi_attribute& a) { set_attribute_fields({dim_rec::TextPen}, a); }
 
-bool Archi_dimension::load_memo() {
-    if (is_loaded()) return true;
-    return reload_memo();
+memo_rules Archi_dimension::rules() {
+    return {*this, *this, [this] { return has_points(); }, [this](host_memo& m) { return Archi_dimension_memo::read_memo(m, stored_point_count()); }};
 }
 
-bool Archi_dimension::reload_memo() {
-    if (!is_placed()) {
-        set_loaded(has_points());
-        return is_loaded();
-    }
-    return read_memo_from_host();
-}
-
-bool Archi_dimension::read_memo_from_host() {
-    if (!is_placed()) return load_memo();
-    set_loaded(false);
-    host_memo memo;
-    if (Archi_element::read_memo(memo)) set_loaded(Archi_dimension_memo::read_memo(memo, stored_point_count()));
-    dispose_memo(memo);
-    return is_loaded();
-}
+bool Archi_dimension::load_memo() { return rules().load(); }
+bool Archi_dimension::reload_memo() { return rules().reload(); }
+bool Archi_dimension::read_memo_from_host() { return rules().read_from_host(); }
 
 bool Archi_dimension::write_memo_to_host(host_memo& memo) {
     memo = host_memo{};

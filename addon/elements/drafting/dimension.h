@@ -98,6 +98,7 @@ public:
     bool reload_memo() override;
     bool read_memo_from_host() override;
     bool write_memo_to_host(host_memo& memo) override;
+    memo_rules rules();
 
     bool add_coordinate(const Archi_point& p);
     bool add_point(const Archi_dimension_point& source);

@@ -57,6 +57,7 @@ public:
     bool reload_memo() override;
     bool read_memo_from_host() override;
     bool write_memo_to_host(host_memo& memo) override;
+    memo_rules rules();
 
     // Pattern: its own direction (cosine, sine of the angle), keeping only pattern flag 8;
     // the origin, writable; whether it follows the project's orientation.

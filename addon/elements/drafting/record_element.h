@@ -5,6 +5,7 @@
 // and whether a refresh marks its memo parts for reloading.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -39,6 +40,29 @@ void store_in_fields(void* record, std::initializer_list<std::size_t> fields, co
 class Archi_dimension_point;
 bool resolve_element_point(const Archi_element& element, std::uint32_t neighbour_kind, std::int32_t n,
                            Archi_dimension_point& out);
+
+// The family's memo rules for a wrapper and its memo parts: an unplaced wrapper counts as
+// loaded when its parts hold something; a placed one reads the project's memo into them.
+struct memo_rules {
+    Archi_element& element;
+    Archi_memo& memo;
+    std::function<bool()> holds;                    // the parts hold something
+    std::function<bool(host_memo&)> read;           // the parts take the project's memo
+    bool load() { return memo.is_loaded() || reload(); }
+    bool reload() {
+        if (element.is_placed()) return read_from_host();
+        memo.set_loaded(holds());
+        return memo.is_loaded();
+    }
+    bool read_from_host() {
+        if (!element.is_placed()) return load();
+        memo.set_loaded(false);
+        host_memo m;
+        if (element.read_memo(m)) memo.set_loaded(read(m));
+        dispose_memo(m);
+        return memo.is_loaded();
+    }
+};
 
 template <std::size_t N>
 class Archi_record_element : public Archi_element {

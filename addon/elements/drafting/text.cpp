@@ -40,27 +40,13 @@ Archi_element* Archi_text::create_from_element(const host_record& record, Archi_
     return new Archi_text(record, drawing, pick);
 }
 
-bool Archi_text::load_memo() {
-    if (is_loaded()) return true;
-    return reload_memo();
+memo_rules Archi_text::rules() {
+    return {*this, *this, [this] { return has_text(); }, [this](host_memo& m) { return Archi_text_memo::read_memo(m); }};
 }
 
-bool Archi_text::reload_memo() {
-    if (!is_placed()) {
-        set_loaded(has_text());
-        return is_loaded();
-    }
-    return read_memo_from_host();
-}
-
-bool Archi_text::read_memo_from_host() {
-    if (!is_placed()) return load_memo();
-    set_loaded(false);
-    host_memo memo;
-    if (Archi_element::read_memo(memo)) set_loaded(Archi_text_memo::read_memo(memo));
-    dispose_memo(memo);
-    return is_loaded();
-}
+bool Archi_text::load_memo() { return rules().load(); }
+bool Archi_text::reload_memo() { return rules().reload(); }
+bool Archi_text::read_memo_from_host() { return rules().read_from_host(); }
 
 bool Archi_text::write_memo_to_host(host_memo& memo) {
     if (!load_memo()) return false;

@@ -37,6 +37,7 @@ public:
     bool reload_memo() override;
     bool read_memo_from_host() override;
     bool write_memo_to_host(host_memo& memo) override;
+    memo_rules rules();
 
     // Width and height in model units: the fields times the plan's drawing scale / 1000.
     double model_width() const;
