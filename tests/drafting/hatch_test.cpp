@@ -232,6 +232,9 @@ TEST_F(Hatch, ACutterWithoutASubjectGivesNoPiece) {
     std::unique_ptr<Archi_elem_cutter> cutter(h.cutter());
     EXPECT_EQ(cutter->piece_element(1, 0), nullptr);
     EXPECT_FALSE(cutter->set_subject_element(&h)) << "a hatch without polygon";
+    Archi_dimension not_a_hatch(host_record{}, &plan(), nullptr);
+    EXPECT_FALSE(cutter->set_subject_element(&not_a_hatch));
+    EXPECT_EQ(cutter->piece_element(1, 0), nullptr);
 }
 
 TEST_F(Hatch, TheLinkedGuidTravelsWithTheRecord) {
@@ -241,6 +244,64 @@ TEST_F(Hatch, TheLinkedGuidTravelsWithTheRecord) {
     ASSERT_TRUE(h->store());
     auto read = from_plan(h->guid());
     EXPECT_EQ(Archi_hatch::as_hatch(read.get())->linked_guid(), g);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace drafting_test;
+
+// The cut along the line x = c of straight contours; side 1 lies to its right.
+class cut_at_x : public Archi_cut_shape {
+public:
+    explicit cut_at_x(double c) : c_(c) {}
+    int side_of(const Archi_point& p) const override { return p.x() == c_ ? 0 : (p.x() > c_ ? 1 : 2); }
+    void find_crossings(const polygon_list& contours, cut_crossing_list& out) override {
+        for (int k = 0; k < int(contours.size()); ++k) {
+            const Archi_polygon& contour = *contours[std::size_t(k)];
+            for (int e = 0; e < contour.vertex_count(); ++e) {
+                const Archi_point a = contour.vertex(e), b = contour.vertex(e + 1);
+                if ((a.x() - c_) * (b.x() - c_) >= 0 && a.x() != c_) continue;
+                if (b.x() == c_) continue;  // the next edge starts on the cut
+                const double t = (c_ - a.x()) / (b.x() - a.x());
+                auto crossing = std::make_unique<cut_crossing>();
+                crossing->point = Archi_point(c_, a.y() + t * (b.y() - a.y()), 0.0);
+                crossing->subject = {k, e, k, t};
+                crossing->cut = {0, 0, 0, crossing->point.y()};
+                out.push_back(std::move(crossing));
+            }
+        }
+    }
+    void add_cut_path(Archi_polygon&, const cut_position&, const cut_position&, int) override {}
+
+private:
+    double c_;
+};
+
+TEST_F(Hatch, TheCutterMakesUnplacedCopiesOfTheSubjectWithEachPiece) {
+    auto h = placed(rectangle(0, 0, 4, 2));
+    h->set_fill_pen_index(6);
+    std::unique_ptr<Archi_elem_cutter> cutter(h->cutter());
+    cut_at_x cut(1);
+    cutter->set_cutting_object(&cut);
+    ASSERT_TRUE(cutter->set_subject_element(h.get()));
+    double total = 0;
+    for (int side : {1, 2}) {
+        ASSERT_EQ(cutter->piece_count(side), 1) << side;
+        std::unique_ptr<Archi_element> piece(cutter->piece_element(side, 0));
+        auto* hatch = Archi_hatch::as_hatch(piece.get());
+        ASSERT_NE(hatch, nullptr);
+        EXPECT_FALSE(hatch->is_placed());
+        EXPECT_TRUE(hatch->guid().IsNull());
+        EXPECT_EQ(hatch->fill_pen_index(), 6) << "copied from the subject";
+        double a = 0;
+        ASSERT_TRUE(hatch->size_a(a));
+        EXPECT_DOUBLE_EQ(a, side == 1 ? 3.0 : 1.0);
+        total += a;
+    }
+    EXPECT_DOUBLE_EQ(total, 4.0);
+    EXPECT_EQ(cutter->piece_element(1, 1), nullptr);
 }
 
 }  // namespace
