@@ -27,10 +27,10 @@ protected:
         auto d = std::make_unique<Archi_detail>();
         d->set_id(u"Frame 7");
         d->set_name(u"Wall Frame");
-        d->set_switch_a(false);
+        d->set_option_1(false);
         d->set_angle(1.5);
         d->set_position(Archi_point(3, 4, 0));
-        d->set_switch_b(1);
+        d->set_option_2(1);
         return d;
     }
 };
@@ -81,8 +81,8 @@ TEST_F(Detail, TheMarkerFieldsReachTheHost) {
     EXPECT_EQ(detail->detail_name(), u"Wall Frame");
     EXPECT_EQ(detail->marker_angle(), 1.5);
     EXPECT_EQ(detail->marker_position().y(), 4.0);
-    EXPECT_EQ(detail->switch_a(), 0);
-    EXPECT_EQ(detail->switch_b(), 1);
+    EXPECT_EQ(detail->option_1(), 0);
+    EXPECT_EQ(detail->option_2(), 1);
 }
 
 TEST_F(Detail, TextFieldsKeep255UnitsAndTheTerminator) {
@@ -117,12 +117,12 @@ TEST_F(Detail, ShowsDatabaseIgnoresTheFirstPartOfTheId) {
     EXPECT_EQ(std::memcmp(fresh.data(), expected.data(), dbi::Size), 0) << "every other byte zero";
 }
 
-TEST_F(Detail, SwitchAStoresOneForAnyTrueValue) {
+TEST_F(Detail, OptionOneStoresOneForAnyTrueValue) {
     Archi_detail d(host_record{}, &plan(), nullptr);
-    d.set_switch_a(bool(7));
-    EXPECT_EQ(d.switch_a(), 1);
-    d.set_switch_a(false);
-    EXPECT_EQ(d.switch_a(), 0);
+    d.set_option_1(bool(7));
+    EXPECT_EQ(d.option_1(), 1);
+    d.set_option_1(false);
+    EXPECT_EQ(d.option_1(), 0);
 }
 
 TEST_F(Detail, ABoundaryGoesToTheHostAndABoundarylessStorePassesNoMemo) {

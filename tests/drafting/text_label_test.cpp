@@ -186,10 +186,10 @@ TEST_F(Label, UsesPenFindsAnyOfItsThreePens) {
 
 TEST_F(Label, TextStyleSettersWriteTheirFieldsWithoutAChangeMark) {
     Archi_label label(host_record{}, nullptr, nullptr);
-    label.set_text_font_index(3);
+    label.set_font(3);
     label.set_text_size(2.0);
     label.set_face(1 | 2);
-    label.set_pen_index(7);
+    label.set_pen(7);
     label.set_text_switch(1);
     label.set_record_switch(1);
     const auto& r = label.record();

@@ -74,7 +74,7 @@ void Archi_detail::set_angle(double angle) {
     mark_changed();
 }
 
-void Archi_detail::set_switch_a(bool on) {
+void Archi_detail::set_option_1(bool on) {
     set_field(dt::Option1, std::uint8_t(on ? 1 : 0));
     mark_changed();
 }

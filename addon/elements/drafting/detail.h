@@ -53,10 +53,10 @@ public:
     void set_position(const Archi_point& p);
     double marker_angle() const { return field<double>(dt::Angle); }
     void set_angle(double angle);
-    void set_switch_a(bool on);
-    void set_switch_b(std::uint8_t value) { set_field(dt::Option2, value); }
-    std::uint8_t switch_a() const { return field<std::uint8_t>(dt::Option1); }
-    std::uint8_t switch_b() const { return field<std::uint8_t>(dt::Option2); }
+    void set_option_1(bool on);
+    void set_option_2(std::uint8_t value) { set_field(dt::Option2, value); }
+    std::uint8_t option_1() const { return field<std::uint8_t>(dt::Option1); }
+    std::uint8_t option_2() const { return field<std::uint8_t>(dt::Option2); }
     // The detail drawing's database id (the database number is its high half).
     std::uint64_t database_id() const { return field<std::uint64_t>(dt::DatabaseId); }
     std::int32_t database_number() const { return field<std::int32_t>(dt::DatabaseNumber); }

@@ -184,7 +184,7 @@ void Archi_dimension::set_text_style(std::int16_t pen, std::int16_t font, double
     set_field(dim_rec::TextSize, size);
 }
 
-void Archi_dimension::set_marker_block(std::int32_t type, std::int16_t pen, double size) {
+void Archi_dimension::set_marker(std::int32_t type, std::int16_t pen, double size) {
     set_field(dim_rec::MarkerType, type);
     set_field(dim_rec::MarkerPen, pen);
     set_field(dim_rec::MarkerLength, size);

@@ -112,10 +112,10 @@ public:
     // Record fields (writes mark nothing changed).
     std::int16_t line_pen() const { return field<std::int16_t>(dim_rec::LinePen); }
     void set_line_pen_index(std::int16_t pen) { set_field(dim_rec::LinePen, pen); }
-    std::int32_t placement_kind() const { return field<std::int32_t>(dim_rec::Kind); }
-    void set_placement_kind(std::int32_t kind) { set_field(dim_rec::Kind, kind); }
-    std::int32_t chain_style() const { return field<std::int32_t>(dim_rec::Style); }
-    void set_chain_style(std::int32_t style) { set_field(dim_rec::Style, style); }
+    std::int32_t kind() const { return field<std::int32_t>(dim_rec::Kind); }
+    void set_kind(std::int32_t kind) { set_field(dim_rec::Kind, kind); }
+    std::int32_t style() const { return field<std::int32_t>(dim_rec::Style); }
+    void set_style(std::int32_t style) { set_field(dim_rec::Style, style); }
     std::int32_t default_point_mode() const { return field<std::int32_t>(dim_rec::PointMode); }
     void set_default_point_mode(std::int32_t mode) { set_field(dim_rec::PointMode, mode); }
     double default_point_value() const { return field<double>(dim_rec::PointValue); }
@@ -124,7 +124,7 @@ public:
     std::int16_t text_pen() const { return field<std::int16_t>(dim_rec::TextPen); }
     std::int16_t text_font() const { return field<std::int16_t>(dim_rec::TextFont); }
     double text_size() const { return field<double>(dim_rec::TextSize); }
-    void set_marker_block(std::int32_t type, std::int16_t pen, double size);
+    void set_marker(std::int32_t type, std::int16_t pen, double size);
     std::int32_t marker_type() const { return field<std::int32_t>(dim_rec::MarkerType); }
     std::int16_t marker_pen() const { return field<std::int16_t>(dim_rec::MarkerPen); }
     double marker_size() const { return field<double>(dim_rec::MarkerLength); }

@@ -62,13 +62,13 @@ public:
 
     // Text style (no change mark): text font index, text size, face bits (1 bold,
     // 2 italic), the label's pen, the switch before the text font, the switch after the pen.
-    void set_text_font_index(std::int16_t font) { set_field(lb::TextFont, font); }
+    void set_font(std::int16_t font) { set_field(lb::TextFont, font); }
     std::int16_t text_font_index() const { return field<std::int16_t>(lb::TextFont); }
     void set_text_size(double size) { set_field(lb::TextSize, size); }
     double text_size() const { return field<double>(lb::TextSize); }
     void set_face(std::uint16_t face) { set_field(lb::TextFace, face); }
     std::uint16_t face() const { return field<std::uint16_t>(lb::TextFace); }
-    void set_pen_index(std::int16_t pen) { set_field(lb::Pen3, pen); }
+    void set_pen(std::int16_t pen) { set_field(lb::Pen3, pen); }
     void set_text_switch(std::uint8_t on) { set_field(lb::TextSwitch, on); }
     void set_record_switch(std::uint8_t on) { set_field(lb::RecordSwitch, on); }
 
