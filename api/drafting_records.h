@@ -75,6 +75,9 @@ constexpr std::size_t MarkerType = 312, MarkerPen = 318, MarkerLength = 320;
 constexpr std::size_t OptionFlag = 331;
 constexpr std::size_t Reference = 360, Direction = 376;
 constexpr std::size_t ArcReference = 392, ArcReferenceSize = 80;
+// Within the arc reference: type @0, flag @4, database index @8, GUID @16, point @40.
+constexpr std::size_t ArcRefType = 0, ArcRefFlag = 4, ArcRefIndex = 8, ArcRefGuid = 16, ArcRefPoint = 40;
+constexpr std::int32_t ArcKind = 5;  // the kind of a dimension of an arc
 constexpr std::size_t PointCount = 472;
 // Pens of the radial and angle dimensions (104, 134, 176) and of the level one (104, 160).
 constexpr std::size_t Pen1 = 104, Pen2 = 134, Pen3 = 176, LevelPen2 = 160;

@@ -107,6 +107,9 @@ TEST_F(Small_elements, LinePointsResolveThroughTheHost) {
     EXPECT_FALSE(line->line_point(3, p));
     Archi_line unplaced;
     EXPECT_FALSE(unplaced.line_point(1, p));
+    Archi_dimension_point untouched;
+    EXPECT_FALSE(resolve_element_point(*line, api::rec::drafting::neighbour::HatchVertex, 1, untouched))
+        << "a line has no hatch vertices";
 }
 
 TEST_F(Small_elements, AttributesOfAHotspotGroupAndCamera) {

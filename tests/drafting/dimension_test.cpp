@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "elements/drafting/dimension.h"
+#include "elements/drafting/arc.h"
 #include "elements/drafting/hatch.h"
 #include "tests/drafting/drafting_fixture.h"
 
@@ -159,6 +160,23 @@ TEST_F(Dimension, EachPenSetterOfTheOtherDimensionsWritesItsField) {
     level.set_pen(test_attribute(attribute_type::pen, 3));
     EXPECT_EQ(level.pen(1), 3);
     EXPECT_EQ(level.pen(2), 3);
+}
+
+TEST_F(Dimension, AnArcDimensionNamesItsArcInTheHost) {
+    auto arc = std::make_unique<Archi_arc>();
+    arc->set_radius(2.0);
+    ASSERT_TRUE(arc->replace(&plan()));
+    auto d = std::make_unique<Archi_dimension>();
+    d->set_kind(dm::ArcKind);
+    d->set_arc_reference(*arc, Archi_point(2, 0, 0));
+    d->add_coordinate(Archi_point(2, 0, 0));
+    ASSERT_TRUE(d->replace(&plan()));
+    const ::host::Element* e = in_host(d->guid());
+    EXPECT_EQ(e->field<std::uint32_t>(dm::ArcReference + dm::ArcRefType), 21u);
+    EXPECT_EQ(e->field<std::int32_t>(dm::ArcReference + dm::ArcRefIndex), arc->index());
+    EXPECT_EQ(e->field<API_Guid>(dm::ArcReference + dm::ArcRefGuid), arc->guid());
+    EXPECT_EQ(e->field<double>(dm::ArcReference + dm::ArcRefPoint), 2.0);
+    EXPECT_EQ(e->field<std::int32_t>(dm::Kind), dm::ArcKind);
 }
 
 }  // namespace

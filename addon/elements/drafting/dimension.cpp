@@ -205,4 +205,15 @@ void Archi_dimension::set_direction(const Archi_point& d) {
     set_field(dim_rec::Direction + 8, d.y());
 }
 
+void Archi_dimension::set_arc_reference(const Archi_element& arc, const Archi_point& p) {
+    unsigned char* block = api::at(record_.data(), dim_rec::ArcReference);
+    std::memset(block, 0, dim_rec::ArcReferenceSize);
+    api::set<std::uint32_t>(block, dim_rec::ArcRefType, arc.type_id());
+    api::set<std::uint8_t>(block, dim_rec::ArcRefFlag, 1);
+    api::set<std::int32_t>(block, dim_rec::ArcRefIndex, arc.index());
+    api::set<API_Guid>(block, dim_rec::ArcRefGuid, arc.guid());
+    api::set<double>(block, dim_rec::ArcRefPoint, p.x());
+    api::set<double>(block, dim_rec::ArcRefPoint + 8, p.y());
+}
+
 }  // namespace Archi_frame

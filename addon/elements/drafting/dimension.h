@@ -134,6 +134,8 @@ public:
     void set_reference_coordinate(const Archi_point& p);
     Archi_point direction() const;
     void set_direction(const Archi_point& d);
+    // Names the arc the dimension measures (a dimension of kind 5) and its dimensioned point.
+    void set_arc_reference(const Archi_element& arc, const Archi_point& p);
     std::int32_t stored_point_count() const { return field<std::int32_t>(dim_rec::PointCount); }
 
 protected:
