@@ -93,10 +93,7 @@ bool Archi_detail::shows_database(const database_info_record& info) const {
 bool Archi_detail::create_with_marker(Archi_drawing* drawing, const host_record& marker_record,
                                       const host_memo* marker_memo) {
     host_memo memo;
-    if (!write_memo_to_host(memo)) {
-        dispose_memo(memo);
-        if (!Archi_element::read_memo(memo)) return false;
-    }
+    if (!obtain_memo(memo)) return false;
     host_record record;
     put_part(record, record_);
     const bool ok = Archi_element::create_with_marker(record, passes_memo() ? &memo : nullptr, drawing,

@@ -167,10 +167,7 @@ bool Archi_dimension::set_coordinates(const std::vector<Archi_point>& points) {
 
 bool Archi_dimension::make_default(Archi_drawing* drawing) {
     host_memo memo;
-    if (!write_memo_to_host(memo)) {
-        dispose_memo(memo);
-        if (!Archi_element::read_memo(memo)) return false;
-    }
+    if (!obtain_memo(memo)) return false;
     host_record record;
     put_part(record, record_);
     const bool ok = Archi_element::make_default(record, &memo, drawing);

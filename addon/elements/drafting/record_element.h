@@ -123,26 +123,21 @@ protected:
 
     part_record record_;
 
-private:
-    // The memo the write uses: the caller's, or one made here (`own`), in that order the
-    // memo parts' contents or else the project's memo of the element.
-    bool obtain_memo(host_memo& made, bool& own) {
-        own = false;
-        if (write_own_memo(made)) {
-            own = true;
-            return true;
-        }
+    // A memo made for a write, which the caller releases: the memo parts' contents, or else
+    // the project's memo of the element; false when neither can be had.
+    bool obtain_memo(host_memo& made) {
+        if (write_own_memo(made)) return true;
         dispose_memo(made);
-        if (!Archi_element::read_memo(made)) return false;
-        own = true;
-        return true;
+        return Archi_element::read_memo(made);
     }
 
+private:
     bool write_back(bool as_replace, const host_record* template_record, host_memo* memo, Archi_drawing* drawing) {
         host_memo made;
         bool own = false;
         if (has_memo_parts() && (as_replace || !memo)) {
-            if (!obtain_memo(made, own)) return false;
+            if (!obtain_memo(made)) return false;
+            own = true;
             memo = &made;
         }
         host_memo* passed = passes_memo() ? memo : nullptr;
