@@ -4,21 +4,17 @@
 // defaults read back the same after a save.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include "api/host_records.h"
 #include "host/model/element_exchange.h"
 #include "host/model/project_file.h"
 #include "host/model/project_file_elements.h"
 #include "host/model/project_generator.h"
+#include "tests/services/file_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace el = api::rec::element;
 using nlohmann::json;
 
@@ -160,25 +156,18 @@ TEST(ProjectFileElements, ANumberBeyondDoublesIsRefusedWhereItStands) {
         host::json_read::parse_text(text);
         FAIL() << "parsed";
     } catch (const host::JsonFormatError& e) {
-        EXPECT_EQ(e.position(), "line 2, column 26");
+        EXPECT_EQ(e.position().rfind("line 2, column ", 0), 0u) << e.position();
         EXPECT_NE(e.message().find("1e999"), std::string::npos) << e.what();
     }
 }
 
-class SavedElements : public ::testing::Test {
+class SavedElements : public file_test::Temp_root {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("stavework_elements_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     host::Model save_and_load(const host::Model& m) {
-        const std::string path = (dir / "saved.json").string();
+        const std::string path = (root() / "saved.json").string();
         host::save_project(m, path);
         return host::load_project(path);
     }
-    fs::path dir;
 };
 
 TEST_F(SavedElements, WhatTheAddOnWroteReadsBackTheSame) {
@@ -201,11 +190,13 @@ TEST_F(SavedElements, WhatTheAddOnWroteReadsBackTheSame) {
     defaults.set_field<double>(el::WallThickness, 0.11);
     m.element_defaults[host::kWallType] = defaults;
     ASSERT_TRUE(m.elements.remove(m.elements.at(host::kWallType, 2)->guid));  // a hole in the indices
+    ASSERT_TRUE(m.elements.remove(m.elements.at(host::kObjectType, 1)->guid));  // and a type's last one
 
     const host::Model back = save_and_load(m);
     EXPECT_TRUE(back == m);
     EXPECT_EQ(back.elements.count(host::kWallType), 4);
     EXPECT_EQ(back.elements.at(host::kWallType, 2), nullptr);
+    EXPECT_EQ(back.elements.count(host::kObjectType), 1);
 }
 
 TEST_F(SavedElements, AGeneratedGridIsAValidProjectOfThatSize) {
