@@ -204,7 +204,7 @@ using AttributeDefsDispose = GSErrCode (*)(ModuleHandle, void* defs112);
 // layer conditions read the flags of the element's layer (hidden 1, locked 2, not in
 // the user's workspace 4).
 namespace element_filter {
-constexpr std::uint32_t Editable = 1;          // its layer is not locked and no other user holds it
+constexpr std::uint32_t Editable = 1;          // neither it nor its layer is locked, no other user holds it
 constexpr std::uint32_t OnVisibleLayer = 2;    // its layer is not hidden
 constexpr std::uint32_t InWorkspace = 4;       // its layer is in the user's workspace
 constexpr std::uint32_t EditableAndVisible = Editable | OnVisibleLayer;  // 3
