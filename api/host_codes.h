@@ -60,6 +60,7 @@ constexpr std::uint32_t IARC = fourcc("IARC");
 constexpr std::uint32_t IPOL = fourcc("IPOL");
 constexpr std::uint32_t SUCC = fourcc("SUCC");
 constexpr std::uint32_t NTOE = fourcc("NTOE");
+constexpr std::uint32_t NTOC = fourcc("NTOC");  // neighbour record -> its coordinate (api/drafting_records.h)
 constexpr std::uint32_t CPIC = fourcc("CPIC");
 constexpr std::uint32_t OPAR = fourcc("OPAR");
 constexpr std::uint32_t GPAR = fourcc("GPAR");
@@ -69,6 +70,7 @@ constexpr std::uint32_t PRNT = fourcc("PRNT");
 constexpr std::uint32_t RBLD = fourcc("RBLD");
 constexpr std::uint32_t RBDB = fourcc("RBDB");
 constexpr std::uint32_t GDAT = fourcc("GDAT");
+constexpr std::uint32_t DDAT = fourcc("DDAT");  // p1 = database info: deletes that database and its elements
 constexpr std::uint32_t CDAT = fourcc("CDAT");
 constexpr std::uint32_t GWIN = fourcc("GWIN");
 constexpr std::uint32_t STVS = fourcc("STVS");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -107,6 +108,7 @@ void fill_memo(const ElementStore& m, const Element& e, void* memo, std::uint32_
         auto it = e.memo.find(part.offset);
         if (it != e.memo.end()) api::set<char**>(memo, part.offset, handle_of(it->second));
     }
+    point_to_cut_plane_coordinates(e, memo);
     if (e.type != kWallType) return;
     for (auto [part, type] : {std::pair{lm::Windows, kWindowType}, std::pair{lm::Doors, kDoorType}}) {
         if (!(mask & part.mask)) continue;
@@ -176,7 +178,7 @@ Element default_element(const Model& m, std::int32_t type) {
         e.set_field<double>(el::ObjectXRatio, 1.0);
         e.set_field<double>(el::ObjectYRatio, 1.0);
         break;
-    default: break;
+    default: fill_drafting_defaults(e); break;
     }
     return e;
 }

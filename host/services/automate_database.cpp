@@ -10,6 +10,7 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
+#include "host/services/drafting_services.h"
 #include "host/services/service_util.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -193,6 +194,7 @@ api::GSErrCode database(api::ModuleHandle handle, std::uint32_t c, void* p1, voi
         fill(p1, d->model.current_window);
         return api::err::NoError;
     case code::CDAT: return change_database(*d, p1);
+    case code::DDAT: return delete_database(*d, p1);
     case code::GSCL:
     case code::CDRS: return drawing_scale(*d, c, p1);
     case code::GZOM:

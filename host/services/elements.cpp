@@ -11,6 +11,7 @@
 #include "api/record.h"
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
+#include "host/services/drafting_services.h"
 #include "host/services/element_services.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -77,6 +78,7 @@ void remove_element(HostState& d, const GS::Guid& guid) {
     for (const GS::Guid& owned : d.model.current_elements().owned(guid)) remove_element(d, owned);
     const Element gone = *d.model.current_elements().find(guid);  // found again: removals may move elements
     d.model.current_elements().remove(guid);
+    element_removed(d, gone);
     std::erase(d.model.selection, guid);
     std::erase_if(d.model.element_links, [&](const auto& link) { return link.first == guid || link.second == guid; });
     notify(d, notification::Delete, gone);
@@ -203,7 +205,8 @@ const Element* create(HostState& d, const void* record, const void* memo) {
         refused(d, "element create", e, fault);
         return nullptr;
     }
-    const Element* made = d.model.current_elements().add(std::move(e));
+    Element* made = d.model.current_elements().add(std::move(e));
+    if (made) element_created(d, *made);
     d.changed();
     notify(d, notification::New, *made);
     return made;

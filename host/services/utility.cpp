@@ -12,6 +12,7 @@
 #include "api/record.h"
 #include "host/model/element_layout.h"
 #include "host/parts/part_scripts.h"
+#include "host/services/drafting_services.h"
 #include "host/services/picture_convert.h"
 #include "host/services/service_util.h"
 #include "platform/gsroot/GSMemory.hpp"
@@ -179,6 +180,7 @@ api::GSErrCode utility(api::ModuleHandle handle, std::uint32_t c, void* p1, void
     if (!d) return api::err::BadParameter;
     switch (c) {
     case code::NTOE: return element_type_of_neighbour(*d, p1, p2);
+    case code::NTOC: return neighbour_coordinate(*d, p1, p2);
     case code::OPAR: return open_parameters(*d, p1);
     case code::GPAR: return get_parameters(*d, p1);
     case code::CHGP: return change_parameter(*d, p1);

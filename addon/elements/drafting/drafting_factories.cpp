@@ -1,0 +1,34 @@
+// The drafting wrappers' entries in the element factory map, by host element type.
+#include "elements/drafting/arc.h"
+#include "elements/drafting/cut_plane.h"
+#include "elements/drafting/detail.h"
+#include "elements/drafting/dimension.h"
+#include "elements/drafting/hatch.h"
+#include "elements/drafting/label.h"
+#include "elements/drafting/lines.h"
+#include "elements/drafting/text.h"
+#include "elements/plan.h"
+
+namespace Archi_frame {
+
+void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map) {
+    map[element_type_drafting::dimension] = &Archi_dimension::create_from_element;
+    map[element_type_drafting::radial_dimension] = &Archi_dimension_radial::create_from_element;
+    map[element_type_drafting::level_dimension] = &Archi_dimension_level::create_from_element;
+    map[element_type_drafting::angle_dimension] = &Archi_dimension_angle::create_from_element;
+    map[element_type_drafting::text] = &Archi_text::create_from_element;
+    map[element_type_drafting::label] = &Archi_label::create_from_element;
+    map[element_type_drafting::hatch] = &Archi_hatch::create_from_element;
+    map[element_type_drafting::line] = &Archi_line::create_from_element;
+    map[element_type::arc] = &Archi_arc::create_from_element;
+    map[element_type_drafting::circle] = &Archi_circle::create_from_element;
+    map[element_type_drafting::hotspot] = &Archi_hotspot::create_from_element;
+    map[element_type_drafting::camera] = &Archi_camera::create_from_element;
+    map[element_type_drafting::group] = &Archi_group_type::create_from_element;
+    map[element_type::detail] = &Archi_detail::create_from_element;
+    map[element_type::cut_plane] = &Archi_cut_plane::create_from_element;
+    map[element_type::elevation] = &Archi_elevation::create_from_element;
+    map[element_type_section::section] = &Archi_section_element::create_from_element;
+}
+
+}  // namespace Archi_frame

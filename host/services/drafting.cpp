@@ -1,0 +1,144 @@
+// The host's behaviour for drafting elements: vertex and point coordinates for dimension
+// points, and the databases that details, cut planes and elevations own.
+#include "host/services/drafting_services.h"
+
+#include <algorithm>
+
+#include "api/drafting_records.h"
+#include "api/host_records.h"
+#include "api/record.h"
+#include "api/services_records.h"
+#include "host/model/element_layout.h"
+
+namespace host::services {
+
+namespace nb = api::rec::drafting::neighbour;
+namespace dt = api::rec::drafting::detail;
+namespace dbi = api::rec::database_info;
+
+constexpr std::int32_t kHatchType = 18, kLineType = 19;
+
+// The elements that own a database of their own, where their record keeps its id, and of
+// which type the database is.
+struct Owner {
+    std::int32_t type;
+    std::size_t id_at;  // 16-bit part, 16-bit part, 32-bit number
+    std::int32_t database_type;
+    const char* name;
+};
+constexpr Owner kOwners[] = {{32, dt::DatabaseId, dt::DrawingDatabase, "Detail"},
+                             {25, api::rec::drafting::cut_plane::DatabaseId,
+                              api::rec::drafting::cut_plane::SectionWindow, "Section"},
+                             {33, api::rec::drafting::cut_plane::DatabaseId,
+                              api::rec::drafting::cut_plane::ElevationWindow, "Elevation"}};
+
+const Owner* owner_of(std::int32_t type) {
+    for (const Owner& o : kOwners)
+        if (o.type == type) return &o;
+    return nullptr;
+}
+
+namespace {
+
+// Coordinate n (from 1) of an element's coordinate memo; entry 0 is unused.
+bool memo_coordinate(const Element& e, std::int32_t n, double xy[2]) {
+    auto it = e.memo.find(api::rec::memo::Coords);
+    if (it == e.memo.end() || n < 1) return false;
+    const std::size_t count = it->second.size() / api::rec::memo::CoordSize;
+    if (std::size_t(n) >= count) return false;
+    xy[0] = api::get<double>(it->second.data(), std::size_t(n) * api::rec::memo::CoordSize);
+    xy[1] = api::get<double>(it->second.data(), std::size_t(n) * api::rec::memo::CoordSize + 8);
+    return true;
+}
+
+bool line_point(const Element& e, std::int32_t n, double xy[2]) {
+    if (n != 1 && n != 2) return false;
+    const std::size_t at = n == 1 ? api::rec::drafting::line::Begin : api::rec::drafting::line::End;
+    xy[0] = e.field<double>(at);
+    xy[1] = e.field<double>(at + 8);
+    return true;
+}
+
+View* find_database(Model& m, std::int32_t type, std::uint32_t number) {
+    for (View& v : m.databases)
+        if (v.type == type && v.number == number) return &v;
+    return nullptr;
+}
+
+// Removes a database other than the floor plan with its elements; the floor plan becomes
+// current when it was.
+void remove_database(HostState& d, std::int32_t type, std::uint32_t number) {
+    Model& m = d.model;
+    const bool current = m.current_database.type == type && m.current_database.number == number;
+    std::erase_if(m.databases, [&](const View& v) { return v.type == type && v.number == number; });
+    m.database_elements.erase(number);
+    if (current) m.current_database = m.databases.front();
+    if (m.current_window.type == type && m.current_window.number == number) m.current_window = m.databases.front();
+    d.add_log("database " + std::to_string(number) + " deleted");
+}
+
+}  // namespace
+
+api::GSErrCode neighbour_coordinate(HostState& d, const void* p1, void* p2) {
+    if (!p1 || !p2) return api::err::BadParameter;
+    const Element* e = d.model.current_elements().find(api::get<GS::Guid>(p1, nb::Guid));
+    if (!e) return api::err::BadIndex;
+    const std::uint32_t kind = api::get<std::uint32_t>(p1, nb::Kind);
+    const std::int32_t n = api::get<std::uint16_t>(p1, nb::Number);
+    double xy[2];
+    bool found = false;
+    if (kind == nb::HatchVertex && e->type == kHatchType) found = memo_coordinate(*e, n, xy);
+    else if (kind == nb::LinePoint && e->type == kLineType) found = line_point(*e, n, xy);
+    else return api::err::BadParameter;
+    if (!found) return api::err::BadIndex;
+    api::set<double>(p2, 0, xy[0]);
+    api::set<double>(p2, 8, xy[1]);
+    return api::err::NoError;
+}
+
+void element_created(HostState& d, Element& e) {
+    const Owner* owner = owner_of(e.type);
+    if (!owner) return;
+    Model& m = d.model;
+    std::uint32_t number = 1;
+    std::int32_t ordinal = 1;
+    for (const View& v : m.databases) {
+        number = std::max(number, v.number + 1);
+        if (v.type == owner->database_type) ++ordinal;
+    }
+    View db;
+    db.type = owner->database_type;
+    db.index = ordinal;
+    db.number = number;
+    db.name = std::string(owner->name) + " " + std::to_string(ordinal);
+    m.databases.push_back(db);
+    m.database_elements[number];  // empty at first
+    e.set_field<std::uint16_t>(owner->id_at, 0);
+    e.set_field<std::uint16_t>(owner->id_at + 2, std::uint16_t(db.index));
+    e.set_field<std::int32_t>(owner->id_at + 4, std::int32_t(number));
+}
+
+void element_removed(HostState& d, const Element& e) {
+    const Owner* owner = owner_of(e.type);
+    if (!owner) return;
+    const auto number = std::uint32_t(e.field<std::int32_t>(owner->id_at + 4));
+    if (number != 0 && find_database(d.model, owner->database_type, number))
+        remove_database(d, owner->database_type, number);
+}
+
+api::GSErrCode delete_database(HostState& d, const void* p1) {
+    if (!p1) return api::err::BadParameter;
+    const std::int32_t type = api::get<std::int32_t>(p1, dbi::Type);
+    const auto number = std::uint32_t(api::get<std::int32_t>(p1, dbi::Number));
+    const View& plan = d.model.databases.front();
+    if (type == plan.type && number == plan.number) {
+        d.add_log("database delete refused: the floor plan stays");
+        return api::err::BadParameter;
+    }
+    if (!find_database(d.model, type, number)) return api::err::BadIndex;
+    remove_database(d, type, number);
+    d.changed();
+    return api::err::NoError;
+}
+
+}  // namespace host::services
