@@ -69,6 +69,7 @@ struct LibraryPart {
     std::string unique_id;     // "{GUID}-{GUID}" text as the host shows it
     std::string parent_id;
     double a = 1.0, b = 1.0;   // default sizes
+    bool fixed_size = false;   // keeps its own size when placed (first byte of its details)
     std::vector<Parameter> parameters;
     std::vector<Section> sections;
 
@@ -85,6 +86,13 @@ std::string libpart_type_name(std::int32_t type);
 // offending value; writing gives the same form back.
 LibraryPart part_from_json(const nlohmann::json& j, const std::string& pointer);
 nlohmann::json part_to_json(const LibraryPart& part);
+
+// The part's parameter section ('PARD', always the first of its sections): its sizes and
+// parameters in the JSON form of a part file.
+std::vector<std::uint8_t> parameter_section(const LibraryPart& part);
+// Takes sizes and parameters from a parameter section; throws JsonFormatError when the
+// content is not one.
+void apply_parameter_section(LibraryPart& part, const std::vector<std::uint8_t>& content);
 
 // Reads a definition file; throws JsonFormatError naming the file and the position.
 LibraryPart load_part_file(const std::string& path);
