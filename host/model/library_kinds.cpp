@@ -59,10 +59,12 @@ std::string folded(const std::string& s) {
 
 std::string main_guid(const std::string& id) { return folded(id.substr(0, kGuidText)); }
 
-// The parent id of the part or standard subtype with that main GUID; empty when none.
+// The parent id of the part or standard subtype with that main GUID; empty when none. A
+// loaded part that stands for a standard subtype without naming a parent keeps the
+// standard subtype's.
 std::string parent_of(const std::vector<LibraryPart>& library, const std::string& main) {
     for (const LibraryPart& part : library)
-        if (is_id(part.unique_id) && main_guid(part.unique_id) == main) return part.parent_id;
+        if (is_id(part.unique_id) && main_guid(part.unique_id) == main && !part.parent_id.empty()) return part.parent_id;
     for (const StandardSubtype& s : kStandard)
         if (main_guid(s.id) == main) return s.parent;
     return {};

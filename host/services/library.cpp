@@ -192,7 +192,10 @@ api::GSErrCode param_section_build(api::ModuleHandle handle, const void* record,
     if (!record || !params || !section) return api::err::BadParameter;
     LibraryPart built;
     built.name = text::read_u16_field(api::at(record, lp::DocumentName), lp::NameUnits);
+    built.file_name = text::read_u16_field(api::at(record, lp::FileName), lp::NameUnits);
+    // The section carries the sizes and parameters; names only make it a readable part.
     if (built.name.empty()) built.name = u"part";
+    if (built.file_name.empty()) built.file_name = built.name + u".gsm";
     built.a = a;
     built.b = b;
     std::string why;
