@@ -80,7 +80,7 @@ constexpr std::uint32_t ULCK = fourcc("ULCK");
 // Database dispatcher (62) codes of the element model.
 constexpr std::uint32_t GSCL = fourcc("GSCL");  // p1 = double* drawing scale out
 constexpr std::uint32_t CDRS = fourcc("CDRS");  // p1 = const double* drawing scale
-constexpr std::uint32_t POLY = fourcc("POLY");  // p1 = 2768-byte wall record, p2 = memo out: the plan outline
+constexpr std::uint32_t POLY = fourcc("POLY");  // p1 = a wall record at its block +296, p2 = memo out: the plan outline
 constexpr std::uint32_t SZOM = fourcc("SZOM");  // p1 = null (zoom to the content) or 4 doubles (min x, min y, max x, max y)
 constexpr std::uint32_t GZOM = fourcc("GZOM");  // p1 = 4 doubles out
 constexpr std::uint32_t GD3D = fourcc("GD3D");  // database ids: p1 = GSHandle* of 8-byte ids out

@@ -302,6 +302,13 @@ constexpr std::size_t Text5End = 312;
 constexpr std::uint32_t Field0Value = 3;
 }  // namespace listing_data
 
+// 3D information (40 bytes, slot 160): the bodies of the element's model.
+namespace info_3d {
+constexpr std::size_t Size = 40;
+constexpr std::size_t FirstBody = 16;  // i32
+constexpr std::size_t LastBody = 20;   // i32
+}  // namespace info_3d
+
 // The header every attribute record begins with (296 bytes), as the attribute base keeps
 // it, and the definitions record that may accompany an attribute create or modify.
 namespace attribute_header {
@@ -473,3 +480,59 @@ constexpr std::size_t Item = 6;      // u16 item number
 }  // namespace user_control
 
 }  // namespace api::rec
+
+// The host's 3D component record (984 bytes, slot 161). The caller of the component service
+// zero-fills the record and sets the type and index; component indexes other than a body's
+// count within the body read last.
+namespace api::rec {
+namespace component3d {
+constexpr std::size_t Size = 984;       // rec::Component3D
+constexpr std::size_t Type = 0;         // u32 component type (below)
+constexpr std::size_t Index = 4;        // i32
+// Body (type 1).
+constexpr std::size_t BodyKept32 = 120;     // u32, kept unread
+constexpr std::size_t BodyKept16a = 124;    // u16
+constexpr std::size_t BodyKept16b = 126;    // u16
+constexpr std::size_t BodyFirstPoint = 128; // 3 x f32
+constexpr std::size_t BodySecondPoint = 140;
+constexpr std::size_t BodyPolygonCount = 152;  // i32
+constexpr std::size_t BodyBlock = 176;      // 96 bytes, kept unread
+constexpr std::size_t BodyBlockSize = 96;
+// Polygon (type 2).
+constexpr std::size_t PolygonKept32 = 16;
+constexpr std::size_t PolygonMaterial = 22;   // i16 index of a material component
+constexpr std::size_t PolygonNormal = 28;     // i32 normal component; negative: reversed
+constexpr std::size_t PolygonFirstEdge = 32;  // i32 first polygon-edge index
+constexpr std::size_t PolygonLastEdge = 36;   // i32 last, inclusive
+// Polygon-edge (type 3).
+constexpr std::size_t PolygonEdgeEdge = 16;  // i32 signed edge index; 0 separates contours
+// Edge (type 4).
+constexpr std::size_t EdgeKept32 = 16;
+constexpr std::size_t EdgeKept16 = 22;
+constexpr std::size_t EdgeFirstVertex = 24;   // i32
+constexpr std::size_t EdgeSecondVertex = 28;  // i32
+// Vertex (type 5) and normal (type 6): doubles x, y, z.
+constexpr std::size_t X = 16;
+constexpr std::size_t Y = 24;
+constexpr std::size_t Z = 32;
+// Material (type 7).
+constexpr std::size_t MaterialAttribute = 20;  // u16 material attribute index
+enum Kind : std::uint32_t { Body = 1, Polygon = 2, PolygonEdge = 3, Edge = 4, Vertex = 5, Normal = 6, Material = 7 };
+}  // namespace component3d
+}  // namespace api::rec
+
+// The polygon description of an element record: three counts sizing the polygon's handles
+// in the element memo (memo::Coords ...). Contours are coordinate runs closed by a repeat of
+// their first vertex; entry 0 of the coordinate, contour-end, vertex-id and z lists is not
+// a vertex.
+namespace api::rec::polygon_memo {
+constexpr std::size_t CountsSize = 12;  // the three counts; nothing after them is the polygon's
+constexpr std::size_t Coordinates = 0;  // i32 n
+constexpr std::size_t Contours = 4;     // i32 c
+constexpr std::size_t Arcs = 8;         // i32 a
+// An arc record of the memo's arc list (memo::Arcs, memo::ArcSize bytes each).
+constexpr std::size_t ArcBegin = 0;     // i32 coordinate index
+constexpr std::size_t ArcEnd = 4;       // i32 begin + 1
+constexpr std::size_t ArcAngle = 8;     // f64 sweep
+}  // namespace api::rec::polygon_memo
+

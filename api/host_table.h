@@ -89,6 +89,9 @@ enum Slot : int {
     ReportWrite = 144,                 // text, flag
     ElementLinksGet = 148,             // GUID, GSHandle* of linked GUIDs out
     ElementLink = 149,                 // from GUID, to GUID, flags
+    // The 3D model of an element: its body range, then the components of one body.
+    Element3DInfoGet = 160,            // element type, database index, 40-byte 3D information out
+    ModelComponentGet = 161,           // 984-byte component record (type and index set)
 
     // Numbers assigned by this project for the services the host names without one.
     DatabaseCall = 62,                 // dispatcher: 'GDAT', 'CDAT', 'GWIN', 'RBDB', 'STVS', ...
@@ -187,6 +190,8 @@ using ElementEdit = GSErrCode (*)(ModuleHandle, GSHandle picks, std::int32_t cou
 using ReportWrite = GSErrCode (*)(ModuleHandle, const char* text, bool flag);
 using ElementLinksGet = GSErrCode (*)(ModuleHandle, const GS::Guid* element, GSHandle* links);
 using ElementLink = GSErrCode (*)(ModuleHandle, const GS::Guid* from, const GS::Guid* to, std::uint32_t flags);
+using Element3DInfoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int32_t index, void* info40);
+using ModelComponentGet = GSErrCode (*)(ModuleHandle, void* component984);
 using OwnLocationGet = GSErrCode (*)(ModuleHandle, void* io_location_out);
 using ModuleDataInfoGet = GSErrCode (*)(ModuleHandle, const char16_t* name, void* info16);
 using ModuleDataGet = GSErrCode (*)(ModuleHandle, const char16_t* name, GSHandle* data);
@@ -219,7 +224,7 @@ using AttributeDefsDispose = GSErrCode (*)(ModuleHandle, void* defs112);
 // layer conditions read the flags of the element's layer (hidden 1, locked 2, not in
 // the user's workspace 4).
 namespace element_filter {
-constexpr std::uint32_t Editable = 1;          // its layer is not locked and no other user holds it
+constexpr std::uint32_t Editable = 1;          // neither it nor its layer is locked, no other user holds it
 constexpr std::uint32_t OnVisibleLayer = 2;    // its layer is not hidden
 constexpr std::uint32_t InWorkspace = 4;       // its layer is in the user's workspace
 constexpr std::uint32_t EditableAndVisible = Editable | OnVisibleLayer;  // 3

@@ -214,33 +214,31 @@ bool Archi_element::store_record(host_record& record, const host_record* templat
     return ok;
 }
 
-bool Archi_element::replace_record(host_record& record, host_memo* memo, Archi_drawing* drawing) {
+// The three writes through a drawing of the caller's or the element's own.
+template <typename Write>
+bool Archi_element::write_through(host_record& record, host_memo* memo, Archi_drawing* drawing, Write write) {
     if (!adopt_drawing(drawing)) return false;
     prepare_record(record, memo);
-    const bool ok = drawing->create_record(record, memo);
+    const bool ok = write(*drawing);
     take_header(record);
     if (ok) changed_ = false;
     return ok;
 }
 
+bool Archi_element::replace_record(host_record& record, host_memo* memo, Archi_drawing* drawing) {
+    return write_through(record, memo, drawing, [&](Archi_drawing& d) { return d.create_record(record, memo); });
+}
+
 bool Archi_element::change_record(host_record& record, host_memo* memo, Archi_drawing* drawing) {
-    if (!adopt_drawing(drawing)) return false;
-    prepare_record(record, memo);
-    const bool ok = drawing->change_record(record, memo);
-    take_header(record);
-    if (ok) changed_ = false;
-    return ok;
+    return write_through(record, memo, drawing, [&](Archi_drawing& d) { return d.change_record(record, memo); });
 }
 
 bool Archi_element::create_with_marker(host_record& record, host_memo* memo, Archi_drawing* drawing,
                                        const host_record* marker, const host_memo* marker_memo,
                                        const host_record* second, const host_memo* second_memo) {
-    if (!adopt_drawing(drawing)) return false;
-    prepare_record(record, memo);
-    const bool ok = drawing->create_with_marker(record, memo, marker, marker_memo, second, second_memo);
-    take_header(record);
-    if (ok) changed_ = false;
-    return ok;
+    return write_through(record, memo, drawing, [&](Archi_drawing& d) {
+        return d.create_with_marker(record, memo, marker, marker_memo, second, second_memo);
+    });
 }
 
 bool Archi_element::make_default(host_record& record, host_memo* memo, Archi_drawing* drawing) {

@@ -25,7 +25,7 @@ class Archi_point;
 class Archi_poly_collection;
 class Archi_rect;
 class Archi_user_data;
-class Archi_component_record;
+struct Archi_component_record;
 
 using host_header = api::Record<api::rec::header::Size>;
 using host_record = api::Record<api::rec::element::Size>;
@@ -214,6 +214,8 @@ protected:
 
 private:
     bool adopt_drawing(Archi_drawing*& drawing);
+    template <typename Write>
+    bool write_through(host_record& record, host_memo* memo, Archi_drawing* drawing, Write write);
     void prepare_record(host_record& record, const host_memo* memo);
     void copy_from(const Archi_element& other);
 

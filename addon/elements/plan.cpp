@@ -308,16 +308,14 @@ static bool memo_for_write(Archi_drawing& d, const host_record& record, const ho
     return true;
 }
 
-// Creates the record anew; a placed element is deleted only once its successor exists,
-// and when it cannot be deleted the successor goes again, so the project keeps one of them.
-bool Archi_drawing::create_record(host_record& record, const host_memo* memo) {
-    fetched_memo fetched;
-    const host_memo* use = nullptr;
-    if (!memo_for_write(*this, record, memo, fetched, use)) return false;
+// Creates the record anew with `create` (the host's answer); a placed element is deleted
+// only once its successor exists, and when it cannot be deleted the successor goes again,
+// so the project keeps one of them. A refused write leaves the record's header as it was.
+template <typename Create>
+static bool create_then_delete(host_record& record, Create create) {
     const bool replacing = placed(record);
     const host_header old = header_of(record);
-    if (host::call<api::fn::ElementCreate>(api::ElementCreate, record.data(), with_memo(record) ? use->data() : nullptr) !=
-        api::err::NoError) {
+    if (create() != api::err::NoError) {
         std::memcpy(record.data(), old.data(), hd::Size);
         return false;
     }
@@ -327,6 +325,16 @@ bool Archi_drawing::create_record(host_record& record, const host_memo* memo) {
         return false;
     }
     return true;
+}
+
+bool Archi_drawing::create_record(host_record& record, const host_memo* memo) {
+    fetched_memo fetched;
+    const host_memo* use = nullptr;
+    if (!memo_for_write(*this, record, memo, fetched, use)) return false;
+    return create_then_delete(record, [&] {
+        return host::call<api::fn::ElementCreate>(api::ElementCreate, record.data(),
+                                                  with_memo(record) ? use->data() : nullptr);
+    });
 }
 
 bool Archi_drawing::change_elements(host_record& record, const host_record* template_record, const host_memo* memo,
@@ -375,20 +383,11 @@ bool Archi_drawing::create_with_marker(host_record& record, const host_memo* mem
     if (second_memo) std::memcpy(entry + me::Size + me::Memo, second_memo->data(), second_memo->size);
     const std::int32_t entries = (second && second->get<std::uint8_t>(hd::HasMemo)) ? 2 : 1;
 
-    const bool replacing = placed(record);
-    const host_header old = header_of(record);
-    if (host::call<api::fn::ElementCreateWithMarkers>(api::ElementCreateWithMarkers, record.data(),
-                                                      with_memo(record) ? use->data() : nullptr, entries,
-                                                      static_cast<void*>(block.data())) != api::err::NoError) {
-        std::memcpy(record.data(), old.data(), hd::Size);
-        return false;
-    }
-    if (replacing && delete_in_host(old) != api::err::NoError) {
-        delete_in_host(header_of(record));
-        std::memcpy(record.data(), old.data(), hd::Size);
-        return false;
-    }
-    return true;
+    return create_then_delete(record, [&] {
+        return host::call<api::fn::ElementCreateWithMarkers>(api::ElementCreateWithMarkers, record.data(),
+                                                             with_memo(record) ? use->data() : nullptr, entries,
+                                                             static_cast<void*>(block.data()));
+    });
 }
 
 bool Archi_drawing::read_header(host_record& record) {

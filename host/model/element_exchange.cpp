@@ -4,6 +4,7 @@
 // an opening's owner.
 #include "host/model/element_exchange.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/model/element_layout.h"
@@ -66,7 +67,7 @@ bool has_memo(const ElementStore& store, const Element& e) {
 void fill_record(const ElementStore& m, const Element& e, void* record) {
     auto* bytes = static_cast<unsigned char*>(record);
     std::memset(bytes, 0, layout::kRecordSize);
-    std::memcpy(bytes, e.record.data(), std::min(e.record.size(), layout::kRecordSize));
+    std::copy_n(e.record.begin(), std::min(e.record.size(), layout::kRecordSize), bytes);
     restore_identity(bytes, e);
     api::set<std::int16_t>(bytes, lh::Story, e.story);
     api::set<std::int16_t>(bytes, lh::Layer, std::int16_t(e.layer));
@@ -89,7 +90,7 @@ void take_record(Element& e, const void* record) {
 
 void change_record(Element& e, const void* source, const void* mask) {
     std::vector<unsigned char> bytes(layout::kRecordSize, 0);
-    std::memcpy(bytes.data(), e.record.data(), std::min(e.record.size(), layout::kRecordSize));
+    std::copy_n(e.record.begin(), std::min(e.record.size(), layout::kRecordSize), bytes.begin());
     api::set<std::int16_t>(bytes.data(), lh::Story, e.story);
     api::set<std::int16_t>(bytes.data(), lh::Layer, std::int16_t(e.layer));
     if (is_opening(e.type)) api::set<GS::Guid>(bytes.data(), api::rec::element::OpeningOwner, e.owner);

@@ -3,6 +3,8 @@
 // ones, so that deleting and re-creating many elements stays linear.
 #include "host/model/element_store.h"
 
+#include <algorithm>
+
 
 namespace host {
 
@@ -14,9 +16,26 @@ ElementStore::ElementStore(std::initializer_list<Element> elements) {
     for (const Element& e : elements) add(e);
 }
 
-Element* ElementStore::add(Element element) {
+namespace {
+std::size_t kept_size(const std::vector<std::uint8_t>& bytes) {
+    std::size_t n = bytes.size();
+    while (n > 0 && bytes[n - 1] == 0) --n;
+    return n;
+}
+}  // namespace
+
+bool Element::operator==(const Element& o) const {
+    const std::size_t n = kept_size(record);
+    return guid == o.guid && type == o.type && layer == o.layer && story == o.story && index == o.index &&
+           owner == o.owner && memo == o.memo && user_data == o.user_data && locked == o.locked &&
+           n == kept_size(o.record) && std::equal(record.begin(), record.begin() + std::ptrdiff_t(n), o.record.begin());
+}
+
+Element* ElementStore::add(Element element, std::int32_t index) {
     if (element.guid.IsNull() || element.type <= 0 || by_guid_.count(element.guid)) return nullptr;
     std::vector<std::size_t>& indices = by_index_[element.type];
+    if (index != 0 && index <= std::int32_t(indices.size())) return nullptr;
+    if (index != 0) indices.resize(std::size_t(index) - 1, 0);
     element.index = std::int32_t(indices.size() + 1);
     const std::size_t slot = slots_.size();
     indices.push_back(slot + 1);

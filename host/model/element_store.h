@@ -68,7 +68,8 @@ struct Element {
         if (record.size() < offset + sizeof(T)) record.resize(offset + sizeof(T));
         api::set<T>(record.data(), offset, value);
     }
-    bool operator==(const Element&) const = default;
+    // Records compare without their trailing zero bytes, which a record does not keep.
+    bool operator==(const Element& o) const;
 };
 
 // A named group of elements the host keeps, with its user data.
@@ -86,8 +87,9 @@ public:
     ElementStore(std::initializer_list<Element> elements);
 
     // Adds an element with a GUID no other element has, giving it the next index of its
-    // type; null when the GUID is null or taken.
-    Element* add(Element element);
+    // type, or `index` when that lies beyond the type's count (the indices between stay
+    // holes); null when the GUID is null or taken, or the index is taken.
+    Element* add(Element element, std::int32_t index = 0);
     void push_back(Element element) { add(std::move(element)); }
     // Removes an element; its index stays a hole. False when there is none.
     bool remove(const GS::Guid& guid);

@@ -141,27 +141,41 @@ std::int64_t integer_or(const json& obj, const std::string& pointer, const char*
     return v ? as_integer(*v, child(pointer, key), min, max) : fallback;
 }
 
+namespace {
+std::string line_and_column(const std::string& text, std::size_t at) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+}  // namespace
+
 json parse_text(const std::string& text) {
     try {
         return json::parse(text);
+    } catch (const json::out_of_range& e) {
+        // A number too large for a double ("1e999"): nlohmann names the token, not where.
+        std::string what = e.what();
+        std::size_t quote = what.find('\'');
+        std::string token = quote == std::string::npos ? std::string() : what.substr(quote + 1, what.rfind('\'') - quote - 1);
+        std::size_t at = token.empty() ? std::string::npos : text.find(token);
+        throw JsonFormatError("", at == std::string::npos ? "" : line_and_column(text, at),
+                              "number out of range: " + (token.empty() ? what : token));
     } catch (const json::parse_error& e) {
         // e.byte is the 1-based position just after the failing character.
         std::size_t at = e.byte > 0 ? std::min<std::size_t>(e.byte - 1, text.size()) : 0;
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+        std::string where = line_and_column(text, at);
         std::string what = e.what();
         // nlohmann's text: "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         auto colon = what.find(": ", what.find("parse error"));
         std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        throw JsonFormatError("", "line " + std::to_string(line) + ", column " + std::to_string(column),
-                              "syntax error: " + detail);
+        throw JsonFormatError("", where, "syntax error: " + detail);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "host/model/attributes.h"
 #include "host/model/element_store.h"
+#include "host/model/model3d.h"
 #include "host/model/library.h"
 #include "platform/gsroot/Guid.hpp"
 
@@ -120,6 +121,9 @@ public:
     std::map<std::uint32_t, ElementStore> database_elements;
     std::map<std::u16string, ModuleData> module_data;  // by name (UTF-16)
     std::array<std::uint8_t, kViewOptionsSize> view_options{};
+    // The 3D model the host built last for each element it was asked about; built again on
+    // every ask, so it is never compared as project state.
+    Model3D model3d;
 
     // Library parts: 1-based index, or 0 when absent.
     std::int32_t find_part_by_name(const std::u16string& name) const;

@@ -112,6 +112,14 @@ void write_name(Element& e, std::size_t offset, const json& obj, const std::stri
     text::write_c_field(e.record.data() + offset, 16, name);
 }
 
+// Adds a read element at the index the file gives (keeping the holes before it), or at
+// the next one.
+void add_read(Reader& r, Element e, const json& obj, const std::string& ptr) {
+    const auto index = std::int32_t(jr::integer_or(obj, ptr, "index", 0, 1, INT32_MAX));
+    if (!r.m.elements.add(std::move(e), index))
+        jr::fail(jr::child(ptr, "index"), "the index must be above the indices of the type given before");
+}
+
 GS::Guid new_guid(Reader& r, const json& obj, const std::string& ptr) {
     const std::string p = jr::child(ptr, "guid");
     GS::Guid g = guid_from(jr::required(obj, ptr, "guid"), p);
@@ -224,7 +232,7 @@ void read_outline(const json& obj, const std::string& ptr, Element& wall) {
 }
 
 Element wall_from(Reader& r, const json& obj, const std::string& ptr) {
-    jr::only_keys(obj, ptr, {"guid", "kind", "start", "end", "thickness", "end_thickness", "height", "base_height",
+    jr::only_keys(obj, ptr, {"guid", "index", "kind", "start", "end", "thickness", "end_thickness", "height", "base_height",
                              "arc_angle", "reference_line", "offset", "end_offset", "polygon", "layer", "story",
                              "name", "fill", "materials", "pens", "line_type", "windows", "doors", "record",
                              "memo", "user_data"});
@@ -289,7 +297,7 @@ Element wall_from(Reader& r, const json& obj, const std::string& ptr) {
 }
 
 Element opening_from(Reader& r, const json& obj, const std::string& ptr, const Element& wall, std::int32_t type) {
-    jr::only_keys(obj, ptr, {"guid", "part", "distance", "width", "height", "sill", "name", "mirrored", "flipped",
+    jr::only_keys(obj, ptr, {"guid", "index", "part", "distance", "width", "height", "sill", "name", "mirrored", "flipped",
                              "layer", "record", "memo", "user_data"});
     const bool window = type == kWindowType;
     Element o;
@@ -328,7 +336,12 @@ void read_walls(Reader& r, const json& walls) {
         const std::string ptr = jr::child("/walls", i);
         jr::expect_object(walls[i], ptr);
         Element wall = wall_from(r, walls[i], ptr);
-        std::vector<Element> openings;
+        struct Read {
+            Element opening;
+            const json* from;
+            std::string ptr;
+        };
+        std::vector<Read> openings;
         for (auto [key, type] : {std::pair{"windows", kWindowType}, std::pair{"doors", kDoorType}}) {
             const json* list = jr::optional(walls[i], key);
             if (!list) continue;
@@ -336,11 +349,11 @@ void read_walls(Reader& r, const json& walls) {
             jr::expect_array(*list, lp);
             for (std::size_t k = 0; k < list->size(); ++k) {
                 jr::expect_object((*list)[k], jr::child(lp, k));
-                openings.push_back(opening_from(r, (*list)[k], jr::child(lp, k), wall, type));
+                openings.push_back({opening_from(r, (*list)[k], jr::child(lp, k), wall, type), &(*list)[k], jr::child(lp, k)});
             }
         }
-        r.m.elements.add(std::move(wall));
-        for (Element& o : openings) r.m.elements.add(std::move(o));
+        add_read(r, std::move(wall), walls[i], ptr);
+        for (Read& o : openings) add_read(r, std::move(o.opening), *o.from, o.ptr);
     }
 }
 
@@ -352,7 +365,7 @@ void read_objects(Reader& r, const json& objects) {
         const std::string ptr = jr::child("/objects", i);
         const json& obj = objects[i];
         jr::expect_object(obj, ptr);
-        jr::only_keys(obj, ptr, {"guid", "part", "position", "angle", "level", "x_ratio", "y_ratio", "mirrored",
+        jr::only_keys(obj, ptr, {"guid", "index", "part", "position", "angle", "level", "x_ratio", "y_ratio", "mirrored",
                                  "name", "layer", "story", "record", "memo", "user_data"});
         Element o;
         o.type = kObjectType;
@@ -371,7 +384,7 @@ void read_objects(Reader& r, const json& objects) {
         o.set_field<double>(el::ObjectYRatio, jr::optional(obj, "y_ratio") ? positive(obj, ptr, "y_ratio") : p->b);
         o.set_field<std::uint8_t>(el::ObjectMirrored, jr::bool_or(obj, ptr, "mirrored", false));
         write_name(o, el::ObjectName, obj, ptr);
-        r.m.elements.add(std::move(o));
+        add_read(r, std::move(o), obj, ptr);
     }
 }
 
@@ -394,7 +407,7 @@ void read_other_elements(Reader& r, const json& elements) {
         const std::string ptr = jr::child("/elements", i);
         const json& obj = elements[i];
         jr::expect_object(obj, ptr);
-        jr::only_keys(obj, ptr, {"guid", "type", "layer", "story", "record", "memo", "user_data"});
+        jr::only_keys(obj, ptr, {"guid", "index", "type", "layer", "story", "record", "memo", "user_data"});
         Element e;
         e.guid = new_guid(r, obj, ptr);
         e.type = type_from(jr::required(obj, ptr, "type"), jr::child(ptr, "type"));
@@ -402,7 +415,7 @@ void read_other_elements(Reader& r, const json& elements) {
             jr::fail(jr::child(ptr, "type"), element_type_name(e.type) + "s are given with their own member (\"walls\" or \"objects\")");
         read_raw(obj, ptr, e);
         read_placement(r, obj, ptr, e, 0, r.m.current_story);
-        r.m.elements.add(std::move(e));
+        add_read(r, std::move(e), obj, ptr);
     }
 }
 
@@ -421,7 +434,7 @@ void read_sets(Reader& r, const json& sets) {
         jr::expect_array(list, ep);
         for (std::size_t k = 0; k < list.size(); ++k) {
             GS::Guid g = guid_from(list[k], jr::child(ep, k));
-            if (!r.m.element(g)) jr::fail(jr::child(ep, k), "no element has the GUID " + g.ConvertToString());
+            if (!r.m.elements.find(g)) jr::fail(jr::child(ep, k), "no element has the GUID " + g.ConvertToString());
             s.elements.push_back(g);
         }
         if (const json* u = jr::optional(obj, "user_data")) s.user_data = user_data_from(*u, jr::child(ptr, "user_data"));
@@ -441,6 +454,22 @@ void read_defaults(Reader& r, const json& defaults) {
         read_placement(r, obj, ptr, e, 0, r.m.current_story);
         if (!r.m.element_defaults.emplace(e.type, std::move(e)).second)
             jr::fail(jr::child(ptr, "type"), "defaults of a type given twice");
+    }
+}
+
+void read_links(Reader& r, const json& links) {
+    jr::expect_array(links, "/element_links");
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const std::string ptr = jr::child("/element_links", i);
+        jr::expect_array(links[i], ptr);
+        if (links[i].size() != 2) jr::fail(ptr, "a link is [from GUID, to GUID]");
+        GS::Guid ends[2];
+        for (std::size_t k = 0; k < 2; ++k) {
+            ends[k] = guid_from(links[i][k], jr::child(ptr, k));
+            if (!r.m.elements.find(ends[k])) jr::fail(jr::child(ptr, k), "no element has the GUID " + ends[k].ConvertToString());
+        }
+        if (ends[0] == ends[1]) jr::fail(ptr, "an element is not linked to itself");
+        r.m.element_links.insert({ends[0], ends[1]});
     }
 }
 
@@ -501,6 +530,7 @@ std::optional<json> outline_json(const Element& w) {
 
 json opening_json(const Model& m, const Element& o, const Element& wall) {
     json j = {{"guid", o.guid.ConvertToString()},
+              {"index", o.index},
               {"part", part_name(m, o.field<std::uint32_t>(lo::LibraryIndex))},
               {"distance", o.field<double>(el::OpeningDistance)},
               {"width", o.field<double>(lo::Width)},
@@ -517,6 +547,7 @@ json opening_json(const Model& m, const Element& o, const Element& wall) {
 json wall_json(const Model& m, const Element& w, const std::map<GS::Guid, std::vector<const Element*>>& openings) {
     const std::uint32_t kind = w.field<std::uint32_t>(el::WallKind);
     json j = {{"guid", w.guid.ConvertToString()},
+              {"index", w.index},
               {"kind", kind < 3 ? kWallKinds[kind] : "straight"},
               {"start", point_json(w, el::WallStart)},
               {"end", point_json(w, el::WallEnd)},
@@ -553,6 +584,7 @@ json wall_json(const Model& m, const Element& w, const std::map<GS::Guid, std::v
 
 json object_json(const Model& m, const Element& o) {
     json j = {{"guid", o.guid.ConvertToString()},
+              {"index", o.index},
               {"part", part_name(m, o.field<std::uint32_t>(el::ObjectLibraryIndex))},
               {"position", point_json(o, el::ObjectPosition)},
               {"angle", o.field<double>(el::ObjectAngle)},
@@ -572,7 +604,8 @@ json type_json(std::int32_t type) {
 }
 
 json other_json(const Element& e) {
-    json j = {{"guid", e.guid.ConvertToString()}, {"type", type_json(e.type)}, {"layer", e.layer}, {"story", e.story}};
+    json j = {{"guid", e.guid.ConvertToString()}, {"index", e.index}, {"type", type_json(e.type)},
+              {"layer", e.layer}, {"story", e.story}};
     write_raw(j, e, residue(e, {}), false);
     return j;
 }
@@ -586,6 +619,7 @@ void elements_from_json(const json& project, Model& m) {
     if (const json* elements = jr::optional(project, "elements")) read_other_elements(r, *elements);
     if (const json* sets = jr::optional(project, "element_sets")) read_sets(r, *sets);
     if (const json* defaults = jr::optional(project, "element_defaults")) read_defaults(r, *defaults);
+    if (const json* links = jr::optional(project, "element_links")) read_links(r, *links);
 }
 
 void elements_to_json(const Model& m, json& project) {
@@ -611,6 +645,11 @@ void elements_to_json(const Model& m, json& project) {
             sets.push_back(j);
         }
         project["element_sets"] = sets;
+    }
+    if (!m.element_links.empty()) {
+        json links = json::array();
+        for (const auto& [from, to] : m.element_links) links.push_back({from.ConvertToString(), to.ConvertToString()});
+        project["element_links"] = links;
     }
     if (!m.element_defaults.empty()) {
         json defaults = json::array();

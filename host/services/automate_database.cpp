@@ -1,6 +1,6 @@
 // The automate (61: print, rebuild the view, change the window, 'DOOM') and database (62:
 // current database and window, switching databases, rebuilding the plan database, drawing
-// scale, zoom, the ids of the databases of each kind, 'STVS') dispatchers.
+// scale, zoom, the ids of the databases of each kind, 'STVS', a wall's outline) dispatchers.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -180,7 +180,7 @@ api::GSErrCode change_database(HostState& d, void* p1) {
     return api::err::BadIndex;
 }
 
-api::GSErrCode database(api::ModuleHandle handle, std::uint32_t c, void* p1, void*, void*) {
+api::GSErrCode database(api::ModuleHandle handle, std::uint32_t c, void* p1, void* p2, void*) {
     HostState* d = host_for(handle, "database call");
     if (!d) return api::err::BadParameter;
     switch (c) {
@@ -198,6 +198,7 @@ api::GSErrCode database(api::ModuleHandle handle, std::uint32_t c, void* p1, voi
     case code::GZOM:
     case code::SZOM: return zoom(*d, c, p1);
     case code::RBDB: d->add_log("rebuild the plan database"); return api::err::NoError;
+    case code::POLY: return wall_outline_to_memo(*d, p1, p2);
     case code::STVS:
         if (!p1) return api::err::BadParameter;
         d->add_log(std::string("STVS ") + (*static_cast<const std::int32_t*>(p1) ? "on" : "off"));

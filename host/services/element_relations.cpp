@@ -25,14 +25,6 @@ namespace el = api::rec::element;
 
 constexpr std::uint32_t kSelectionOfElements = 1;  // selection kind when elements are picked
 
-template <typename T>
-api::GSErrCode give_list(const std::vector<T>& items, GSHandle* out) {
-    *out = BMAllocateHandle(std::int64_t(items.size() * sizeof(T)), 0, 0);
-    if (!*out) return api::err::BadParameter;
-    if (!items.empty()) std::memcpy(**out, items.data(), items.size() * sizeof(T));
-    return api::err::NoError;
-}
-
 // ---- user data ----
 
 void fill_user_data(const UserData& u, void* record) {
@@ -185,7 +177,7 @@ api::GSErrCode set_create(api::ModuleHandle handle, const GS::Guid* elements, st
         s.elements.push_back(elements[i]);
     }
     if (user_data) s.user_data = user_data_of(user_data);
-    s.guid = GS::Guid::Generate();
+    s.guid = fresh_guid();
     *out = s.guid;
     d->model.element_sets.push_back(std::move(s));
     d->changed();
@@ -207,7 +199,7 @@ api::GSErrCode set_get(api::ModuleHandle handle, const GS::Guid* set, GSHandle* 
     const ElementSet* s = find_set(d->model, set);
     if (!s) return api::err::BadIndex;
     if (user_data) fill_user_data(s->user_data.value_or(UserData{}), user_data);
-    return give_list(s->elements, elements);
+    return give_guids(s->elements, elements);
 }
 
 api::GSErrCode set_list(api::ModuleHandle handle, const GS::Guid* element, GSHandle* sets) {
@@ -218,7 +210,7 @@ api::GSErrCode set_list(api::ModuleHandle handle, const GS::Guid* element, GSHan
         if (!element || element->IsNull() ||
             std::find(s.elements.begin(), s.elements.end(), *element) != s.elements.end())
             out.push_back(s.guid);
-    return give_list(out, sets);
+    return give_guids(out, sets);
 }
 
 // ---- listing: the simulated host keeps no quantities ----
@@ -315,7 +307,7 @@ api::GSErrCode links_get(api::ModuleHandle handle, const GS::Guid* element, GSHa
         if (from == *element) out.push_back(to);
         else if (to == *element) out.push_back(from);
     }
-    return give_list(out, links);
+    return give_guids(out, links);
 }
 
 api::GSErrCode element_link(api::ModuleHandle handle, const GS::Guid* from, const GS::Guid* to, std::uint32_t) {

@@ -3,6 +3,8 @@
 // queues for the add-on's handlers.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "host/services/service_util.h"
 
@@ -31,6 +33,10 @@ void notify(HostState& d, std::uint32_t code, const Element& e);
 // watch), notifying each removal.
 void remove_element(HostState& d, const GS::Guid& guid);
 
+// A GUID for a new element or set, of the random kind (version 4).
+GS::Guid fresh_guid();
+// A new handle of the GUIDs (the caller kills it; its size tells the count).
+api::GSErrCode give_guids(const std::vector<GS::Guid>& guids, GSHandle* out);
 // A new handle holding `bytes`; null when there are none to give.
 char** bytes_handle(const void* bytes, std::size_t size);
 

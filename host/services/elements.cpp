@@ -5,6 +5,7 @@
 // notification of what it did.
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "api/host_records.h"
 #include "api/record.h"
@@ -80,6 +81,27 @@ void remove_element(HostState& d, const GS::Guid& guid) {
     std::erase_if(d.model.element_links, [&](const auto& link) { return link.first == guid || link.second == guid; });
     notify(d, notification::Delete, gone);
     d.watched.erase(guid);
+}
+
+api::GSErrCode give_guids(const std::vector<GS::Guid>& guids, GSHandle* out) {
+    *out = BMAllocateHandle(std::int64_t(guids.size() * sizeof(GS::Guid)), 0, 0);
+    if (!*out) return api::err::BadParameter;
+    if (!guids.empty()) std::memcpy(**out, guids.data(), guids.size() * sizeof(GS::Guid));
+    return api::err::NoError;
+}
+
+GS::Guid fresh_guid() {
+    // One seed per thread: the platform's generator asks the system for every GUID, which
+    // would dominate creating many elements.
+    thread_local std::mt19937_64 bits{std::random_device{}()};
+    const std::uint64_t a = bits(), b = bits();
+    GS::Guid g;
+    g.data1 = static_cast<std::uint32_t>(a >> 32);
+    g.data2 = static_cast<std::uint16_t>(a >> 16);
+    g.data3 = static_cast<std::uint16_t>((a & 0x0FFF) | 0x4000);  // version 4
+    for (int i = 0; i < 8; ++i) g.data4[i] = static_cast<std::uint8_t>(b >> (56 - 8 * i));
+    g.data4[0] = static_cast<std::uint8_t>((g.data4[0] & 0x3F) | 0x80);  // RFC 4122 variant
+    return g;
 }
 
 char** bytes_handle(const void* bytes, std::size_t size) {
@@ -174,7 +196,7 @@ const Element* create(HostState& d, const void* record, const void* memo) {
         d.add_log("element create refused: the record has a memo and none was given");
         return nullptr;
     }
-    e.guid = GS::Guid::Generate();
+    e.guid = fresh_guid();
     take_record(e, record);
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
     if (std::string fault = content_fault(d.model, e); !fault.empty()) {
@@ -303,10 +325,7 @@ api::GSErrCode element_list(api::ModuleHandle handle, std::int32_t type, std::ui
     std::vector<GS::Guid> guids;
     for (const GS::Guid& g : d->model.current_elements().list(type))
         if (passes_filter(d->model, *d->model.current_elements().find(g), flags)) guids.push_back(g);
-    *out = BMAllocateHandle(std::int64_t(guids.size() * sizeof(GS::Guid)), 0, 0);
-    if (!*out) return api::err::BadParameter;
-    if (!guids.empty()) std::memcpy(**out, guids.data(), guids.size() * sizeof(GS::Guid));
-    return api::err::NoError;
+    return give_guids(guids, out);
 }
 
 // Reservations of elements go through the shared project's rights, for elements that exist.

@@ -37,6 +37,9 @@ void bind_sharing(api::FunctionTable& table);    // 100-105, 281, 282
 void bind_module_data(api::FunctionTable& table);  // 106-108
 void bind_tools(api::FunctionTable& table);      // 130, 219
 void bind_attributes(api::FunctionTable& table);  // 70, 71
+void bind_model3d(api::FunctionTable& table);    // 160, 161
+// The database dispatcher's 'POLY': a wall's plan outline into a memo.
+api::GSErrCode wall_outline_to_memo(HostState& d, void* block, void* memo);
 
 // Reservations of the shared project, by the GUIDs of what they guard (kinds of objects
 // or elements): all or nothing, refused when another user holds one.

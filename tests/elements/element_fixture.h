@@ -132,6 +132,8 @@ protected:
         ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
     }
     Archi_plan& plan() { return Archi_frame::application().project(0).plan(); }
+    // The factories of the element classes that are built, in place of the probe.
+    void use_built_factories() { element_factory_map() = saved_factories_; }
     // The add-on finds the host's service empty (until the test ends), as with a host
     // that cannot give it.
     void empty_slot(int slot) {
@@ -191,5 +193,20 @@ inline const char* wall_a2 = "{00000000-0000-4000-8000-0000000000A2}";
 inline const char* wall_a3 = "{00000000-0000-4000-8000-0000000000A3}";
 inline const char* window_b1 = "{00000000-0000-4000-8000-0000000000B1}";
 inline const char* door_d1 = "{00000000-0000-4000-8000-0000000000D1}";
+
+// A host with the four walls above loaded and the plan's cursor on its walls.
+class Four_walls_host : public Element_host {
+protected:
+    void SetUp() override {
+        Element_host::SetUp();
+        open(four_walls);
+        plan().set_filter(0, element_type::wall, nullptr, 0);
+    }
+    element_holder wall(const char* g) {
+        element_holder e;
+        plan().owned_element_by_guid(e, guid(g), element_type::wall);
+        return e;
+    }
+};
 
 }  // namespace element_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "elements/select.h"
+#include "elements/wall.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {
@@ -66,6 +67,23 @@ INSTANTIATE_TEST_SUITE_P(
                                      {},
                                      {wall_a1, wall_a2, wall_a3, "{00000000-0000-4000-8000-0000000000A4}"}}),
     [](const ::testing::TestParamInfo<selection_case>& info) { return std::string(info.param.what); });
+
+// The same sequence with the wall class the factory map makes.
+TEST_F(Plan_walk, TheSelectedWallsComeAsWallWrappers) {
+    use_built_factories();
+    open(four_walls);
+    host().select({guid(window_b1), guid(wall_a3), guid(door_d1)});
+    ASSERT_TRUE(plan().use_selection());
+    plan().set_filter(api::element_filter::InWorkspace, element_type::wall, nullptr, 0);
+    Archi_select selection(&plan(), 0);
+    ASSERT_TRUE(plan().collect(&selection));
+    plan().use_all();
+    ASSERT_EQ(selection.count(), 1);
+    const Archi_element* e = selection.pick_at(0)->element();
+    EXPECT_NE(dynamic_cast<const Archi_wall*>(e), nullptr);
+    EXPECT_EQ(e->guid(), guid(wall_a3));
+    EXPECT_EQ(e->name(), "North");
+}
 
 TEST_F(Plan_walk, ALoadedPickListIsNotReloadedAndAnEmptyOneVisitsNothing) {
     open(four_walls);

@@ -10,18 +10,8 @@ namespace {
 
 using namespace element_test;
 
-class Element_sets : public Element_host {
+class Element_sets : public Four_walls_host {
 protected:
-    void SetUp() override {
-        Element_host::SetUp();
-        open(four_walls);
-        plan().set_filter(0, element_type::wall, nullptr, 0);
-    }
-    element_holder wall(const char* g) {
-        element_holder e;
-        plan().owned_element_by_guid(e, guid(g), element_type::wall);
-        return e;
-    }
     std::size_t sets_in_host() {
         std::vector<std::unique_ptr<Archi_element_set>> sets;
         return plan().element_sets_of(sets, nullptr);

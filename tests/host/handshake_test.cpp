@@ -110,7 +110,7 @@ TEST_F(Handshake, TheTableServesTheHostsSlotsAndLeavesTheOthersEmpty) {
     const int served[] = {6, 13, 22, 23, 41, 46, 47, 58, 59, 60, 61, 62, 70, 71, 87, 100, 101, 102, 103, 104, 105, 106,
                           107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124,
                           125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142,
-                          143, 144, 148, 149, 210, 212, 214, 215, 219, 281, 282};
+                          143, 144, 148, 149, 160, 161, 210, 212, 214, 215, 219, 281, 282};
     api::FunctionTable& t = host.table();
     for (int slot : served) EXPECT_NE(t.slot[slot], nullptr) << "slot " << slot;
     int empty = 0;

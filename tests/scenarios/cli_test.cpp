@@ -44,6 +44,19 @@ TEST(Cli, RunsEveryMenuCommandOnTheSampleProject) {
     EXPECT_NE(r.out.find("== Find and Select Members... -> 0"), std::string::npos) << r.out;
 }
 
+TEST(Cli, PrintsTheProjectsWallsAsTheHostHoldsThemAndASavedProjectHoldsTheSame) {
+    const std::string project = std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json";
+    const std::string saved = std::string(STAVEWORK_BINARY_DIR) + "/house-walls-saved.json";
+    const std::string expected = read_file(scenarios + "house_walls.expected");
+    const HostRun first = run_host("run " + quoted(project) + " --command 'Place Frames' --save " + quoted(saved));
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out.substr(0, first.out.find("== ")), expected);
+    const HostRun again = run_host("run " + quoted(saved) + " --command 'Place Frames'");
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.out.substr(0, again.out.find("== ")), expected);
+    std::remove(saved.c_str());
+}
+
 TEST(Cli, RefusesAnUnknownCommandAndAMalformedProject) {
     const std::string project = std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json";
     const HostRun unknown = run_host("run " + quoted(project) + " --command 'No Such Command'");

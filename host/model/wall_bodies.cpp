@@ -1,0 +1,333 @@
+// Plan outlines and boundary bodies of walls (see wall_bodies.h for the rule they share).
+#include "host/model/wall_bodies.h"
+
+#include "host/model/element_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "api/record.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kTiny = 1e-9;
+
+struct Vec {
+    double x = 0, y = 0;
+};
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
+Vec vec(const Plan_point& p) { return {p.x, p.y}; }
+Plan_point plan(Vec v, double sweep = 0) { return {v.x, v.y, sweep}; }
+
+bool centred(std::int32_t location) { return location == 1 || location == 3; }
+
+// Where the body lies across the reference line at one end: [lo, hi] along N.
+struct span {
+    double lo = 0, hi = 0;
+};
+span span_of(std::int32_t location, double thickness, double offset) {
+    double lo = centred(location) ? -thickness / 2 : -offset;
+    return {lo, lo + thickness};
+}
+
+// -1 when N is the reverse of the right normal n.
+double n_sign(std::int32_t location) { return location == 0 || location == 3 ? -1.0 : 1.0; }
+
+struct straight_frame {
+    Vec start, end, normal;  // normal: N
+    double length = 0;
+    span at_start, at_end;
+};
+
+straight_frame frame_of(const Wall_shape& w) {
+    straight_frame f;
+    f.start = vec(w.start);
+    f.end = vec(w.end);
+    Vec d = f.end - f.start;
+    f.length = std::hypot(d.x, d.y);
+    Vec unit = f.length > 0 ? d * (1 / f.length) : Vec{1, 0};
+    f.normal = Vec{unit.y, -unit.x} * n_sign(w.location);
+    bool trapezoid = w.kind == 1;
+    f.at_start = span_of(w.location, w.thickness, w.offset);
+    f.at_end = trapezoid ? span_of(w.location, w.end_thickness, w.end_offset) : f.at_start;
+    return f;
+}
+
+// The side at lo (0) or hi (1) at the distance u along the wall.
+Vec side_point(const straight_frame& f, int side, double u) {
+    double s = f.length > 0 ? u / f.length : 0;
+    double w0 = side ? f.at_start.hi : f.at_start.lo;
+    double w1 = side ? f.at_end.hi : f.at_end.lo;
+    Vec a = f.start + f.normal * w0;
+    Vec b = f.end + f.normal * w1;
+    return a + (b - a) * s;
+}
+
+struct arc_frame {
+    Vec centre;
+    double radius = 0;      // of the reference arc
+    double from = 0;        // polar angle of the start, counter-clockwise
+    double sweep = 0;
+    double radial = 1;      // +1 when N points away from the centre
+    span across;
+};
+
+arc_frame arc_of(const Wall_shape& w) {
+    arc_frame a;
+    Vec s = vec(w.start), e = vec(w.end);
+    Vec d = e - s;
+    double chord = std::hypot(d.x, d.y);
+    Vec left = chord > 0 ? Vec{-d.y / chord, d.x / chord} : Vec{0, 1};
+    a.centre = (s + e) * 0.5 + left * (chord / 2 / std::tan(w.arc_angle / 2));
+    a.radius = std::hypot(s.x - a.centre.x, s.y - a.centre.y);
+    a.from = std::atan2(s.y - a.centre.y, s.x - a.centre.x);
+    a.sweep = w.arc_angle;
+    // The right normal points away from the centre on a counter-clockwise arc.
+    a.radial = n_sign(w.location) * (w.arc_angle > 0 ? 1.0 : -1.0);
+    a.across = span_of(w.location, w.thickness, w.offset);
+    return a;
+}
+
+Vec arc_point(const arc_frame& a, double fraction, double across) {
+    double t = a.from + a.sweep * fraction;
+    double r = a.radius + across * a.radial;
+    return {a.centre.x + r * std::cos(t), a.centre.y + r * std::sin(t)};
+}
+
+bool is_curved(const Wall_shape& w) { return w.kind == 0 && std::fabs(w.arc_angle) > 1e-9; }
+
+// ---- straight and trapezoid walls ----
+
+struct cut {
+    double a = 0, b = 0;    // along the wall
+    double v0 = 0, v1 = 0;  // above the base
+    bool notch() const { return v0 <= kTiny; }
+};
+
+// The openings that fit inside the wall, in order along it; one reaching the wall's top or
+// an end, or overlapping another, is not cut.
+std::vector<cut> cuts_of(const Wall_shape& w, double length) {
+    std::vector<cut> cuts;
+    for (const Wall_opening& o : w.openings) {
+        cut c{o.centre - o.width / 2, o.centre + o.width / 2, std::max(0.0, o.sill), o.sill + o.height};
+        if (c.a <= kTiny || c.b >= length - kTiny || c.v1 >= w.height - kTiny || c.b - c.a <= kTiny || c.v1 - c.v0 <= kTiny)
+            continue;
+        cuts.push_back(c);
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const cut& x, const cut& y) { return x.a < y.a; });
+    std::vector<cut> apart;
+    for (const cut& c : cuts)
+        if (apart.empty() || c.a > apart.back().b + kTiny) apart.push_back(c);
+    return apart;
+}
+
+class box_builder {
+public:
+    box_builder(const Wall_shape& w) : wall_(w), f_(frame_of(w)), cuts_(cuts_of(w, f_.length)) {}
+
+    Body3D build() {
+        double L = f_.length, H = wall_.height;
+        auto [m1, m2, m3] = wall_.materials;
+        // Sides: the outline with the notches of doors, the holes of windows.
+        for (int side : {0, 1}) {
+            std::vector<std::vector<std::int32_t>> loops(1);
+            auto& outline = loops[0];
+            outline.push_back(v(side, 0, 0));
+            for (const cut& c : cuts_)
+                if (c.notch())
+                    for (auto [u, h] : {std::pair{c.a, 0.0}, {c.a, c.v1}, {c.b, c.v1}, {c.b, 0.0}}) outline.push_back(v(side, u, h));
+            for (auto [u, h] : {std::pair{L, 0.0}, {L, H}, {0.0, H}}) outline.push_back(v(side, u, h));
+            for (const cut& c : cuts_)
+                if (!c.notch())
+                    loops.push_back({v(side, c.a, c.v0), v(side, c.a, c.v1), v(side, c.b, c.v1), v(side, c.b, c.v0)});
+            if (side == 1) reverse_all(loops);
+            b_.face(loops, side ? m2 : m1);
+        }
+        b_.face({{v(0, 0, H), v(0, L, H), v(1, L, H), v(1, 0, H)}}, m3);  // top
+        double from = 0;
+        for (const cut& c : cuts_)
+            if (c.notch()) {
+                bottom(from, c.a, m3);
+                from = c.b;
+            }
+        bottom(from, L, m3);
+        b_.face({{v(0, 0, 0), v(0, 0, H), v(1, 0, H), v(1, 0, 0)}}, m3);  // start
+        b_.face({{v(0, L, 0), v(1, L, 0), v(1, L, H), v(0, L, H)}}, m3);  // end
+        for (const cut& c : cuts_) reveals(c, m3);
+        return b_.take();
+    }
+
+private:
+    std::int32_t v(int side, double u, double h) {
+        auto key = std::tuple(side, u, h);
+        auto it = vertices_.find(key);
+        if (it != vertices_.end()) return it->second;
+        Vec p = side_point(f_, side, u);
+        std::int32_t index = b_.vertex(p.x, p.y, wall_.bottom + h);
+        vertices_.emplace(key, index);
+        return index;
+    }
+
+    static void reverse_all(std::vector<std::vector<std::int32_t>>& loops) {
+        for (auto& loop : loops) std::reverse(loop.begin(), loop.end());
+    }
+
+    void bottom(double from, double to, std::uint16_t material) {
+        b_.face({{v(0, from, 0), v(1, from, 0), v(1, to, 0), v(0, to, 0)}}, material);
+    }
+
+    void reveals(const cut& c, std::uint16_t material) {
+        if (!c.notch()) b_.face({{v(0, c.a, c.v0), v(0, c.b, c.v0), v(1, c.b, c.v0), v(1, c.a, c.v0)}}, material);
+        b_.face({{v(0, c.a, c.v1), v(1, c.a, c.v1), v(1, c.b, c.v1), v(0, c.b, c.v1)}}, material);
+        b_.face({{v(0, c.a, c.v0), v(1, c.a, c.v0), v(1, c.a, c.v1), v(0, c.a, c.v1)}}, material);
+        b_.face({{v(0, c.b, c.v0), v(0, c.b, c.v1), v(1, c.b, c.v1), v(1, c.b, c.v0)}}, material);
+    }
+
+    const Wall_shape& wall_;
+    straight_frame f_;
+    std::vector<cut> cuts_;
+    Body_builder b_;
+    std::map<std::tuple<int, double, double>, std::int32_t> vertices_;
+};
+
+// ---- curved walls ----
+
+Body3D curved_body(const Wall_shape& w) {
+    arc_frame a = arc_of(w);
+    int facets = std::max(1, int(std::ceil(std::fabs(w.arc_angle) / kFacetAngle - 1e-9)));
+    auto [m1, m2, m3] = w.materials;
+    Body_builder b;
+    // Per station: lo bottom, lo top, hi bottom, hi top.
+    std::vector<std::array<std::int32_t, 4>> at;
+    for (int i = 0; i <= facets; ++i) {
+        double s = double(i) / facets;
+        Vec lo = arc_point(a, s, a.across.lo), hi = arc_point(a, s, a.across.hi);
+        at.push_back({b.vertex(lo.x, lo.y, w.bottom), b.vertex(lo.x, lo.y, w.bottom + w.height),
+                      b.vertex(hi.x, hi.y, w.bottom), b.vertex(hi.x, hi.y, w.bottom + w.height)});
+    }
+    for (int i = 0; i < facets; ++i) {
+        const auto& p = at[i];
+        const auto& q = at[i + 1];
+        b.face({{p[0], q[0], q[1], p[1]}}, m1);
+        b.face({{p[2], p[3], q[3], q[2]}}, m2);
+        b.face({{p[1], q[1], q[3], p[3]}}, m3);
+        b.face({{p[0], p[2], q[2], q[0]}}, m3);
+    }
+    b.face({{at[0][0], at[0][1], at[0][3], at[0][2]}}, m3);
+    b.face({{at[facets][0], at[facets][2], at[facets][3], at[facets][1]}}, m3);
+    return b.take();
+}
+
+// ---- polygon walls ----
+
+Body3D polygon_body(const Wall_shape& w) {
+    auto [m1, m2, m3] = w.materials;
+    (void)m2;
+    Body_builder b;
+    std::vector<std::vector<std::int32_t>> bottoms, tops;
+    for (const auto& contour : w.polygon) {
+        std::vector<std::int32_t> lower, upper;
+        for (const Plan_point& p : contour) {
+            lower.push_back(b.vertex(p.x, p.y, w.bottom));
+            upper.push_back(b.vertex(p.x, p.y, w.bottom + w.height));
+        }
+        for (std::size_t i = 0; i < contour.size(); ++i) {
+            std::size_t j = (i + 1) % contour.size();
+            b.face({{lower[i], lower[j], upper[j], upper[i]}}, m1);
+        }
+        std::reverse(lower.begin(), lower.end());
+        bottoms.push_back(lower);
+        tops.push_back(upper);
+    }
+    if (bottoms.empty()) return b.take();
+    b.face(bottoms, m3);
+    b.face(tops, m3);
+    return b.take();
+}
+
+// The contours of a polygon wall's memo: coordinate runs closed by a repeat of their first
+// vertex, each vertex with the sweep of its arc record.
+std::vector<std::vector<Plan_point>> memo_polygon(const Element& wall) {
+    namespace lm = layout::memo;
+    auto part = [&wall](std::size_t offset) -> const std::vector<std::uint8_t>& {
+        static const std::vector<std::uint8_t> none;
+        auto it = wall.memo.find(offset);
+        return it == wall.memo.end() ? none : it->second;
+    };
+    const auto& coords = part(lm::Coords.offset);
+    const auto& ends = part(lm::ContourEnds.offset);
+    const auto& arcs = part(lm::Arcs.offset);
+    std::vector<std::vector<Plan_point>> contours;
+    std::size_t n = coords.size() / 16;
+    for (std::size_t k = 1; k < ends.size() / 4; ++k) {
+        std::int32_t from = api::get<std::int32_t>(ends.data(), (k - 1) * 4) + 1;
+        std::int32_t to = api::get<std::int32_t>(ends.data(), k * 4);
+        if (from < 1 || to <= from || std::size_t(to) >= n) break;
+        std::vector<Plan_point> contour;
+        for (std::int32_t i = from; i < to; ++i) {
+            Plan_point p{api::get<double>(coords.data(), std::size_t(i) * 16), api::get<double>(coords.data(), std::size_t(i) * 16 + 8), 0};
+            for (std::size_t a = 0; a + api::rec::memo::ArcSize <= arcs.size(); a += api::rec::memo::ArcSize)
+                if (api::get<std::int32_t>(arcs.data(), a) == i) p.sweep = api::get<double>(arcs.data(), a + 8);
+            contour.push_back(p);
+        }
+        contours.push_back(std::move(contour));
+    }
+    return contours;
+}
+
+}  // namespace
+
+Wall_shape wall_shape(const Model& model, const Element& e) {
+    namespace el = api::rec::element;
+    namespace lo = layout::opening;
+    Wall_shape w;
+    w.kind = std::int32_t(e.field<std::uint32_t>(el::WallKind));
+    w.location = e.field<std::int32_t>(el::WallReferenceLocation);
+    w.start = {e.field<double>(el::WallStart), e.field<double>(el::WallStart + 8)};
+    w.end = {e.field<double>(el::WallEnd), e.field<double>(el::WallEnd + 8)};
+    w.arc_angle = e.field<double>(el::WallArcAngle);
+    w.thickness = e.field<double>(el::WallThickness);
+    w.end_thickness = e.field<double>(el::WallEndThickness);
+    w.offset = e.field<double>(el::WallOffset);
+    w.end_offset = e.field<double>(el::WallEndOffset);
+    w.height = e.field<double>(el::WallHeight);
+    const Story* story = model.story(e.story);
+    w.bottom = (story ? story->level : 0.0) + e.field<double>(el::WallBaseHeight);
+    w.materials = {std::uint16_t(e.field<std::int16_t>(el::WallMaterial1)), std::uint16_t(e.field<std::int16_t>(el::WallMaterial2)),
+                   std::uint16_t(e.field<std::int16_t>(el::WallMaterial3))};
+    if (w.kind == std::int32_t(layout::kWallPolygon)) w.polygon = memo_polygon(e);
+    for (const GS::Guid& g : model.elements.owned(e.guid)) {
+        const Element* o = model.element(g);
+        if (!o || (o->type != kWindowType && o->type != kDoorType)) continue;
+        w.openings.push_back({o->field<double>(el::OpeningDistance), o->field<double>(lo::Width), o->field<double>(el::OpeningSill),
+                              o->field<double>(lo::Height)});
+    }
+    return w;
+}
+
+std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& w) {
+    if (w.kind == 2) return w.polygon;
+    if (is_curved(w)) {
+        arc_frame a = arc_of(w);
+        Vec A = arc_point(a, 0, a.across.lo), B = arc_point(a, 1, a.across.lo);
+        Vec C = arc_point(a, 1, a.across.hi), D = arc_point(a, 0, a.across.hi);
+        return {{plan(A, w.arc_angle), plan(B), plan(C, -w.arc_angle), plan(D)}};
+    }
+    straight_frame f = frame_of(w);
+    return {{plan(side_point(f, 0, 0)), plan(side_point(f, 0, f.length)), plan(side_point(f, 1, f.length)),
+             plan(side_point(f, 1, 0))}};
+}
+
+std::vector<Body3D> wall_bodies(const Wall_shape& w) {
+    if (w.kind == 2) return {polygon_body(w)};
+    if (is_curved(w)) return {curved_body(w)};
+    return {box_builder(w).build()};
+}
+
+}  // namespace host

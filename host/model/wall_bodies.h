@@ -1,0 +1,63 @@
+// What the host builds from a wall: its plan outline and its 3D body. Both follow one rule
+// for where the wall lies across its reference line: with the unit plan normal n to the
+// right of start -> end, the reference normal N is n, or -n for the location codes 0 and 3;
+// the body spans [-o', -o' + t] along N, o' being half the thickness for the codes 1 and 3
+// and the offset otherwise. The side at -o' carries the first surface material, the side
+// at -o' + t the second, and ends, top, bottom and reveals the third.
+//
+// Straight and trapezoid walls are single boxes (a trapezoid takes its end thickness and
+// end offset at the end), with their windows and doors cut through: an opening inside the
+// wall leaves a hole in both sides and four reveal faces, one that stands on the wall's base
+// a notch. Curved walls are faceted along the reference arc; polygon walls are their plan
+// outline extruded (arcs taken as chords). Openings are cut in straight and trapezoid
+// walls only.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/model/model.h"
+#include "host/model/model3d.h"
+
+namespace host {
+
+struct Plan_point {
+    double x = 0, y = 0;
+    double sweep = 0;  // of the edge that starts here; positive counter-clockwise
+    bool operator==(const Plan_point&) const = default;
+};
+
+struct Wall_opening {
+    double centre = 0;  // distance of the opening's middle from the wall's start, along it
+    double width = 0;
+    double sill = 0;    // above the wall's base
+    double height = 0;
+};
+
+struct Wall_shape {
+    std::int32_t kind = 0;      // 0 straight or curved, 1 trapezoid, 2 polygon
+    std::int32_t location = 0;  // reference-line location code
+    Plan_point start, end;
+    double arc_angle = 0;
+    double thickness = 0, end_thickness = 0;
+    double offset = 0, end_offset = 0;
+    double height = 0;
+    double bottom = 0;  // elevation of the base: story level plus base height
+    std::array<std::uint16_t, 3> materials{};
+    std::vector<std::vector<Plan_point>> polygon;  // polygon walls: outline, then holes
+    std::vector<Wall_opening> openings;
+};
+
+// Largest angle one facet of a curved wall turns through.
+constexpr double kFacetAngle = 3.14159265358979323846 / 18;
+
+// The plan outline: first contour the outline, the others holes; each vertex carries the
+// sweep of the edge that starts there.
+std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& wall);
+std::vector<Body3D> wall_bodies(const Wall_shape& wall);
+
+// The shape of a wall element of the model: its record's fields, the level of its story,
+// its polygon (polygon walls) and the windows and doors it owns.
+Wall_shape wall_shape(const Model& model, const Element& wall);
+
+}  // namespace host

@@ -1,0 +1,80 @@
+// The element store: indices per type that keep their holes, owners and what they own,
+// and lookups that stay right when removed elements are squeezed out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "host/model/element_store.h"
+
+namespace {
+
+GS::Guid numbered(std::uint32_t n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012X", n);
+    GS::Guid g;
+    g.ConvertFromString(text);
+    return g;
+}
+
+TEST(ElementStore, LookupsByGuidIndexAndOwnerSurviveManyRemovals) {
+    host::ElementStore store;
+    constexpr std::uint32_t kWalls = 300;
+    for (std::uint32_t i = 1; i <= kWalls; ++i) {
+        ASSERT_NE(store.add(host::Element::of(numbered(i), 1)), nullptr);
+        host::Element opening = host::Element::of(numbered(1000 + i), 4);
+        opening.owner = numbered(i);
+        ASSERT_NE(store.add(opening), nullptr);
+    }
+    EXPECT_EQ(store.add(host::Element::of(numbered(7), 6)), nullptr);  // a GUID is one element's
+    EXPECT_EQ(store.add(host::Element::of(GS::Guid(), 6)), nullptr);
+
+    // Removing all but every third wall squeezes the slots more than once.
+    for (std::uint32_t i = 1; i <= kWalls; ++i) {
+        if (i % 3 != 0) {
+            ASSERT_TRUE(store.remove(numbered(i)));
+        }
+    }
+    EXPECT_FALSE(store.remove(numbered(1)));
+    EXPECT_EQ(store.count(1), std::int32_t(kWalls));
+    EXPECT_EQ(store.size(), kWalls / 3 + kWalls);
+    for (std::uint32_t i = 1; i <= kWalls; ++i) {
+        const host::Element* at = store.at(1, std::int32_t(i));
+        const host::Element* found = store.find(numbered(i));
+        if (i % 3 == 0) {
+            ASSERT_NE(at, nullptr) << i;
+            EXPECT_EQ(at, found) << i;
+            EXPECT_EQ(at->index, std::int32_t(i));
+        } else {
+            EXPECT_EQ(at, nullptr) << i;
+            EXPECT_EQ(found, nullptr) << i;
+        }
+        EXPECT_EQ(store.owned(numbered(i)), (std::vector<GS::Guid>{numbered(1000 + i)})) << i;
+        EXPECT_EQ(store.at(4, std::int32_t(i))->guid, numbered(1000 + i)) << i;
+    }
+    // Owners change through the store, and an opening that goes leaves its owner.
+    ASSERT_TRUE(store.set_owner(numbered(1003), numbered(6)));
+    EXPECT_TRUE(store.owned(numbered(3)).empty());
+    EXPECT_EQ(store.owned(numbered(6)), (std::vector<GS::Guid>{numbered(1006), numbered(1003)}));
+    ASSERT_TRUE(store.remove(numbered(1006)));
+    EXPECT_EQ(store.owned(numbered(6)), (std::vector<GS::Guid>{numbered(1003)}));
+
+    const std::vector<GS::Guid> walls = store.list(1);
+    ASSERT_EQ(walls.size(), kWalls / 3);
+    EXPECT_EQ(walls.front(), numbered(3));
+    EXPECT_EQ(walls.back(), numbered(kWalls));
+}
+
+TEST(ElementStore, AGivenIndexLeavesHolesBeforeItAndIsNeverTakenTwice) {
+    host::ElementStore store;
+    ASSERT_NE(store.add(host::Element::of(numbered(1), 1), 3), nullptr);
+    EXPECT_EQ(store.count(1), 3);
+    EXPECT_EQ(store.at(1, 1), nullptr);
+    EXPECT_EQ(store.add(host::Element::of(numbered(2), 1), 2), nullptr);  // below the count
+    EXPECT_EQ(store.add(host::Element::of(numbered(2), 1))->index, 4);
+    host::ElementStore copy = store;
+    EXPECT_TRUE(copy == store);
+    copy.remove(numbered(2));
+    EXPECT_FALSE(copy == store);
+}
+
+}  // namespace
