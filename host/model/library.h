@@ -69,9 +69,9 @@ struct LibraryPart {
     std::string unique_id;     // "{GUID}-{GUID}" text as the host shows it
     std::string parent_id;
     double a = 1.0, b = 1.0;   // default sizes
-    bool fixed_size = false;   // keeps its own size when placed (first byte of its details)
     std::vector<Parameter> parameters;
     std::vector<Section> sections;
+    bool fixed_size = false;   // keeps its own size when placed (first byte of its details)
 
     // Index of the parameter named `name` (GDL names compare without case), or -1.
     int find_parameter(const std::string& name) const;
