@@ -17,9 +17,7 @@ namespace Archi_frame {
 namespace lp = api::rec::libpart;
 namespace sh = api::rec::libpart_section;
 
-namespace {
-
-std::u16string wide_field(const void* record, std::size_t offset) {
+std::u16string libpart_name_field(const void* record, std::size_t offset) {
     std::u16string text;
     for (std::size_t i = 0; i < lp::NameUnits; ++i) {
         const char16_t c = api::get<char16_t>(record, offset + i * sizeof(char16_t));
@@ -29,10 +27,12 @@ std::u16string wide_field(const void* record, std::size_t offset) {
     return text;
 }
 
-std::string narrow_field(const void* record, std::size_t offset) {
+std::string libpart_id_field(const void* record, std::size_t offset) {
     const char* text = reinterpret_cast<const char*>(api::at(record, offset));
     return std::string(text, strnlen(text, lp::UniqueIdBytes));
 }
+
+namespace {
 
 section_header header_of(std::uint32_t section_type, std::uint32_t sub_id) {
     section_header header;
@@ -132,10 +132,10 @@ bool Archi_libpart_definition::write_memo_to_host(host_memo& memo) {
 
 std::uint32_t Archi_libpart_definition::index() const { return api::get<std::uint32_t>(record_.data(), lp::Index); }
 std::int32_t Archi_libpart_definition::type() const { return api::get<std::int32_t>(record_.data(), lp::Type); }
-std::u16string Archi_libpart_definition::name() const { return wide_field(record_.data(), lp::DocumentName); }
-std::u16string Archi_libpart_definition::file_name() const { return wide_field(record_.data(), lp::FileName); }
-std::string Archi_libpart_definition::unique_id() const { return narrow_field(record_.data(), lp::OwnUniqueId); }
-std::string Archi_libpart_definition::parent_id() const { return narrow_field(record_.data(), lp::ParentUniqueId); }
+std::u16string Archi_libpart_definition::name() const { return libpart_name_field(record_.data(), lp::DocumentName); }
+std::u16string Archi_libpart_definition::file_name() const { return libpart_name_field(record_.data(), lp::FileName); }
+std::string Archi_libpart_definition::unique_id() const { return libpart_id_field(record_.data(), lp::OwnUniqueId); }
+std::string Archi_libpart_definition::parent_id() const { return libpart_id_field(record_.data(), lp::ParentUniqueId); }
 bool Archi_libpart_definition::missing() const { return record_[lp::MissingFlag] != 0; }
 
 IO::Location Archi_libpart_definition::location() const {

@@ -19,6 +19,11 @@ namespace Archi_frame {
 
 using section_header = api::Record<api::rec::libpart_section::Size>;
 
+// Fields of a 1344-byte library-part record: a name (UTF-16) and a unique id (8-bit), each
+// up to its terminator or the end of its field.
+std::u16string libpart_name_field(const void* record1344, std::size_t offset);
+std::string libpart_id_field(const void* record1344, std::size_t offset);
+
 class Archi_libpart_definition : public Archi_parameter_memo {
 public:
     using part_record = std::array<unsigned char, api::rec::libpart::Size>;

@@ -53,20 +53,7 @@ const kind_entry kinds[] = {
 constexpr const char* general_object_id =
     "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
 
-std::u16string wide_field(const void* record, std::size_t offset) {
-    std::u16string text;
-    for (std::size_t i = 0; i < lp::NameUnits; ++i) {
-        const char16_t c = api::get<char16_t>(record, offset + i * sizeof(char16_t));
-        if (c == 0) break;
-        text += c;
-    }
-    return text;
-}
-
-std::string own_id_of(const void* record) {
-    const char* text = reinterpret_cast<const char*>(api::at(record, lp::OwnUniqueId));
-    return std::string(text, strnlen(text, lp::UniqueIdBytes));
-}
+std::string own_id_of(const void* record) { return libpart_id_field(record, lp::OwnUniqueId); }
 
 bool read_part(std::uint32_t index, void* record) {
     std::memset(record, 0, lp::Size);
@@ -138,7 +125,7 @@ bool Archi_library::seek(std::uint32_t start, bool forwards) {
 bool Archi_library::matches(const void* record) {
     if (type_filter_ != 0 && !is_of_kind(kind_id(type_filter_), own_id_of(record))) return false;
     if (!name_filter_.empty()) {
-        const std::u16string name = wide_field(record, lp::DocumentName);
+        const std::u16string name = libpart_name_field(record, lp::DocumentName);
         if (name.compare(0, name_filter_.size(), name_filter_) != 0) return false;
     }
     if (!predicate_) return true;
@@ -154,12 +141,12 @@ definition_ptr Archi_library::current_definition() {
 
 std::u16string Archi_library::current_name() {
     if (cursor_ == 0 && !first()) return {};
-    return wide_field(current_.data(), lp::DocumentName);
+    return libpart_name_field(current_.data(), lp::DocumentName);
 }
 
 std::u16string Archi_library::current_file_name() {
     if (cursor_ == 0 && !first()) return {};
-    return wide_field(current_.data(), lp::FileName);
+    return libpart_name_field(current_.data(), lp::FileName);
 }
 
 // ---- lookups ----

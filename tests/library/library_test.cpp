@@ -127,8 +127,10 @@ TEST_F(Library_host, EachPartGetsTheDefinitionClassOfItsKind) {
     for (const kind_case& c : cases) {
         std::unique_ptr<Archi_libpart_definition> d = library().create_definition(c.index);
         ASSERT_NE(d, nullptr) << c.index;
-        EXPECT_EQ(typeid(*d), *c.kind) << c.index;
-        EXPECT_EQ(typeid(*d->clone()), *c.kind) << "clone keeps the class of " << c.index;
+        const std::unique_ptr<Archi_libpart_definition> cloned = d->clone();
+        const Archi_libpart_definition &made = *d, &copy = *cloned;
+        EXPECT_EQ(typeid(made), *c.kind) << c.index;
+        EXPECT_EQ(typeid(copy), *c.kind) << "clone keeps the class of " << c.index;
         if (auto* object = dynamic_cast<Archi_object_definition*>(d.get())) {
             EXPECT_EQ(object->details_flag(), c.details_flag) << c.index;
         }
