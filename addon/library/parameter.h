@@ -28,7 +28,9 @@ public:
     // whoever receives the record (the host list it is written into).
     parameter_record record();
     virtual std::unique_ptr<Archi_parameter> clone() const = 0;
-    // Takes the source's values when it is of exactly this class (see the .cpp).
+    // Takes the source's values when it is of exactly this class: with `keep_size` and a
+    // source smaller in either dimension only the source's elements, in place; otherwise
+    // the source's whole record (name and size included) and values.
     virtual void assign(const Archi_parameter& source, bool keep_size) = 0;
     // Sets element (i, j) to false, 0, 0.0 or the empty text without growing.
     virtual bool reset(std::int32_t i, std::int32_t j) = 0;
