@@ -318,21 +318,6 @@ template class Archi_value_parameter<std::int32_t>;
 template class Archi_value_parameter<double>;
 template class Archi_value_parameter<std::u16string>;
 
-// ---- the four value classes ----
-
-std::unique_ptr<Archi_parameter> Archi_bool_parameter::create(const void* r) { return std::make_unique<Archi_bool_parameter>(r); }
-std::unique_ptr<Archi_parameter> Archi_bool_parameter::clone() const { return std::make_unique<Archi_bool_parameter>(*this); }
-std::unique_ptr<Archi_parameter> Archi_int_parameter::create(const void* r) { return std::make_unique<Archi_int_parameter>(r); }
-std::unique_ptr<Archi_parameter> Archi_int_parameter::clone() const { return std::make_unique<Archi_int_parameter>(*this); }
-std::unique_ptr<Archi_parameter> Archi_real_parameter::create(const void* r) { return std::make_unique<Archi_real_parameter>(r); }
-std::unique_ptr<Archi_parameter> Archi_real_parameter::clone() const { return std::make_unique<Archi_real_parameter>(*this); }
-std::unique_ptr<Archi_parameter> Archi_string_parameter::create(const void* r) {
-    return std::make_unique<Archi_string_parameter>(r);
-}
-std::unique_ptr<Archi_parameter> Archi_string_parameter::clone() const {
-    return std::make_unique<Archi_string_parameter>(*this);
-}
-
 // ---- separators and titles ----
 
 void Archi_valueless_parameter::assign(const Archi_parameter& source, bool) {

@@ -107,53 +107,28 @@ private:
 };
 
 
-class Archi_bool_parameter : public Archi_value_parameter<bool> {
+// The four value classes: boolean, integer, real and string.
+template <typename T, std::uint32_t Type>
+class Archi_value_class : public Archi_value_parameter<T> {
 public:
-    static constexpr std::uint32_t type_id = 13;
-    explicit Archi_bool_parameter(const void* record1080) : Archi_value_parameter(record1080) {}
-    Archi_bool_parameter(std::int32_t rows, std::int32_t columns) : Archi_bool_parameter(type_id, rows, columns) {}
-    static std::unique_ptr<Archi_parameter> create(const void* record1080);
-    std::unique_ptr<Archi_parameter> clone() const override;
+    static constexpr std::uint32_t type_id = Type;
+    explicit Archi_value_class(const void* record1080) : Archi_value_parameter<T>(record1080) {}
+    Archi_value_class(std::int32_t rows, std::int32_t columns) : Archi_value_parameter<T>(Type, rows, columns) {}
+    static std::unique_ptr<Archi_parameter> create(const void* record1080) {
+        return std::make_unique<Archi_value_class>(record1080);
+    }
+    std::unique_ptr<Archi_parameter> clone() const override { return std::make_unique<Archi_value_class>(*this); }
 
 protected:
-    Archi_bool_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns)
-        : Archi_value_parameter(type, rows, columns) {}
+    // For the classes that derive from this one: their own type code.
+    Archi_value_class(std::uint32_t type, std::int32_t rows, std::int32_t columns)
+        : Archi_value_parameter<T>(type, rows, columns) {}
 };
 
-class Archi_int_parameter : public Archi_value_parameter<std::int32_t> {
-public:
-    static constexpr std::uint32_t type_id = 1;
-    explicit Archi_int_parameter(const void* record1080) : Archi_value_parameter(record1080) {}
-    Archi_int_parameter(std::int32_t rows, std::int32_t columns) : Archi_int_parameter(type_id, rows, columns) {}
-    static std::unique_ptr<Archi_parameter> create(const void* record1080);
-    std::unique_ptr<Archi_parameter> clone() const override;
-
-protected:
-    Archi_int_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns)
-        : Archi_value_parameter(type, rows, columns) {}
-};
-
-class Archi_real_parameter : public Archi_value_parameter<double> {
-public:
-    static constexpr std::uint32_t type_id = 4;
-    explicit Archi_real_parameter(const void* record1080) : Archi_value_parameter(record1080) {}
-    Archi_real_parameter(std::int32_t rows, std::int32_t columns) : Archi_real_parameter(type_id, rows, columns) {}
-    static std::unique_ptr<Archi_parameter> create(const void* record1080);
-    std::unique_ptr<Archi_parameter> clone() const override;
-
-protected:
-    Archi_real_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns)
-        : Archi_value_parameter(type, rows, columns) {}
-};
-
-class Archi_string_parameter : public Archi_value_parameter<std::u16string> {
-public:
-    static constexpr std::uint32_t type_id = 12;
-    explicit Archi_string_parameter(const void* record1080) : Archi_value_parameter(record1080) {}
-    Archi_string_parameter(std::int32_t rows, std::int32_t columns) : Archi_value_parameter(type_id, rows, columns) {}
-    static std::unique_ptr<Archi_parameter> create(const void* record1080);
-    std::unique_ptr<Archi_parameter> clone() const override;
-};
+using Archi_bool_parameter = Archi_value_class<bool, 13>;
+using Archi_int_parameter = Archi_value_class<std::int32_t, 1>;
+using Archi_real_parameter = Archi_value_class<double, 4>;
+using Archi_string_parameter = Archi_value_class<std::u16string, 12>;
 
 // The classes that add only their identity to a value class.
 template <typename Base, std::uint32_t Type>
