@@ -46,6 +46,12 @@ Element* ElementStore::add(Element element, std::int32_t index) {
     return &slots_.back();
 }
 
+bool ElementStore::extend_count(std::int32_t type, std::int32_t count) {
+    if (type <= 0 || count < this->count(type)) return false;
+    by_index_[type].resize(std::size_t(count), 0);
+    return true;
+}
+
 bool ElementStore::remove(const GS::Guid& guid) {
     auto it = by_guid_.find(guid);
     if (it == by_guid_.end()) return false;

@@ -91,6 +91,9 @@ public:
     // holes); null when the GUID is null or taken, or the index is taken.
     Element* add(Element element, std::int32_t index = 0);
     void push_back(Element element) { add(std::move(element)); }
+    // Raises the type's count to `count` with holes (the indices of deleted elements past
+    // the last one kept); false when the count is higher already.
+    bool extend_count(std::int32_t type, std::int32_t count);
     // Removes an element; its index stays a hole. False when there is none.
     bool remove(const GS::Guid& guid);
     // Links an element to its owner (null: to none); false when the element is missing.

@@ -126,7 +126,7 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     jr::only_keys(j, root, {"stavework_project", "project", "stories", "current_story", "layers", "library_folders",
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
                             "module_data", "view_options", "fills", "materials", "walls", "objects", "element_sets",
-                            "element_links", "element_defaults"});
+                            "element_links", "element_defaults", "element_counts"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
         jr::fail("/stavework_project", "format version " + std::to_string(version) + " is newer than this host reads (" +

@@ -473,6 +473,19 @@ void read_links(Reader& r, const json& links) {
     }
 }
 
+// Counts above the highest index given: the indices of elements deleted at the end.
+void read_counts(Reader& r, const json& counts) {
+    jr::expect_array(counts, "/element_counts");
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const std::string ptr = jr::child("/element_counts", i);
+        jr::only_keys(counts[i], ptr, {"type", "count"});
+        const std::int32_t type = type_from(jr::required(counts[i], ptr, "type"), jr::child(ptr, "type"));
+        const auto count = std::int32_t(jr::as_integer(jr::required(counts[i], ptr, "count"), jr::child(ptr, "count"), 0, INT32_MAX));
+        if (!r.m.elements.extend_count(type, count))
+            jr::fail(jr::child(ptr, "count"), "lower than the indices given to the type");
+    }
+}
+
 // ---- writing ----
 
 // The record bytes no typed member gives, trailing zeros dropped.
@@ -620,6 +633,7 @@ void elements_from_json(const json& project, Model& m) {
     if (const json* sets = jr::optional(project, "element_sets")) read_sets(r, *sets);
     if (const json* defaults = jr::optional(project, "element_defaults")) read_defaults(r, *defaults);
     if (const json* links = jr::optional(project, "element_links")) read_links(r, *links);
+    if (const json* counts = jr::optional(project, "element_counts")) read_counts(r, *counts);
 }
 
 void elements_to_json(const Model& m, json& project) {
@@ -632,6 +646,13 @@ void elements_to_json(const Model& m, json& project) {
         else if (e.type == kObjectType) objects.push_back(object_json(m, e));
         else if (e.type != kWindowType && e.type != kDoorType) others.push_back(other_json(e));
     }
+    json counts = json::array();
+    std::map<std::int32_t, std::int32_t> highest;
+    for (const Element& e : m.elements) highest[e.type] = std::max(highest[e.type], e.index);
+    for (std::int32_t type = 1; type <= 1000; ++type)
+        if (m.elements.count(type) > (highest.count(type) ? highest[type] : 0))
+            counts.push_back({{"type", type_json(type)}, {"count", m.elements.count(type)}});
+    if (!counts.empty()) project["element_counts"] = counts;
     project["walls"] = walls;
     project["objects"] = objects;
     project["elements"] = others;

@@ -12,8 +12,8 @@
 
 namespace host {
 
-// Reads the members "walls", "objects", "elements", "element_sets", "element_links" and
-// "element_defaults"
+// Reads the members "walls", "objects", "elements", "element_sets", "element_links",
+// "element_defaults" and "element_counts"
 // of a project into `m`, whose stories, layers, library, fills
 // and materials are read already. Throws JsonFormatError at the offending value.
 void elements_from_json(const nlohmann::json& project, Model& m);

@@ -116,6 +116,26 @@ TEST_F(Host_selection, SelectingAndClearingChangeTheHostSelection) {
     EXPECT_FALSE(plan().set_selection(&foreign)) << "a selection of another drawing";
 }
 
+// The plan's own selection becomes the host's; its pick list is loaded afresh on next use.
+TEST_F(Host_selection, ASelectionOfThePlanReplacesTheHostSelection) {
+    open(four_walls);
+    host().select({guid(window_b1)});
+    Archi_select selection(&plan(), 0);
+    plan().set_filter(0, element_type::wall, nullptr, 0);
+    plan().collect(&selection);
+    // Removing an item leaves its wrapper to the caller.
+    element_holder fourth(selection.pick_at(3)->element()), second(selection.pick_at(1)->element());
+    selection.remove_at(3, false);
+    selection.remove_at(1, false);
+    ASSERT_TRUE(plan().set_selection(&selection));
+    EXPECT_EQ(host().model().selection, (std::vector<API_Guid>{guid(wall_a1), guid(wall_a3)}));
+    EXPECT_FALSE(plan().pick_list_in_use());
+    ASSERT_EQ(plan().pick_list().size(), 2u);
+    EXPECT_EQ(plan().pick_list()[0].get<API_Guid>(api::rec::pick::Guid), guid(wall_a3)) << "from the last item";
+    ASSERT_TRUE(plan().use_selection());
+    EXPECT_EQ(plan().selection_count(), 2);
+}
+
 TEST_F(Host_selection, AWrapperIsSelectedByItsPickRecord) {
     open(four_walls);
     host().select({guid(wall_a2)});
