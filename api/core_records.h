@@ -81,6 +81,21 @@ constexpr std::size_t Real = 56;   // double
 constexpr std::size_t TextUnits = 256;
 }  // namespace param_change
 
+// Library-part details record (3200 bytes, service 200): the host fills it whole.
+namespace libpart_details {
+constexpr std::size_t Size = 3200;
+constexpr std::size_t FixedSize = 0;  // u8: 1 when the part keeps its own size when placed
+}  // namespace libpart_details
+
+// Utility dispatcher, library-part kinds by unique id ("{GUID}-{GUID}": the part's main
+// GUID, then its revision):
+//   'COMP' p1, p2 = const char* ids: 0 when they are the same id; err::AcceptedD2 when
+//          they name the same main GUID in another revision; err::BadIndex otherwise.
+//   'CLST' p1 = const char* own id, p2 = const char* kind id, p3 = null: 0 when the part
+//          of the own id derives from the kind (through the parent ids of the loaded
+//          parts and of the host's standard subtypes), err::BadIndex when it does not.
+// Both answer err::BadParameter for a missing id.
+
 // Environment dispatcher (slot 58), 'GSTO': p1 = story_info record; the host fills it and
 // leaves a new handle of (Last - First + 1) story records, which the caller frees.
 namespace story_info {

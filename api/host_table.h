@@ -112,6 +112,11 @@ enum Slot : int {
     AttributeModify = 171,             // 968-byte attribute record, 112-byte definitions
     AttributeMemoGet = 172,            // attribute type, index, 200-byte memo record out
     AttributeDefsDispose = 173,        // 112-byte definitions record
+    LibpartDetailsGet = 200,           // library index, 3200-byte details record out
+    LibpartParamsGet = 201,            // library index -> A, B, count, GSHandle* of parameter records
+    LibpartSectionList = 202,          // library index, GSHandle* of 12-byte section headers out
+    LibpartSectionUpdate = 203,        // library index, 12-byte header, content handle, section text
+    LibpartParamSectionBuild = 204,    // 1344-byte record, parameter handle, A, B, 2D section, GSHandle* out
 };
 
 // Signatures of the services. Dispatchers share one shape: code and three arguments.
@@ -194,6 +199,21 @@ using ModuleDataStore = GSErrCode (*)(ModuleHandle, const char16_t* name, std::i
 using LibpartSectionGet = GSErrCode (*)(ModuleHandle, std::int32_t library_index, const void* header12, GSHandle* data);
 using LibpartGet = GSErrCode (*)(ModuleHandle, void* record1344);
 using LibpartCount = GSErrCode (*)(ModuleHandle, std::int32_t* count);
+// Library parts by index (services 200-204); err::BadIndex for an index no part has.
+using LibpartDetailsGet = GSErrCode (*)(ModuleHandle, std::int32_t library_index, void* details3200);
+// The part's own parameters as a new handle of 1080-byte records (freed with slot 110).
+using LibpartParamsGet = GSErrCode (*)(ModuleHandle, std::int32_t library_index, double* a, double* b,
+                                       std::int32_t* count, GSHandle* params);
+// The headers of every section of the part, in the host's order, as a new handle.
+using LibpartSectionList = GSErrCode (*)(ModuleHandle, std::int32_t library_index, GSHandle* headers);
+// Replaces the content of the part's section of that header (the handle stays the
+// caller's); a section that does not exist is refused with err::BadIndex.
+using LibpartSectionUpdate = GSErrCode (*)(ModuleHandle, std::int32_t library_index, const void* header12,
+                                           GSHandle content, const char16_t* text);
+// A parameter section ('PARD') built from a list of parameter records and the sizes A
+// and B, as a new handle; the 2D drawing section may be null.
+using LibpartParamSectionBuild = GSErrCode (*)(ModuleHandle, const void* record1344, GSHandle params, double a,
+                                               double b, GSHandle drawing, GSHandle* section);
 using AttributeWrite = GSErrCode (*)(ModuleHandle, void* record968, void* defs112);
 using AttributeMemoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int16_t index, void* memo200);
 using AttributeDefsDispose = GSErrCode (*)(ModuleHandle, void* defs112);

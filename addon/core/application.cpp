@@ -165,6 +165,9 @@ std::uint32_t Archi_application::project_event(std::uint32_t code, std::uint32_t
     Archi_event event = Archi_event::project(code, parameter);
     dispatch(event, &Archi_task::project_event);
     if (code != api::project_event::Quit) project(0).reset_plan();
+    if (code == api::project_event::New || code == api::project_event::NewAndReset ||
+        code == api::project_event::Open)
+        project(0).forget_library_parts();
     if (code == api::project_event::Closed) close_project();
     return event.result();
 }

@@ -94,6 +94,14 @@ void Archi_project::drop_stories() {
 
 void Archi_project::reset_plan() { plan().use_all(); }
 
+void Archi_project::forget_library_parts() {
+    if (lib_cache_) {
+        lib_cache_->clear();
+        lib_cache_->reset_count();
+    }
+    if (library_) library_->reset_count();
+}
+
 Archi_settings_handle Archi_project::settings() {
     if (!settings_ && data_loader_) {
         settings_ = new Archi_project_settings(data_loader_->version(), data_loader_->kept_in_project());

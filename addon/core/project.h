@@ -79,6 +79,9 @@ public:
 
     // The plan drops its pick list, so that its cursor runs over the whole database again.
     void reset_plan();
+    // Library indices name other parts once another project is in place: the cached
+    // definitions and the remembered part count go.
+    void forget_library_parts();
 
     // A handle on the settings store: created and loaded from the project on first use (when
     // the stored data version is the loader's), filled with the defaults whenever it is empty.

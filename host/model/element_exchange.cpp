@@ -9,6 +9,7 @@
 
 #include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
+#include "host/model/library.h"
 #include "platform/gsroot/GSMemory.hpp"
 
 namespace host {
@@ -132,6 +133,9 @@ void take_memo(Element& e, const void* memo, std::uint32_t mask) {
 }
 
 void dispose_memo(void* memo) {
+    // A parameter list goes with the value handles of its arrays.
+    free_parameter_handle(api::get<char**>(memo, lm::Parameters.offset));
+    api::set<char**>(memo, lm::Parameters.offset, nullptr);
     for (const lm::Part& part : lm::kStored) {
         char** h = api::get<char**>(memo, part.offset);
         if (h) BMKillHandle(&h);

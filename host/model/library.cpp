@@ -190,7 +190,7 @@ LibraryPart part_from_json(const json& j, const std::string& ptr) {
 }
 
 LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
-    jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "parameters", "sections"});
+    jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "fixed_size", "parameters", "sections"});
     LibraryPart part;
     std::string name = jr::as_string(jr::required(j, ptr, "name"), jr::child(ptr, "name"));
     if (name.empty()) jr::fail(jr::child(ptr, "name"), "empty part name");
@@ -215,6 +215,10 @@ LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& f
     if (part.parent_id.size() > 127) jr::fail(jr::child(ptr, "parent_id"), "too long");
     part.a = jr::number_or(j, ptr, "a", 1.0);
     part.b = jr::number_or(j, ptr, "b", 1.0);
+    if (const json* fixed = jr::optional(j, "fixed_size")) {
+        if (!fixed->is_boolean()) jr::fail(jr::child(ptr, "fixed_size"), "expected true or false");
+        part.fixed_size = fixed->get<bool>();
+    }
     if (const json* params = jr::optional(j, "parameters")) {
         std::string pptr = jr::child(ptr, "parameters");
         jr::expect_array(*params, pptr);
@@ -235,6 +239,7 @@ LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& f
             Section sec;
             std::string type = jr::as_string(jr::required(s, iptr, "type"), jr::child(iptr, "type"));
             if (type.size() != 4) jr::fail(jr::child(iptr, "type"), "a section type has four characters");
+            if (type == "PARD") jr::fail(jr::child(iptr, "type"), "the parameter section is made from \"parameters\"");
             sec.type = (std::uint32_t(std::uint8_t(type[0])) << 24) | (std::uint32_t(std::uint8_t(type[1])) << 16) |
                        (std::uint32_t(std::uint8_t(type[2])) << 8) | std::uint32_t(std::uint8_t(type[3]));
             sec.sub_id = std::uint16_t(jr::integer_or(s, iptr, "sub_id", 0, 0, 65535));
@@ -262,6 +267,7 @@ json part_to_json(const LibraryPart& part) {
     j["parent_id"] = part.parent_id;
     j["a"] = part.a;
     j["b"] = part.b;
+    if (part.fixed_size) j["fixed_size"] = true;
     json params = json::array();
     for (const Parameter& p : part.parameters) {
         json pj;
@@ -291,6 +297,22 @@ json part_to_json(const LibraryPart& part) {
         j["sections"] = std::move(sections);
     }
     return j;
+}
+
+std::vector<std::uint8_t> parameter_section(const LibraryPart& part) {
+    json j = part_to_json(part);
+    j.erase("sections");
+    const std::string text = j.dump();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+void apply_parameter_section(LibraryPart& part, const std::vector<std::uint8_t>& content) {
+    const json j = json::parse(content.begin(), content.end(), nullptr, false);
+    if (j.is_discarded()) jr::fail("", "a parameter section is not JSON");
+    const LibraryPart read = part_from_json(j, "");
+    part.a = read.a;
+    part.b = read.b;
+    part.parameters = read.parameters;
 }
 
 LibraryPart load_part_file(const std::string& path) {

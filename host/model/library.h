@@ -72,6 +72,7 @@ struct LibraryPart {
     double a = 1.0, b = 1.0;   // default sizes
     std::vector<Parameter> parameters;
     std::vector<Section> sections;
+    bool fixed_size = false;   // keeps its own size when placed (first byte of its details)
 
     // Index of the parameter named `name` (GDL names compare without case), or -1.
     int find_parameter(const std::string& name) const;
@@ -94,6 +95,13 @@ constexpr std::size_t max_filled_values_per_file = 1000000;
 LibraryPart part_from_json(const nlohmann::json& j, const std::string& pointer);
 LibraryPart part_from_json(const nlohmann::json& j, const std::string& pointer, std::size_t& filled_left);
 nlohmann::json part_to_json(const LibraryPart& part);
+
+// The part's parameter section ('PARD', always the first of its sections): its sizes and
+// parameters in the JSON form of a part file.
+std::vector<std::uint8_t> parameter_section(const LibraryPart& part);
+// Takes sizes and parameters from a parameter section; throws JsonFormatError when the
+// content is not one.
+void apply_parameter_section(LibraryPart& part, const std::vector<std::uint8_t>& content);
 
 // Reads a definition file; throws JsonFormatError naming the file and the position.
 LibraryPart load_part_file(const std::string& path);

@@ -1,7 +1,9 @@
 // The loaded library: searching a part by name (87), reading a part by index (111), the
-// number of parts (112) and a part's binary sections (109).
+// number of parts (112), a part's details (200) and own parameters (201), and its
+// sections (109, 202, 203), the parameter section built from a list of parameters (204).
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "api/core_records.h"
 #include "api/host_records.h"
@@ -68,24 +70,143 @@ api::GSErrCode libpart_count(api::ModuleHandle handle, std::int32_t* count) {
     return api::err::NoError;
 }
 
+// The part's sections in the host's order: the parameter section, then the others.
+std::vector<Section> sections_of(const LibraryPart& part) {
+    std::vector<Section> all;
+    all.push_back(Section{api::code::PARD, 0, parameter_section(part)});
+    all.insert(all.end(), part.sections.begin(), part.sections.end());
+    return all;
+}
+
+GSHandle handle_of(const std::vector<std::uint8_t>& bytes) {
+    GSHandle h = BMAllocateHandle(Int64(bytes.size()), ALLOCATE_CLEAR, 0);
+    if (h && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+    return h;
+}
+
+std::vector<std::uint8_t> bytes_of(GSHandle h) {
+    const Int64 size = h ? BMGetHandleSize(h) : 0;
+    if (size <= 0) return {};
+    return std::vector<std::uint8_t>(*h, *h + size);
+}
+
+namespace sh = api::rec::libpart_section;
+
 api::GSErrCode section_get(api::ModuleHandle handle, std::int32_t index, const void* header, GSHandle* data) {
     HostState* d = host_for(handle, "library part section get");
     if (!d) return api::err::BadParameter;
     if (!header || !data) return api::err::BadParameter;
-    namespace sh = api::rec::libpart_section;
     const LibraryPart* part = d->model.part(index);
     if (!part) return api::err::BadIndex;
     const std::uint32_t type = api::get<std::uint32_t>(header, sh::Type);
     const std::uint16_t sub = api::get<std::uint16_t>(header, sh::SubId);
-    for (const Section& s : part->sections) {
+    for (const Section& s : sections_of(*part)) {
         if (s.type != type || s.sub_id != sub) continue;
-        GSHandle h = BMAllocateHandle(Int64(s.data.size()), ALLOCATE_CLEAR, 0);
+        GSHandle h = handle_of(s.data);
         if (!h) return ErrMemoryFull;
-        if (!s.data.empty()) std::memcpy(*h, s.data.data(), s.data.size());
         *data = h;
         return api::err::NoError;
     }
     return api::err::BadIndex;
+}
+
+api::GSErrCode section_list(api::ModuleHandle handle, std::int32_t index, GSHandle* headers) {
+    HostState* d = host_for(handle, "library part section list");
+    if (!d) return api::err::BadParameter;
+    if (!headers) return api::err::BadParameter;
+    const LibraryPart* part = d->model.part(index);
+    if (!part) return api::err::BadIndex;
+    const std::vector<Section> all = sections_of(*part);
+    GSHandle h = BMAllocateHandle(Int64(all.size() * sh::Size), ALLOCATE_CLEAR, 0);
+    if (!h) return ErrMemoryFull;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        api::set<std::uint32_t>(*h + k * sh::Size, sh::Type, all[k].type);
+        api::set<std::uint16_t>(*h + k * sh::Size, sh::SubId, all[k].sub_id);
+    }
+    *headers = h;
+    return api::err::NoError;
+}
+
+api::GSErrCode section_update(api::ModuleHandle handle, std::int32_t index, const void* header, GSHandle content,
+                              const char16_t*) {
+    HostState* d = host_for(handle, "library part section update");
+    if (!d) return api::err::BadParameter;
+    if (!header || !content) return api::err::BadParameter;
+    LibraryPart* part = d->model.part(index);
+    if (!part) return api::err::BadIndex;
+    const std::uint32_t type = api::get<std::uint32_t>(header, sh::Type);
+    const std::uint16_t sub = api::get<std::uint16_t>(header, sh::SubId);
+    if (type == api::code::PARD && sub == 0) {
+        LibraryPart changed = *part;
+        try {
+            apply_parameter_section(changed, bytes_of(content));
+        } catch (const JsonFormatError& e) {
+            d->add_log(std::string("parameter section of '") + text::utf8(part->name) + "' refused: " + e.what());
+            return api::err::BadParameter;
+        }
+        *part = std::move(changed);
+        d->changed();
+        return api::err::NoError;
+    }
+    for (Section& s : part->sections) {
+        if (s.type != type || s.sub_id != sub) continue;
+        s.data = bytes_of(content);
+        d->changed();
+        return api::err::NoError;
+    }
+    return api::err::BadIndex;
+}
+
+api::GSErrCode details_get(api::ModuleHandle handle, std::int32_t index, void* details) {
+    HostState* d = host_for(handle, "library part details get");
+    if (!d) return api::err::BadParameter;
+    if (!details) return api::err::BadParameter;
+    const LibraryPart* part = d->model.part(index);
+    if (!part) return api::err::BadIndex;
+    namespace dt = api::rec::libpart_details;
+    std::memset(details, 0, dt::Size);
+    api::set<std::uint8_t>(details, dt::FixedSize, part->fixed_size ? 1 : 0);
+    return api::err::NoError;
+}
+
+api::GSErrCode params_get(api::ModuleHandle handle, std::int32_t index, double* a, double* b, std::int32_t* count,
+                          GSHandle* params) {
+    HostState* d = host_for(handle, "library part parameters get");
+    if (!d) return api::err::BadParameter;
+    if (!a || !b || !count || !params) return api::err::BadParameter;
+    const LibraryPart* part = d->model.part(index);
+    if (!part) return api::err::BadIndex;
+    GSHandle h = make_parameter_handle(part->parameters);
+    if (!h) return ErrMemoryFull;
+    *a = part->a;
+    *b = part->b;
+    *count = std::int32_t(part->parameters.size());
+    *params = h;
+    return api::err::NoError;
+}
+
+api::GSErrCode param_section_build(api::ModuleHandle handle, const void* record, GSHandle params, double a, double b,
+                                   GSHandle, GSHandle* section) {
+    HostState* d = host_for(handle, "parameter section build");
+    if (!d) return api::err::BadParameter;
+    if (!record || !params || !section) return api::err::BadParameter;
+    LibraryPart built;
+    built.name = text::read_u16_field(api::at(record, lp::DocumentName), lp::NameUnits);
+    built.file_name = text::read_u16_field(api::at(record, lp::FileName), lp::NameUnits);
+    // The section carries the sizes and parameters; names only make it a readable part.
+    if (built.name.empty()) built.name = u"part";
+    if (built.file_name.empty()) built.file_name = built.name + u".gsm";
+    built.a = a;
+    built.b = b;
+    std::string why;
+    if (!read_parameter_handle(params, built.parameters, &why)) {
+        d->add_log("parameter section build refused: " + why);
+        return api::err::BadParameter;
+    }
+    GSHandle h = handle_of(parameter_section(built));
+    if (!h) return ErrMemoryFull;
+    *section = h;
+    return api::err::NoError;
 }
 
 }  // namespace
@@ -95,6 +216,11 @@ void bind_library(api::FunctionTable& table) {
     put<api::fn::LibpartGet>(table, api::LibpartGet, &libpart_get);
     put<api::fn::LibpartCount>(table, api::LibpartCount, &libpart_count);
     put<api::fn::LibpartSectionGet>(table, api::LibpartSectionGet, &section_get);
+    put<api::fn::LibpartDetailsGet>(table, api::LibpartDetailsGet, &details_get);
+    put<api::fn::LibpartParamsGet>(table, api::LibpartParamsGet, &params_get);
+    put<api::fn::LibpartSectionList>(table, api::LibpartSectionList, &section_list);
+    put<api::fn::LibpartSectionUpdate>(table, api::LibpartSectionUpdate, &section_update);
+    put<api::fn::LibpartParamSectionBuild>(table, api::LibpartParamSectionBuild, &param_section_build);
 }
 
 }  // namespace host::services

@@ -32,7 +32,7 @@ void bind_environment(api::FunctionTable& table);  // 58
 void bind_interface(api::FunctionTable& table);  // 59
 void bind_utility(api::FunctionTable& table);    // 60, 110
 void bind_automate_database(api::FunctionTable& table);  // 61, 62
-void bind_library(api::FunctionTable& table);    // 87, 109, 111, 112
+void bind_library(api::FunctionTable& table);    // 87, 109, 111, 112, 200-204
 void bind_sharing(api::FunctionTable& table);    // 100-105, 281, 282
 void bind_module_data(api::FunctionTable& table);  // 106-108
 void bind_tools(api::FunctionTable& table);      // 130, 219

@@ -1,5 +1,5 @@
 // The utility dispatcher (60): the element type of a selection or pick record ('NTOE'), picture conversion
-// ('CPIC') and the editing of library-part parameters ('OPAR', 'GPAR', 'CHGP', 'CPAR'), one
+// ('CPIC'), kinds of library part ('COMP', 'CLST') and the editing of library-part parameters ('OPAR', 'GPAR', 'CHGP', 'CPAR'), one
 // owner at a time; and the disposal of parameter handles (110). Changes are made on a
 // working copy, which the part's script sees, and reach the model when the editing ends.
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "api/picture_records.h"
 #include "api/record.h"
 #include "host/model/element_layout.h"
+#include "host/model/library_kinds.h"
 #include "host/parts/part_scripts.h"
 #include "host/services/drafting_services.h"
 #include "host/services/picture_convert.h"
@@ -149,6 +150,24 @@ api::GSErrCode close_parameters(HostState& d) {
     return api::err::NoError;
 }
 
+// 'COMP': compares two unique ids; 'CLST': whether the part of the first id derives from
+// the kind of the second.
+api::GSErrCode compare_ids(void* p1, void* p2) {
+    if (!p1 || !p2) return api::err::BadParameter;
+    switch (host::compare_ids(static_cast<const char*>(p1), static_cast<const char*>(p2))) {
+    case IdComparison::Same: return api::err::NoError;
+    case IdComparison::SameMainGuid: return api::err::AcceptedD2;
+    default: return api::err::BadIndex;
+    }
+}
+
+api::GSErrCode subtype_test(HostState& d, void* p1, void* p2) {
+    if (!p1 || !p2) return api::err::BadParameter;
+    return derives_from(d.model.library, static_cast<const char*>(p1), static_cast<const char*>(p2))
+               ? api::err::NoError
+               : api::err::BadIndex;
+}
+
 // 'CPIC': converts the source picture record (p1) into the format the target record (p2)
 // asks for; the target receives a new handle, the source is left as it was.
 api::GSErrCode convert_picture(HostState& d, void* p1, void* p2) {
@@ -186,6 +205,8 @@ api::GSErrCode utility(api::ModuleHandle handle, std::uint32_t c, void* p1, void
     case code::CHGP: return change_parameter(*d, p1);
     case code::CPAR: return close_parameters(*d);
     case code::CPIC: return convert_picture(*d, p1, p2);
+    case code::COMP: return compare_ids(p1, p2);
+    case code::CLST: return subtype_test(*d, p1, p2);
     default: return unsupported(*d, "utility", c);
     }
 }

@@ -1,0 +1,329 @@
+// Parameter values: unpacking from and packing into the 1080-byte record, addressing by
+// row and column, growing and resizing arrays, assignment and comparison.
+#include "library/parameter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <typeinfo>
+
+#include "platform/gsroot/GSMemory.hpp"
+
+namespace Archi_frame {
+
+namespace pr = api::rec::parameter;
+
+namespace {
+
+// A single text holds at most this many units before its terminator.
+constexpr std::size_t single_text_units = pr::ValueUnits - 1;
+
+std::int32_t to_int32(double v) {
+    if (std::isnan(v)) return 0;
+    const double t = std::trunc(v);
+    if (t <= double(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (t >= double(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+    return std::int32_t(t);
+}
+
+template <typename T> T from_double(double v);
+template <> bool from_double<bool>(double v) { return v != 0.0; }  // a NaN counts as true
+template <> std::int32_t from_double<std::int32_t>(double v) { return to_int32(v); }
+template <> double from_double<double>(double v) { return v; }
+
+double to_double(bool v) { return v ? 1.0 : 0.0; }
+double to_double(std::int32_t v) { return double(v); }
+double to_double(double v) { return v; }
+
+// Number of elements of a dim1 x dim2 array; negative when the sizes are negative.
+std::int64_t element_count(std::int32_t d1, std::int32_t d2) {
+    if (d1 < 0 || d2 < 0) return -1;
+    return std::int64_t(d1) * std::int64_t(d2);
+}
+
+std::size_t handle_size(GSHandle h) {
+    const Int64 size = h ? BMGetHandleSize(h) : 0;
+    return size > 0 ? std::size_t(size) : 0;
+}
+
+// Array values from a value handle, bounded by its size; false when it holds fewer.
+bool read_array(GSHandle h, std::size_t n, std::vector<double>& out) {
+    if (n == 0) return true;
+    if (!h || handle_size(h) < n * sizeof(double)) return false;
+    out.resize(n);
+    std::memcpy(out.data(), *h, n * sizeof(double));
+    return true;
+}
+
+bool read_array(GSHandle h, std::size_t n, std::vector<std::u16string>& out) {
+    if (n == 0) return true;
+    if (!h) return false;
+    const std::size_t units = handle_size(h) / sizeof(char16_t);
+    const char* bytes = *h;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        std::u16string text;
+        for (;;) {
+            if (at >= units) return false;  // a text runs past the handle
+            const char16_t c = api::get<char16_t>(bytes, at++ * sizeof(char16_t));
+            if (c == 0) break;
+            text += c;
+        }
+        out.push_back(std::move(text));
+    }
+    return true;
+}
+
+template <typename T>
+void convert(const std::vector<double>& numbers, std::vector<T>& out) {
+    out.reserve(numbers.size());
+    for (double d : numbers) out.push_back(from_double<T>(d));
+}
+
+GSHandle write_array(const std::vector<std::u16string>& values) {
+    std::size_t units = 0;
+    for (const std::u16string& v : values) units += v.size() + 1;
+    GSHandle h = BMAllocateHandle(Int64(units * sizeof(char16_t)), ALLOCATE_CLEAR, 0);
+    if (!h) return nullptr;
+    char* out = *h;
+    for (const std::u16string& v : values) {
+        if (!v.empty()) std::memcpy(out, v.data(), v.size() * sizeof(char16_t));
+        out += (v.size() + 1) * sizeof(char16_t);
+    }
+    return h;
+}
+
+template <typename T>
+GSHandle write_array(const std::vector<T>& values) {
+    GSHandle h = BMAllocateHandle(Int64(values.size() * sizeof(double)), ALLOCATE_CLEAR, 0);
+    if (!h) return nullptr;
+    for (std::size_t k = 0; k < values.size(); ++k) api::set<double>(*h, k * sizeof(double), to_double(values[k]));
+    return h;
+}
+
+}  // namespace
+
+// ---- the base ----
+
+Archi_parameter::Archi_parameter(const void* record1080) { std::memcpy(record_.data(), record1080, pr::Size); }
+
+Archi_parameter::Archi_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns) {
+    record_.set<std::uint32_t>(pr::Type, type);
+    if (element_count(rows, columns) >= 2) {
+        record_.set<std::int16_t>(pr::ArrayFlag, pr::Array);
+        set_dims(rows, columns);
+    }
+}
+
+parameter_record Archi_parameter::record() {
+    write_record();
+    return record_;
+}
+
+std::string Archi_parameter::name() const {
+    const char* text = reinterpret_cast<const char*>(api::at(record_.data(), pr::Name));
+    return std::string(text, strnlen(text, pr::Dim1 - pr::Name));
+}
+
+std::int32_t Archi_parameter::first_dimension() const { return is_array() ? dim1() : 1; }
+std::int32_t Archi_parameter::second_dimension() const { return is_array() ? dim2() : 1; }
+
+namespace {
+std::uint64_t renames = 0;
+}
+
+std::uint64_t Archi_parameter::name_generation() { return renames; }
+
+void Archi_parameter::take_record(const parameter_record& record) {
+    if (std::memcmp(api::at(record.data(), pr::Name), api::at(record_.data(), pr::Name), pr::Dim1 - pr::Name) != 0)
+        ++renames;
+    record_ = record;
+}
+
+void Archi_parameter::set_dims(std::int32_t rows, std::int32_t columns) {
+    record_.set<std::int32_t>(pr::Dim1, rows);
+    record_.set<std::int32_t>(pr::Dim2, columns);
+}
+
+bool Archi_parameter::element_index(std::int32_t i, std::int32_t j, std::size_t& k) const {
+    // Negative indices are refused outright: (1, -1) must not reach (0, dim2 - 1).
+    if (i < 0 || j < 0) return false;
+    if (!is_array()) {
+        if (i != 0 || j != 0) return false;
+        k = 0;
+        return true;
+    }
+    if (i >= dim1() || j >= dim2()) return false;
+    k = std::size_t(std::int64_t(i) * dim2() + j);
+    return true;
+}
+
+bool Archi_parameter::element_index_growing(std::int32_t i, std::int32_t j, std::size_t& k, bool grow) {
+    if (grow && is_array() && i >= 0 && j >= 0) {
+        const std::int32_t rows = std::max(dim1(), i + 1), columns = std::max(dim2(), j + 1);
+        if (rows > dim1() || columns > dim2()) set_dimensions(rows, columns);
+    }
+    return element_index(i, j, k);
+}
+
+// ---- value classes ----
+
+template <typename T>
+Archi_value_parameter<T>::Archi_value_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns)
+    : Archi_parameter(type, rows, columns) {
+    values_.assign(is_array() ? std::size_t(element_count(rows, columns)) : 1, T{});
+}
+
+template <typename T>
+bool Archi_value_parameter<T>::read_record() {
+    const std::int16_t flag = array_flag();
+    if (flag == pr::Single) {
+        if constexpr (std::is_same_v<T, std::u16string>) {
+            std::u16string text;
+            for (std::size_t u = 0; u < pr::ValueUnits; ++u) {
+                const char16_t c = record_.get<char16_t>(pr::Value + u * sizeof(char16_t));
+                if (c == 0) break;
+                text += c;
+            }
+            values_.push_back(std::move(text));
+        } else {
+            values_.push_back(from_double<T>(record_.get<double>(pr::Value)));
+        }
+        return true;
+    }
+    if (flag != pr::Array) return false;
+    // The sizes and the handle come from outside: a record that promises more values than
+    // its handle holds is read as nothing and marked, never read past its end.
+    const std::int64_t n = element_count(dim1(), dim2());
+    GSHandle h = record_.get<GSHandle>(pr::Value);
+    bool ok = n >= 0;
+    if constexpr (std::is_same_v<T, std::u16string>) {
+        std::vector<std::u16string> texts;
+        ok = ok && read_array(h, std::size_t(n), texts);
+        if (ok) values_ = std::move(texts);
+    } else {
+        std::vector<double> numbers;
+        ok = ok && read_array(h, std::size_t(n), numbers);
+        if (ok) convert(numbers, values_);
+    }
+    intact_ = ok;
+    return false;
+}
+
+template <typename T>
+bool Archi_value_parameter<T>::write_record() {
+    const std::int16_t flag = array_flag();
+    if (flag == pr::Single) {
+        if (values_.empty()) return true;
+        if constexpr (std::is_same_v<T, std::u16string>) {
+            std::memset(api::at(record_.data(), pr::Value), 0, pr::ValueUnits * sizeof(char16_t));
+            const std::size_t n = std::min(values_[0].size(), single_text_units);
+            std::memcpy(api::at(record_.data(), pr::Value), values_[0].data(), n * sizeof(char16_t));
+        } else {
+            record_.set<double>(pr::Value, to_double(values_[0]));
+        }
+        return true;
+    }
+    if (flag != pr::Array) return false;
+    // The handle that stood here belongs to the list the record came from.
+    record_.set<GSHandle>(pr::Value, write_array(values_));
+    return false;
+}
+
+template <typename T>
+bool Archi_value_parameter<T>::get(T& value, std::int32_t i, std::int32_t j) const {
+    std::size_t k = 0;
+    if (!element_index(i, j, k) || k >= values_.size()) return false;
+    value = values_[k];
+    return true;
+}
+
+template <typename T>
+bool Archi_value_parameter<T>::set(const T& value, std::int32_t i, std::int32_t j, bool grow) {
+    std::size_t k = 0;
+    if (!element_index_growing(i, j, k, grow) || k >= values_.size()) return false;
+    values_[k] = value;
+    return true;
+}
+
+template <typename T>
+void Archi_value_parameter<T>::fill(std::int32_t rows, std::int32_t columns, const T& value) {
+    const std::int64_t n = element_count(rows, columns);
+    if (n > 1) values_.resize(std::size_t(n), value);
+}
+
+template <typename T>
+void Archi_value_parameter<T>::set_dimensions(std::int32_t rows, std::int32_t columns) {
+    if (!is_array() || rows < 0 || columns < 0) return;
+    const std::int32_t d2 = dim2();
+    // An array without columns is an empty array, whatever its row count says.
+    const std::int32_t d1 = d2 > 0 ? dim1() : 0;
+    const std::size_t n1 = std::size_t(rows), n2 = std::size_t(columns);
+    const std::size_t old_cols = d2 > 0 ? std::size_t(d2) : 0;
+    if (old_cols == 0) values_.clear();
+    if (d1 > rows) values_.resize(std::min(values_.size(), n1 * old_cols));
+    const std::size_t filled_rows = old_cols == 0 ? 0 : (values_.size() + old_cols - 1) / old_cols;
+    if (old_cols < n2) {
+        values_.resize(filled_rows * n2);
+        for (std::size_t r = filled_rows; r-- > 1;)
+            for (std::size_t c = old_cols; c-- > 0;) {
+                values_[r * n2 + c] = std::move(values_[r * old_cols + c]);
+                values_[r * old_cols + c] = T{};
+            }
+    } else if (old_cols > n2) {
+        for (std::size_t r = 1; r < filled_rows; ++r)
+            for (std::size_t c = 0; c < n2; ++c) values_[r * n2 + c] = values_[r * old_cols + c];
+        values_.resize(filled_rows * n2);
+    }
+    if (d1 < rows) values_.resize(n1 * n2, T{});
+    set_dims(rows, columns);
+}
+
+template <typename T>
+void Archi_value_parameter<T>::assign(const Archi_parameter& source, bool keep_size) {
+    if (typeid(source) != typeid(*this)) return;
+    const auto& from = static_cast<const Archi_value_parameter<T>&>(source);
+    const std::int32_t sd1 = from.dim1(), sd2 = from.dim2();
+    if (keep_size && (sd1 < dim1() || sd2 < dim2())) {
+        for (std::int32_t i = 0; i < sd1; ++i)
+            for (std::int32_t j = 0; j < sd2; ++j) {
+                const std::size_t k = std::size_t(std::int64_t(i) * sd2 + j);
+                if (k < from.values_.size()) set(from.values_[k], i, j, false);
+            }
+        return;
+    }
+    take_record(from.record_);
+    intact_ = from.intact_;
+    values_ = from.values_;
+}
+
+template <typename T>
+bool Archi_value_parameter<T>::equals(const Archi_parameter& other) const {
+    if (typeid(other) != typeid(*this)) return false;
+    const auto& that = static_cast<const Archi_value_parameter<T>&>(other);
+    const std::int32_t rows = first_dimension(), columns = second_dimension();
+    if (rows != that.first_dimension() || columns != that.second_dimension()) return false;
+    for (std::int32_t j = columns; j-- > 0;)
+        for (std::int32_t i = rows; i-- > 0;) {
+            T a{}, b{};
+            if (!get(a, i, j) || !that.get(b, i, j)) return false;
+            if (!(a == b)) return false;  // a NaN equals nothing
+        }
+    return true;
+}
+
+template class Archi_value_parameter<bool>;
+template class Archi_value_parameter<std::int32_t>;
+template class Archi_value_parameter<double>;
+template class Archi_value_parameter<std::u16string>;
+
+// ---- separators and titles ----
+
+void Archi_valueless_parameter::assign(const Archi_parameter& source, bool) {
+    if (typeid(source) == typeid(*this)) take_record(source.raw_record());
+}
+
+bool Archi_valueless_parameter::equals(const Archi_parameter& other) const { return typeid(other) == typeid(*this); }
+
+}  // namespace Archi_frame
