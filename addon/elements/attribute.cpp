@@ -1,5 +1,5 @@
 // The attribute base: the header copy, the type-name table, and the two writes (through
-// the specification that made the object, and a plain create in the project).
+// the attribute specification that made the object, and a plain create in the project).
 #include "elements/attribute.h"
 
 #include <algorithm>

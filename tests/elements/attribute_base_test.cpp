@@ -1,5 +1,5 @@
 // The attribute base: the type-name table, the header fields an object keeps, and writes
-// through the specification that made it.
+// through the attribute specification that made it.
 #include <gtest/gtest.h>
 
 #include <cstring>
