@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace Geometry::Grid {
 
@@ -97,6 +98,23 @@ struct Edge {
     std::int64_t x0, x1, y0, y1;  // the box
     std::uint32_t ring, index;
 };
+
+// Working storage of the region check, kept from call to call on the thread. It is reached
+// through a call of its own: in a shared library every use of a thread-local costs a call,
+// which the compiler would otherwise repeat inside the sweep.
+struct Scratch {
+    std::vector<Edge> edges;
+    std::vector<std::uint64_t> order;
+    std::vector<std::pair<std::int64_t, std::uint32_t>> wideOrder;
+    std::vector<unsigned char> touched;
+    std::vector<const Edge*> active;
+    std::vector<Box> boxes;
+};
+
+[[gnu::noinline]] Scratch& ScratchOfThread() {
+    thread_local Scratch scratch;
+    return scratch;
+}
 
 }  // namespace
 
@@ -215,16 +233,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         total += m;
     }
     // Every pair of edges whose boxes meet, found by sweeping the boxes from left to right.
-    // Working storage kept from call to call on the thread (looked up once: in a shared
-    // library every use of a thread-local costs a call).
-    struct Scratch {
-        std::vector<Edge> edges;
-        std::vector<unsigned char> touched;
-        std::vector<const Edge*> active;
-        std::vector<Box> boxes;
-    };
-    thread_local Scratch scratch;
-    Scratch& w = scratch;
+    Scratch& w = ScratchOfThread();
     std::vector<Edge>& edges = w.edges;
     std::vector<unsigned char>& touched = w.touched;
     std::vector<const Edge*>& active = w.active;
@@ -238,13 +247,40 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
         }
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
+    // The edges in order of their left ends. Sorting small keys is much cheaper than sorting
+    // the edges: each key holds the left end above the least one and, in its low bits, the
+    // edge's index, when both fit in 64 bits (as they do unless the record is huge).
+    std::vector<std::uint64_t>& order = w.order;
+    order.clear();
+    std::int64_t least = edges.empty() ? 0 : edges[0].x0, most = least;
+    for (const Edge& e : edges) {
+        least = std::min(least, e.x0);
+        most = std::max(most, e.x0);
+    }
+    int indexBits = 1;
+    while ((std::size_t(1) << indexBits) < edges.size()) ++indexBits;
+    const auto span = static_cast<std::uint64_t>(most) - static_cast<std::uint64_t>(least);
+    if (indexBits < 63 && span < (std::uint64_t(1) << (64 - indexBits))) {
+        const std::uint64_t mask = (std::uint64_t(1) << indexBits) - 1;
+        order.reserve(edges.size());
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            order.push_back(((static_cast<std::uint64_t>(edges[i].x0) - static_cast<std::uint64_t>(least)) << indexBits) | i);
+        std::sort(order.begin(), order.end());
+        for (std::uint64_t& key : order) key &= mask;
+    } else {
+        auto& wide = w.wideOrder;
+        wide.clear();
+        for (std::size_t i = 0; i < edges.size(); ++i) wide.emplace_back(edges[i].x0, static_cast<std::uint32_t>(i));
+        std::sort(wide.begin(), wide.end());
+        for (const auto& k : wide) order.push_back(k.second);
+    }
     // touched[k * n + j]: rings k and j meet at a point.
     const std::size_t n = rings.size();
     touched.assign(n > 1 ? n * n : 0, 0);
     active.clear();
     unsigned char* touches = touched.data();
-    for (const Edge& e : edges) {
+    for (const std::uint64_t at : order) {
+        const Edge& e = edges[at];
         std::size_t keep = 0;
         const Edge** live = active.data();
         for (std::size_t k = 0, m = active.size(); k < m; ++k)
