@@ -256,7 +256,6 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     unsigned char* touches = touched.data();
     // Two edges whose boxes meet: false when they make the rings no region.
     auto compare = [&](const Edge& a, const Edge& e) {
-        if (a.y1 < e.y0 || a.y0 > e.y1) return true;
         const std::vector<GPoint>& ra = rings[a.ring];
         const std::vector<GPoint>& re = rings[e.ring];
         if (a.ring == e.ring) {
@@ -276,7 +275,8 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         // A few edges (a member's outline) are compared pair by pair, as cheap as sorting them.
         for (std::size_t i = 0; i < edges.size(); ++i)
             for (std::size_t j = i + 1; j < edges.size(); ++j)
-                if (edges[i].x1 >= edges[j].x0 && edges[j].x1 >= edges[i].x0 && !compare(edges[i], edges[j]))
+                if (edges[i].x1 >= edges[j].x0 && edges[j].x1 >= edges[i].x0 && edges[i].y1 >= edges[j].y0 &&
+                    edges[j].y1 >= edges[i].y0 && !compare(edges[i], edges[j]))
                     return false;
     } else {
         // The edges in order of their left ends. Sorting small keys is much cheaper than
@@ -316,8 +316,10 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
                 if (live[k]->x1 >= e.x0) live[keep++] = live[k];
             active.resize(keep);
             live = active.data();
-            for (std::size_t k = 0; k < keep; ++k)
-                if (!compare(*live[k], e)) return false;
+            for (std::size_t k = 0; k < keep; ++k) {
+                const Edge& a = *live[k];
+                if (a.y1 >= e.y0 && a.y0 <= e.y1 && !compare(a, e)) return false;
+            }
             active.push_back(&e);
         }
     }
