@@ -70,7 +70,8 @@ BPolygon to_boost(const std::vector<XY>& v) {
     return p;
 }
 
-enum Op { Union, Intersection, Subtraction };
+// Subtraction is a minus b, ReverseSubtraction b minus a.
+enum Op { Union, Intersection, Subtraction, ReverseSubtraction };
 
 void bridge(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
     const Archi_polygon pa = to_archi(a), pb = to_archi(b);
@@ -86,6 +87,9 @@ void bridge(benchmark::State& state, const std::vector<XY>& a, const std::vector
                 break;
             case Subtraction:
                 benchmark::DoNotOptimize(pa.subtract(pb, out));
+                break;
+            case ReverseSubtraction:
+                benchmark::DoNotOptimize(pb.subtract(pa, out));
                 break;
         }
     }
@@ -105,6 +109,9 @@ void direct(benchmark::State& state, const std::vector<XY>& a, const std::vector
                 break;
             case Subtraction:
                 bg::difference(pa, pb, out);
+                break;
+            case ReverseSubtraction:
+                bg::difference(pb, pa, out);
                 break;
         }
         benchmark::DoNotOptimize(out);
@@ -131,13 +138,14 @@ void direct_clipper(benchmark::State& state, const std::vector<XY>& a, const std
     const ClipperLib::ClipType type = op == Union ? ClipperLib::ctUnion
                                       : op == Intersection ? ClipperLib::ctIntersection
                                                            : ClipperLib::ctDifference;
+    const bool reverse = op == ReverseSubtraction;
     ClipperLib::Clipper clipper;
     ClipperLib::PolyTree out;
     for (auto _ : state) {
         clipper.Clear();
         clipper.PreserveCollinear(true);
-        clipper.AddPath(pa, ClipperLib::ptSubject, true);
-        clipper.AddPath(pb, ClipperLib::ptClip, true);
+        clipper.AddPath(reverse ? pb : pa, ClipperLib::ptSubject, true);
+        clipper.AddPath(reverse ? pa : pb, ClipperLib::ptClip, true);
         clipper.Execute(type, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
         benchmark::DoNotOptimize(out.Total());
     }
@@ -152,13 +160,14 @@ void BM_Wavy1000_Clipper(benchmark::State& s) { direct_clipper(s, wavy_a, wavy_b
 void BM_Wavy1000_Bridge(benchmark::State& s) { bridge(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
 void BM_Wavy1000_Boost(benchmark::State& s) { direct(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
 
-// 0 union, 1 intersection, 2 subtraction; each bridge run next to its direct run.
-BENCHMARK(BM_Members_Bridge)->DenseRange(0, 2);
-BENCHMARK(BM_Members_Clipper)->DenseRange(0, 2);
-BENCHMARK(BM_Members_Boost)->DenseRange(0, 2);
-BENCHMARK(BM_Wavy1000_Bridge)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Wavy1000_Clipper)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Wavy1000_Boost)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+// 0 union, 1 intersection, 2 subtraction, 3 the reverse subtraction; each bridge run next to
+// its direct run.
+BENCHMARK(BM_Members_Bridge)->DenseRange(0, 3);
+BENCHMARK(BM_Members_Clipper)->DenseRange(0, 3);
+BENCHMARK(BM_Members_Boost)->DenseRange(0, 3);
+BENCHMARK(BM_Wavy1000_Bridge)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wavy1000_Clipper)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wavy1000_Boost)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // Containment of a point inside and of one outside (in a bay of the outline, within its box)
 // a wavy outline of n vertices.

@@ -1246,13 +1246,21 @@ GSErrCode CheckPolygon2DDataArrays(const Polygon2DData& poly) {
 
 namespace {
 
+// The rings of the record being checked, kept with their storage from call to call on the
+// thread; reached through a call of its own, so that the loops below do not look the
+// thread-local up again and again.
+[[gnu::noinline]] std::vector<std::vector<Grid::GPoint>>& CheckRings() {
+    thread_local std::vector<std::vector<Grid::GPoint>> rings;
+    return rings;
+}
+
 // The record's contours, flattened as the operations flatten them, form a region on the grid,
 // within the bound on the record's chords.
 bool FormsRegion(const Polygon2DData& poly) {
     const Coord2D* coords = Coords(poly);
     const UInt32* ends = ContourEnds(poly);
     const std::vector<double> sweepAt = SweepTable(poly);
-    thread_local std::vector<std::vector<Grid::GPoint>> rings;  // kept with their storage from call to call
+    std::vector<std::vector<Grid::GPoint>>& rings = CheckRings();
     rings.resize(static_cast<std::size_t>(poly.nContours));
     for (auto& r : rings) r.clear();
     Int64 chords = 0;

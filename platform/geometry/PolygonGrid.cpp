@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace Geometry::Grid {
 
@@ -97,6 +98,26 @@ struct Edge {
     std::int64_t x0, x1, y0, y1;  // the box
     std::uint32_t ring, index;
 };
+
+// Up to this many edges, the region check compares every pair rather than sweeping.
+constexpr std::size_t SmallEdgeCount = 16;
+
+// Working storage of the region check, kept from call to call on the thread. It is reached
+// through a call of its own: in a shared library every use of a thread-local costs a call,
+// which the compiler would otherwise repeat inside the sweep.
+struct Scratch {
+    std::vector<Edge> edges;
+    std::vector<std::uint64_t> order;
+    std::vector<std::pair<std::int64_t, std::uint32_t>> wideOrder;
+    std::vector<unsigned char> touched;
+    std::vector<const Edge*> active;
+    std::vector<Box> boxes;
+};
+
+[[gnu::noinline]] Scratch& ScratchOfThread() {
+    thread_local Scratch scratch;
+    return scratch;
+}
 
 }  // namespace
 
@@ -215,16 +236,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         total += m;
     }
     // Every pair of edges whose boxes meet, found by sweeping the boxes from left to right.
-    // Working storage kept from call to call on the thread (looked up once: in a shared
-    // library every use of a thread-local costs a call).
-    struct Scratch {
-        std::vector<Edge> edges;
-        std::vector<unsigned char> touched;
-        std::vector<const Edge*> active;
-        std::vector<Box> boxes;
-    };
-    thread_local Scratch scratch;
-    Scratch& w = scratch;
+    Scratch& w = ScratchOfThread();
     std::vector<Edge>& edges = w.edges;
     std::vector<unsigned char>& touched = w.touched;
     std::vector<const Edge*>& active = w.active;
@@ -238,37 +250,78 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
         }
     }
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
     // touched[k * n + j]: rings k and j meet at a point.
     const std::size_t n = rings.size();
     touched.assign(n > 1 ? n * n : 0, 0);
-    active.clear();
     unsigned char* touches = touched.data();
-    for (const Edge& e : edges) {
-        std::size_t keep = 0;
-        const Edge** live = active.data();
-        for (std::size_t k = 0, m = active.size(); k < m; ++k)
-            if (live[k]->x1 >= e.x0) live[keep++] = live[k];
-        active.resize(keep);
-        live = active.data();
-        for (std::size_t k = 0; k < keep; ++k) {
-            const Edge* a = live[k];
-            if (a->y1 < e.y0 || a->y0 > e.y1) continue;
-            const std::vector<GPoint>& ra = rings[a->ring];
-            const std::vector<GPoint>& re = rings[e.ring];
-            if (a->ring == e.ring) {
-                const std::size_t m = ra.size();
-                if ((a->index + 1) % m == e.index || (e.index + 1) % m == a->index) continue;  // neighbours
-            }
-            const Meeting meet = Classify(ra[a->index], ra[(a->index + 1) % ra.size()], re[e.index],
-                                          re[(e.index + 1) % re.size()]);
-            if (meet == Meeting::Bad) return false;
-            if (meet == Meeting::Touch) {
-                if (a->ring == e.ring) return false;  // a ring that meets itself
-                touches[a->ring * n + e.ring] = touches[e.ring * n + a->ring] = 1;
-            }
+    // Two edges whose boxes meet: false when they make the rings no region.
+    auto compare = [&](const Edge& a, const Edge& e) {
+        const std::vector<GPoint>& ra = rings[a.ring];
+        const std::vector<GPoint>& re = rings[e.ring];
+        if (a.ring == e.ring) {
+            const std::size_t m = ra.size();
+            if ((a.index + 1) % m == e.index || (e.index + 1) % m == a.index) return true;  // neighbours
         }
-        active.push_back(&e);
+        const Meeting meet =
+            Classify(ra[a.index], ra[(a.index + 1) % ra.size()], re[e.index], re[(e.index + 1) % re.size()]);
+        if (meet == Meeting::Bad) return false;
+        if (meet == Meeting::Touch) {
+            if (a.ring == e.ring) return false;  // a ring that meets itself
+            touches[a.ring * n + e.ring] = touches[e.ring * n + a.ring] = 1;
+        }
+        return true;
+    };
+    if (edges.size() <= SmallEdgeCount) {
+        // A few edges (a member's outline) are compared pair by pair, as cheap as sorting them.
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            for (std::size_t j = i + 1; j < edges.size(); ++j)
+                if (edges[i].x1 >= edges[j].x0 && edges[j].x1 >= edges[i].x0 && edges[i].y1 >= edges[j].y0 &&
+                    edges[j].y1 >= edges[i].y0 && !compare(edges[i], edges[j]))
+                    return false;
+    } else {
+        // The edges in order of their left ends. Sorting small keys is much cheaper than
+        // sorting the edges: each key holds the left end above the least one and, in its low
+        // bits, the edge's index, when both fit in 64 bits (as they do unless the record is huge).
+        std::vector<std::uint64_t>& order = w.order;
+        order.clear();
+        std::int64_t least = edges[0].x0, most = least;
+        for (const Edge& e : edges) {
+            least = std::min(least, e.x0);
+            most = std::max(most, e.x0);
+        }
+        int indexBits = 1;
+        while ((std::size_t(1) << indexBits) < edges.size()) ++indexBits;
+        const auto span = static_cast<std::uint64_t>(most) - static_cast<std::uint64_t>(least);
+        if (indexBits < 63 && span < (std::uint64_t(1) << (64 - indexBits))) {
+            const std::uint64_t mask = (std::uint64_t(1) << indexBits) - 1;
+            order.reserve(edges.size());
+            for (std::size_t i = 0; i < edges.size(); ++i)
+                order.push_back(((static_cast<std::uint64_t>(edges[i].x0) - static_cast<std::uint64_t>(least)) << indexBits) |
+                                i);
+            std::sort(order.begin(), order.end());
+            for (std::uint64_t& key : order) key &= mask;
+        } else {
+            auto& wide = w.wideOrder;
+            wide.clear();
+            for (std::size_t i = 0; i < edges.size(); ++i) wide.emplace_back(edges[i].x0, static_cast<std::uint32_t>(i));
+            std::sort(wide.begin(), wide.end());
+            for (const auto& k : wide) order.push_back(k.second);
+        }
+        active.clear();
+        for (const std::uint64_t at : order) {
+            const Edge& e = edges[at];
+            std::size_t keep = 0;
+            const Edge** live = active.data();
+            for (std::size_t k = 0, m = active.size(); k < m; ++k)
+                if (live[k]->x1 >= e.x0) live[keep++] = live[k];
+            active.resize(keep);
+            live = active.data();
+            for (std::size_t k = 0; k < keep; ++k) {
+                const Edge& a = *live[k];
+                if (a.y1 >= e.y0 && a.y0 <= e.y1 && !compare(a, e)) return false;
+            }
+            active.push_back(&e);
+        }
     }
     // Rings that do not meet lie wholly inside or outside each other: one point tells. Rings that
     // touch are surveyed by every vertex and edge midpoint.

@@ -22,7 +22,20 @@ struct GPoint {
     bool operator==(const GPoint&) const = default;
 };
 
-inline std::int64_t Snap(double v) { return std::llround(v * StepsPerUnit); }
+// Rounds half away from zero, as llround does, without the library call: below 2^52 the
+// truncation and the remainder are exact; larger values (and those that are not finite) are
+// left to llround.
+inline std::int64_t Snap(double v) {
+    const double s = v * StepsPerUnit;
+    if (!(std::fabs(s) < 4503599627370496.0)) return std::llround(s);
+    std::int64_t t = static_cast<std::int64_t>(s);
+    const double rest = s - static_cast<double>(t);
+    if (rest >= 0.5)
+        ++t;
+    else if (rest <= -0.5)
+        --t;
+    return t;
+}
 inline double Unsnap(std::int64_t g) { return static_cast<double>(g) / StepsPerUnit; }
 inline GPoint Snap(double x, double y) { return {Snap(x), Snap(y)}; }
 

@@ -1,15 +1,18 @@
 // Host memory manager: relocatable handles and plain pointers over the C heap.
 //
 // A handle is the address of the first field of a small master block that holds the
-// block pointer and its size. Live handles are kept in a registry, so that a handle
-// killed twice (through a copy) or one that never came from here is refused without
-// touching its memory. Plain pointers from BMAllocatePtr are malloc blocks, those from
+// block pointer and its size; the handle's first block shares the master's heap block (one
+// allocation a handle) and moves to a block of its own when the handle is resized. Live
+// handles are kept in a registry, so that a handle killed twice (through a copy) or one that
+// never came from here is refused without touching its memory. Plain pointers from BMAllocatePtr are malloc blocks, those from
 // GSNewPtr come from the standard operator new; BMKillPtr and GSDeletePtr release either.
 #include "platform/gsroot/GSMemory.hpp"
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -79,6 +82,12 @@ Master* MasterOf(GSConstHandle handle) {
 // No heap can give more than a process's address space (128 TiB); larger requests fail at once.
 constexpr std::size_t MaxBlock = std::size_t(1) << 47;
 
+// A handle's first block lies behind its master block, at this offset (kept a multiple of
+// the heap's alignment).
+constexpr std::size_t MasterBytes = (sizeof(Master) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                                    alignof(std::max_align_t);
+inline char* InlineBlock(Master* m) { return reinterpret_cast<char*>(m) + MasterBytes; }
+
 char* AllocateBlock(Int64 size, bool clear) {
     if (static_cast<UInt64>(size) > MaxBlock) return nullptr;
     // Never a null block, so that *handle is valid also for an empty handle.
@@ -103,21 +112,20 @@ void BMExit() {
 bool BMIsInitialized() { return initialized; }
 
 GSHandle BMAllocateHandle(Int64 size, Int32 flags, Int32 /*reserved*/) {
-    if (size < 0) return nullptr;
-    auto* m = static_cast<Master*>(std::malloc(sizeof(Master)));
-    if (m == nullptr) return nullptr;
-    m->block = AllocateBlock(size, (flags & ALLOCATE_CLEAR) != 0);
-    if (m->block == nullptr) {
-        std::free(m);
-        return nullptr;
-    }
+    if (size < 0 || static_cast<UInt64>(size) > MaxBlock) return nullptr;
+    // The master block and the first block of the handle come from one heap block: the
+    // handle's block starts behind the master until a reallocation moves it out.
+    const std::size_t bytes = MasterBytes + (size > 0 ? static_cast<std::size_t>(size) : 1);
+    void* raw = (flags & ALLOCATE_CLEAR) != 0 ? std::calloc(bytes, 1) : std::malloc(bytes);
+    if (raw == nullptr) return nullptr;
+    auto* m = static_cast<Master*>(raw);
+    m->block = InlineBlock(m);
     m->size = size;
     m->state = 0;
     try {
         std::lock_guard<std::mutex> lock(handlesMutex);
         LiveHandles().insert(&m->block);
     } catch (...) {
-        std::free(m->block);
         std::free(m);
         return nullptr;
     }
@@ -129,7 +137,13 @@ GSHandle BMReallocHandle(GSHandle handle, Int64 size, Int32 flags, Int32 /*reser
     Master* m = MasterOf(handle);
     if (m == nullptr || size < 0 || static_cast<UInt64>(size) > MaxBlock) return nullptr;
     std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 1;
-    auto* grown = static_cast<char*>(std::realloc(m->block, bytes));
+    char* grown = nullptr;
+    if (m->block == InlineBlock(m)) {  // the first block moves out of the master's heap block
+        grown = static_cast<char*>(std::malloc(bytes));
+        if (grown != nullptr && m->size > 0) std::memcpy(grown, m->block, static_cast<std::size_t>(std::min(m->size, size)));
+    } else {
+        grown = static_cast<char*>(std::realloc(m->block, bytes));
+    }
     if (grown == nullptr) return nullptr;  // the handle keeps its old block and contents
     if ((flags & ALLOCATE_CLEAR) != 0 && size > m->size)
         std::memset(grown + m->size, 0, static_cast<std::size_t>(size - m->size));
@@ -148,9 +162,11 @@ void BMKillHandle(GSHandle* handle) {
     if (handle == nullptr) return;
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
-        if (Master* m = MasterOf(*handle)) {
-            LiveHandles().erase(*handle);
-            std::free(m->block);
+        HandleSet& live = LiveHandles();
+        if (auto at = live.find(*handle); at != live.end()) {
+            live.erase(at);
+            auto* m = reinterpret_cast<Master*>(*handle);
+            if (m->block != InlineBlock(m)) std::free(m->block);
             std::free(m);
         }
     }

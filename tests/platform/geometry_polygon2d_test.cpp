@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "platform/geometry/Polygon2DData.hpp"
+#include "platform/geometry/PolygonGrid.hpp"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/polygon_records.h"
 
@@ -540,6 +542,24 @@ TEST(PolygonLibrary, FreeReleasesWorkingStorageAndTheLibraryStaysUsable) {
               NoError);
     ASSERT_EQ(out.GetSize(), 2u);
     EXPECT_NEAR(AreaOf(out[2]), 7, 1e-9);
+}
+
+// Snapping to the grid rounds as llround does (halves away from zero) wherever it is asked:
+// at and next to every half step, for both signs, near and far from the origin, and beyond
+// the range the inline rounding handles itself.
+TEST(PolygonGrid, SnappingRoundsAsLlroundDoes) {
+    const double centres[] = {0.0, 1.0, 123.456, 99999.99, 1e7, 4.5035996e7, 1e9, 1e12};
+    for (const double centre : centres)
+        for (const double sign : {1.0, -1.0})
+            for (int k = -40; k <= 40; ++k) {
+                const double steps = std::round(centre * Geometry::Grid::StepsPerUnit) + k + 0.5;
+                for (double v : {steps / Geometry::Grid::StepsPerUnit, (steps - 0.5) / Geometry::Grid::StepsPerUnit}) {
+                    v *= sign;
+                    for (const double probe : {std::nextafter(v, -1e300), v, std::nextafter(v, 1e300)})
+                        ASSERT_EQ(Geometry::Grid::Snap(probe), std::llround(probe * Geometry::Grid::StepsPerUnit))
+                            << probe;
+                }
+            }
 }
 
 }  // namespace
