@@ -243,19 +243,6 @@ GSErrCode BuildRecord(const std::vector<Contour>& contours, Polygon2DData* poly)
     return NoError;
 }
 
-void Reverse(Contour& c) {
-    std::size_t m = c.pts.size();
-    if (m < 2) return;
-    Contour r;
-    r.pts.resize(m);
-    r.sweeps.resize(m);
-    for (std::size_t j = 0; j < m; ++j) {
-        r.pts[j] = c.pts[(m - j) % m];
-        r.sweeps[j] = -c.sweeps[m - j - 1];
-    }
-    c = std::move(r);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Flattening and restoring arcs
 
@@ -1348,9 +1335,29 @@ GSErrCode OrientPolygon2DData(Polygon2DData* poly, Int32* reversedContours, doub
         total += k == 1 ? std::fabs(a) : -std::fabs(a);
     }
     if (!wrong.empty()) {
-        std::vector<Contour> contours = ReadContours(*poly);
-        for (Int32 k : wrong) Reverse(contours[static_cast<std::size_t>(k - 1)]);
-        WriteArrays(contours, poly);  // same counts, same sizes
+        // Reversed in place, every arc entry kept: an entry on an edge of no length or with a
+        // sweep too small to bend it is still the caller's, and must not be left behind on
+        // whichever edge comes to start at its old index.
+        Coord2D* coords = Coords(*poly);
+        const UInt32* ends = ContourEnds(*poly);
+        PolyArc* arcs = poly->nArcs > 0 ? Arcs(*poly) : nullptr;
+        for (Int32 k : wrong) {
+            const UInt32 first = ends[k - 1] + 1, last = ends[k];  // the first vertex and its repeat stay
+            std::reverse(coords + first + 1, coords + last);
+            for (Int32 a = 1; arcs && a <= poly->nArcs; ++a) {
+                PolyArc& arc = arcs[a];
+                const UInt32 from = static_cast<UInt32>(arc.begIndex);
+                if (from < first || from >= last) continue;
+                // The edge from..from+1 now runs the other way, from the vertex that was at from+1.
+                arc.begIndex = static_cast<Int32>(first + last - 1 - from);
+                arc.endIndex = arc.begIndex + 1;
+                arc.arcAngle = -arc.arcAngle;
+            }
+        }
+        // Readers of the record take its arcs in coordinate order.
+        if (arcs)
+            std::sort(arcs + 1, arcs + poly->nArcs + 1,
+                      [](const PolyArc& l, const PolyArc& r) { return l.begIndex < r.begIndex; });
     }
     poly->status &= ~Polygon2DStatus_Unoriented;
     if (reversedContours) *reversedContours = static_cast<Int32>(wrong.size());

@@ -90,6 +90,39 @@ TEST(PolygonRecord, OrientTurnsOutlineCounterClockwiseAndHolesClockwiseKeepingAr
     EXPECT_EQ(reversed, 0);
 }
 
+TEST(PolygonRecord, OrientMovesAnArcEntryOnAnEdgeOfNoLengthWithItsEdge) {
+    // A clockwise outline with repeated vertices. The half-turn entry sits on the edge of no
+    // length from coordinate 2 to 3 and bends nothing; reversed, it must stay on that edge,
+    // not bend the edge that comes to start at coordinate 2.
+    Geometry::Polygon2DData rec = MakeRecord({{
+        {31.75, 31.75},
+        {0, -32, Pi},
+        {0, -32},
+        {0, -32},
+        {-32, -31.5},
+        {0.75, 0.75},
+        {0.75, 0.75},
+        {0.75, 0.75},
+        {0.75, 0.75},
+        {-31, -28},
+    }});
+    ASSERT_EQ(Geometry::CheckPolygon2DData(rec), NoError);
+    Int32 reversed = 0;
+    ASSERT_EQ(Geometry::OrientPolygon2DData(&rec, &reversed, nullptr, nullptr), NoError);
+    EXPECT_EQ(reversed, 1);
+    EXPECT_EQ(Geometry::CheckPolygon2DData(rec), NoError);
+    // Reversed, the contour runs 1, 10, 9, ... 2: the edge 3->2 now starts at coordinate 9.
+    ASSERT_EQ(rec.nArcs, 1);
+    const Geometry::PolyArc& arc = Geometry::Arcs(rec)[1];
+    EXPECT_EQ(arc.begIndex, 9);
+    EXPECT_EQ(arc.endIndex, 10);
+    EXPECT_DOUBLE_EQ(arc.arcAngle, -Pi);
+    for (Int32 i : {9, 10}) {
+        EXPECT_EQ(Geometry::Coords(rec)[i].x, 0) << i;
+        EXPECT_EQ(Geometry::Coords(rec)[i].y, -32) << i;
+    }
+}
+
 TEST(PolygonRecord, BoundBoxHoldsTheBulgeOfAnArc) {
     // Half disc: diameter (-1,0)->(1,0), then the counter-clockwise arc back over the top.
     Geometry::Polygon2DData rec = MakeRecord({{{-1, 0}, {1, 0, Pi}}});
