@@ -55,15 +55,24 @@ std::vector<std::uint8_t> guid_bytes(const std::vector<const Element*>& elements
 
 std::vector<const Element*> openings_of(const ElementStore& store, const GS::Guid& wall, std::int32_t type) {
     std::vector<const Element*> out;
-    for (const GS::Guid& g : store.owned(wall))
+    for (const GS::Guid& g : store.owned_by(wall))
         if (const Element* e = store.find(g); e && e->type == type) out.push_back(e);
     std::sort(out.begin(), out.end(), [](const Element* a, const Element* b) { return a->index < b->index; });
     return out;
 }
 
 bool has_memo(const ElementStore& store, const Element& e) {
-    return !e.memo.empty() || (e.type == kWallType && !store.owned(e.guid).empty());
+    return !e.memo.empty() || (e.type == kWallType && !store.owned_by(e.guid).empty());
 }
+
+namespace {
+// Whether the wall has an opening of the type, without listing them.
+bool has_opening(const ElementStore& store, const GS::Guid& wall, std::int32_t type) {
+    for (const GS::Guid& g : store.owned_by(wall))
+        if (const Element* e = store.find(g); e && e->type == type) return true;
+    return false;
+}
+}  // namespace
 
 void fill_record(const ElementStore& m, const Element& e, void* record) {
     auto* bytes = static_cast<unsigned char*>(record);
@@ -74,8 +83,8 @@ void fill_record(const ElementStore& m, const Element& e, void* record) {
     api::set<std::int16_t>(bytes, lh::Layer, std::int16_t(e.layer));
     api::set<std::uint8_t>(bytes, lh::HasMemo, has_memo(m, e) ? 1 : 0);
     if (e.type == kWallType) {
-        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag1, openings_of(m, e.guid, kWindowType).empty() ? 0 : 1);
-        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag2, openings_of(m, e.guid, kDoorType).empty() ? 0 : 1);
+        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag1, has_opening(m, e.guid, kWindowType) ? 1 : 0);
+        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag2, has_opening(m, e.guid, kDoorType) ? 1 : 0);
     }
     if (is_opening(e.type)) api::set<GS::Guid>(bytes, api::rec::element::OpeningOwner, e.owner);
 }
