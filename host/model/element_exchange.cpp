@@ -66,11 +66,16 @@ bool has_memo(const ElementStore& store, const Element& e) {
 }
 
 namespace {
-// Whether the wall has an opening of the type, without listing them.
-bool has_opening(const ElementStore& store, const GS::Guid& wall, std::int32_t type) {
-    for (const GS::Guid& g : store.owned_by(wall))
-        if (const Element* e = store.find(g); e && e->type == type) return true;
-    return false;
+// The wall record's flags for having windows and doors, in one pass over its openings.
+void set_opening_flags(const ElementStore& store, const GS::Guid& wall, unsigned char* record) {
+    bool windows = false, doors = false;
+    for (const GS::Guid& g : store.owned_by(wall)) {
+        const Element* e = store.find(g);
+        windows = windows || (e && e->type == kWindowType);
+        doors = doors || (e && e->type == kDoorType);
+    }
+    api::set<std::uint8_t>(record, api::rec::element::WallOpeningFlag1, windows ? 1 : 0);
+    api::set<std::uint8_t>(record, api::rec::element::WallOpeningFlag2, doors ? 1 : 0);
 }
 }  // namespace
 
@@ -82,10 +87,7 @@ void fill_record(const ElementStore& m, const Element& e, void* record) {
     api::set<std::int16_t>(bytes, lh::Story, e.story);
     api::set<std::int16_t>(bytes, lh::Layer, std::int16_t(e.layer));
     api::set<std::uint8_t>(bytes, lh::HasMemo, has_memo(m, e) ? 1 : 0);
-    if (e.type == kWallType) {
-        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag1, has_opening(m, e.guid, kWindowType) ? 1 : 0);
-        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag2, has_opening(m, e.guid, kDoorType) ? 1 : 0);
-    }
+    if (e.type == kWallType) set_opening_flags(m, e.guid, bytes);
     if (is_opening(e.type)) api::set<GS::Guid>(bytes, api::rec::element::OpeningOwner, e.owner);
 }
 
