@@ -55,15 +55,29 @@ std::vector<std::uint8_t> guid_bytes(const std::vector<const Element*>& elements
 
 std::vector<const Element*> openings_of(const ElementStore& store, const GS::Guid& wall, std::int32_t type) {
     std::vector<const Element*> out;
-    for (const GS::Guid& g : store.owned(wall))
+    for (const GS::Guid& g : store.owned_by(wall))
         if (const Element* e = store.find(g); e && e->type == type) out.push_back(e);
     std::sort(out.begin(), out.end(), [](const Element* a, const Element* b) { return a->index < b->index; });
     return out;
 }
 
 bool has_memo(const ElementStore& store, const Element& e) {
-    return !e.memo.empty() || (e.type == kWallType && !store.owned(e.guid).empty());
+    return !e.memo.empty() || (e.type == kWallType && !store.owned_by(e.guid).empty());
 }
+
+namespace {
+// The wall record's flags for having windows and doors, in one pass over its openings.
+void set_opening_flags(const ElementStore& store, const GS::Guid& wall, unsigned char* record) {
+    bool windows = false, doors = false;
+    for (const GS::Guid& g : store.owned_by(wall)) {
+        const Element* e = store.find(g);
+        windows = windows || (e && e->type == kWindowType);
+        doors = doors || (e && e->type == kDoorType);
+    }
+    api::set<std::uint8_t>(record, api::rec::element::WallOpeningFlag1, windows ? 1 : 0);
+    api::set<std::uint8_t>(record, api::rec::element::WallOpeningFlag2, doors ? 1 : 0);
+}
+}  // namespace
 
 void fill_record(const ElementStore& m, const Element& e, void* record) {
     auto* bytes = static_cast<unsigned char*>(record);
@@ -73,10 +87,7 @@ void fill_record(const ElementStore& m, const Element& e, void* record) {
     api::set<std::int16_t>(bytes, lh::Story, e.story);
     api::set<std::int16_t>(bytes, lh::Layer, std::int16_t(e.layer));
     api::set<std::uint8_t>(bytes, lh::HasMemo, has_memo(m, e) ? 1 : 0);
-    if (e.type == kWallType) {
-        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag1, openings_of(m, e.guid, kWindowType).empty() ? 0 : 1);
-        api::set<std::uint8_t>(bytes, api::rec::element::WallOpeningFlag2, openings_of(m, e.guid, kDoorType).empty() ? 0 : 1);
-    }
+    if (e.type == kWallType) set_opening_flags(m, e.guid, bytes);
     if (is_opening(e.type)) api::set<GS::Guid>(bytes, api::rec::element::OpeningOwner, e.owner);
 }
 

@@ -12,10 +12,10 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "api/record.h"
+#include "host/model/guid_index.h"
 #include "platform/gsroot/Guid.hpp"
 
 namespace host {
@@ -100,11 +100,15 @@ public:
     bool set_owner(const GS::Guid& guid, const GS::Guid& owner);
     // The elements an owner has, in the order they were linked.
     std::vector<GS::Guid> owned(const GS::Guid& owner) const;
+    // The same list as the store holds it, for reads that change nothing in the store
+    // meanwhile: no copy.
+    const std::vector<GS::Guid>& owned_by(const GS::Guid& owner) const;
     void clear();
 
     const Element* find(const GS::Guid& guid) const;
     Element* find(const GS::Guid& guid);
     const Element* at(std::int32_t type, std::int32_t index) const;
+    Element* at(std::int32_t type, std::int32_t index);
     // The highest index given to the type (holes counted).
     std::int32_t count(std::int32_t type) const;
     // The GUIDs of the type's elements in index order (every type's with 0, types in order).
@@ -149,14 +153,24 @@ public:
     bool operator==(const ElementStore& o) const;
 
 private:
+    // An owner with the elements linked to it.
+    struct Owned {
+        GS::Guid owner;
+        std::vector<GS::Guid> elements;
+    };
+
     void compact();
+    void link(const GS::Guid& owner, const GS::Guid& guid);
     void unlink(const Element& e);
+    std::uint32_t slot_of(const GS::Guid& guid) const;
+    std::uint32_t owner_of(const GS::Guid& owner) const;  // position in owned_
 
     std::vector<Element> slots_;  // creation order; a removed element leaves a slot of type 0
     std::size_t live_ = 0;
-    std::unordered_map<GS::Guid, std::size_t> by_guid_;  // slot
+    GuidIndex by_guid_;  // slot
     std::map<std::int32_t, std::vector<std::size_t>> by_index_;  // per type: slot + 1 at index - 1; 0 = hole
-    std::unordered_map<GS::Guid, std::vector<GS::Guid>> owned_;  // owner -> its elements
+    std::vector<Owned> owned_;  // the owners that have elements, in no order
+    GuidIndex owner_index_;     // position in owned_
 };
 
 }  // namespace host

@@ -303,7 +303,7 @@ Wall_shape wall_shape(const Model& model, const Element& e, bool with_openings) 
                    std::uint16_t(e.field<std::int16_t>(el::WallMaterial3))};
     if (w.kind == std::int32_t(layout::kWallPolygon)) w.polygon = memo_polygon(e);
     if (!with_openings) return w;
-    for (const GS::Guid& g : model.elements.owned(e.guid)) {
+    for (const GS::Guid& g : model.elements.owned_by(e.guid)) {
         const Element* o = model.element(g);
         if (!o || (o->type != kWindowType && o->type != kDoorType)) continue;
         w.openings.push_back({o->field<double>(el::OpeningDistance), o->field<double>(lo::Width), o->field<double>(el::OpeningSill),

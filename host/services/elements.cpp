@@ -27,8 +27,7 @@ Element* element_of_header(Model& m, const void* header) {
     ElementStore& store = m.current_elements();
     Element* e = nullptr;
     if (!guid.IsNull()) e = store.find(guid);
-    else if (const Element* at = store.at(type, api::get<std::int32_t>(header, lh::Index)))
-        e = store.find(at->guid);
+    else e = store.at(type, api::get<std::int32_t>(header, lh::Index));
     if (e && type != 0 && e->type != type) return nullptr;
     return e;
 }

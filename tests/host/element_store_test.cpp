@@ -1,10 +1,15 @@
 // The element store: indices per type that keep their holes, owners and what they own,
-// and lookups that stay right when removed elements are squeezed out.
+// and lookups that stay right when removed elements are squeezed out; and its flat GUID
+// index against an ordered map, through inserts, removals and tables that grow and wrap.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
+#include <random>
+#include <vector>
 
 #include "host/model/element_store.h"
+#include "host/model/guid_index.h"
 
 namespace {
 
@@ -75,6 +80,48 @@ TEST(ElementStore, AGivenIndexLeavesHolesBeforeItAndIsNeverTakenTwice) {
     EXPECT_TRUE(copy == store);
     copy.remove(numbered(2));
     EXPECT_FALSE(copy == store);
+}
+
+TEST(GuidIndex, AgreesWithAMapThroughInsertsRemovalsAndReassignments) {
+    host::GuidIndex index;
+    std::vector<GS::Guid> keys;        // value -> GUID, as a store holds them
+    std::map<std::uint32_t, bool> in;  // the oracle: which values the index should hold
+    std::mt19937 random(7);
+    auto same = [&](const GS::Guid& g) { return [&keys, g](std::uint32_t v) { return keys[v] == g; }; };
+    for (std::uint32_t n = 0; n < 4000; ++n) {
+        keys.push_back(numbered(n));
+        index.insert(keys.back(), n);
+        in[n] = true;
+        if (random() % 3 == 0) {  // remove one held at random
+            const std::uint32_t v = random() % (n + 1);
+            EXPECT_EQ(index.erase(keys[v], same(keys[v])), in[v]) << v;
+            in[v] = false;
+        }
+    }
+    // Values move, as list positions do when one is filled from the end.
+    for (std::uint32_t v = 0; v < 4000; v += 5) {
+        EXPECT_EQ(index.reassign(keys[v], same(keys[v]), v), in[v]) << v;
+    }
+    std::size_t held = 0;
+    for (std::uint32_t v = 0; v < 4000; ++v) {
+        EXPECT_EQ(index.find(keys[v], same(keys[v])), in[v] ? v : host::GuidIndex::npos) << v;
+        held += in[v] ? 1 : 0;
+    }
+    EXPECT_EQ(index.size(), held);
+    EXPECT_EQ(index.find(numbered(99999), same(numbered(99999))), host::GuidIndex::npos);
+
+    // A copy is a snapshot: removals from the original leave it whole.
+    const host::GuidIndex copy = index;
+    for (std::uint32_t v = 0; v < 4000; ++v) {
+        if (in[v]) {
+            EXPECT_TRUE(index.erase(keys[v], same(keys[v]))) << v;
+        }
+    }
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_EQ(index.find(keys[3], same(keys[3])), host::GuidIndex::npos);
+    EXPECT_EQ(copy.size(), held);
+    for (std::uint32_t v = 0; v < 4000; ++v)
+        EXPECT_EQ(copy.find(keys[v], same(keys[v])), in[v] ? v : host::GuidIndex::npos) << v;
 }
 
 }  // namespace
