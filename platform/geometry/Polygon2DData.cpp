@@ -341,7 +341,8 @@ Int32 FlattenArc(const Coord2D& p, const Coord2D& q, double s, At at) {
 // Flattens a contour of m vertices (point(i), sweep(i) of the edge from i) into a closed
 // ring turning the wanted way, registering its arcs in the index.
 template <typename Point, typename Sweep>
-void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise, BRing& ring, ArcIndex& index) {
+void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise, BRing& ring, ArcIndex& index,
+                 bool orient = true) {
     ring.clear();
     ring.reserve(m + 1);
     double twice = 0.0;  // twice the signed area of the flattened ring, about its first point
@@ -373,7 +374,7 @@ void FlattenRing(std::size_t m, Point point, Sweep sweep, bool counterClockwise,
     }
     if (ring.empty()) return;
     push(ring.front().x(), ring.front().y());
-    if ((twice > 0) != counterClockwise && twice != 0) std::reverse(ring.begin(), ring.end());
+    if (orient && (twice > 0) != counterClockwise && twice != 0) std::reverse(ring.begin(), ring.end());
 }
 
 // FlattenRing for a contour of m >= 1 straight edges: the same ring, written in place.
@@ -395,10 +396,11 @@ void FlattenStraightRing(std::size_t m, Point point, bool counterClockwise, BRin
     if ((twice > 0) != counterClockwise && twice != 0) std::reverse(ring.begin(), ring.end());
 }
 
-void FlattenInto(const Contour& c, BRing& ring, ArcIndex& index, bool counterClockwise = true) {
+// orient false keeps the contour's own order.
+void FlattenInto(const Contour& c, BRing& ring, ArcIndex& index, bool counterClockwise = true, bool orient = true) {
     FlattenRing(
         c.pts.size(), [&c](std::size_t i) -> const Coord2D& { return c.pts[i]; },
-        [&c](std::size_t i) { return c.sweeps[i]; }, counterClockwise, ring, index);
+        [&c](std::size_t i) { return c.sweeps[i]; }, counterClockwise, ring, index, orient);
 }
 
 // A contour encloses something when it has three vertices, or two joined by an arc.
@@ -1503,11 +1505,43 @@ GSErrCode OffsetPolygon2DDataEdge(const Polygon2DData& poly, Int32 edgeIndex, do
         }
         band.sweeps.assign(band.pts.size(), 0.0);
     }
+    // The band shares the edge with the region; for an arc that is a run of a thousand chords,
+    // each a common edge that Clipper would answer with a ring of its own and then join them
+    // pairwise. So the edge is replaced by the band's other sides instead: in the region's
+    // turning sense (region to the left) that detour adds the band's winding on the outer side
+    // and takes it away on the inner, and positive winding fills region ∪ band or region − band.
+    Contour moved;
+    for (std::size_t v = 0; v < m; ++v) {
+        moved.pts.push_back(c.pts[v]);
+        if (v != i) {
+            moved.sweeps.push_back(c.sweeps[v]);
+            continue;
+        }
+        // band: A, B, then back to A; walked backwards from A it ends at B.
+        const std::size_t nb = band.pts.size();
+        for (std::size_t j = nb - 1; j >= 2; --j) {
+            moved.sweeps.push_back(-band.sweeps[j]);
+            moved.pts.push_back(band.pts[j]);
+        }
+        moved.sweeps.push_back(-band.sweeps[1]);
+    }
     Workspace& w = Work();
-    ToBoost(contours, w.a, w.index);
-    ToBoost({band}, w.b, w.index);
+    BMulti rings;  // every ring as filled by its winding: outline counter-clockwise, holes clockwise
+    for (std::size_t j = 0; j < contours.size(); ++j) {
+        if (j != static_cast<std::size_t>(k - 1) && !Encloses(contours[j])) continue;
+        rings.emplace_back();
+        BRing& ring = rings.back().outer();
+        if (j != static_cast<std::size_t>(k - 1)) {
+            FlattenInto(contours[j], ring, w.index, j == 0);
+            continue;
+        }
+        // The detour may cross the contour, so its own area does not tell its turning sense:
+        // the contour's does.
+        FlattenInto(moved, ring, w.index, true, false);
+        if ((SignedArea(c) > 0) != (k == 1)) std::reverse(ring.begin(), ring.end());
+    }
     try {
-        if (!w.overlay.Run(distance > 0 ? Op::Difference : Op::Union, w.a, w.b, w.out, nullptr)) return ErrParam;
+        if (!w.overlay.Run(Op::Union, rings, BPolygon(), w.out, nullptr, ClipperLib::pftPositive)) return ErrParam;
     } catch (const std::exception&) {
         return ErrParam;
     }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -539,6 +543,60 @@ TEST(PolygonOffsetEdge, AnArcEdgeStaysConcentric) {
     EXPECT_NEAR(AreaOf(out[1]), Pi / 2, 1e-9);
     ASSERT_EQ(out[1].nArcs, 1);
     EXPECT_DOUBLE_EQ(std::fabs(Geometry::Arcs(out[1])[1].arcAngle), Pi);
+}
+
+// An edge offset on a thread of its own, so that a call that overruns its bound fails the test
+// at the bound; the overrunning call is left to finish on that thread with its own copies.
+struct TimedOffset {
+    GSErrCode err = NoError;
+    GS::VAArray<Geometry::Polygon2DData> out{50};
+};
+std::shared_ptr<TimedOffset> OffsetWithin(double seconds, const Geometry::Polygon2DData& rec, Int32 edge, double d) {
+    auto run = std::make_shared<TimedOffset>();
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    std::thread([run, done, rec, edge, d] {
+        run->err = Geometry::OffsetPolygon2DDataEdge(rec, edge, d, &run->out);
+        done->set_value();
+    }).detach();
+    if (ended.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready) return nullptr;
+    return run;
+}
+
+TEST(PolygonOffsetEdge, AHalfTurnArcMovedOutAnswersPromptlyWithItsBand) {
+    // Triangles of half-turn arcs, edge 1 moved out: the result is the region with the half
+    // ring between the arc and its moved copy added, the moved arc an arc again. The arc is
+    // flattened into some thousand chords; the call must still answer well within the bound.
+    struct Case {
+        const char* what;
+        Contour poly;
+        double d;
+        Int32 halfTurns;  // arcs of the result: the untouched ones and the moved one
+    };
+    const Case cases[] = {
+        {"two arcs and a straight side", {{31.75, -15.75, Pi}, {31.5, 31.75, Pi}, {31.75, 11.5}}, -8, 2},
+        {"three arcs", {{31.75, 31.75, Pi}, {-23, 31.75, Pi}, {31.75, -3, Pi}}, -7, 3},
+        {"three arcs, the arc moved in", {{31.75, 31.75, Pi}, {-23, 31.75, Pi}, {31.75, -3, Pi}}, 8, 3},
+    };
+    for (const Case& c : cases) {
+        const Geometry::Polygon2DData rec = MakeRecord({c.poly});
+        const double r = std::hypot(c.poly[1].x - c.poly[0].x, c.poly[1].y - c.poly[0].y) / 2, r2 = r - c.d;
+        const std::shared_ptr<TimedOffset> run = OffsetWithin(2.0, rec, 1, c.d);
+        ASSERT_TRUE(run) << c.what << ": no answer within 2 s";
+        ASSERT_EQ(run->err, NoError) << c.what;
+        ASSERT_EQ(run->out.GetSize(), 1u) << c.what;
+        const Geometry::Polygon2DData& got = run->out[1];
+        EXPECT_EQ(Geometry::CheckPolygon2DData(got), NoError) << c.what;
+        EXPECT_EQ(got.nContours, 1) << c.what;
+        EXPECT_NEAR(AreaOf(got), AreaOf(rec) + Pi / 2 * (r2 * r2 - r * r), 1e-6) << c.what;
+        ASSERT_EQ(got.nArcs, c.halfTurns) << c.what;
+        for (Int32 a = 1; a <= got.nArcs; ++a) EXPECT_NEAR(std::fabs(Geometry::Arcs(got)[a].arcAngle), Pi, 1e-9) << c.what;
+    }
+    // Moved in by more than its radius of about 27.4, the arc would pass through its centre.
+    const std::shared_ptr<TimedOffset> through = OffsetWithin(2.0, MakeRecord({cases[1].poly}), 1, 30);
+    ASSERT_TRUE(through);
+    EXPECT_EQ(through->err, ErrParam);
+    EXPECT_EQ(through->out.GetSize(), 0u);
 }
 
 TEST(PolygonOffsetEdge, ABandAgainstAStraightRunLeavesANotchNotAHoleOnTheEdge) {
