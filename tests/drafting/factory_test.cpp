@@ -6,9 +6,11 @@
 #include "elements/drafting/arc.h"
 #include "elements/drafting/detail.h"
 #include "elements/drafting/dimension.h"
+#include "elements/drafting/drawings.h"
 #include "elements/drafting/hatch.h"
 #include "elements/drafting/label.h"
 #include "elements/drafting/lines.h"
+#include "elements/drafting/paths.h"
 #include "elements/drafting/text.h"
 #include "tests/drafting/drafting_fixture.h"
 
@@ -29,7 +31,8 @@ TEST_F(Factory, EachDraftingTypeGetsItsClass) {
         {14, typeid(Archi_dimension_angle)}, {15, typeid(Archi_text)},            {16, typeid(Archi_label)},
         {18, typeid(Archi_hatch)},          {19, typeid(Archi_line)},            {21, typeid(Archi_arc)},
         {22, typeid(Archi_circle)},         {24, typeid(Archi_hotspot)},         {26, typeid(Archi_camera)},
-        {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)}};
+        {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)},          {20, typeid(Archi_polyline)},
+        {23, typeid(Archi_spline)},         {30, typeid(Archi_placed_drawing)},  {35, typeid(Archi_worksheet)}};
     for (const factory_case& c : cases) {
         host_record r;
         r.set(api::rec::header::Type, c.type);

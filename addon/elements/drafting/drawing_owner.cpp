@@ -1,0 +1,74 @@
+// Details and worksheets: the writes with or without boundary, alone or with the marker
+// object, and the id of the drawing database they own.
+#include "elements/drafting/drawing_owner.h"
+
+#include <cstring>
+
+namespace Archi_frame {
+
+namespace dbi = api::rec::database_info;
+
+Archi_drawing_owner::Archi_drawing_owner(std::uint32_t type, std::int32_t database_kind)
+    : Archi_record_element(type), database_kind_(database_kind) {}
+
+Archi_drawing_owner::Archi_drawing_owner(std::int32_t database_kind, const host_record& record,
+                                         Archi_drawing* drawing, const host_pick* pick)
+    : Archi_record_element(record, drawing, pick), database_kind_(database_kind) {}
+
+Archi_drawing_owner::Archi_drawing_owner(const Archi_drawing_owner& other)
+    : Archi_memo(), Archi_record_element(other), Archi_polygon_memo(), database_kind_(other.database_kind_) {}
+
+bool Archi_drawing_owner::passes_memo() const { return field<std::int32_t>(dt::PolygonCounts) >= 1; }
+
+bool Archi_drawing_owner::store(const host_record* template_record, host_memo* memo) {
+    if (!passes_memo()) {
+        host_header h = header();
+        h.set(api::rec::header::HasMemo, std::uint8_t(0));
+        set_header(h);
+    }
+    return Archi_record_element::store(template_record, memo);
+}
+
+// ---- memo ----
+
+memo_rules Archi_drawing_owner::rules() {
+    return {*this, *this, [this] { return has_polygon(); }, [this](host_memo& m) { return Archi_polygon_memo::read_memo(api::at(record_.data(), dt::PolygonCounts), m); }};
+}
+
+bool Archi_drawing_owner::load_memo() { return rules().load(); }
+bool Archi_drawing_owner::reload_memo() { return rules().reload(); }
+bool Archi_drawing_owner::read_memo_from_host() { return rules().read_from_host(); }
+
+bool Archi_drawing_owner::write_memo_to_host(host_memo& memo) {
+    if (!load_memo()) return false;
+    memo = host_memo{};
+    return Archi_polygon_memo::write_memo(api::at(record_.data(), dt::PolygonCounts), memo, false, false);
+}
+
+// ---- drawing database ----
+
+void Archi_drawing_owner::database_info(database_info_record& out) const {
+    out = database_info_record{};
+    out.set(dbi::Type, database_kind_);
+    std::memcpy(api::at(out.data(), dbi::Id), api::at(record_.data(), dt::DatabaseId), dbi::IdSize);
+}
+
+bool Archi_drawing_owner::shows_database(const database_info_record& info) const {
+    return info.get<std::uint16_t>(dbi::IdPart16) == field<std::uint16_t>(dt::DatabaseIdPart16) &&
+           info.get<std::int32_t>(dbi::Number) == field<std::int32_t>(dt::DatabaseNumber);
+}
+
+bool Archi_drawing_owner::create_with_marker(Archi_drawing* drawing, const host_record& marker_record,
+                                             const host_memo* marker_memo) {
+    host_memo memo;
+    if (!obtain_memo(memo)) return false;
+    host_record record;
+    put_part(record, record_);
+    const bool ok = Archi_element::create_with_marker(record, passes_memo() ? &memo : nullptr, drawing,
+                                                      &marker_record, marker_memo, nullptr, nullptr);
+    take_part(record, record_);
+    dispose_memo(memo);
+    return ok;
+}
+
+}  // namespace Archi_frame

@@ -1,0 +1,201 @@
+// Placed drawings and worksheets: the drawing link as the host answers it, and the refused
+// ask; the record-only writes of a placed drawing; its outline in the source's coordinates;
+// a worksheet with its marker owning a drawing database that goes with it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "elements/drafting/drawings.h"
+#include "platform/gsroot/GSMemory.hpp"
+#include "platform/io/Location.hpp"
+#include "tests/drafting/drafting_fixture.h"
+
+namespace {
+
+using namespace drafting_test;
+namespace mm = api::rec::memo;
+namespace pd = api::rec::drafting::placed_drawing;
+namespace dl = api::rec::drafting::drawing_link;
+namespace ws = api::rec::drafting::worksheet;
+namespace dbi = api::rec::database_info;
+
+class Drawings : public Drafting_host {
+protected:
+    // A placed drawing in the plan with the outline in the host.
+    std::unique_ptr<Archi_placed_drawing> placed(const Archi_polygon& outline) {
+        auto d = std::make_unique<Archi_placed_drawing>();
+        d->set_polygon(outline);
+        EXPECT_TRUE(d->load_memo()) << "an unplaced drawing holding an outline counts as loaded";
+        EXPECT_TRUE(d->replace(&plan()));
+        EXPECT_FALSE(in_host(d->guid())->memo.count(mm::Coords)) << "a replace sends the record alone";
+        EXPECT_TRUE(d->change_with_memo());
+        EXPECT_TRUE(in_host(d->guid())->memo.count(mm::Coords));
+        return d;
+    }
+    ::host::DrawingLink& link_of(const Archi_element& d) { return model().drawing_links[d.guid()]; }
+    const ::host::View* drawing_database(std::int32_t type, std::int32_t number) {
+        for (const ::host::View& v : model().databases)
+            if (v.type == type && std::int32_t(v.number) == number) return &v;
+        return nullptr;
+    }
+};
+
+void set_text(Archi_placed_drawing& d, std::size_t at, const char* text) {
+    std::memcpy(api::at(d.record_block().data(), at), text, std::strlen(text) + 1);
+}
+
+TEST_F(Drawings, TheLinkAnswersWhatTheHostKeepsForTheDrawing) {
+    auto d = placed(rectangle(0, 0, 2, 1));
+    const API_Guid source = API_Guid::Generate();
+    ::host::DrawingLink& link = link_of(*d);
+    link.value1 = 3;
+    link.source = source;
+    link.location = "/projects/site/Detail 4.pln";
+    link.text1 = "Detail 4";
+    link.text2 = "1:20";
+    link.value2 = 17;
+    link.flag = true;
+    link.block = {1, 2, 3, 4};
+
+    EXPECT_EQ(d->link_guid(), source);
+    EXPECT_EQ(d->link_value_1(), 3);
+    EXPECT_EQ(d->link_value_2(), 17);
+    EXPECT_TRUE(d->link_flag());
+    EXPECT_EQ(d->source_path(), "\\projects\\site\\Detail 4.pln");
+    std::unique_ptr<IO::Location> location = d->link_location();
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->NativePathText(), link.location) << "the caller owns it";
+
+    set_text(*d, pd::Text1, "Own title");
+    set_text(*d, pd::Text2, "Own scale");
+    d->record_block().set<std::int32_t>(pd::Text1Mode, 0);
+    d->record_block().set<std::int32_t>(pd::Text2Mode, pd::OwnText);
+    EXPECT_EQ(d->text_1(), "Detail 4") << "the link's text";
+    EXPECT_EQ(d->text_2(), "Own scale") << "mode 2: the drawing's own text, though the link has one";
+}
+
+TEST_F(Drawings, WithoutALinkEveryLinkMemberGivesItsFailureValue) {
+    auto d = placed(rectangle(0, 0, 2, 1));
+    set_text(*d, pd::Text1, "Own title");
+    EXPECT_TRUE(d->link_guid().IsNull());
+    EXPECT_EQ(d->link_value_1(), 0);
+    EXPECT_EQ(d->link_value_2(), 0);
+    EXPECT_FALSE(d->link_flag());
+    EXPECT_EQ(d->link_location(), nullptr);
+    EXPECT_EQ(d->source_path(), "");
+    EXPECT_EQ(d->text_1(), "Own title") << "the drawing's own text";
+
+    link_of(*d).text1 = "Linked";
+    EXPECT_TRUE(d->remove());
+    EXPECT_TRUE(model().drawing_links.empty()) << "the link goes with the drawing";
+}
+
+TEST_F(Drawings, ARefusedAskLeavesNothingOfAnEarlierAnswer) {
+    // The host leaves the record as it was when it refuses; an answer still there would be
+    // taken for this one and its allocations released a second time.
+    auto with_link = placed(rectangle(0, 0, 2, 1));
+    ::host::DrawingLink& link = link_of(*with_link);
+    link.value1 = 4;
+    link.location = "/projects/site/Plan.pln";
+    link.block = {9, 9};
+    auto without = placed(rectangle(0, 0, 1, 1));
+
+    Archi_drawing_link answer;
+    ASSERT_TRUE(answer.fetch(with_link->guid()));
+    ASSERT_NE(answer.record().get<IO::Location*>(dl::Location), nullptr);
+    ASSERT_NE(answer.record().get<GSPtr>(dl::PointerBlock), nullptr);
+    EXPECT_FALSE(answer.fetch(without->guid()));
+    EXPECT_EQ(answer.record().get<IO::Location*>(dl::Location), nullptr);
+    EXPECT_EQ(answer.record().get<GSPtr>(dl::PointerBlock), nullptr);
+    EXPECT_EQ(answer.record().get<std::int32_t>(dl::Value1), 0);
+    EXPECT_EQ(answer.take_location(), nullptr);
+    EXPECT_FALSE(answer.fetch(API_Guid::Generate())) << "no such element";
+}
+
+TEST_F(Drawings, LinkTextsAndPathsStayWithinTheirFields) {
+    auto d = placed(rectangle(0, 0, 2, 1));
+    ::host::DrawingLink& link = link_of(*d);
+    link.text1 = std::string(400, 'T');
+    link.location = "/" + std::string(300, 'p');
+    EXPECT_EQ(d->text_1(), std::string(255, 'T'));
+    EXPECT_EQ(d->source_path(), "") << "longer than the host's path string";
+    std::memset(api::at(d->record_block().data(), pd::Text2), 'o', pd::TextSize);
+    d->record_block().set<std::int32_t>(pd::Text2Mode, pd::OwnText);
+    EXPECT_EQ(d->text_2(), std::string(255, 'o')) << "an own text without its terminator";
+}
+
+TEST_F(Drawings, AStoreSendsTheRecordAloneAndTheHostKeepsTheOutline) {
+    auto d = placed(rectangle(0, 0, 2, 1));
+    const std::vector<std::uint8_t> outline = in_host(d->guid())->memo.at(mm::Coords);
+    ASSERT_TRUE(d->has_memo());
+    host_memo given;
+    ASSERT_TRUE(allocate_memo_part(given, mm::Text, 4));
+    d->set_pen_1(test_attribute(attribute_type::pen, 9));
+    EXPECT_TRUE(d->store(nullptr, &given)) << "a drawing with an outline can be stored";
+    dispose_memo(given);
+    EXPECT_EQ(in_host(d->guid())->field<std::int16_t>(pd::Pen), 9);
+    EXPECT_FALSE(in_host(d->guid())->memo.count(mm::Text)) << "the caller's memo is not passed on";
+    EXPECT_EQ(in_host(d->guid())->memo.at(mm::Coords), outline);
+    ASSERT_TRUE(d->refresh());
+    EXPECT_TRUE(d->has_memo()) << "the host's header declares the outline it kept";
+    EXPECT_TRUE(d->store()) << "and the next store goes through too";
+}
+
+TEST_F(Drawings, TheOutlineMapsBackIntoTheSource) {
+    Archi_placed_drawing d(host_record{}, &plan(), nullptr);
+    d.record_block().set<double>(pd::Scale1, 2.0);
+    d.record_block().set<double>(pd::Scale2, 5.0);
+    d.record_block().set<double>(pd::ReferencePoint, 10.0);
+    Archi_polygon outline;
+    for (auto [x, y] : {std::pair{12.0, 4.0}, {14.0, 4.0}, {14.0, 6.0}}) outline.add_vertex(Archi_point(x, y, 3.0));
+    d.set_polygon(outline);
+    const Archi_polygon source = d.source_polygon();
+    ASSERT_EQ(source.vertex_count(), 3);
+    EXPECT_NEAR(source.vertex(0).x(), 0.2, 1e-12);
+    EXPECT_NEAR(source.vertex(0).y(), 0.4, 1e-12);
+    EXPECT_EQ(source.vertex(0).z(), 0.0);
+
+    Archi_placed_drawing empty(host_record{}, &plan(), nullptr);
+    EXPECT_EQ(empty.source_polygon().vertex_count(), 0);
+}
+
+TEST_F(Drawings, AWorksheetCreatedWithItsMarkerOwnsADrawingThatGoesWithIt) {
+    Archi_worksheet sheet;
+    sheet.set_polygon(rectangle(0, 0, 5, 3));
+    host_record marker;
+    marker.set(api::rec::header::Type, element_type::object);
+    ASSERT_TRUE(sheet.create_with_marker(&plan(), marker, nullptr));
+    ASSERT_TRUE(sheet.is_placed());
+    EXPECT_EQ(count_of_type(element_type::object), 1u);
+    const ::host::View* drawing = drawing_database(ws::DrawingDatabase, sheet.database_number());
+    ASSERT_NE(drawing, nullptr) << "a worksheet drawing of its own";
+    database_info_record info;
+    sheet.database_info(info);
+    EXPECT_EQ(info.get<std::int32_t>(dbi::Type), ws::DrawingDatabase);
+    EXPECT_TRUE(sheet.shows_database(info));
+    EXPECT_TRUE(in_host(sheet.guid())->memo.count(mm::Coords)) << "the boundary went with it";
+
+    ASSERT_TRUE(sheet.remove());
+    EXPECT_EQ(drawing_database(ws::DrawingDatabase, info.get<std::int32_t>(dbi::Number)), nullptr);
+}
+
+TEST_F(Drawings, AWorksheetWithoutBoundaryCoordinatesIsWrittenWithoutAMemo) {
+    Archi_worksheet sheet;
+    sheet.set_polygon(rectangle(0, 0, 5, 3));
+    ASSERT_TRUE(sheet.replace(&plan()));
+    ASSERT_EQ(sheet.record().get<std::int32_t>(ws::PolygonCounts), 5) << "four corners and the closing one";
+    ASSERT_TRUE(in_host(sheet.guid())->memo.count(mm::Coords));
+
+    Archi_worksheet marker_only(sheet);
+    marker_only.record_block().set<std::int32_t>(ws::PolygonCounts, 0);
+    host_memo given;
+    ASSERT_TRUE(allocate_memo_part(given, mm::Text, 2));
+    marker_only.set_pen_1(test_attribute(attribute_type::pen, 4));
+    EXPECT_TRUE(marker_only.store(nullptr, &given));
+    dispose_memo(given);
+    EXPECT_EQ(in_host(sheet.guid())->field<std::int16_t>(ws::Pen), 4);
+    EXPECT_FALSE(in_host(sheet.guid())->memo.count(mm::Text));
+}
+
+}  // namespace
