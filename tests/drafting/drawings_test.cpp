@@ -7,6 +7,7 @@
 #include <string>
 
 #include "elements/drafting/drawings.h"
+#include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
 #include "tests/drafting/drafting_fixture.h"
@@ -40,6 +41,17 @@ protected:
         return nullptr;
     }
 };
+
+const char* marker_project = R"({
+  "stavework_project": 1,
+  "layers": [{"index": 1, "name": "ArchiCAD Layer"}],
+  "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"}],
+  "library": [
+    {"name": "Tarnwick Wall Frame Marker", "a": 1.0, "b": 1.0,
+     "unique_id": "{6A4E1F0C-0008-4C1D-9E10-00000000F008}-{00000000-0000-0000-0000-000000000001}",
+     "parameters": [{"name": "GS_ShowDetName", "type": "boolean", "default": 1}]}
+  ]
+})";
 
 void set_text(Archi_placed_drawing& d, std::size_t at, const char* text) {
     std::memcpy(api::at(d.record_block().data(), at), text, std::strlen(text) + 1);
@@ -178,6 +190,49 @@ TEST_F(Drawings, AWorksheetCreatedWithItsMarkerOwnsADrawingThatGoesWithIt) {
 
     ASSERT_TRUE(sheet.remove());
     EXPECT_EQ(drawing_database(ws::DrawingDatabase, info.get<std::int32_t>(dbi::Number)), nullptr);
+}
+
+TEST_F(Drawings, AWorksheetTakesItsMarkerObjectsParametersAndReleasesTheirMemo) {
+    open(marker_project);
+    std::unique_ptr<Archi_lib_part> part = Archi_lib_part::create_from_name("Tarnwick Wall Frame Marker");
+    Archi_object* marker = Archi_object::as_object(part.get());
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(marker->load_memo()) << "the part's default parameters";
+    Archi_worksheet sheet;
+    sheet.set_polygon(rectangle(0, 0, 5, 3));
+    const Int64 handles = BMLiveHandleCount();
+    ASSERT_TRUE(sheet.create_with_marker(&plan(), *marker));
+    EXPECT_EQ(BMLiveHandleCount(), handles) << "the marker's memo is released after the call";
+    EXPECT_NE(drawing_database(ws::DrawingDatabase, sheet.database_number()), nullptr);
+
+    const ::host::Element* placed_marker = nullptr;
+    for (const ::host::Element& e : model().elements)
+        if (e.type == element_type::object) placed_marker = &e;
+    ASSERT_NE(placed_marker, nullptr);
+    EXPECT_TRUE(placed_marker->memo.count(mm::Params)) << "the marker carries its parameters";
+    EXPECT_TRUE(model().element_links.count({sheet.guid(), placed_marker->guid}));
+}
+
+TEST_F(Drawings, TheLinkedObjectIsTheObjectOfItsIndexOrNone) {
+    register_element_factory(element_type::object, &Archi_object::create_from_element);
+    host_record object;
+    object.set(api::rec::header::Type, element_type::object);
+    Archi_worksheet sheet;
+    ASSERT_TRUE(sheet.create_with_marker(&plan(), object, nullptr));
+    std::int32_t object_index = 0;
+    for (const ::host::Element& e : model().elements)
+        if (e.type == element_type::object) object_index = e.index;
+    ASSERT_GE(object_index, 1);
+
+    Archi_placed_drawing d(host_record{}, &plan(), nullptr);
+    for (std::int32_t index : {0, -3, object_index + 5}) {
+        d.record_block().set<std::int32_t>(pd::LinkedObject, index);
+        EXPECT_EQ(d.linked_object(), nullptr) << index;
+    }
+    d.record_block().set<std::int32_t>(pd::LinkedObject, object_index);
+    std::unique_ptr<Archi_object> linked = d.linked_object();
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->index(), object_index);
 }
 
 TEST_F(Drawings, AWorksheetWithoutBoundaryCoordinatesIsWrittenWithoutAMemo) {

@@ -1,11 +1,15 @@
 // Placed drawings: the record-only writes, the drawing link and the outline in the
-// source's coordinates. Worksheets: their factory entry.
+// source's coordinates. Worksheets: placed with their marker object.
 #include "elements/drafting/drawings.h"
 
 #include <cstring>
 
+#include "core/application.h"
 #include "core/host_call.h"
+#include "core/project.h"
 #include "geometry/matrix.h"
+#include "elements/plan.h"
+#include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
 #include "services/string_utils.h"
@@ -135,6 +139,18 @@ Archi_point Archi_placed_drawing::reference_point() const {
     return Archi_point(field<double>(pd::ReferencePoint), field<double>(pd::ReferencePoint + 8), 0.0);
 }
 
+std::unique_ptr<Archi_object> Archi_placed_drawing::linked_object() const {
+    const std::int32_t index = linked_object_index();
+    if (index < 1) return nullptr;
+    Archi_plan& plan = application().project().plan();
+    host_record record;
+    if (!plan.read_by_index(record, std::uint32_t(index), element_type::object, false, false)) return nullptr;
+    std::unique_ptr<Archi_element> made(plan.element_by_guid(record.get<API_Guid>(api::rec::header::Guid),
+                                                             element_type::object));
+    if (!Archi_object::as_object(made.get())) return nullptr;
+    return std::unique_ptr<Archi_object>(Archi_object::as_object(made.release()));
+}
+
 Archi_polygon Archi_placed_drawing::source_polygon() const {
     const Archi_polygon* outline = const_cast<Archi_placed_drawing*>(this)->Archi_polygon_memo::polygon();
     if (!outline || !outline->is_valid()) return Archi_polygon();
@@ -151,6 +167,17 @@ Archi_polygon Archi_placed_drawing::source_polygon() const {
 Archi_element* Archi_worksheet::create_from_element(const host_record& record, Archi_drawing* drawing,
                                                     const host_pick* pick) {
     return new Archi_worksheet(record, drawing, pick);
+}
+
+bool Archi_worksheet::create_with_marker(Archi_drawing* drawing, Archi_object& marker) {
+    host_record marker_record;
+    put_part(marker_record, marker.record());
+    std::memcpy(marker_record.data(), marker.header().data(), api::rec::header::Size);
+    host_memo marker_memo;
+    fill_host_memo(marker, marker_memo);
+    const bool ok = Archi_drawing_owner::create_with_marker(drawing, marker_record, &marker_memo);
+    dispose_memo(marker_memo);
+    return ok;
 }
 
 }  // namespace Archi_frame

@@ -22,6 +22,8 @@ class Location;
 
 namespace Archi_frame {
 
+class Archi_object;
+
 namespace pd = api::rec::drafting::placed_drawing;
 namespace dl = api::rec::drafting::drawing_link;
 namespace ws = api::rec::drafting::worksheet;
@@ -105,6 +107,9 @@ public:
     double scale_1() const { return field<double>(pd::Scale1); }
     double scale_2() const { return field<double>(pd::Scale2); }
     std::int32_t linked_object_index() const { return field<std::int32_t>(pd::LinkedObject); }
+    // The object the drawing names by its database index, from the plan view; null for an
+    // index below 1 or one that names no object.
+    std::unique_ptr<Archi_object> linked_object() const;
     // The outline in the source's coordinates: moved by the reference point, turned by
     // the placement angle and divided by both scales; empty without an outline.
     Archi_polygon source_polygon() const;
@@ -128,6 +133,12 @@ public:
 
     virtual void set_line_type_1(const Archi_attribute& a) { set_attribute_fields({ws::LineType}, a); }
     virtual void set_pen_1(const Archi_attribute& a) { set_attribute_fields({ws::Pen}, a); }
+
+    using Archi_drawing_owner::create_with_marker;
+    // Places the worksheet with the marker object as its marker sub-element: the object's
+    // record and its memo (its parameters, or the project's memo of it), which is released
+    // after the host's call.
+    bool create_with_marker(Archi_drawing* drawing, Archi_object& marker);
 };
 
 }  // namespace Archi_frame
