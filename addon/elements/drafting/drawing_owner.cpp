@@ -9,14 +9,14 @@ namespace Archi_frame {
 namespace dbi = api::rec::database_info;
 
 Archi_drawing_owner::Archi_drawing_owner(std::uint32_t type, std::int32_t database_kind)
-    : Archi_record_element(type), database_kind_(database_kind) {}
+    : Archi_polygon_element(type), database_kind_(database_kind) {}
 
 Archi_drawing_owner::Archi_drawing_owner(std::int32_t database_kind, const host_record& record,
                                          Archi_drawing* drawing, const host_pick* pick)
-    : Archi_record_element(record, drawing, pick), database_kind_(database_kind) {}
+    : Archi_polygon_element(record, drawing, pick), database_kind_(database_kind) {}
 
 Archi_drawing_owner::Archi_drawing_owner(const Archi_drawing_owner& other)
-    : Archi_memo(), Archi_record_element(other), Archi_polygon_memo(), database_kind_(other.database_kind_) {}
+    : Archi_memo(), Archi_polygon_element(other), database_kind_(other.database_kind_) {}
 
 bool Archi_drawing_owner::passes_memo() const { return field<std::int32_t>(dt::PolygonCounts) >= 1; }
 
@@ -26,23 +26,7 @@ bool Archi_drawing_owner::store(const host_record* template_record, host_memo* m
         h.set(api::rec::header::HasMemo, std::uint8_t(0));
         set_header(h);
     }
-    return Archi_record_element::store(template_record, memo);
-}
-
-// ---- memo ----
-
-memo_rules Archi_drawing_owner::rules() {
-    return {*this, *this, [this] { return has_polygon(); }, [this](host_memo& m) { return Archi_polygon_memo::read_memo(api::at(record_.data(), dt::PolygonCounts), m); }};
-}
-
-bool Archi_drawing_owner::load_memo() { return rules().load(); }
-bool Archi_drawing_owner::reload_memo() { return rules().reload(); }
-bool Archi_drawing_owner::read_memo_from_host() { return rules().read_from_host(); }
-
-bool Archi_drawing_owner::write_memo_to_host(host_memo& memo) {
-    if (!load_memo()) return false;
-    memo = host_memo{};
-    return Archi_polygon_memo::write_memo(api::at(record_.data(), dt::PolygonCounts), memo, false, false);
+    return Archi_polygon_element::store(template_record, memo);
 }
 
 // ---- drawing database ----

@@ -7,15 +7,15 @@
 
 #include "api/drafting_records.h"
 #include "api/services_records.h"
-#include "elements/drafting/record_element.h"
-#include "elements/polygon_memo.h"
+#include "elements/drafting/polygon_element.h"
 
 namespace Archi_frame {
 
 namespace dt = api::rec::drafting::detail;
 using database_info_record = api::Record<api::rec::database_info::Size>;
 
-class Archi_drawing_owner : public Archi_record_element<api::rec::drafting::DetailPart>, public Archi_polygon_memo {
+class Archi_drawing_owner
+    : public Archi_polygon_element<api::rec::drafting::DetailPart, api::rec::drafting::detail::PolygonCounts> {
 public:
     // A write of a marker without boundary coordinates sends no memo, its header declaring
     // none (else the write would be refused for the missing memo).
@@ -24,12 +24,6 @@ public:
     bool uses_line_type(const Archi_attribute& a) const override { return holds_attribute({dt::LineType}, a); }
     void set_pen(const Archi_attribute& a) override { set_attribute_fields({dt::Pen}, a); }
     void set_line_type(const Archi_attribute& a) override { set_attribute_fields({dt::LineType}, a); }
-
-    bool load_memo() override;
-    bool reload_memo() override;
-    bool read_memo_from_host() override;
-    bool write_memo_to_host(host_memo& memo) override;
-    memo_rules rules();
 
     // The drawing's database id (the database number is its high half).
     std::uint64_t database_id() const { return field<std::uint64_t>(dt::DatabaseId); }

@@ -61,21 +61,7 @@ bool Archi_placed_drawing::store(const host_record* template_record, host_memo*)
     host_header h = header();
     h.set(api::rec::header::HasMemo, std::uint8_t(0));
     set_header(h);
-    return Archi_record_element::store(template_record, nullptr);
-}
-
-memo_rules Archi_placed_drawing::rules() {
-    return {*this, *this, [this] { return has_polygon(); }, [this](host_memo& m) { return Archi_polygon_memo::read_memo(api::at(record_.data(), pd::PolygonCounts), m); }};
-}
-
-bool Archi_placed_drawing::load_memo() { return rules().load(); }
-bool Archi_placed_drawing::reload_memo() { return rules().reload(); }
-bool Archi_placed_drawing::read_memo_from_host() { return rules().read_from_host(); }
-
-bool Archi_placed_drawing::write_memo_to_host(host_memo& memo) {
-    if (!load_memo()) return false;
-    memo = host_memo{};
-    return Archi_polygon_memo::write_memo(api::at(record_.data(), pd::PolygonCounts), memo, false, false);
+    return Archi_polygon_element::store(template_record, nullptr);
 }
 
 bool Archi_placed_drawing::change_with_memo(Archi_drawing* drawing) {

@@ -11,8 +11,7 @@
 
 #include "api/drafting_records.h"
 #include "elements/drafting/drawing_owner.h"
-#include "elements/drafting/record_element.h"
-#include "elements/polygon_memo.h"
+#include "elements/drafting/polygon_element.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
 
@@ -57,15 +56,14 @@ private:
     link_record record_;
 };
 
-class Archi_placed_drawing : public Archi_record_element<pd::Part>, public Archi_polygon_memo {
+class Archi_placed_drawing : public Archi_polygon_element<pd::Part, pd::PolygonCounts> {
 public:
     // The type alone: a placed drawing takes no host defaults.
-    Archi_placed_drawing() : Archi_record_element(element_type_drawings::placed_drawing, type_only{}) {}
+    Archi_placed_drawing() : Archi_polygon_element(element_type_drawings::placed_drawing, type_only{}) {}
     Archi_placed_drawing(const host_record& record, Archi_drawing* drawing, const host_pick* pick)
-        : Archi_record_element(record, drawing, pick) {}
+        : Archi_polygon_element(record, drawing, pick) {}
     // The copy's outline starts empty and not loaded.
-    Archi_placed_drawing(const Archi_placed_drawing& other)
-        : Archi_memo(), Archi_record_element(other), Archi_polygon_memo() {}
+    Archi_placed_drawing(const Archi_placed_drawing& other) : Archi_memo(), Archi_polygon_element(other) {}
     static Archi_element* create_from_element(const host_record& record, Archi_drawing* drawing,
                                               const host_pick* pick);
 
@@ -78,12 +76,6 @@ public:
     void set_line_type(const Archi_attribute& a) override { set_attribute_fields({pd::LineType}, a); }
     virtual void set_line_type_1(const Archi_attribute& a) { set_attribute_fields({pd::LineType}, a); }
     virtual void set_pen_1(const Archi_attribute& a) { set_attribute_fields({pd::Pen}, a); }
-
-    bool load_memo() override;
-    bool reload_memo() override;
-    bool read_memo_from_host() override;
-    bool write_memo_to_host(host_memo& memo) override;
-    memo_rules rules();
 
     // Changes the placed drawing in place with its record and its outline (or the memo the
     // project holds); false when neither memo can be had.
