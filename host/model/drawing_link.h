@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/gsroot/Guid.hpp"
 
 namespace host {
@@ -20,5 +22,13 @@ struct DrawingLink {
     std::vector<std::uint8_t> block;  // handed out as a pointer block; none when empty
     bool operator==(const DrawingLink&) const = default;
 };
+
+class Model;
+
+// The project file's "drawing_links": one object per placed drawing of the floor plan,
+// {"drawing", "source", "kind", "location", "text1", "text2", "value2", "flag", "hex"}.
+// Read after the elements; throws JsonFormatError at the offending value.
+void drawing_links_from_json(const nlohmann::json& project, Model& m);
+void drawing_links_to_json(const Model& m, nlohmann::json& project);
 
 }  // namespace host

@@ -637,6 +637,7 @@ void elements_from_json(const json& project, Model& m) {
     if (const json* defaults = jr::optional(project, "element_defaults")) read_defaults(r, *defaults);
     if (const json* links = jr::optional(project, "element_links")) read_links(r, *links);
     if (const json* counts = jr::optional(project, "element_counts")) read_counts(r, *counts);
+    drawing_links_from_json(project, m);
 }
 
 void elements_to_json(const Model& m, json& project) {
@@ -684,6 +685,7 @@ void elements_to_json(const Model& m, json& project) {
         }
         project["element_defaults"] = defaults;
     }
+    drawing_links_to_json(m, project);
 }
 
 }  // namespace host

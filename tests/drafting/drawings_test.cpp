@@ -7,6 +7,7 @@
 #include <string>
 
 #include "elements/drafting/drawings.h"
+#include "host/model/project_file.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
@@ -251,6 +252,54 @@ TEST_F(Drawings, AWorksheetWithoutBoundaryCoordinatesIsWrittenWithoutAMemo) {
     dispose_memo(given);
     EXPECT_EQ(in_host(sheet.guid())->field<std::int16_t>(ws::Pen), 4);
     EXPECT_FALSE(in_host(sheet.guid())->memo.count(mm::Text));
+}
+
+std::string drawing_project(const std::string& links) {
+    return R"({
+  "stavework_project": 1,
+  "layers": [{"index": 1, "name": "ArchiCAD Layer"}],
+  "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"}],
+  "elements": [{"guid": "0000001E-0000-4000-8000-000000000001", "type": "placed_drawing"},
+               {"guid": "00000013-0000-4000-8000-000000000002", "type": "line"}],
+  "drawing_links": )" + links + "}";
+}
+
+TEST_F(Drawings, AProjectFileGivesTheLinksAndKeepsThemThroughASave) {
+    open(drawing_project(R"([{"drawing": "0000001E-0000-4000-8000-000000000001",
+        "source": "00000020-0000-4000-8000-000000000009", "kind": 2, "text1": "Detail 9", "flag": true, "hex": "0102"}])"));
+    const API_Guid drawing = guid("0000001E-0000-4000-8000-000000000001");
+    auto read = from_plan(drawing);
+    auto* d = dynamic_cast<Archi_placed_drawing*>(read.get());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->link_guid(), guid("00000020-0000-4000-8000-000000000009"));
+    EXPECT_EQ(d->link_value_1(), 2);
+    EXPECT_EQ(d->text_1(), "Detail 9");
+    EXPECT_TRUE(d->link_flag());
+    const ::host::Model again = ::host::project_from_json(::host::project_to_json(model()));
+    EXPECT_EQ(again.drawing_links, model().drawing_links);
+}
+
+TEST_F(Drawings, AProjectFileLinkOfNoPlacedDrawingIsRefusedWhereItStands) {
+    const struct {
+        const char* what;
+        std::string links, position;
+    } cases[] = {
+        {"a line", R"([{"drawing": "00000013-0000-4000-8000-000000000002"}])", "/drawing_links/0/drawing"},
+        {"no element", R"([{"drawing": "0000001E-0000-4000-8000-0000000000FF"}])", "/drawing_links/0/drawing"},
+        {"a long text", R"([{"drawing": "0000001E-0000-4000-8000-000000000001", "text2": ")" + std::string(256, 'x') + R"("}])",
+         "/drawing_links/0/text2"},
+        {"twice", R"([{"drawing": "0000001E-0000-4000-8000-000000000001"}, {"drawing": "0000001E-0000-4000-8000-000000000001"}])",
+         "/drawing_links/1/drawing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            ::host::project_from_json(nlohmann::json::parse(drawing_project(c.links)));
+            ADD_FAILURE() << "loaded";
+        } catch (const ::host::JsonFormatError& e) {
+            EXPECT_EQ(e.position(), c.position) << e.message();
+        }
+    }
 }
 
 }  // namespace
