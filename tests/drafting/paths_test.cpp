@@ -128,6 +128,24 @@ TEST_F(Paths, APolylineUsesNoPenAndItsSettersLeaveItAlone) {
     EXPECT_EQ(line.line_type_index(), 3);
 }
 
+TEST_F(Paths, APolylineNamesItsLineTypeFromTheProjectsAttributes) {
+    open(R"({
+  "stavework_project": 1,
+  "layers": [{"index": 1, "name": "ArchiCAD Layer"}],
+  "line_types": [{"index": 1, "name": "Solid Line"}, {"index": 2, "name": "Dashed"}],
+  "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"}]
+})");
+    host_record r;
+    r.set<std::int16_t>(pl::LineType, 2);
+    Archi_polyline line(r, &plan(), nullptr);
+    ASSERT_NE(line.line_type(), nullptr);
+    EXPECT_EQ(line.line_type_name(), "Dashed");
+    r.set<std::int16_t>(pl::LineType, 7);
+    Archi_polyline unknown(r, &plan(), nullptr);
+    EXPECT_EQ(unknown.line_type(), nullptr);
+    EXPECT_EQ(unknown.line_type_name(), "");
+}
+
 TEST_F(Paths, ASplineKeepsThePointsAndDirectionsTheProjectHolds) {
     const API_Guid g = project_spline({{0, 0}, {2, 1}, {4, 0}}, {{0, 1, 0.5}, {1, 1, 0}, {1, 0, -0.5}});
     const std::vector<std::uint8_t> points = host_part(g, mm::Coords);
