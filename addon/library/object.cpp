@@ -402,6 +402,7 @@ bool Archi_object::fill_memo_of_same_part(Archi_lib_part& other) {
     stored_parameters stored;
     if (!stored.read_from(other) || !load_memo()) return false;
     copy_values_from(stored, false);
+    mark_changed();
     return true;
 }
 
