@@ -326,9 +326,12 @@ bool Archi_object::store_element(const host_record* mask, host_memo* memo) {
     return ok;
 }
 
+// The script's values for the second write. Where the host cannot give them the store
+// ends here: the part's defaults, which slot 53 would fall back on, would replace the
+// values the first write stored.
 bool Archi_object::refresh_parameters() {
     if (index() == 0 && !locate()) return false;
-    return read_parameters();
+    return read_script_parameters().value_or(false);
 }
 
 bool Archi_object::store_and_refresh(const host_record* mask, host_memo* memo, bool refresh) {
@@ -353,8 +356,7 @@ bool Archi_object::replace(Archi_drawing* drawing) {
     const bool ok = replace_record(record, &memo, drawing);
     take_part(record, record_);
     dispose_memo(memo);
-    if (!ok) return false;
-    if (!read_parameters()) return false;
+    if (!ok || !refresh_parameters()) return false;
     return store_element(nullptr, nullptr);
 }
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "api/core_records.h"
+#include "api/host_codes.h"
 #include "core/exceptions.h"
 #include "core/host_call.h"
 #include "elements/plan.h"
@@ -238,6 +240,20 @@ TEST_F(Object_host, AFailedStoreIsFalseAndLeavesTheProjectAsItWas) {
     EXPECT_FALSE(refused->replace(&plan()));
     EXPECT_FALSE(refused->is_placed());
     EXPECT_TRUE(host().model() == before);
+}
+
+TEST_F(Object_host, AStoreWhoseScriptValuesCannotBeReadKeepsTheValuesItStored) {
+    auto object = placed("Test Frame");
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->set_length("len", 5.0));
+    // Another owner's parameters are open, so the host refuses to open the object's.
+    api::Record<api::rec::param_owner::Size> owner;
+    owner.set<std::int32_t>(api::rec::param_owner::LibraryIndex, read_stamp);
+    ASSERT_EQ(Archi_frame::host::utility(api::code::OPAR, owner.data()), api::err::NoError);
+    EXPECT_FALSE(object->store());
+    EXPECT_EQ(Archi_frame::host::utility(api::code::CPAR), api::err::NoError);
+    EXPECT_EQ(host_number(stored(*object), "len"), 5.0) << "not the part's default";
+    EXPECT_EQ(object->get_length("len"), 5.0);
 }
 
 TEST_F(Object_host, AnUnplacedObjectKeepsParametersGivenBeforeItsFirstLoadAndReloadTakesTheDefaults) {
