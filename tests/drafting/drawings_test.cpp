@@ -199,6 +199,7 @@ TEST_F(Drawings, AWorksheetTakesItsMarkerObjectsParametersAndReleasesTheirMemo) 
     Archi_object* marker = Archi_object::as_object(part.get());
     ASSERT_NE(marker, nullptr);
     ASSERT_TRUE(marker->load_memo()) << "the part's default parameters";
+    ASSERT_TRUE(marker->set_boolean("GS_ShowDetName", false));
     Archi_worksheet sheet;
     sheet.set_polygon(rectangle(0, 0, 5, 3));
     const Int64 handles = BMLiveHandleCount();
@@ -210,7 +211,8 @@ TEST_F(Drawings, AWorksheetTakesItsMarkerObjectsParametersAndReleasesTheirMemo) 
     for (const ::host::Element& e : model().elements)
         if (e.type == element_type::object) placed_marker = &e;
     ASSERT_NE(placed_marker, nullptr);
-    EXPECT_TRUE(placed_marker->memo.count(mm::Params)) << "the marker carries its parameters";
+    ASSERT_EQ(placed_marker->parameters.size(), 1u) << "the marker carries its parameters";
+    EXPECT_EQ(placed_marker->parameters[0].numbers, std::vector<double>{0.0}) << "as set, not the part's default";
     EXPECT_TRUE(model().element_links.count({sheet.guid(), placed_marker->guid}));
 }
 
