@@ -444,6 +444,32 @@ TEST_F(Object_host, EditingAPlacedObjectsParametersRunsItsScriptAndChangesNeithe
     EXPECT_EQ(host().model().part(test_frame)->parameters[0].numbers[0], 1.0);
 }
 
+TEST_F(Object_host, ObjectDefaultsKeepTheParametersTheyAreGiven) {
+    namespace hd = api::rec::header;
+    auto object = make("Test Frame");
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->set_length("len", 3.0));
+    host_memo memo;
+    ASSERT_TRUE(object->write_memo_to_host(memo));
+    host_record record;
+    record.set(hd::Type, element_type::object);
+    record.set(api::rec::element::ObjectLibraryIndex, std::uint32_t(test_frame));
+    EXPECT_EQ(Archi_frame::host::call<api::fn::ElementDefaultsChange>(api::ElementDefaultsChange, record.data(),
+                                                                      memo.data(), nullptr),
+              api::err::NoError);
+    dispose_memo(memo);
+    host_record defaults;
+    defaults.set(hd::Type, element_type::object);
+    ASSERT_EQ(Archi_frame::host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, defaults.data(),
+                                                                   memo.data()),
+              api::err::NoError);
+    EXPECT_EQ(defaults.get<std::uint32_t>(api::rec::element::ObjectLibraryIndex), std::uint32_t(test_frame));
+    GSHandle params = memo.get<GSHandle>(api::rec::memo::Params);
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(api::get<double>(*params, api::rec::parameter::Value), 3.0);
+    dispose_memo(memo);
+}
+
 TEST_F(Object_host, AMalformedParameterListIsRefused) {
     auto object = placed("Test Frame");
     ASSERT_NE(object, nullptr);
