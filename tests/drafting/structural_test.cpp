@@ -312,6 +312,7 @@ struct trip_case {
     std::uint32_t type;
     std::function<Archi_element*(Archi_drawing&)> make;  // a new wrapper with its variable data
     double size_a;
+    const char* type_name;
 };
 
 const trip_case trip_cases[] = {
@@ -319,26 +320,26 @@ const trip_case trip_cases[] = {
          auto* s = new Archi_slab();
          s->set_outline(slab_with_hole());
          return static_cast<Archi_element*>(s);
-     }, 10.0},
+     }, 10.0, "Slab"},
     {"roof", 9, [](Archi_drawing& d) {
          outline_memo m(st::RoofType, st::roof::PolygonCounts, rectangle(0, -4, 10, 4));
          return static_cast<Archi_element*>(new Archi_roof(m.record, m.memo, &d));
-     }, 10.0},
+     }, 10.0, "Roof"},
     {"mesh", 10, [](Archi_drawing&) {
          auto* m = new Archi_mesh();
          m->set_outline(rectangle(0, 0, 7, 3));
          return static_cast<Archi_element*>(m);
-     }, 7.0},
+     }, 7.0, "Mesh"},
     {"column", 2, [](Archi_drawing&) {
          auto* c = new Archi_column();
          c->record_block().set<double>(st::column::SizeA, 0.45);
          return static_cast<Archi_element*>(c);
-     }, 0.45},
+     }, 0.45, "Column"},
     {"beam", 3, [](Archi_drawing&) {
          auto* b = new Archi_beam();
          b->record_block().set<double>(st::beam::End, 4.0);
          return static_cast<Archi_element*>(b);
-     }, 4.0},
+     }, 4.0, ""},
 };
 
 TEST_F(Structural, EachTypeIsPlacedReadBackAndRefreshedWithWhatAnotherWrapperStored) {
@@ -354,6 +355,7 @@ TEST_F(Structural, EachTypeIsPlacedReadBackAndRefreshedWithWhatAnotherWrapperSto
         auto read = from_plan(e->guid());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->type_id(), c.type);
+        EXPECT_EQ(read->type_name(), c.type_name);
         EXPECT_EQ(read->name(), "Level 2 deck");
         double a = 0;
         ASSERT_TRUE(read->size_a(a));
