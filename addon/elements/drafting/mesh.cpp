@@ -31,7 +31,7 @@ level_counts Archi_mesh::level_line_counts() const {
 bool Archi_mesh::parts_read(host_memo& memo) {
     const level_counts levels = level_line_counts();
     if (!Archi_mesh_memo::read_memo(levels, memo)) return false;
-    return Archi_polygon_memo::read_mesh_memo(levels.points, polygon_counts(ms::PolygonCounts), memo);
+    return Archi_polygon_memo::read_mesh_memo(levels.points, record_counts(ms::PolygonCounts), memo);
 }
 
 bool Archi_mesh::parts_write(host_memo& memo) {
@@ -39,7 +39,7 @@ bool Archi_mesh::parts_write(host_memo& memo) {
     if (!Archi_mesh_memo::write_memo(levels, memo)) return false;
     set_field(ms::LevelCounts, levels.points);
     set_field(ms::LevelCounts + 4, levels.lines);
-    return Archi_polygon_memo::write_memo(polygon_counts(ms::PolygonCounts), memo, true, true);
+    return Archi_polygon_memo::write_memo(record_counts(ms::PolygonCounts), memo, true, true);
 }
 
 }  // namespace Archi_frame

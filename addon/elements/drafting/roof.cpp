@@ -25,7 +25,7 @@ Archi_roof::Archi_roof(const host_record& record, Archi_drawing* drawing, const 
 
 Archi_roof::Archi_roof(const host_record& record, const host_memo& memo, Archi_drawing* drawing)
     : base(record, drawing, nullptr, roof_fields) {
-    set_loaded(Archi_roof_memo::read_memo(polygon_counts(rf::PolygonCounts), memo));
+    set_loaded(Archi_roof_memo::read_memo(record_counts(rf::PolygonCounts), memo));
 }
 
 Archi_roof::Archi_roof(const Archi_roof& other) : Archi_memo(other), base(other) {}

@@ -68,9 +68,9 @@ public:
 protected:
     bool parts_hold() const override { return has_contents(); }
     bool parts_read(host_memo& memo) override {
-        return Archi_roof_memo::read_memo(polygon_counts(rf::PolygonCounts), memo);
+        return Archi_roof_memo::read_memo(record_counts(rf::PolygonCounts), memo);
     }
-    bool parts_write(host_memo& memo) override { return Archi_roof_memo::write_memo(polygon_counts(rf::PolygonCounts), memo); }
+    bool parts_write(host_memo& memo) override { return Archi_roof_memo::write_memo(record_counts(rf::PolygonCounts), memo); }
 
 private:
     Archi_point pivot_start() const;

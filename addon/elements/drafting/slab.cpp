@@ -15,7 +15,7 @@ Archi_slab::Archi_slab(const host_record& record, Archi_drawing* drawing, const 
 
 Archi_slab::Archi_slab(const host_record& record, const host_memo& memo, Archi_drawing* drawing)
     : base(record, drawing, nullptr, slab_fields) {
-    set_loaded(Archi_polygon_memo::read_memo(polygon_counts(sl::PolygonCounts), memo));
+    set_loaded(Archi_polygon_memo::read_memo(record_counts(sl::PolygonCounts), memo));
 }
 
 Archi_slab::Archi_slab(const Archi_slab& other) : Archi_memo(other), base(other) {}

@@ -59,9 +59,9 @@ public:
 
 protected:
     bool parts_hold() const override { return has_polygon(); }
-    bool parts_read(host_memo& memo) override { return Archi_polygon_memo::read_memo(polygon_counts(sl::PolygonCounts), memo); }
+    bool parts_read(host_memo& memo) override { return Archi_polygon_memo::read_memo(record_counts(sl::PolygonCounts), memo); }
     bool parts_write(host_memo& memo) override {
-        return Archi_polygon_memo::write_memo(polygon_counts(sl::PolygonCounts), memo, false, false);
+        return Archi_polygon_memo::write_memo(record_counts(sl::PolygonCounts), memo, false, false);
     }
 };
 

@@ -140,7 +140,7 @@ public:
 
 protected:
     // The record's polygon description, which the outline is read and written with.
-    void* polygon_counts(std::size_t at) { return api::at(this->record_.data(), at); }
+    void* record_counts(std::size_t at) { return api::at(this->record_.data(), at); }
 
 private:
     bool box_extent(int axis, double& out) const {
