@@ -29,13 +29,13 @@ struct factory_case {
 
 TEST_F(Factory, EachDraftingTypeGetsItsClass) {
     const factory_case cases[] = {
+        {2, typeid(Archi_column)},          {3, typeid(Archi_beam)},             {8, typeid(Archi_slab)},
+        {9, typeid(Archi_roof)},            {10, typeid(Archi_mesh)},
         {11, typeid(Archi_dimension)},      {12, typeid(Archi_dimension_radial)}, {13, typeid(Archi_dimension_level)},
         {14, typeid(Archi_dimension_angle)}, {15, typeid(Archi_text)},            {16, typeid(Archi_label)},
         {18, typeid(Archi_hatch)},          {19, typeid(Archi_line)},            {21, typeid(Archi_arc)},
         {22, typeid(Archi_circle)},         {24, typeid(Archi_hotspot)},         {26, typeid(Archi_camera)},
-        {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)},
-        {2, typeid(Archi_column)},          {3, typeid(Archi_beam)},             {8, typeid(Archi_slab)},
-        {9, typeid(Archi_roof)},            {10, typeid(Archi_mesh)}};
+        {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)}};
     for (const factory_case& c : cases) {
         host_record r;
         r.set(api::rec::header::Type, c.type);

@@ -14,6 +14,7 @@ namespace Archi_frame {
 void fill_structural_factories(std::map<std::uint32_t, element_factory>& map);  // structural_factories.cpp
 
 void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map) {
+    fill_structural_factories(map);
     map[element_type_drafting::dimension] = &Archi_dimension::create_from_element;
     map[element_type_drafting::radial_dimension] = &Archi_dimension_radial::create_from_element;
     map[element_type_drafting::level_dimension] = &Archi_dimension_level::create_from_element;
@@ -31,7 +32,6 @@ void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map) {
     map[element_type::cut_plane] = &Archi_cut_plane::create_from_element;
     map[element_type::elevation] = &Archi_elevation::create_from_element;
     map[element_type_section::section] = &Archi_section_element::create_from_element;
-    fill_structural_factories(map);
 }
 
 }  // namespace Archi_frame
