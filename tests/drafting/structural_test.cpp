@@ -620,6 +620,13 @@ TEST_F(Roof_plane, AnUnplacedRoofIsNeverLoadedAndACopyKeepsOutlineAndEdges) {
     double a = 0;
     ASSERT_TRUE(copy.size_a(a));
     EXPECT_DOUBLE_EQ(a, 4.0);
+
+    Archi_roof assigned;
+    assigned = copy;
+    EXPECT_EQ(assigned.guid(), r.guid());
+    EXPECT_TRUE(assigned.is_loaded());
+    EXPECT_EQ(assigned.edges().size(), 2u);
+    EXPECT_EQ(assigned.record().get<double>(st::roof::Slope), copy.slope());
 }
 
 // ---- meshes ----
