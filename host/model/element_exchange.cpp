@@ -10,6 +10,7 @@
 #include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
 #include "host/model/library.h"
+#include "host/model/structural_defaults.h"
 #include "platform/gsroot/GSMemory.hpp"
 
 namespace host {
@@ -193,7 +194,10 @@ Element default_element(const Model& m, std::int32_t type) {
         e.set_field<double>(el::ObjectXRatio, 1.0);
         e.set_field<double>(el::ObjectYRatio, 1.0);
         break;
-    default: fill_drafting_defaults(e); break;
+    default:
+        fill_drafting_defaults(e);
+        fill_structural_defaults(m, e);
+        break;
     }
     return e;
 }
