@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <span>
 #include <string>
@@ -21,6 +22,11 @@
 #include "host/model/text.h"
 #include "library/library.h"
 #include "tests/library/list_memo.h"
+
+namespace part_names {
+// Failure messages name the part instead of showing its bytes.
+void PrintTo(const part_spec& part, std::ostream* out) { *out << part.name; }
+}  // namespace part_names
 
 namespace library_test {
 namespace {
@@ -184,6 +190,8 @@ const row_group row_groups[] = {
     {"cutting list panels", pn::cutting_list::part, pn::cutting_list::panel_row_arrays, 0},
 };
 
+void PrintTo(const row_group& group, std::ostream* out) { *out << group.what; }
+
 class Row_group : public ::testing::TestWithParam<row_group> {};
 
 TEST_P(Row_group, StartsWithOneRowCountInEveryArray) {
@@ -253,6 +261,8 @@ const size_rule size_rules[] = {
     {"cutting list panels within their rows", cl::part, [](lp p) { return value(p, cl::n_panels); },
      [](lp p) { return rows(p, cl::panel_label); }, false},
 };
+
+void PrintTo(const size_rule& rule, std::ostream* out) { *out << rule.what; }
 
 class Size_rule : public ::testing::TestWithParam<size_rule> {};
 
