@@ -96,7 +96,7 @@ inline constexpr char junction_skin_thick[] = "junctionSkinThick";
 inline constexpr char junction_skin_type[] = "junctionSkinType";
 inline constexpr char junction_skin_face[] = "junctionSkinFace";
 inline constexpr char junction_skin_end_penetration[] = "junctionSkinEndPenetration";
-// The arrays with resized together to the junction count.
+// Resized together to the number of junctions along the frame; the per-skin arrays only grow.
 inline constexpr const char* junction_arrays[] = {
     junction_guid, junction_str, junction_len, junction_int, junction_ang, junction_skin_n,
 };
@@ -114,7 +114,7 @@ inline constexpr char end_junction_skin_thick[] = "endJunctionSkinThick";
 inline constexpr char end_junction_skin_type[] = "endJunctionSkinType";
 inline constexpr char end_junction_skin_face[] = "endJunctionSkinFace";
 inline constexpr char end_junction_skin_end_penetration[] = "endJunctionSkinEndPenetration";
-// The arrays with row 0 the start, row 1 the end.
+// Written in place by row: row 0 the frame's start, row 1 its end.
 inline constexpr const char* end_junction_arrays[] = {
     end_junc_guid, end_junc_str, end_junc_int, end_junc_len, end_junc_ang, end_junction_skin_start,
     end_junction_skin_n, end_junction_skin_z, end_junction_skin_thick, end_junction_skin_type,
@@ -129,7 +129,7 @@ inline constexpr char opening_int[] = "opening_int";
 inline constexpr char openpoly_int[] = "openpoly_int";
 inline constexpr char openpoly_len[] = "openpoly_len";
 inline constexpr char opening_extras[] = "openingExtras";
-// The arrays with resized together to the opening count.
+// Resized together to the number of openings.
 inline constexpr const char* opening_arrays[] = {
     opening_guid, opening_str, opening_len, opening_int, openpoly_int, openpoly_len, opening_extras,
 };
@@ -146,7 +146,7 @@ inline constexpr char skin_preset[] = "skinPreset";
 inline constexpr char envelope_n[] = "envelopeN";
 inline constexpr char envelope_x[] = "envelopeX";
 inline constexpr char envelope_y[] = "envelopeY";
-// The arrays with one row per skin.
+// One row per skin, as the part's script leaves them.
 inline constexpr const char* skin_arrays[] = {
     skin_type, skin_layer, skin_z, skin_thick, skin_face, skin_end_penetration, skin_panel_type_index,
     skin_preset, envelope_n, envelope_x, envelope_y,
@@ -172,7 +172,7 @@ inline constexpr char frame_element_direction[] = "frameElementDirection";
 inline constexpr char frame_element_extension[] = "frameElementExtension";
 inline constexpr char frame_element_end_type[] = "frameElementEndType";
 inline constexpr char frame_element_skin[] = "frameElementSkin";
-// The arrays with one row per frame element.
+// One row per frame element, resized together when a custom frame is saved.
 inline constexpr const char* frame_element_arrays[] = {
     frame_element_name, frame_element_type_index, frame_element_purpose, frame_element_label,
     frame_element_anchor, frame_element_flat, frame_element_length, frame_element_thick,
@@ -193,7 +193,7 @@ inline constexpr char member_thick[] = "memberThick";
 inline constexpr char member_material[] = "memberMaterial";
 inline constexpr char member_section_fill[] = "memberSectionFill";
 inline constexpr char member_composite[] = "memberComposite";
-// The arrays with one row per member type.
+// One row per member type, resized together when a custom frame is saved.
 inline constexpr const char* member_type_arrays[] = {
     member_macro, member_preset, member_guid, member_description, member_treatment, member_grade,
     member_width, member_thick, member_material, member_section_fill, member_composite,
@@ -211,7 +211,7 @@ inline constexpr char panel_polygon_n[] = "panelPolygonN";
 inline constexpr char panel_polygon[] = "panelPolygon";
 inline constexpr char panel_polygon_s[] = "panelPolygonS";
 inline constexpr char panel_skin[] = "panelSkin";
-// The arrays with one row per panel.
+// One row per panel, resized together when a custom frame is saved.
 inline constexpr const char* panel_arrays[] = {
     panel_type_index, panel_purpose, panel_position, panel_direction, panel_length, panel_width,
     panel_polygon_n, panel_polygon, panel_polygon_s, panel_skin,
@@ -236,11 +236,12 @@ inline constexpr char panel_sheet_length[] = "panelSheetLength";
 inline constexpr char panel_sheet_width[] = "panelSheetWidth";
 inline constexpr char panel_type_used[] = "panelTypeUsed";
 inline constexpr char panel_label[] = "panelLabel";
-// The arrays with one row per panel type.
+// One row per panel type, resized together when a custom frame is saved; "panelLabel" is
+// left at its size.
 inline constexpr const char* panel_type_arrays[] = {
     panel_macro, panel_preset, panel_guid, panel_type_skin_index, panel_description, panel_treatment,
     panel_grade, panel_material, panel_section_fill, panel_fill, panel_pen, panel_fill_pen, panel_bkgd_pen,
-    panel_thick, panel_sheet_length, panel_sheet_width, panel_type_used, panel_label,
+    panel_thick, panel_sheet_length, panel_sheet_width, panel_type_used,
 };
 
 // Elevation and schedule
@@ -493,7 +494,7 @@ inline constexpr char member_polygon_s[] = "memberPolygonS";
 inline constexpr char member_length[] = "memberLength";
 inline constexpr char member_extension[] = "memberExtension";
 inline constexpr char member_flat[] = "memberFlat";
-// The arrays with resized together to the member rows.
+// Resized together to the member rows ("memberExtension" is declared with room instead).
 inline constexpr const char* member_row_arrays[] = {
     member_label, member_macro, member_preset, member_guid, member_purpose, member_description,
     member_treatment, member_grade, member_num, member_members, member_polygon_n, member_polygon,
@@ -516,7 +517,7 @@ inline constexpr char panel_polygon[] = "panelPolygon";
 inline constexpr char panel_polygon_s[] = "panelPolygonS";
 inline constexpr char panel_length[] = "panelLength";
 inline constexpr char panel_width[] = "panelWidth";
-// The arrays with resized together to the panel rows.
+// Resized together to the panel rows.
 inline constexpr const char* panel_row_arrays[] = {
     panel_label, panel_macro, panel_preset, panel_guid, panel_purpose, panel_description, panel_treatment,
     panel_grade, panel_num, panel_polygon_n, panel_polygon, panel_polygon_s, panel_length, panel_width,
