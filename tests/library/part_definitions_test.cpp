@@ -3,6 +3,7 @@
 // the arrays that commands resize together at one row count and its counts within its
 // arrays, and is accepted by the accessors the code uses; a project names the parts and
 // loads them, and frames are told from the other parts by their subtype.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,7 +21,10 @@
 #include "host/model/library_kinds.h"
 #include "host/model/project_file.h"
 #include "host/model/text.h"
+#include "core/localised_strings.h"
+#include "library/libpart_definition.h"
 #include "library/library.h"
+#include "tests/library/library_fixture.h"
 #include "tests/library/list_memo.h"
 
 namespace part_names {
@@ -33,6 +37,7 @@ namespace {
 
 namespace pn = part_names;
 using Archi_frame::Archi_library;
+using Archi_frame::definition_ptr;
 
 std::string part_file(const char* part) { return host::default_parts_dir() + "/" + part + ".json"; }
 
@@ -166,6 +171,33 @@ TEST(Part_definitions, LoadIntoAProjectThatNamesThemAndOnlyFramesDeriveFromTheWa
         EXPECT_TRUE(host::derives_from(model.library, id_of(other), objects)) << other;
     }
     EXPECT_TRUE(host::derives_from(model.library, id_of(pn::label::part), Archi_library::kind_id(Archi_library::type_label)));
+}
+
+// The add-on's view of a project that loads its parts by name.
+class Own_parts : public Library_host {
+protected:
+    std::string project_json() const override {
+        nlohmann::json project = {{"stavework_project", 1}, {"library", nlohmann::json::array()}};
+        for (const pn::part_spec& spec : pn::parts) project["library"].push_back(spec.name);
+        return project.dump();
+    }
+};
+
+TEST_F(Own_parts, AreFoundByNameAndTheFrameIsKnownByItsParentAsAFrameAndAnObject) {
+    for (const pn::part_spec& spec : pn::parts) {
+        const definition_ptr definition = library().definition_by_name(host::text::utf16(spec.name));
+        ASSERT_NE(definition, nullptr) << spec.name;
+        EXPECT_EQ(Archi_frame::make_upper(definition->parent_id()), expected_parent(spec)) << spec.name;
+    }
+    const definition_ptr frame = library().definition_by_name(host::text::utf16(pn::frame::part));
+    EXPECT_TRUE(Archi_library::is_of_kind(Archi_library::kind_id(Archi_library::type_object), frame->unique_id()));
+    const definition_ptr label = library().definition_by_name(host::text::utf16(pn::label::part));
+    EXPECT_NE(dynamic_cast<Archi_frame::Archi_label_definition*>(label.get()), nullptr);
+
+    std::vector<std::string> objects;
+    ASSERT_TRUE(library().set_filter(Archi_library::type_object, nullptr, u""));
+    for (bool on = true; on; on = library().next()) objects.push_back(host::text::utf8(library().current_name()));
+    EXPECT_THAT(objects, ::testing::Contains(std::string(pn::frame::part))) << "a frame is listed among the objects";
 }
 
 // Arrays that a command resizes as one group (or writes in place by row) must start with
