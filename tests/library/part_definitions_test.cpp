@@ -1,8 +1,9 @@
 // The add-on's own library parts as the host loads them: each part file reads, declares
 // exactly the parameters of the framing code's table with their types and shapes, keeps
 // the arrays that commands resize together at one row count and its counts within its
-// arrays, and is accepted by the accessors the code uses; a project names the parts and
-// loads them, and frames are told from the other parts by their subtype.
+// arrays, and is accepted by the accessors the code uses. A project names the parts and
+// loads them; the add-on finds each by name, and tells frames from the other parts by
+// their subtype.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -111,12 +112,12 @@ TEST_P(Part_definition, DeclaresNoParameterTheTableLacks) {
 // code will; the memo throws when the declared type is one the accessor refuses.
 bool read_and_write_back(list_memo& memo, const pn::parameter_spec& p) {
     switch (p.used_as) {
-    case pn::access::string: return memo.set_string(p.name, memo.get_string(p.name));
-    case pn::access::length: return memo.set_length(p.name, memo.get_length(p.name));
-    case pn::access::real: return memo.set_real(p.name, memo.get_real(p.name));
-    case pn::access::angle: return memo.set_angle(p.name, memo.get_angle(p.name));
-    case pn::access::integer: return memo.set_integer(p.name, std::int32_t(memo.get_integer(p.name)));
-    case pn::access::boolean: return memo.set_boolean(p.name, memo.get_boolean(p.name));
+    case pn::accessor::string: return memo.set_string(p.name, memo.get_string(p.name));
+    case pn::accessor::length: return memo.set_length(p.name, memo.get_length(p.name));
+    case pn::accessor::real: return memo.set_real(p.name, memo.get_real(p.name));
+    case pn::accessor::angle: return memo.set_angle(p.name, memo.get_angle(p.name));
+    case pn::accessor::integer: return memo.set_integer(p.name, std::int32_t(memo.get_integer(p.name)));
+    case pn::accessor::boolean: return memo.set_boolean(p.name, memo.get_boolean(p.name));
     }
     return false;
 }
