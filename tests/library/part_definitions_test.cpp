@@ -17,12 +17,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/localised_strings.h"
 #include "framing/part_names.h"
 #include "host/model/library.h"
 #include "host/model/library_kinds.h"
 #include "host/model/project_file.h"
 #include "host/model/text.h"
-#include "core/localised_strings.h"
 #include "library/libpart_definition.h"
 #include "library/library.h"
 #include "tests/library/library_fixture.h"
@@ -30,7 +30,7 @@
 
 namespace part_names {
 // Failure messages name the part instead of showing its bytes.
-void PrintTo(const part_spec& part, std::ostream* out) { *out << part.name; }
+static void PrintTo(const part_spec& part, std::ostream* out) { *out << part.name; }
 }  // namespace part_names
 
 namespace library_test {
