@@ -23,7 +23,6 @@ namespace Archi_frame {
 
 namespace el = api::rec::element;
 namespace hd = api::rec::header;
-namespace lp = api::rec::libpart;
 
 namespace {
 
