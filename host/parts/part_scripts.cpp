@@ -1,12 +1,14 @@
 #include "host/parts/part_scripts.h"
 
+#include "host/parts/standard_scripts.h"
+
 #include <map>
 
 namespace host {
 
 namespace {
 std::map<std::u16string, PartScript>& scripts() {
-    static std::map<std::u16string, PartScript> s;
+    static std::map<std::u16string, PartScript> s = standard_part_scripts();
     return s;
 }
 }  // namespace
