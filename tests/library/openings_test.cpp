@@ -29,12 +29,14 @@
 #include "library/object.h"
 #include "library/zone.h"
 #include "platform/dg/DG.hpp"
+#include "tests/elements/test_attribute.h"
 
 namespace {
 
 using namespace Archi_frame;
 namespace fs = std::filesystem;
 namespace op = api::rec::library::opening;
+constexpr double pi = std::numbers::pi;
 
 const char* const kPlainWall = "{7B2C11A0-0000-4C1D-9E10-0000000000A1}";
 const char* const kTurnedWall = "{7B2C11A0-0000-4C1D-9E10-0000000000A2}";
@@ -241,6 +243,66 @@ TEST_F(Openings_with_host, PlaceCopyInTheOwnWall) {
     EXPECT_EQ(copy->record().get<API_Guid>(op::SecondGuid), API_Guid());
     EXPECT_TRUE(copy->remove());
 }
+
+// Attribute fields: the fill field holds a fill or a negated composite; the element's
+// pen setter writes all four pens, the class's first-pen setter one.
+TEST_F(Openings_with_host, AttributeFieldsAndName) {
+    using element_test::test_attribute;
+    Archi_joinery& w = opening(kCasement);
+    w.set_composite(test_attribute(attribute_type::composite, 3));
+    EXPECT_EQ(w.record().get<std::int16_t>(op::Fill), -3);
+    EXPECT_TRUE(w.uses_composite(test_attribute(attribute_type::composite, 3)));
+    EXPECT_FALSE(w.uses_fill(test_attribute(attribute_type::fill, 3)));
+    w.set_pen(test_attribute(attribute_type::pen, 7));
+    for (std::size_t pen : {op::Pen1, op::Pen2, op::Pen3, op::Pen4}) EXPECT_EQ(w.record().get<std::int16_t>(pen), 7);
+    w.set_pen_1(test_attribute(attribute_type::pen, 9));
+    EXPECT_EQ(w.record().get<std::int16_t>(op::Pen1), 9);
+    EXPECT_EQ(w.record().get<std::int16_t>(op::Pen2), 7);
+    EXPECT_TRUE(w.uses_pen(test_attribute(attribute_type::pen, 7)));
+    w.set_name("Twenty characters ok");
+    EXPECT_EQ(w.name(), "Twenty characte");
+    EXPECT_TRUE(w.is_changed());
+}
+
+struct place_case {
+    std::string what;
+    const char* opening;
+    std::uint32_t type;
+    std::int32_t location;  // of the wall's reference line
+    double angle;
+    Archi_point centre, half;
+};
+void PrintTo(const place_case& c, std::ostream* os) { *os << c.what; }
+
+class Place_in_wall : public Openings_with_host, public ::testing::WithParamInterface<place_case> {};
+
+// Walls 0.3 thick along +x with offset 0: location 0 puts the body to the left of the
+// reference line, 2 to the right, 1 on it. The half sizes' signs follow the flags.
+TEST_P(Place_in_wall, CentreAndHalfSizes) {
+    const place_case& c = GetParam();
+    Archi_joinery& j = opening(c.opening, c.type);
+    API_Guid wall;
+    j.owner_guid(wall);
+    host_->model().elements.find(wall)->set_field<std::int32_t>(api::rec::element::WallReferenceLocation, c.location);
+    Archi_point centre, half;
+    double angle = -1;
+    ASSERT_TRUE(j.position_in_wall(centre, angle, half));
+    EXPECT_NEAR(angle, c.angle, 1e-9);
+    EXPECT_EQ(centre, c.centre);
+    EXPECT_EQ(half, c.half);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, Place_in_wall,
+    ::testing::Values(
+        place_case{"WindowLeft", kCasement, element_type::window, 0, 0, {4, 0.15, 1.95}, {-0.65, -0.15, -0.65}},
+        place_case{"WindowRight", kCasement, element_type::window, 2, 0, {4, -0.15, 1.95}, {-0.65, -0.15, -0.65}},
+        place_case{"WindowOnTheLine", kCasement, element_type::window, 1, 0, {4, 0, 1.95}, {-0.65, -0.15, -0.65}},
+        place_case{"FlippedWindow", kFlippedCasement, element_type::window, 1, pi / 6,
+                   {20 + 4.2 * std::cos(pi / 6), 4.2 * std::sin(pi / 6), 1.95}, {0.65, 0.15, -0.65}},
+        place_case{"Door", kDoor, element_type::door, 1, 0, {2, 10, 1.045}, {-0.46, -0.15, -1.045}},
+        place_case{"MirroredDoor", kMirroredDoor, element_type::door, 1, 0, {5, 10, 1.045}, {0.46, -0.15, -1.045}}),
+    [](const ::testing::TestParamInfo<place_case>& info) { return info.param.what; });
 
 // ---- the true outline ----
 
