@@ -10,7 +10,6 @@
 
 #include "api/record.h"
 #include "host/model/text.h"
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -289,26 +288,19 @@ std::vector<std::vector<Plan_point>> memo_polygon(const Element& wall) {
 
 namespace {
 
-// A single length parameter of an opening: its own value when its memo holds the
-// parameter, else its part's default; nothing when neither has it.
+// A single length parameter of an opening: its own value when it holds the parameter,
+// else its part's default; nothing when neither has it.
+std::optional<double> single_length(const std::vector<Parameter>& parameters, const std::string& name) {
+    for (const Parameter& p : parameters)
+        if (p.type == ParamType::Length && !p.is_array() && !p.numbers.empty() && text::equal_ignoring_ascii_case(p.name, name))
+            return p.numbers.front();
+    return std::nullopt;
+}
+
 std::optional<double> opening_length(const Model& model, const Element& o, const std::string& name) {
-    namespace pr = api::rec::parameter;
-    if (auto it = o.memo.find(layout::memo::Parameters.offset); it != o.memo.end()) {
-        const std::vector<std::uint8_t>& bytes = it->second;
-        for (std::size_t at = 0; at + pr::Size <= bytes.size(); at += pr::Size) {
-            const unsigned char* r = bytes.data() + at;
-            const char* n = reinterpret_cast<const char*>(r + pr::Name);
-            if (api::get<std::uint32_t>(r, pr::Type) == std::uint32_t(ParamType::Length) &&
-                api::get<std::int16_t>(r, pr::ArrayFlag) == pr::Single &&
-                text::equal_ignoring_ascii_case(std::string(n, strnlen(n, pr::NameSize)), name))
-                return api::get<double>(r, pr::Value);
-        }
-    }
+    if (auto own = single_length(o.parameters, name)) return own;
     const LibraryPart* part = model.part(std::int32_t(o.field<std::uint32_t>(layout::opening::LibraryIndex)));
-    const int k = part ? part->find_parameter(name) : -1;
-    if (k < 0 || part->parameters[std::size_t(k)].is_array() || part->parameters[std::size_t(k)].numbers.empty())
-        return std::nullopt;
-    return part->parameters[std::size_t(k)].numbers.front();
+    return part ? single_length(part->parameters, name) : std::nullopt;
 }
 
 }  // namespace

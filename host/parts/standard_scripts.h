@@ -1,14 +1,12 @@
-// The scripts of the host's own parts that compute something the add-on reads back: the
-// windows and doors whose sizes "A" and "B" follow from their sashes, leaves and frames.
+// The scripts of the host's standard window and door parts, whose "A" and "B" are a placed
+// opening's width and height, and of the windows and doors deriving from them whose "A"
+// and "B" follow from their sashes, leaves and frames.
 #pragma once
-#include <map>
-#include <string>
-
 #include "host/parts/part_scripts.h"
 
 namespace host {
 
-// The scripts by part name, as the registry starts.
-std::map<std::u16string, PartScript> standard_part_scripts();
+// Registers them under their parts' names.
+void register_standard_part_scripts();
 
 }  // namespace host
