@@ -214,6 +214,25 @@ TEST_F(Openings_with_host, StoreTakesTheSizesTheScriptGives) {
     EXPECT_NEAR(door.height(), 2.09, 1e-12);
 }
 
+// A third sash makes the casement wider by a sash; the project file keeps the changed
+// parameter, so the window reads back as the script left it.
+TEST_F(Openings_with_host, ChangedParameterSizesTheWindowAndIsSaved) {
+    Archi_joinery& w = opening(kCasement);
+    ASSERT_TRUE(w.set_integer("sash_count", 3));
+    ASSERT_TRUE(w.store());
+    EXPECT_NEAR(w.width(), 1.9, 1e-12);
+    std::string error;
+    ASSERT_TRUE(host_->save_project((dir_ / "saved.json").string(), &error)) << error;
+    held_.clear();
+    application().close_project();
+    ASSERT_TRUE(host_->open_project((dir_ / "saved.json").string(), &error)) << error;
+    Archi_joinery& read = opening(kCasement);
+    EXPECT_NEAR(read.width(), 1.9, 1e-12);
+    EXPECT_EQ(read.get_integer("sash_count"), 3);
+    ASSERT_TRUE(read.store());
+    EXPECT_NEAR(read.width(), 1.9, 1e-12);
+}
+
 TEST_F(Openings_with_host, RecordFieldsOfTheInterface) {
     Archi_joinery& w = opening(kCasement);
     EXPECT_DOUBLE_EQ(w.wall_distance(), 4.0);
