@@ -133,6 +133,14 @@ protected:
         return *j;
     }
     std::size_t live_elements() const { return host_->model().elements.size(); }
+    // The project saved to a file and opened from it again; wrappers held are dropped.
+    void save_and_open() {
+        std::string error;
+        ASSERT_TRUE(host_->save_project((dir_ / "saved.json").string(), &error)) << error;
+        held_.clear();
+        application().close_project();
+        ASSERT_TRUE(host_->open_project((dir_ / "saved.json").string(), &error)) << error;
+    }
 
     std::unique_ptr<host::Host> host_;
     fs::path dir_;
@@ -221,11 +229,7 @@ TEST_F(Openings_with_host, ChangedParameterSizesTheWindowAndIsSaved) {
     ASSERT_TRUE(w.set_integer("sash_count", 3));
     ASSERT_TRUE(w.store());
     EXPECT_NEAR(w.width(), 1.9, 1e-12);
-    std::string error;
-    ASSERT_TRUE(host_->save_project((dir_ / "saved.json").string(), &error)) << error;
-    held_.clear();
-    application().close_project();
-    ASSERT_TRUE(host_->open_project((dir_ / "saved.json").string(), &error)) << error;
+    save_and_open();
     Archi_joinery& read = opening(kCasement);
     EXPECT_NEAR(read.width(), 1.9, 1e-12);
     EXPECT_EQ(read.get_integer("sash_count"), 3);
@@ -439,11 +443,7 @@ TEST_F(Openings_with_host, ZoneGoesThroughTheProjectAndAFile) {
         EXPECT_EQ(z->name(), "Kitchen and din") << when;
     };
     check("in the project");
-    std::string error;
-    ASSERT_TRUE(host_->save_project((dir_ / "saved.json").string(), &error)) << error;
-    held_.clear();
-    application().close_project();
-    ASSERT_TRUE(host_->open_project((dir_ / "saved.json").string(), &error)) << error;
+    save_and_open();
     check("after saving and opening");
 }
 
@@ -484,11 +484,7 @@ TEST_F(Openings_with_host, LampGoesThroughTheProjectAndAFile) {
         EXPECT_DOUBLE_EQ(l->get_length("drop"), 0.6) << when;
     };
     check("in the project");
-    std::string error;
-    ASSERT_TRUE(host_->save_project((dir_ / "saved.json").string(), &error)) << error;
-    held_.clear();
-    application().close_project();
-    ASSERT_TRUE(host_->open_project((dir_ / "saved.json").string(), &error)) << error;
+    save_and_open();
     check("after saving and opening");
 }
 
