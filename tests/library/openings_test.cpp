@@ -150,8 +150,10 @@ protected:
 // ---- classes ----
 
 TEST_F(Openings_with_host, ElementFactoryGivesTheOpeningClasses) {
-    EXPECT_EQ(typeid(*element(id(kPlainWindow), element_type::window)), typeid(Archi_window));
-    EXPECT_EQ(typeid(*element(id(kDoor), element_type::door)), typeid(Archi_door));
+    const Archi_element& window_read = *element(id(kPlainWindow), element_type::window);
+    const Archi_element& door_read = *element(id(kDoor), element_type::door);
+    EXPECT_EQ(typeid(window_read), typeid(Archi_window));
+    EXPECT_EQ(typeid(door_read), typeid(Archi_door));
     Archi_element* wall = element(id(kPlainWall), element_type::wall);
     EXPECT_EQ(as_joinery(wall), nullptr);
     EXPECT_EQ(as_joinery(nullptr), nullptr);
@@ -177,7 +179,8 @@ TEST_P(Part_kinds, FactoryGivesTheClassOfTheSubtype) {
     const kind_case& c = GetParam();
     std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_index(c.index);
     ASSERT_TRUE(made);
-    EXPECT_EQ(typeid(*made), c.kind);
+    const Archi_lib_part& kind = *made;
+    EXPECT_EQ(typeid(kind), c.kind);
     EXPECT_EQ(made->type_id(), c.element_type);
     EXPECT_FALSE(made->is_placed());
     EXPECT_EQ(made->library_index(), c.index);
@@ -251,7 +254,31 @@ TEST_F(Openings_with_host, RecordFieldsOfTheInterface) {
     ASSERT_TRUE(w.position(anchor));
     EXPECT_EQ(anchor, Archi_point(4.0, 0, 7));
     // No extras unless the record says it has them.
+    host::Element& held = *host_->model().elements.find(id(kCasement));
+    held.set_field<double>(op::ExtraUpper, 0.2);
+    held.set_field<double>(op::ExtraRight, 0.3);
+    ASSERT_TRUE(w.refresh());
     EXPECT_EQ(w.extra_upper(), 0.0);
+    held.set_field<std::uint8_t>(op::HasExtras, 1);
+    ASSERT_TRUE(w.refresh());
+    EXPECT_EQ(w.extra_upper(), 0.2);
+    EXPECT_EQ(w.extra_right(), 0.3);
+    EXPECT_EQ(w.extra_lower(), 0.0);
+}
+
+// A copied window keeps the parameters its source has loaded; a copied door reads its own
+// again on first use.
+TEST_F(Openings_with_host, CopiesOfWindowsKeepTheLoadedParametersDoorsReadThemAgain) {
+    Archi_joinery& w = opening(kCasement);
+    Archi_joinery& d = opening(kDoor, element_type::door);
+    ASSERT_TRUE(w.load_memo());
+    ASSERT_TRUE(d.load_memo());
+    std::unique_ptr<Archi_joinery> window_copy(w.clone());
+    std::unique_ptr<Archi_joinery> door_copy(d.clone());
+    EXPECT_TRUE(window_copy->is_loaded());
+    EXPECT_FALSE(door_copy->is_loaded());
+    EXPECT_DOUBLE_EQ(door_copy->get_length("leaf_width"), 0.82);
+    EXPECT_TRUE(door_copy->is_loaded());
 }
 
 TEST_F(Openings_with_host, PlaceCopyInTheOwnWall) {
