@@ -165,6 +165,10 @@ api::GSErrCode defaults_change(api::ModuleHandle handle, const void* record, con
     Element e = default_element(d->model, type);
     change_record(e, record, mask);
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
+    if (std::string fault; memo && !take_parameters(e, memo, api::rec::memo::MaskAll, &fault)) {
+        d->add_log("element defaults change refused: the parameter list is malformed: " + fault);
+        return api::err::BadParameter;
+    }
     d->model.element_defaults[type] = std::move(e);
     d->changed();
     return api::err::NoError;
