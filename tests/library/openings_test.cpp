@@ -70,8 +70,8 @@ std::string project() {
   "current_story": 1,
   "layers": [{"index": 1, "name": "ArchiCAD Layer"}, {"index": 2, "name": "Walls"}],
   "materials": [{"index": 1, "name": "Timber", "surface": [0.7, 0.5, 0.3]}],
-  "library": ["window_wall", "tarn_casement_window", "door_wall", "tarn_panel_door", "light",
-              "tarn_pendant_light", "zone_stamp", "tarn_room_stamp", "tarn_edit_mode"],
+  "library": ["Window (Wall)", "Tarnwick Casement Window", "Door (Wall)", "Tarnwick Panel Door", "Light",
+              "Tarnwick Pendant Light", "Zone Stamp", "Tarnwick Room Stamp", "tarn_edit_mode"],
   "walls": [
     {"guid": ")j") + kPlainWall + R"j(", "start": [0, 0], "end": [8, 0], "thickness": 0.3, "height": 3.0,
      "layer": 2, "story": 1, "base_height": 0.5, "reference_line": 0,
