@@ -515,4 +515,16 @@ TEST_F(Openings_with_host, LampGoesThroughTheProjectAndAFile) {
     check("after saving and opening");
 }
 
+// Parameters belong to placed library parts only; a file that gives them to another element
+// is refused at the place it gives them.
+TEST_F(Openings_with_host, FileParametersOnlyForLibraryPartElements) {
+    std::ofstream(dir_ / "bad.json") << R"({"stavework_project": 1,
+      "elements": [{"guid": "{7B2C11A0-0000-4C1D-9E10-0000000000E1}", "type": "line", "parameters": [{"name": "A", "type": "length", "default": 1}]}]})";
+    std::string error;
+    EXPECT_FALSE(host_->open_project((dir_ / "bad.json").string(), &error));
+    EXPECT_NE(error.find("/elements/0/parameters"), std::string::npos) << error;
+    // The project open before is kept.
+    EXPECT_NE(host_->model().elements.find(id(kCasement)), nullptr);
+}
+
 }  // namespace
