@@ -16,6 +16,7 @@
 #include "host/model/model.h"
 #include "host/parts/part_scripts.h"
 #include "library/lib_part.h"
+#include "library/lamp.h"
 #include "library/object.h"
 #include "tests/library/library_fixture.h"
 
@@ -134,8 +135,11 @@ TEST_F(Object_host, CreateFromNameGivesAnUnplacedObjectWithThePartsDefaults) {
 TEST_F(Object_host, UnknownPartsAndKindsWithoutCreatorMakeNothing) {
     EXPECT_EQ(Archi_lib_part::create_from_name("No Such Part"), nullptr);
     EXPECT_EQ(Archi_lib_part::create_from_index(99), nullptr);
-    // A lamp part: lamps have no creator on this branch's factory.
+    // A lamp part while the lamps' creator is withdrawn.
+    Archi_lib_part::register_creator(libpart_kind::lamp, nullptr);
     EXPECT_EQ(Archi_lib_part::create_from_name("Table Lamp"), nullptr);
+    Archi_lib_part::register_creator(libpart_kind::lamp, &Archi_lamp::create_default_for_part);
+    EXPECT_NE(as_lamp(Archi_lib_part::create_from_name("Table Lamp").get()), nullptr);
 }
 
 std::uint32_t kind_of(std::uint32_t index) {
