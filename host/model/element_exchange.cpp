@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/core_records.h"
 #include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
 #include "host/model/library.h"
@@ -62,7 +63,7 @@ std::vector<const Element*> openings_of(const ElementStore& store, const GS::Gui
 }
 
 bool has_memo(const ElementStore& store, const Element& e) {
-    return !e.memo.empty() || (e.type == kWallType && !store.owned_by(e.guid).empty());
+    return !e.memo.empty() || !e.parameters.empty() || (e.type == kWallType && !store.owned_by(e.guid).empty());
 }
 
 namespace {
@@ -117,6 +118,10 @@ void fill_memo(const ElementStore& m, const Element& e, void* memo, std::uint32_
     std::memset(memo, 0, layout::kMemoSize);
     for (const lm::Part& part : lm::kStored) {
         if (!(mask & part.mask)) continue;
+        if (part.offset == lm::Parameters.offset && !e.parameters.empty()) {
+            api::set<char**>(memo, part.offset, make_parameter_handle(e.parameters));
+            continue;
+        }
         auto it = e.memo.find(part.offset);
         if (it != e.memo.end()) api::set<char**>(memo, part.offset, handle_of(it->second));
     }
@@ -132,6 +137,8 @@ void fill_memo(const ElementStore& m, const Element& e, void* memo, std::uint32_
 void take_memo(Element& e, const void* memo, std::uint32_t mask) {
     for (const lm::Part& part : lm::kStored) {
         if (!(mask & part.mask)) continue;
+        // A parameter list holds handles of its own: take_parameters reads it.
+        if (part.offset == lm::Parameters.offset && is_library_part_type(e.type)) continue;
         char** h = api::get<char**>(memo, part.offset);
         if (!h) continue;
         const std::int64_t size = BMGetHandleSize(h);
@@ -140,6 +147,31 @@ void take_memo(Element& e, const void* memo, std::uint32_t mask) {
             continue;
         }
         e.memo[part.offset].assign(*h, *h + size);
+    }
+}
+
+bool take_parameters(Element& e, const void* memo, std::uint32_t mask, std::string* error) {
+    if (!(mask & lm::Parameters.mask) || !is_library_part_type(e.type)) return true;
+    char** h = api::get<char**>(memo, lm::Parameters.offset);
+    if (!h) return true;
+    std::vector<Parameter> parameters;
+    if (!read_parameter_handle(h, parameters, error)) return false;
+    e.parameters = std::move(parameters);
+    e.memo.erase(lm::Parameters.offset);
+    return true;
+}
+
+bool is_library_part_type(std::int32_t type) {
+    return type == kObjectType || type == kLampType || type == kWindowType || type == kDoorType;
+}
+
+std::int32_t placed_part(const Element& e) {
+    switch (e.type) {
+    case kObjectType:
+    case kLampType: return std::int32_t(e.field<std::uint32_t>(api::rec::element::ObjectLibraryIndex));
+    case kWindowType:
+    case kDoorType: return std::int32_t(e.field<std::uint32_t>(layout::opening::LibraryIndex));
+    default: return 0;
     }
 }
 
@@ -157,6 +189,18 @@ void dispose_memo(void* memo) {
     }
     std::memset(memo, 0, layout::kMemoSize);
 }
+
+namespace {
+// The object tool's part: the first object part of the library, with its parameters.
+void set_default_object_part(const Model& m, Element& e) {
+    for (std::size_t i = 0; i < m.library.size(); ++i) {
+        if (m.library[i].type != api::rec::libpart::TypeObject) continue;
+        e.set_field<std::uint32_t>(api::rec::element::ObjectLibraryIndex, std::uint32_t(i + 1));
+        e.parameters = m.library[i].parameters;
+        return;
+    }
+}
+}  // namespace
 
 Element default_element(const Model& m, std::int32_t type) {
     if (auto it = m.element_defaults.find(type); it != m.element_defaults.end()) return it->second;
@@ -192,6 +236,7 @@ Element default_element(const Model& m, std::int32_t type) {
         e.set_field<std::int16_t>(el::ObjectPen1, 1);
         e.set_field<double>(el::ObjectXRatio, 1.0);
         e.set_field<double>(el::ObjectYRatio, 1.0);
+        set_default_object_part(m, e);
         break;
     default: fill_drafting_defaults(e); break;
     }

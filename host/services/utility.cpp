@@ -10,6 +10,7 @@
 #include "api/host_records.h"
 #include "api/picture_records.h"
 #include "api/record.h"
+#include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
 #include "host/model/library_kinds.h"
 #include "host/parts/part_scripts.h"
@@ -41,6 +42,24 @@ api::GSErrCode element_type_of_neighbour(HostState& d, void* p1, void* p2) {
     return api::err::NoError;
 }
 
+// A placed library-part element, named by GUID or by type and database index: its own
+// parameters are edited, and they stay as they are when the editing ends (the add-on
+// writes them back with an element change).
+api::GSErrCode open_element(HostState& d, void* p1, ParameterSession& s) {
+    namespace po = api::rec::param_owner;
+    const ElementStore& store = d.model.current_elements();
+    const Element* e = !s.element.IsNull() ? store.find(s.element)
+                                           : store.at(s.element_type, api::get<std::int32_t>(p1, po::DatabaseIndex));
+    if (!e || (s.element_type != 0 && e->type != s.element_type)) return api::err::BadIndex;
+    const LibraryPart* part = d.model.part(placed_part(*e));
+    if (!is_library_part_type(e->type) || !part) return api::err::BadParameter;
+    s.element = e->guid;
+    s.library_index = placed_part(*e);
+    s.parameters = e->parameters.empty() ? part->parameters : e->parameters;
+    d.parameters = std::move(s);
+    return api::err::NoError;
+}
+
 api::GSErrCode open_parameters(HostState& d, void* p1) {
     namespace po = api::rec::param_owner;
     if (!p1) return api::err::BadParameter;
@@ -52,10 +71,7 @@ api::GSErrCode open_parameters(HostState& d, void* p1) {
     s.library_index = api::get<std::int32_t>(p1, po::LibraryIndex);
     s.element_type = api::get<std::int32_t>(p1, po::ElementType);
     s.element = api::get<GS::Guid>(p1, po::Guid);
-    if (!s.element.IsNull() || api::get<std::int32_t>(p1, po::DatabaseIndex) != 0) {
-        // Placed elements carry no parameters in this model yet.
-        return d.model.element(s.element) ? api::err::BadParameter : api::err::BadIndex;
-    }
+    if (!s.element.IsNull() || api::get<std::int32_t>(p1, po::DatabaseIndex) != 0) return open_element(d, p1, s);
     const LibraryPart* part = d.model.part(s.library_index);
     if (!part) return api::err::BadIndex;
     s.parameters = part->parameters;
@@ -67,7 +83,7 @@ void run_script(HostState& d, ScriptEvent event, const std::string& changed) {
     ParameterSession& s = *d.parameters;
     const LibraryPart* part = d.model.part(s.library_index);
     if (!part) return;
-    ScriptRun run{event, *part, s.parameters, changed, d.model};
+    ScriptRun run{event, *part, s.parameters, changed, d.model, d.model.current_elements().find(s.element)};
     run_part_script(run);
 }
 
@@ -140,6 +156,7 @@ api::GSErrCode close_parameters(HostState& d) {
     if (!d.parameters) return api::err::BadParameter;
     ParameterSession s = std::move(*d.parameters);
     d.parameters.reset();
+    if (!s.element.IsNull()) return api::err::NoError;
     LibraryPart* part = d.model.part(s.library_index);
     if (!part || s.parameters == part->parameters) return api::err::NoError;
     part->parameters = std::move(s.parameters);
