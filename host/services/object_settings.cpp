@@ -13,7 +13,6 @@
 #include "api/record.h"
 #include "host/model/attributes.h"
 #include "host/model/element_exchange.h"
-#include "host/model/element_layout.h"
 #include "host/model/library.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -27,16 +26,10 @@ namespace lh = api::rec::header;
 constexpr std::int32_t kLampType = 7;
 
 // The parameters the dialog shows for a part: those of the defaults when they name the
-// part and hold parameters, else the part's own.
-std::vector<Parameter> shown_parameters(const Element& defaults, std::uint32_t index, const LibraryPart& part) {
-    auto it = defaults.memo.find(layout::memo::Parameters.offset);
-    if (defaults.field<std::uint32_t>(el::ObjectLibraryIndex) != index || it == defaults.memo.end() ||
-        it->second.empty())
-        return part.parameters;
-    std::vector<Parameter> out;
-    char* bytes = reinterpret_cast<char*>(const_cast<std::uint8_t*>(it->second.data()));
-    std::string error;
-    return read_parameter_handle(&bytes, out, &error) ? out : part.parameters;
+// part, else the part's own.
+const std::vector<Parameter>& shown_parameters(const Element& defaults, std::uint32_t index, const LibraryPart& part) {
+    const bool same = defaults.field<std::uint32_t>(el::ObjectLibraryIndex) == index && !defaults.parameters.empty();
+    return same ? defaults.parameters : part.parameters;
 }
 
 // The part the user ends with: the one named in the answer, else the one the dialog starts
@@ -90,11 +83,11 @@ api::GSErrCode object_settings_dialog(HostState& d, void* block) {
     Element chosen = defaults;
     chosen.layer = layer;
     if (defaults.field<std::uint32_t>(el::ObjectLibraryIndex) != index) {
-        // Another part: its own sizes, and none of the former part's parameters.
+        // Another part: its own sizes and parameters.
         chosen.set_field<std::uint32_t>(el::ObjectLibraryIndex, index);
         chosen.set_field<double>(el::ObjectXRatio, part->a);
         chosen.set_field<double>(el::ObjectYRatio, part->b);
-        chosen.memo.erase(layout::memo::Parameters.offset);
+        chosen.parameters = part->parameters;
     }
     const std::uint32_t variation = api::get<std::uint32_t>(block, lh::Variation);
     fill_record(m.current_elements(), chosen, block);

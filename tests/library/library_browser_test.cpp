@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ struct pattern_case {
     const char* what;
     const char16_t* pattern;
 };
+void PrintTo(const pattern_case& c, std::ostream* os) { *os << c.what; }
+
 
 class Library_browser_pattern : public Library_browser, public ::testing::WithParamInterface<pattern_case> {};
 

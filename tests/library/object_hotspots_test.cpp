@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <vector>
 
 #include "api/drafting_records.h"
@@ -55,6 +56,8 @@ struct corner_case {
     std::uint32_t object;
     double corners[4][2];
 };
+void PrintTo(const corner_case& c, std::ostream* os) { *os << c.what; }
+
 
 class Object_hotspot_corners : public Object_hotspots, public ::testing::WithParamInterface<corner_case> {};
 
