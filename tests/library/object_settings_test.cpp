@@ -154,6 +154,18 @@ TEST_F(Object_settings, DialogAnsweredCancelGivesNothingAndKeepsTheObject) {
     EXPECT_EQ(host().user().pending(), 0u);
 }
 
+TEST_F(Object_settings, DialogChoosingWhatIsNotThereGivesNothing) {
+    host().user().answer_object_settings({false, "Truss", frames});
+    host().user().answer_object_settings({false, "Stud", 42});
+    EXPECT_EQ(Archi_object::edit_in_settings_dialog(nullptr, false, false, 0, false), nullptr);
+    EXPECT_EQ(Archi_object::edit_in_settings_dialog(nullptr, false, false, 0, false), nullptr);
+    const auto& log = host().log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "object settings dialog: no library part named \"Truss\"");
+    EXPECT_EQ(log.back(), "object settings dialog: no layer 42");
+    EXPECT_EQ(host().model().element_defaults.count(6), 0u);
+}
+
 TEST_F(Object_settings, UnansweredDialogGivesNothing) {
     EXPECT_EQ(Archi_object::edit_in_settings_dialog(nullptr, false, false, 0, false), nullptr);
     EXPECT_FALSE(host().user().unanswered().empty());
