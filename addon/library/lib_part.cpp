@@ -142,18 +142,20 @@ bool Archi_lib_part::read_parameter_handle(GSHandle params) {
     return is_loaded();
 }
 
+std::optional<bool> Archi_lib_part::read_script_parameters() {
+    if (!is_placed() || !drawing()) return std::nullopt;
+    host_record record;
+    std::memcpy(record.data(), header().data(), api::rec::header::Size);
+    param_result result;
+    if (!drawing()->get_parameters(record, result)) return std::nullopt;
+    GSHandle params = result.get<GSHandle>(api::rec::param_result::Params);
+    set_loaded(read_handle(params));
+    host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
+    return is_loaded();
+}
+
 bool Archi_lib_part::read_parameters() {
-    if (is_placed() && drawing()) {
-        host_record record;
-        std::memcpy(record.data(), header().data(), api::rec::header::Size);
-        param_result result;
-        if (drawing()->get_parameters(record, result)) {
-            GSHandle params = result.get<GSHandle>(api::rec::param_result::Params);
-            set_loaded(read_handle(params));
-            host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
-            return is_loaded();
-        }
-    }
+    if (std::optional<bool> read = read_script_parameters()) return *read;
     return read_default_parameters();
 }
 
