@@ -37,12 +37,18 @@ constexpr std::int16_t hidden_layer = ah::LayerHidden;
 constexpr std::int16_t locked_layer = ah::LayerLocked;
 constexpr std::int16_t outside_workspace = ah::LayerOutOfWorkspace;
 
-bool read_defaults(host_record& record, host_memo& memo) {
+// The host's default object settings of a variation; false, with nothing to free, when
+// the host gives none.
+bool read_defaults(host_record& record, host_memo& memo, std::uint32_t variation) {
     record = host_record{};
     memo = host_memo{};
     record.set(hd::Type, element_type::object);
-    return host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, record.data(), memo.data()) ==
-           api::err::NoError;
+    record.set(hd::Variation, variation);
+    if (host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, record.data(), memo.data()) ==
+        api::err::NoError)
+        return true;
+    dispose_memo(memo);
+    return false;
 }
 
 void dispose_parameters(settings_block& block) {
@@ -111,7 +117,7 @@ GSErrCode run_settings_dialog(settings_block& block, bool check_layer) {
 
 // ---- default settings ----
 
-object_defaults_saver::object_defaults_saver() { saved_ = read_defaults(record_, memo_); }
+object_defaults_saver::object_defaults_saver() { saved_ = read_defaults(record_, memo_, 0); }
 
 object_defaults_saver::~object_defaults_saver() {
     if (saved_) {
@@ -152,13 +158,7 @@ bool Archi_object::save_as_part_defaults(bool and_object_defaults) {
 std::unique_ptr<Archi_object> Archi_object::create_from_defaults(std::uint32_t variation) {
     host_record record;
     host_memo memo;
-    record.set(hd::Type, element_type::object);
-    record.set(hd::Variation, variation);
-    if (host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, record.data(), memo.data()) !=
-        api::err::NoError) {
-        dispose_memo(memo);
-        return nullptr;
-    }
+    if (!read_defaults(record, memo, variation)) return nullptr;
     record.set(hd::HasMemo, std::uint8_t(1));
     // Without parameters in the defaults, the first access loads the part's own.
     auto object = memo.get<GSHandle>(api::rec::memo::Params) != nullptr
