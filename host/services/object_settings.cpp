@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "api/core_records.h"
 #include "api/host_records.h"
 #include "api/object_records.h"
 #include "api/record.h"
@@ -24,6 +25,8 @@ namespace os = api::rec::object_settings;
 namespace el = api::rec::element;
 namespace lh = api::rec::header;
 constexpr std::int32_t kLampType = 7;
+// The library-part types the dialog offers for objects and for lamps.
+constexpr std::int32_t kObjectParts = api::rec::libpart::TypeObject, kLampParts = 5;
 
 // The parameters the dialog shows for a part: those of the defaults when they name the
 // part, else the part's own.
@@ -67,6 +70,11 @@ api::GSErrCode object_settings_dialog(HostState& d, void* block) {
     }
     const std::uint32_t index = chosen_part(d, answer, start);
     const LibraryPart* part = m.part(std::int32_t(index));
+    if (part && part->type != (type == kLampType ? kLampParts : kObjectParts)) {
+        d.add_log("object settings dialog: '" + text::utf8(part->name) + "' is a " + libpart_type_name(part->type) +
+                  " part, which the dialog does not offer");
+        return api::err::BadIndex;
+    }
     if (!part) {
         d.add_log("object settings dialog: no library part " +
                   (answer.part.empty() ? std::to_string(start) : "named \"" + answer.part + "\""));

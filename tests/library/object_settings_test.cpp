@@ -36,7 +36,8 @@ const char* settings_project = R"({
                     {"name": "grade", "type": "string", "default": "MGP10"}]},
     {"name": "Nog", "a": 0.5, "b": 0.1,
      "parameters": [{"name": "zzyzx", "type": "length", "default": 0.1},
-                    {"name": "rows", "type": "length", "dim1": 2, "dim2": 1, "default": [[0.6], [1.2]]}]}
+                    {"name": "rows", "type": "length", "dim1": 2, "dim2": 1, "default": [[0.6], [1.2]]}]},
+    {"name": "Door", "type": "door"}
   ]
 })";
 
@@ -156,12 +157,13 @@ TEST_F(Object_settings, DialogAnsweredCancelGivesNothingAndKeepsTheObject) {
 
 TEST_F(Object_settings, DialogChoosingWhatIsNotThereGivesNothing) {
     host().user().answer_object_settings({false, "Truss", frames});
+    host().user().answer_object_settings({false, "Door", frames});
     host().user().answer_object_settings({false, "Stud", 42});
-    EXPECT_EQ(Archi_object::edit_in_settings_dialog(nullptr, false, false, 0, false), nullptr);
-    EXPECT_EQ(Archi_object::edit_in_settings_dialog(nullptr, false, false, 0, false), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Archi_object::edit_in_settings_dialog(nullptr, false, false, 0, false), nullptr);
     const auto& log = host().log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[log.size() - 2], "object settings dialog: no library part named \"Truss\"");
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], "object settings dialog: no library part named \"Truss\"");
+    EXPECT_EQ(log[log.size() - 2], "object settings dialog: 'Door' is a door part, which the dialog does not offer");
     EXPECT_EQ(log.back(), "object settings dialog: no layer 42");
     EXPECT_EQ(host().model().element_defaults.count(6), 0u);
 }
