@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "api/core_records.h"
@@ -417,6 +418,30 @@ TEST_F(Object_host, PlacedParametersSurviveSavingAndOpeningTheProject) {
     const ::host::Element* e = host().model().element(object->guid());
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(host_number(*e, "widths", 2), 0.7);
+}
+
+TEST_F(Object_host, EditingAPlacedObjectsParametersRunsItsScriptAndChangesNeitherItNorThePart) {
+    namespace po = api::rec::param_owner;
+    namespace pc = api::rec::param_change;
+    auto object = placed("Test Frame");
+    ASSERT_NE(object, nullptr);
+    api::Record<po::Size> owner;
+    owner.set<std::int32_t>(po::ElementType, po::ObjectType);
+    owner.set<std::int32_t>(po::DatabaseIndex, object->index());
+    ASSERT_EQ(Archi_frame::host::utility(api::code::OPAR, owner.data()), api::err::NoError);
+    api::Record<pc::Size> change;
+    std::memcpy(api::at(change.data(), pc::Name), "len", 3);
+    change.set<double>(pc::Real, 4.0);
+    EXPECT_EQ(Archi_frame::host::utility(api::code::CHGP, change.data()), api::err::NoError);
+    param_result result;
+    ASSERT_EQ(Archi_frame::host::utility(api::code::GPAR, result.data()), api::err::NoError);
+    GSHandle params = result.get<GSHandle>(api::rec::param_result::Params);
+    EXPECT_EQ(api::get<double>(*params + 2 * api::rec::parameter::Size, api::rec::parameter::Value), 4.0)
+        << "area from the changed length";
+    Archi_frame::host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
+    EXPECT_EQ(Archi_frame::host::utility(api::code::CPAR), api::err::NoError);
+    EXPECT_EQ(host_number(stored(*object), "len"), 1.0);
+    EXPECT_EQ(host().model().part(test_frame)->parameters[0].numbers[0], 1.0);
 }
 
 TEST_F(Object_host, AMalformedParameterListIsRefused) {
