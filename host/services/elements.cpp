@@ -165,9 +165,10 @@ api::GSErrCode defaults_change(api::ModuleHandle handle, const void* record, con
     Element e = default_element(d->model, type);
     change_record(e, record, mask);
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
-    std::string fault;
-    if (memo && !take_parameters(e, memo, api::rec::memo::MaskAll, &fault))
-        return refused(*d, "element defaults change", e, "its parameter list is malformed: " + fault);
+    if (std::string fault; memo && !take_parameters(e, memo, api::rec::memo::MaskAll, &fault)) {
+        d->add_log("element defaults change refused: the parameter list is malformed: " + fault);
+        return api::err::BadParameter;
+    }
     // A parameter list is the parameters of the part the record names: with one, that part
     // becomes the defaults' part whatever the mask says.
     if (memo && api::get<char**>(memo, api::rec::memo::Params) && is_library_part_type(type)) {

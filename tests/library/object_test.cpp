@@ -155,6 +155,21 @@ TEST_F(Object_host, SubtypesAreTakenFromTheProjectOpenNow) {
     EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::lamp), other_light_id);
 }
 
+TEST_F(Object_host, WithBothNamesOfASubtypeLoadedTheGermanPartsIdIsKept) {
+    const std::string english = "{6A4E1F0C-0111-4C1D-9E10-0000000A0111}-{00000000-0000-0000-0000-000000000001}";
+    const std::string german = "{6A4E1F0C-0112-4C1D-9E10-0000000A0112}-{00000000-0000-0000-0000-000000000001}";
+    open(R"j({"stavework_project": 1, "library": [
+      {"name": "Light", "unique_id": ")j" + std::string(light_id) + R"j("},
+      {"name": "Door (Wall)", "type": "door", "unique_id": ")j" + english + R"j("},
+      {"name": "T\u00fcr (Wand)", "type": "door", "unique_id": ")j" + german + R"j("},
+      {"name": "Entry", "type": "door",
+       "unique_id": "{6A4E1F0C-0113-4C1D-9E10-0000000A0113}-{00000000-0000-0000-0000-000000000001}",
+       "parent_id": ")j" + german.substr(0, 38) + R"j(-{00000000-0000-0000-0000-0000000000FF}"}]})j");
+    EXPECT_EQ(kind_of(4), libpart_kind::door) << "a parent id that differs after its first GUID";
+    EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::door), german);
+    EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::window), "") << "no window part is loaded";
+}
+
 // ---- parameters, placing and storing ----
 
 TEST_F(Object_host, ParametersSetOnANewObjectArePlacedAndReadBackWithTheScriptsValues) {
@@ -442,6 +457,32 @@ TEST_F(Object_host, EditingAPlacedObjectsParametersRunsItsScriptAndChangesNeithe
     EXPECT_EQ(Archi_frame::host::utility(api::code::CPAR), api::err::NoError);
     EXPECT_EQ(host_number(stored(*object), "len"), 1.0);
     EXPECT_EQ(host().model().part(test_frame)->parameters[0].numbers[0], 1.0);
+}
+
+TEST_F(Object_host, ObjectDefaultsKeepTheParametersTheyAreGiven) {
+    namespace hd = api::rec::header;
+    auto object = make("Test Frame");
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->set_length("len", 3.0));
+    host_memo memo;
+    ASSERT_TRUE(object->write_memo_to_host(memo));
+    host_record record;
+    record.set(hd::Type, element_type::object);
+    record.set(api::rec::element::ObjectLibraryIndex, std::uint32_t(test_frame));
+    EXPECT_EQ(Archi_frame::host::call<api::fn::ElementDefaultsChange>(api::ElementDefaultsChange, record.data(),
+                                                                      memo.data(), nullptr),
+              api::err::NoError);
+    dispose_memo(memo);
+    host_record defaults;
+    defaults.set(hd::Type, element_type::object);
+    ASSERT_EQ(Archi_frame::host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, defaults.data(),
+                                                                   memo.data()),
+              api::err::NoError);
+    EXPECT_EQ(defaults.get<std::uint32_t>(api::rec::element::ObjectLibraryIndex), std::uint32_t(test_frame));
+    GSHandle params = memo.get<GSHandle>(api::rec::memo::Params);
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(api::get<double>(*params, api::rec::parameter::Value), 3.0);
+    dispose_memo(memo);
 }
 
 TEST_F(Object_host, AMalformedParameterListIsRefused) {

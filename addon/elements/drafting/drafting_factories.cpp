@@ -11,7 +11,10 @@
 
 namespace Archi_frame {
 
+void fill_structural_factories(std::map<std::uint32_t, element_factory>& map);  // structural_factories.cpp
+
 void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map) {
+    fill_structural_factories(map);
     map[element_type_drafting::dimension] = &Archi_dimension::create_from_element;
     map[element_type_drafting::radial_dimension] = &Archi_dimension_radial::create_from_element;
     map[element_type_drafting::level_dimension] = &Archi_dimension_level::create_from_element;
