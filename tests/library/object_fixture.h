@@ -14,7 +14,7 @@
 
 namespace library_test {
 
-class Object_host : public Library_host {
+class Object_project_host : public Library_host {
 protected:
     // Opens `json` in place of the library fixture's project.
     void open_objects(const std::string& json) { open(json); }

@@ -32,15 +32,15 @@ const char* hotspot_project = R"({
   ]
 })";
 
-class Object_hotspots : public Object_host {
+class Object_hotspots : public Object_project_host {
 protected:
     void SetUp() override {
-        Object_host::SetUp();
+        Object_project_host::SetUp();
         open_objects(hotspot_project);
     }
     // Object n (from 1) of the project.
     std::unique_ptr<Archi_object> placed(std::uint32_t n) {
-        return Object_host::placed("{00000000-0000-4000-8000-0000000000A" + std::to_string(n) + "}");
+        return Object_project_host::placed("{00000000-0000-4000-8000-0000000000A" + std::to_string(n) + "}");
     }
 };
 

@@ -41,10 +41,10 @@ const char* settings_project = R"({
   ]
 })";
 
-class Object_settings : public Object_host {
+class Object_settings : public Object_project_host {
 protected:
     void SetUp() override {
-        Object_host::SetUp();
+        Object_project_host::SetUp();
         open_objects(settings_project);
         host().user().allow_defaults(false);
     }
