@@ -59,6 +59,7 @@ constexpr std::uint32_t ILIN = fourcc("ILIN");
 constexpr std::uint32_t IARC = fourcc("IARC");
 constexpr std::uint32_t IPOL = fourcc("IPOL");
 constexpr std::uint32_t SUCC = fourcc("SUCC");
+constexpr std::uint32_t OBJS = fourcc("OBJS");  // the object settings dialog (api/object_records.h)
 constexpr std::uint32_t NTOE = fourcc("NTOE");
 constexpr std::uint32_t NTOC = fourcc("NTOC");  // neighbour record -> its coordinate (api/drafting_records.h)
 constexpr std::uint32_t CPIC = fourcc("CPIC");

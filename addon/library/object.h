@@ -21,6 +21,7 @@
 namespace Archi_frame {
 
 class Archi_attribute;
+class Archi_dimension_point;
 class Archi_layer;
 
 using object_record = api::Record<api::rec::element::ObjectPart>;
@@ -131,6 +132,50 @@ public:
     // false when the parts differ or the values cannot be had.
     bool fill_memo_of_same_part(Archi_lib_part& other);
 
+    // Hotspots (object_hotspots.cpp), read from the host by number from 1. The searches
+    // ask for hotspots 1, 2, ... up to the first the host cannot give or the first past
+    // `limit` (0: no limit), keep the first of equally good ones, and answer false, with
+    // `out` untouched, when they considered none.
+    bool hotspot_point(std::int32_t n, Archi_dimension_point& out) const;
+    // Nearest in plan; nearest along x (then y), or along y (then x), at 5 decimals.
+    bool nearest_hotspot(const Archi_point& p, Archi_dimension_point& out, std::int32_t limit) const;
+    bool nearest_hotspot_in_x(const Archi_point& p, Archi_dimension_point& out, std::int32_t limit) const;
+    bool nearest_hotspot_in_y(const Archi_point& p, Archi_dimension_point& out, std::int32_t limit) const;
+    // The extremes: the first key, then the second on an equal first key.
+    bool hotspot_min_x_min_y(Archi_dimension_point& out, std::int32_t limit) const;
+    bool hotspot_min_x_max_y(Archi_dimension_point& out, std::int32_t limit) const;
+    bool hotspot_max_x_min_y(Archi_dimension_point& out, std::int32_t limit) const;
+    bool hotspot_max_x_max_y(Archi_dimension_point& out, std::int32_t limit) const;
+    bool hotspot_max_y_min_x(Archi_dimension_point& out, std::int32_t limit) const;
+    bool hotspot_max_y_max_x(Archi_dimension_point& out, std::int32_t limit) const;
+    bool hotspot_min_y_min_x(Archi_dimension_point& out, std::int32_t limit) const;
+    bool hotspot_min_y_max_x(Archi_dimension_point& out, std::int32_t limit) const;
+    // The box of hotspots 1 to `limit` (0 asks for none: both corners at the origin) and its centre.
+    void hotspot_bounds(Archi_rect& out, std::int32_t limit) const;
+    void hotspot_centre(Archi_point& out, std::int32_t limit) const;
+
+    // The host's default object settings and its object settings dialog (object_settings.cpp).
+    // This object's settings become the defaults; false, changing nothing, when no memo can be had.
+    bool make_default(Archi_drawing* drawing);
+    // The object's parameters become its part's defaults, and with `and_object_defaults`
+    // the part with them the host's default object; the last result.
+    bool save_as_part_defaults(bool and_object_defaults);
+    // A new, unplaced object from the host's default object settings of the variation.
+    static std::unique_ptr<Archi_object> create_from_defaults(std::uint32_t variation);
+    // The user chooses and sets up an object in the host's dialog, starting from *object
+    // when it holds one; with `check_layer` the chosen layer must be usable, and with
+    // `keep_defaults` the host's default object settings are as before afterwards. The
+    // new object, or null; *object then holds a copy of it. The caller owns both.
+    static std::unique_ptr<Archi_object> edit_in_settings_dialog(std::unique_ptr<Archi_object>* object,
+                                                                 bool use_own_id, bool keep_defaults,
+                                                                 std::uint32_t variation, bool check_layer);
+    // The alert for a layer the dialog's choice cannot use (kinds: 0 missing, 1 hidden,
+    // 2 locked, 4 not in the workspace); true when the user chose to show or unlock it.
+    // "Cancel" sets `error` to err::Cancelled.
+    static bool layer_alert(GSErrCode& error, std::int16_t kind, const std::string& layer_name);
+    // The layer of that name, created when the project has none; null when it cannot be.
+    static std::unique_ptr<Archi_layer> find_or_create_layer(const std::string& name);
+
     const object_record& record() const { return record_; }
 
 protected:
@@ -153,6 +198,23 @@ private:
     void set_pen_field(std::size_t offset, const Archi_attribute& a);
 
     object_record record_;
+};
+
+// Keeps the host's default object settings as they were when it was made, and makes them
+// the defaults again when it goes.
+class object_defaults_saver {
+public:
+    object_defaults_saver();
+    object_defaults_saver(const object_defaults_saver&) = delete;
+    object_defaults_saver& operator=(const object_defaults_saver&) = delete;
+    ~object_defaults_saver();
+
+    bool saved() const { return saved_; }
+
+private:
+    host_record record_;
+    host_memo memo_;
+    bool saved_ = false;
 };
 
 // The object's parameters and gables into the caller's memo, else the object's memo read

@@ -173,10 +173,25 @@ std::string item_kind(short type) {
     }
 }
 
+// One answer of the object settings dialog: "cancel", or OK with the part and layer chosen.
+ObjectSettingsAnswer object_settings_from(const json& j, const std::string& ptr) {
+    ObjectSettingsAnswer a;
+    if (j.is_string()) {
+        if (j.get<std::string>() != "cancel") jr::fail(ptr, "expected \"cancel\" or an object");
+        a.cancel = true;
+        return a;
+    }
+    jr::expect_object(j, ptr);
+    jr::only_keys(j, ptr, {"part", "layer"});
+    a.part = jr::string_or(j, ptr, "part", "");
+    if (const json* layer = jr::optional(j, "layer")) a.layer = std::int32_t(jr::as_integer(*layer, jr::child(ptr, "layer"), 1, 32767));
+    return a;
+}
+
 }  // namespace
 
 Answers answers_from_json(const json& j, const std::string& ptr) {
-    jr::only_keys(j, ptr, {"defaults", "alerts", "inputs", "cancel_progress", "dialogs"});
+    jr::only_keys(j, ptr, {"defaults", "alerts", "inputs", "cancel_progress", "dialogs", "object_settings"});
     Answers a;
     if (const json* d = jr::optional(j, "defaults")) a.defaults = jr::as_bool(*d, jr::child(ptr, "defaults"));
     if (const json* c = jr::optional(j, "cancel_progress"))
@@ -191,6 +206,12 @@ Answers answers_from_json(const json& j, const std::string& ptr) {
         std::string iptr = jr::child(ptr, "inputs");
         jr::expect_array(*inputs, iptr);
         for (std::size_t i = 0; i < inputs->size(); ++i) a.inputs.push_back(input_from((*inputs)[i], jr::child(iptr, i)));
+    }
+    if (const json* settings = jr::optional(j, "object_settings")) {
+        std::string optr = jr::child(ptr, "object_settings");
+        jr::expect_array(*settings, optr);
+        for (std::size_t i = 0; i < settings->size(); ++i)
+            a.object_settings.push_back(object_settings_from((*settings)[i], jr::child(optr, i)));
     }
     if (const json* dialogs = jr::optional(j, "dialogs")) {
         std::string dptr = jr::child(ptr, "dialogs");
@@ -227,6 +248,7 @@ void give_answers(ScriptedUser& user, const Answers& a) {
     for (short b : a.alerts) user.answer_alert(b);
     for (const PlanInput& in : a.inputs) user.queue_input(in);
     for (const DialogAnswer& d : a.dialogs) user.queue_dialog_action(d.dialog, d.action);
+    for (const ObjectSettingsAnswer& o : a.object_settings) user.answer_object_settings(o);
 }
 
 std::vector<Step> scenario_from_json(const json& j) {

@@ -33,6 +33,7 @@ struct Answers {
     std::vector<DialogAnswer> dialogs;
     std::vector<PlanInput> inputs;
     std::optional<bool> cancel_progress;
+    std::vector<ObjectSettingsAnswer> object_settings;
 };
 Answers answers_from_json(const nlohmann::json& j, const std::string& pointer);
 Answers load_answers(const std::string& path);

@@ -4,10 +4,12 @@
 #include "host/services/drafting_services.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "api/drafting_records.h"
 #include "api/host_records.h"
+#include "api/object_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
 #include "host/model/element_layout.h"
@@ -19,8 +21,9 @@ namespace host::services {
 namespace nb = api::rec::drafting::neighbour;
 namespace dt = api::rec::drafting::detail;
 namespace dbi = api::rec::database_info;
+namespace el = api::rec::element;
 
-constexpr std::int32_t kHatchType = 18, kLineType = 19, kPlacedDrawingType = 30;
+constexpr std::int32_t kHatchType = 18, kLineType = 19, kLampType = 7, kPlacedDrawingType = 30;
 
 // The elements that own a database of their own, where their record keeps its id, and of
 // which type the database is.
@@ -65,6 +68,21 @@ bool line_point(const Element& e, std::int32_t n, double xy[2]) {
     return true;
 }
 
+// Hotspot n of an object or lamp: a corner of its box of sizes A and B (the record's ratio
+// fields), turned by its angle about the insertion point, the x axis reversed when mirrored.
+bool object_hotspot(const Element& e, std::int32_t n, double xy[2]) {
+    if (n < 1 || n > api::rec::object_hotspot::Count) return false;
+    const double a = e.field<double>(el::ObjectXRatio), b = e.field<double>(el::ObjectYRatio);
+    double u = (n == 2 || n == 3) ? a : 0.0;
+    const double v = (n == 3 || n == 4) ? b : 0.0;
+    if (e.field<std::uint8_t>(el::ObjectMirrored) != 0) u = -u;
+    const double angle = e.field<double>(el::ObjectAngle);
+    const double c = std::cos(angle), s = std::sin(angle);
+    xy[0] = e.field<double>(el::ObjectPosition) + u * c - v * s;
+    xy[1] = e.field<double>(el::ObjectPosition + 8) + u * s + v * c;
+    return true;
+}
+
 View* find_database(Model& m, std::int32_t type, std::uint32_t number) {
     for (View& v : m.databases)
         if (v.type == type && v.number == number) return &v;
@@ -95,6 +113,8 @@ api::GSErrCode neighbour_coordinate(HostState& d, const void* p1, void* p2) {
     bool found = false;
     if (kind == nb::HatchVertex && e->type == kHatchType) found = memo_coordinate(*e, n, xy);
     else if (kind == nb::LinePoint && e->type == kLineType) found = line_point(*e, n, xy);
+    else if (kind == api::rec::object_hotspot::Kind && (e->type == kObjectType || e->type == kLampType))
+        found = object_hotspot(*e, n, xy);
     else return api::err::BadParameter;
     if (!found) return api::err::BadIndex;
     api::set<double>(p2, 0, xy[0]);

@@ -1,12 +1,14 @@
 // What the host does for the drafting elements beyond storing their records and memos:
-// the coordinate of a hatch vertex or line point ('NTOC'), the database a new detail, cut
-// plane or elevation owns and that goes with it, and the deletion of a database ('DDAT').
+// the coordinate of a hatch vertex, line point or object hotspot ('NTOC'), the database a
+// new detail, cut plane or elevation owns and that goes with it, and the deletion of a
+// database ('DDAT').
 #pragma once
 #include "host/services/service_util.h"
 
 namespace host::services {
 
-// 'NTOC': p1 = neighbour record (api/drafting_records.h), p2 = x, y doubles out.
+// 'NTOC': p1 = neighbour record (api/drafting_records.h), p2 = x, y doubles out: a hatch
+// vertex, a line's end, or an object's hotspot (api/object_records.h).
 api::GSErrCode neighbour_coordinate(HostState& d, const void* p1, void* p2);
 // A new element of the store: a detail gets its drawing database, a cut plane its section
 // window, an elevation its elevation window; the element's record takes the database id.

@@ -169,6 +169,13 @@ api::GSErrCode defaults_change(api::ModuleHandle handle, const void* record, con
         d->add_log("element defaults change refused: the parameter list is malformed: " + fault);
         return api::err::BadParameter;
     }
+    // A parameter list is the parameters of the part the record names: with one, that part
+    // becomes the defaults' part whatever the mask says.
+    if (memo && api::get<char**>(memo, api::rec::memo::Params) && is_library_part_type(type)) {
+        const std::size_t at = type == kWindowType || type == kDoorType ? layout::opening::LibraryIndex
+                                                                         : api::rec::element::ObjectLibraryIndex;
+        if (const auto part = api::get<std::uint32_t>(record, at); part != 0) e.set_field<std::uint32_t>(at, part);
+    }
     d->model.element_defaults[type] = std::move(e);
     d->changed();
     return api::err::NoError;

@@ -1,12 +1,14 @@
 // The interface dispatcher (59): menu item flags and texts, the progress window (kept as
-// logged state), and the plan inputs, which the scripted user answers with clicks or a
-// cancel. A cancelled or unanswered input answers err::Cancelled.
+// logged state), the object settings dialog (object_settings.cpp), and the plan inputs,
+// which the scripted user answers with clicks or a cancel. A cancelled or unanswered input
+// answers err::Cancelled.
 #include <cstring>
 
 #include "api/core_records.h"
 #include "api/host_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
+#include "host/services/object_services.h"
 #include "host/services/service_util.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -271,6 +273,7 @@ api::GSErrCode interface_call(api::ModuleHandle handle, std::uint32_t c, void* p
     case code::IARC: return arc_input(*d, p1);
     case code::IPOL: return polygon_input(*d, p1);
     case code::SUCC: return user_control_setup(*d, p1);
+    case code::OBJS: return object_settings_dialog(*d, p1);
     default: return unsupported(*d, "interface", c);
     }
 }

@@ -27,6 +27,20 @@ PlanInput ScriptedUser::next_input(const std::string& prompt) {
 
 std::vector<std::string> ScriptedUser::prompts() const { return prompts_; }
 
+void ScriptedUser::answer_object_settings(ObjectSettingsAnswer answer) { object_settings_.push_back(std::move(answer)); }
+
+ObjectSettingsAnswer ScriptedUser::next_object_settings() {
+    if (!object_settings_.empty()) {
+        ObjectSettingsAnswer a = std::move(object_settings_.front());
+        object_settings_.pop_front();
+        return a;
+    }
+    if (defaults_) return ObjectSettingsAnswer{};
+    const std::string what = "no answer for the object settings dialog";
+    unanswered_.push_back(what);
+    throw UnansweredInput(what);
+}
+
 short ScriptedUser::AnswerAlert(const DG::Alert& alert) {
     if (!alert_answers_.empty()) {
         short b = alert_answers_.front();
@@ -41,7 +55,7 @@ short ScriptedUser::AnswerAlert(const DG::Alert& alert) {
 }
 
 std::size_t ScriptedUser::pending() const {
-    return alert_answers_.size() + inputs_.size() + dialog_actions_.size();
+    return alert_answers_.size() + inputs_.size() + dialog_actions_.size() + object_settings_.size();
 }
 
 namespace {
@@ -88,6 +102,10 @@ std::vector<std::string> ScriptedUser::unused() const {
     for (short b : alert_answers_) out.push_back("alert: button " + std::to_string(b));
     for (const PlanInput& in : inputs_) out.push_back("input: " + input_text(in));
     for (const Dialog_action& d : dialog_actions_) out.push_back("dialog \"" + d.dialog + "\": " + action_text(d.action));
+    for (const ObjectSettingsAnswer& a : object_settings_)
+        out.push_back(a.cancel ? std::string("object settings: cancel")
+                               : "object settings: OK" + (a.part.empty() ? std::string() : " part \"" + a.part + "\"") +
+                                     (a.layer != 0 ? " layer " + std::to_string(a.layer) : std::string()));
     return out;
 }
 

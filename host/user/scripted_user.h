@@ -24,6 +24,15 @@ struct PlanInput {
     bool reverse = false;        // arc: swept clockwise (the host's direction flag)
 };
 
+// What the user chooses in the host's object settings dialog ('OBJS'): OK or Cancel, and on
+// OK the library part (by name; empty keeps the part the dialog starts with) and the layer
+// (by index; 0 keeps the layer the dialog starts with).
+struct ObjectSettingsAnswer {
+    bool cancel = false;
+    std::string part;  // UTF-8
+    std::int32_t layer = 0;
+};
+
 class UnansweredInput : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -45,6 +54,12 @@ public:
     // and defaults are not allowed; with defaults, an unanswered input is cancelled.
     PlanInput next_input(const std::string& prompt);
     std::vector<std::string> prompts() const;  // every input prompt asked, in order
+
+    // The host's object settings dialog: one answer per 'OBJS' in order. With none queued
+    // the dialog is left with OK as it starts when defaults are allowed; otherwise it
+    // throws UnansweredInput.
+    void answer_object_settings(ObjectSettingsAnswer answer);
+    ObjectSettingsAnswer next_object_settings();
 
     // Dialogs: actions queued for a dialog, named by its title or its resource name; the
     // modal dialog of that name takes them in order, and actions for other dialogs wait.
@@ -88,6 +103,7 @@ private:
     std::deque<Dialog_action> dialog_actions_;
     std::deque<short> alert_answers_;
     std::deque<PlanInput> inputs_;
+    std::deque<ObjectSettingsAnswer> object_settings_;
     std::vector<std::string> prompts_;
     bool defaults_ = true;
     bool cancel_progress_ = false;

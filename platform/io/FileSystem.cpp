@@ -97,6 +97,17 @@ bool FileSystem::Exists(const Location& location) const {
     return GetType(location, &type) == NoError;
 }
 
+GSErrCode FileSystem::IsLink(const Location& location, bool* link) const {
+    if (link == nullptr) return ErrParam;
+    if (location.IsEmpty()) return ErrFileNotFound;
+    std::error_code ec;
+    auto st = fs::symlink_status(location.ToNativePath(), ec);
+    if (st.type() == fs::file_type::not_found) return ErrFileNotFound;
+    if (ec) return detail::FromErrorCode(ec);
+    *link = st.type() == fs::file_type::symlink;
+    return NoError;
+}
+
 GSErrCode FileSystem::Delete(const Location& location) const {
     if (location.IsEmpty()) return ErrParam;
     std::error_code ec;

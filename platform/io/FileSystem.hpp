@@ -48,6 +48,10 @@ public:
     // The kind of entry at a location (Folder::EntryType values); ErrFileNotFound.
     GSErrCode GetType(const Location& location, Int32* type) const;
     bool Exists(const Location& location) const;
+    // Whether the entry at a location is a link (a symbolic link, an alias or a shortcut)
+    // rather than the file or folder it leads to; the link is not followed. ErrFileNotFound
+    // when there is no entry.
+    GSErrCode IsLink(const Location& location, bool* link) const;
     // Deletes a file or an empty folder.
     GSErrCode Delete(const Location& location) const;
     // Deletes a folder with all its contents.

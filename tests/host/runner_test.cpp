@@ -290,7 +290,8 @@ TEST(AnswerFiles, ReadEveryKindOfAnswer) {
     host::Answers a = host::answers_from_json(json::parse(R"({
         "defaults": false, "alerts": [2, 1], "cancel_progress": true,
         "inputs": [{"point": [1, 2]}, "cancel", {"line": [[0, 0, 1], [3, 4]]},
-                   {"arc": [[0, 0], [1, 0], [0, 1]], "reverse": true}, {"polygon": [[0, 0], [5, 0], [5, 5]]}]
+                   {"arc": [[0, 0], [1, 0], [0, 1]], "reverse": true}, {"polygon": [[0, 0], [5, 0], [5, 5]]}],
+        "object_settings": ["cancel", {"part": "Stud", "layer": 2}, {}]
     })"), "");
     EXPECT_EQ(a.defaults, std::optional<bool>(false));
     EXPECT_EQ(a.alerts, (std::vector<short>{2, 1}));
@@ -300,12 +301,19 @@ TEST(AnswerFiles, ReadEveryKindOfAnswer) {
     EXPECT_EQ(a.inputs[2].points[0].z, 1.0);
     EXPECT_TRUE(a.inputs[3].reverse);
     EXPECT_EQ(a.inputs[4].points.size(), 3u);
+    ASSERT_EQ(a.object_settings.size(), 3u);
+    EXPECT_TRUE(a.object_settings[0].cancel);
+    EXPECT_EQ(a.object_settings[1].part, "Stud");
+    EXPECT_EQ(a.object_settings[1].layer, 2);
+    EXPECT_FALSE(a.object_settings[2].cancel);
+    EXPECT_TRUE(a.object_settings[2].part.empty());
 
     host::ScriptedUser user;
     host::give_answers(user, a);
     EXPECT_FALSE(user.defaults_allowed());
     EXPECT_TRUE(user.progress_cancel_requested());
-    EXPECT_EQ(user.pending(), 7u);
+    EXPECT_EQ(user.pending(), 10u);
+    EXPECT_EQ(user.unused().back(), "object settings: OK");
 }
 
 TEST(AnswerFiles, AreRefusedWithThePositionOfTheFault) {
@@ -317,6 +325,9 @@ TEST(AnswerFiles, AreRefusedWithThePositionOfTheFault) {
         {R"({"inputs": [{"point": [1]}]})", "/inputs/0/point"},
         {R"({"inputs": [{"point": [1, 2], "line": [[0, 0]]}]})", "/inputs/0"},
         {R"({"inputs": ["skip"]})", "/inputs/0"},
+        {R"({"object_settings": ["ok"]})", "/object_settings/0"},
+        {R"({"object_settings": [{"layer": 0}]})", "/object_settings/0/layer"},
+        {R"({"object_settings": [{"part": "Stud", "variation": 1}]})", "/object_settings/0/variation"},
         {R"({"answer": 1})", "/answer"},
     };
     for (const Case& c : cases) {
