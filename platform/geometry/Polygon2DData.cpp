@@ -5,6 +5,7 @@
 #include "platform/geometry/Polygon2DData.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -1174,15 +1175,103 @@ void FreePolygon2DData(Polygon2DData* poly) {
     poly->boundBox = Box2DData();
 }
 
-void Free() { workspace.reset(); }
+namespace {
+void ForgetPassed();
+}
+
+void Free() {
+    workspace.reset();
+    ForgetPassed();
+}
 
 namespace {
+
 bool FormsRegion(const Polygon2DData& poly);
+
+// Records that passed the region check lately, held by their exact contents (the coordinates,
+// contour ends and arc entries the check reads, byte for byte). A record handed to one call
+// after another, or a copy of it, passes at the cost of a comparison; a record whose contents
+// changed in any way, however it was changed, no longer matches and is checked again. Held on
+// the thread, as the library's other working storage is.
+class PassedRecords {
+public:
+    bool Holds(const Polygon2DData& poly) {
+        const std::size_t bytes = BytesOf(poly);
+        if (bytes > MaxBytes) return false;
+        for (Entry& e : entries_)
+            if (e.nVertices == poly.nVertices && e.nArcs == poly.nArcs && e.nContours == poly.nContours &&
+                e.bytes.size() == bytes && Same(e, poly))
+                return true;
+        return false;
+    }
+    void Add(const Polygon2DData& poly) {
+        const std::size_t bytes = BytesOf(poly);
+        if (bytes > MaxBytes) return;
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % Entries;
+        e.nVertices = poly.nVertices;
+        e.nArcs = poly.nArcs;
+        e.nContours = poly.nContours;
+        e.bytes.resize(bytes);
+        unsigned char* to = e.bytes.data();
+        for (const auto& [from, size] : Parts(poly)) {
+            if (size > 0) std::memcpy(to, from, size);
+            to += size;
+        }
+    }
+    void Clear() {
+        for (Entry& e : entries_) e = Entry();
+        next_ = 0;
+    }
+
+private:
+    // Larger records are always checked: holding them would pin a lot of memory.
+    static constexpr std::size_t MaxBytes = std::size_t(1) << 18;
+    static constexpr std::size_t Entries = 8;
+    struct Entry {
+        Int32 nVertices = -1, nArcs = -1, nContours = -1;
+        std::vector<unsigned char> bytes;
+    };
+    // The parts of the arrays the check reads: entries 1.. of each (entry 0 is checked apart).
+    static std::array<std::pair<const void*, std::size_t>, 3> Parts(const Polygon2DData& poly) {
+        return {{{Coords(poly) + 1, static_cast<std::size_t>(poly.nVertices) * sizeof(Coord2D)},
+                 {ContourEnds(poly) + 1, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
+                 {poly.nArcs > 0 ? Arcs(poly) + 1 : nullptr, static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc)}}};
+    }
+    static std::size_t BytesOf(const Polygon2DData& poly) {
+        return static_cast<std::size_t>(poly.nVertices) * sizeof(Coord2D) +
+               static_cast<std::size_t>(poly.nContours) * sizeof(UInt32) +
+               static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc);
+    }
+    static bool Same(const Entry& e, const Polygon2DData& poly) {
+        const unsigned char* at = e.bytes.data();
+        for (const auto& [from, size] : Parts(poly)) {
+            if (size > 0 && std::memcmp(at, from, size) != 0) return false;
+            at += size;
+        }
+        return true;
+    }
+    std::array<Entry, Entries> entries_;
+    std::size_t next_ = 0;
+};
+
+[[gnu::noinline]] PassedRecords& Passed() {
+    thread_local PassedRecords passed;
+    return passed;
 }
+
+void ForgetPassed() { Passed().Clear(); }
+
+}  // namespace
 
 GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
     if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
-    return poly.nContours == 0 || FormsRegion(poly) ? NoError : ErrParam;
+    if (poly.nContours == 0) return NoError;
+    PassedRecords& passed = Passed();
+    if (passed.Holds(poly)) return NoError;
+    if (!FormsRegion(poly)) return ErrParam;
+    passed.Add(poly);
+    return NoError;
 }
 
 GSErrCode CheckPolygon2DDataArrays(const Polygon2DData& poly) {
