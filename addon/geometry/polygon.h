@@ -218,8 +218,6 @@ private:
     // assign_record without the record check, for records the polygon library has just
     // made (they are well formed by construction).
     void read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked);
-    // to_polygon_2d_data into a record whose handles are reused where they are large enough.
-    void write_record(Geometry::Polygon2DData& record) const;
 
     bool is_hole_ = false;
     mutable std::int32_t orientation_ = 0;

@@ -30,31 +30,6 @@ GSHandle new_handle(std::size_t bytes) {
     return h;
 }
 
-// A handle of at least the size: the one given when it is large enough (its contents are
-// then rewritten by the caller), a new one otherwise.
-GSHandle handle_of(GSHandle& kept, std::size_t bytes) {
-    if (kept != nullptr) {
-        if (BMGetHandleSize(kept) >= static_cast<Int64>(bytes)) {
-            GSHandle h = kept;
-            kept = nullptr;
-            return h;
-        }
-        BMKillHandle(&kept);
-    }
-    return new_handle(bytes);
-}
-
-// The operand records of the booleans, kept on the thread with their handles so that a call
-// writes its operands into memory it already has instead of allocating and releasing six
-// handles.
-struct operand_records {
-    Geometry::Polygon2DData a, b;
-};
-operand_records& operands() {
-    thread_local operand_records records;
-    return records;
-}
-
 
 }  // namespace
 
@@ -63,20 +38,6 @@ operand_records& operands() {
 
 void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     Geometry::FreePolygon2DData(&record);
-    write_record(record);
-}
-
-void Archi_polygon::write_record(Geometry::Polygon2DData& record) const {
-    // The record's handles are reused where they are large enough.
-    GSHandle kept_coords = record.vertices, kept_arcs = record.arcs, kept_ends = record.contourEnds;
-    record.vertices = record.arcs = record.contourEnds = nullptr;
-    Geometry::FreePolygon2DData(&record);
-    struct release {
-        GSHandle* handles[3];
-        ~release() {
-            for (GSHandle* h : handles) BMKillHandle(h);
-        }
-    } release_kept{{&kept_coords, &kept_arcs, &kept_ends}};
     // An outline without vertices makes an empty record; holes without vertices are left out.
     std::size_t total = 0, holes = 0;
     if (outline_.size() > 0) {
@@ -94,10 +55,10 @@ void Archi_polygon::write_record(Geometry::Polygon2DData& record) const {
             if (h->outline_.size() > 0) visit(h->outline_.vertices());
     };
     // Coordinates: every vertex, a closing repeat per contour, and entry 0 (zeroed).
-    GSHandle coords_h = handle_of(kept_coords, (total + holes + 2) * sizeof(Geometry::Coord2D));
+    GSHandle coords_h = new_handle((total + holes + 2) * sizeof(Geometry::Coord2D));
     GSHandle arcs_h = nullptr, ends_h = nullptr;
     try {
-        ends_h = handle_of(kept_ends, (holes + 2) * sizeof(UInt32));
+        ends_h = new_handle((holes + 2) * sizeof(UInt32));
     } catch (...) {
         BMKillHandle(&coords_h);
         throw;
@@ -146,7 +107,7 @@ void Archi_polygon::write_record(Geometry::Polygon2DData& record) const {
         if ((area > 0) != want_counter_clockwise && area != 0) library = true;
     });
     try {
-        arcs_h = handle_of(kept_arcs, (static_cast<std::size_t>(arc_count) + 1) * sizeof(Geometry::PolyArc));
+        arcs_h = new_handle((static_cast<std::size_t>(arc_count) + 1) * sizeof(Geometry::PolyArc));
     } catch (...) {
         BMKillHandle(&coords_h);
         BMKillHandle(&ends_h);
@@ -255,7 +216,6 @@ struct record_access {
     static void read(Archi_polygon& polygon, const Geometry::Polygon2DData& record, bool drop_collinear) {
         polygon.read_record(record, drop_collinear, true);
     }
-    static void write(const Archi_polygon& polygon, Geometry::Polygon2DData& record) { polygon.write_record(record); }
 };
 }  // namespace detail
 
@@ -274,10 +234,12 @@ void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_poly
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) const {
     result_array out(host_result_growth);
-    operand_records& r = operands();
-    write_record(r.a);
-    other.write_record(r.b);
-    const GSErrCode err = Geometry::UnifyPolygon2DData(r.a, r.b, &out);
+    Geometry::Polygon2DData a, b;
+    to_polygon_2d_data(a);
+    other.to_polygon_2d_data(b);
+    const GSErrCode err = Geometry::UnifyPolygon2DData(a, b, &out);
+    Geometry::FreePolygon2DData(&a);
+    Geometry::FreePolygon2DData(&b);
     // Nothing, or polygons that stay apart (disjoint or meeting at a corner), cannot be one
     // result polygon: the result is left alone rather than losing a part.
     if (err != NoError || out.GetSize() != 1) return false;
@@ -288,10 +250,12 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) con
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
     auto spare = results.release_all();
     result_array out(host_result_growth);
-    operand_records& r = operands();
-    write_record(r.a);
-    other.write_record(r.b);
-    Geometry::UnifyPolygon2DData(r.a, r.b, &out);
+    Geometry::Polygon2DData a, b;
+    to_polygon_2d_data(a);
+    other.to_polygon_2d_data(b);
+    Geometry::UnifyPolygon2DData(a, b, &out);
+    Geometry::FreePolygon2DData(&a);
+    Geometry::FreePolygon2DData(&b);
     fill(results, spare, out, true);
     return !results.empty();
 }
@@ -301,15 +265,17 @@ enum class host_op { intersect, subtract };
 
 bool collect(host_op op, const Archi_polygon& self, const Archi_polygon& other, Archi_poly_collection& results) {
     result_array out(host_result_growth);
-    operand_records& r = operands();
-    detail::record_access::write(self, r.a);
-    detail::record_access::write(other, r.b);
+    Geometry::Polygon2DData a, b;
+    self.to_polygon_2d_data(a);
+    other.to_polygon_2d_data(b);
     auto spare = results.release_all();  // cleared, the polygons kept for their vertices
     if (op == host_op::intersect)
-        Geometry::IntersectPolygon2DData(r.a, r.b, &out, nullptr, host_intersection_tolerance);
+        Geometry::IntersectPolygon2DData(a, b, &out, nullptr, host_intersection_tolerance);
     else
-        Geometry::SubstractPolygon2DData(r.a, r.b, &out);
+        Geometry::SubstractPolygon2DData(a, b, &out);
     fill(results, spare, out, false);
+    Geometry::FreePolygon2DData(&a);
+    Geometry::FreePolygon2DData(&b);
     return out.GetSize() > 0;
 }
 }  // namespace

@@ -613,6 +613,11 @@ GSErrCode AppendResults(const BMulti& multi, const ArcIndex& index, GS::VAArray<
 
 enum class Op { Union, Intersection, Difference };
 
+// A checked record without arcs, handed to the overlay as it stands.
+struct StraightRecord {
+    const Polygon2DData& rec;
+};
+
 // The booleans on Clipper. Every point is snapped to the library's grid and taken about a
 // local origin (the grid point nearest the centre of both operands' box), so that far from
 // the origin the integers stay small and Clipper's fast arithmetic applies. Result points that
@@ -628,32 +633,17 @@ public:
     template <typename A, typename B>
     bool Run(Op op, const A& a, const B& b, BMulti& out, double* areas,
              ClipperLib::PolyFillType fill = ClipperLib::pftEvenOdd) {
-        std::size_t points = 0;
-        bool first = true;
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        auto measure = [&](const BPolygon& p) {
-            points += p.outer().size();
-            for (const BRing& r : p.inners()) points += r.size();
-            for (const BPoint& q : p.outer()) {
-                if (first) {
-                    x0 = x1 = q.x();
-                    y0 = y1 = q.y();
-                    first = false;
-                }
-                x0 = std::min(x0, q.x());
-                x1 = std::max(x1, q.x());
-                y0 = std::min(y0, q.y());
-                y1 = std::max(y1, q.y());
-            }
-        };
-        ForEach(a, measure);
-        ForEach(b, measure);
-        snaps_.Start(points);
-        origin_ = Grid::Snap(x0 / 2 + x1 / 2, y0 / 2 + y1 / 2);
-        pa_.clear();
-        pb_.clear();
-        ForEach(a, [&](const BPolygon& p) { Load(p, pa_); });
-        ForEach(b, [&](const BPolygon& p) { Load(p, pb_); });
+        Extent extent;
+        Measure(a, extent);
+        Measure(b, extent);
+        snaps_.Start(extent.points);
+        origin_ = Grid::Snap(extent.x0 / 2 + extent.x1 / 2, extent.y0 / 2 + extent.y1 / 2);
+        std::size_t used = 0;
+        LoadAll(a, pa_, used);
+        pa_.resize(used);
+        used = 0;
+        LoadAll(b, pb_, used);
+        pb_.resize(used);
         if (areas) areas[0] = areas[1] = areas[2] = 0.0;
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
         Node(pb_, pa_);
@@ -747,13 +737,90 @@ private:
         std::uint32_t stamp_ = 0;
     };
 
-    template <typename F>
-    static void ForEach(const BPolygon& p, F&& f) {
-        f(p);
+    // How many points the operands have, and the box of their outlines.
+    struct Extent {
+        std::size_t points = 0;
+        bool first = true;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        void Include(double x, double y) {
+            if (first) {
+                x0 = x1 = x;
+                y0 = y1 = y;
+                first = false;
+            }
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    };
+    static void Measure(const BPolygon& p, Extent& e) {
+        e.points += p.outer().size();
+        for (const BRing& r : p.inners()) e.points += r.size();
+        for (const BPoint& q : p.outer()) e.Include(q.x(), q.y());
     }
-    template <typename F>
-    static void ForEach(const BMulti& m, F&& f) {
-        for (const BPolygon& p : m) f(p);
+    static void Measure(const BMulti& m, Extent& e) {
+        for (const BPolygon& p : m) Measure(p, e);
+    }
+    // The rings of a checked record without arcs, as ToBoost would flatten them (closing
+    // repeats counted as they would be).
+    static void Measure(const StraightRecord& r, Extent& e) {
+        if (r.rec.nContours <= 0) return;
+        const Coord2D* coords = Coords(r.rec);
+        const UInt32* ends = ContourEnds(r.rec);
+        e.points += static_cast<std::size_t>(r.rec.nVertices);
+        for (UInt32 v = ends[0] + 1; v <= ends[1]; ++v) e.Include(coords[v].x, coords[v].y);
+    }
+    void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) { Load(p, paths, used); }
+    void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used) {
+        for (const BPolygon& p : m) Load(p, paths, used);
+    }
+    // The next path of the operand, reusing the storage of the one that held that place.
+    static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
+        if (used == paths.size()) paths.emplace_back();
+        ClipperLib::Path& path = paths[used++];
+        path.clear();
+        return path;
+    }
+    // Each contour straight from the record's coordinates, in the order and turning sense
+    // ToBoost gives it: the outline counter-clockwise, holes clockwise (decided by the same
+    // sum over the same coordinates), and its points entered in that order.
+    void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used) {
+        const Polygon2DData& rec = r.rec;
+        if (rec.nContours <= 0) return;
+        const Coord2D* coords = Coords(rec);
+        const UInt32* ends = ContourEnds(rec);
+        for (Int32 k = 1; k <= rec.nContours; ++k) {
+            const std::size_t first = ends[k - 1] + 1, m = ends[k] - first;
+            if (m < 3) {
+                if (k == 1) return;
+                continue;
+            }
+            const Coord2D* c = coords + first;
+            double twice = 0.0;
+            const double x0 = c[0].x, y0 = c[0].y;
+            double lastX = 0.0, lastY = 0.0;
+            for (std::size_t i = 1; i < m; ++i) {
+                const double x = c[i].x, y = c[i].y;
+                twice += lastX * (y - y0) - (x - x0) * lastY;
+                lastX = x - x0;
+                lastY = y - y0;
+            }
+            const bool counterClockwise = k == 1;
+            const bool reverse = (twice > 0) != counterClockwise && twice != 0;
+            ClipperLib::Path& path = NextPath(paths, used);
+            path.reserve(m);
+            auto put = [&](const Coord2D& q) {
+                const Grid::GPoint g = Grid::Snap(q.x, q.y);
+                snaps_.Put(g, q.x, q.y);
+                path.emplace_back(g.x - origin_.x, g.y - origin_.y);
+            };
+            put(c[0]);
+            if (reverse)
+                for (std::size_t i = m - 1; i >= 1; --i) put(c[i]);
+            else
+                for (std::size_t i = 1; i < m; ++i) put(c[i]);
+        }
     }
 
     // Snapping to the grid moves a vertex that lies on an edge of the other operand up to a
@@ -847,11 +914,10 @@ private:
     }
 
     // Appends the polygon's rings to the paths.
-    void Load(const BPolygon& p, ClipperLib::Paths& paths) {
+    void Load(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) {
         if (p.outer().empty()) return;
         auto ring = [&](const BRing& r) {
-            paths.emplace_back();
-            ClipperLib::Path& path = paths.back();
+            ClipperLib::Path& path = NextPath(paths, used);
             path.reserve(r.size());
             for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
                 const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
@@ -996,10 +1062,14 @@ GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAA
     if (GSErrCode err = CheckPolygon2DData(a); err != NoError) return err;
     if (GSErrCode err = CheckPolygon2DData(b); err != NoError) return err;
     Workspace& w = Work();
-    ToBoost(a, w.a, w.index);
-    ToBoost(b, w.b, w.index);
     double areas[3] = {0.0, 0.0, 0.0};
-    if (!w.overlay.Run(op, w.a, w.b, w.out, areas)) return ErrParam;
+    if (a.nArcs == 0 && b.nArcs == 0) {
+        if (!w.overlay.Run(op, StraightRecord{a}, StraightRecord{b}, w.out, areas)) return ErrParam;
+    } else {
+        ToBoost(a, w.a, w.index);
+        ToBoost(b, w.b, w.index);
+        if (!w.overlay.Run(op, w.a, w.b, w.out, areas)) return ErrParam;
+    }
     if (position) {
         const double areaA = areas[0], areaB = areas[1], areaOut = areas[2];
         const double eps = 1e-9 * std::max({areaA, areaB, 1e-6});

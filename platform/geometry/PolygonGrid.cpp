@@ -112,7 +112,34 @@ struct Scratch {
     std::vector<unsigned char> touched;
     std::vector<const Edge*> active;
     std::vector<Box> boxes;
+    std::vector<std::uint64_t> spare;
 };
+
+// Orders keys of which only the low `bits` may be set by their bits from `from` up (the
+// lower ones are left in the order they come): many keys by their digits, from the lowest
+// (a stable counting pass per digit), a few by comparison.
+void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare, int from, int bits) {
+    constexpr int DigitBits = 8;
+    constexpr std::size_t Digits = std::size_t(1) << DigitBits;
+    if (keys.size() < 256) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    spare.resize(keys.size());
+    std::size_t count[Digits];
+    for (int shift = from; shift < bits; shift += DigitBits) {
+        std::fill(count, count + Digits, 0);
+        for (const std::uint64_t k : keys) ++count[(k >> shift) & (Digits - 1)];
+        std::size_t at = 0;
+        for (std::size_t& c : count) {
+            const std::size_t n = c;
+            c = at;
+            at += n;
+        }
+        for (const std::uint64_t k : keys) spare[count[(k >> shift) & (Digits - 1)]++] = k;
+        keys.swap(spare);
+    }
+}
 
 [[gnu::noinline]] Scratch& ScratchOfThread() {
     thread_local Scratch scratch;
@@ -193,11 +220,45 @@ void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPo
         for (std::size_t i = 0; i < ring.size() && !repeats; ++i)
             for (std::size_t j = i + 1; j < ring.size() && !repeats; ++j) repeats = ring[i] == ring[j];
     } else {
-        thread_local std::vector<GPoint> sorted;
-        sorted.assign(ring.begin(), ring.end());
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const GPoint& a, const GPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-        repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+        // An open-addressed table of the points seen, its slots told apart by a stamp.
+        struct Seen {
+            std::vector<GPoint> points;
+            std::vector<std::uint32_t> stamps;
+            std::uint32_t stamp = 0;
+        };
+        thread_local Seen shared;
+        Seen& seen = shared;  // the thread-local's address taken once, not in the loop
+        std::size_t cap = 64;
+        while (cap < ring.size() * 2) cap <<= 1;
+        if (seen.stamps.size() < cap) {
+            seen.points.assign(cap, GPoint{0, 0});
+            seen.stamps.assign(cap, 0);
+            seen.stamp = 0;
+        }
+        if (++seen.stamp == 0) {
+            std::fill(seen.stamps.begin(), seen.stamps.end(), 0);
+            seen.stamp = 1;
+        }
+        const std::size_t mask = seen.stamps.size() - 1;
+        std::uint32_t* stamps = seen.stamps.data();
+        GPoint* points = seen.points.data();
+        const std::uint32_t stamp = seen.stamp;
+        for (std::size_t k = 0; k < ring.size() && !repeats; ++k) {
+            const GPoint& p = ring[k];
+            const std::uint64_t h = static_cast<std::uint64_t>(p.x) * 0x9E3779B97F4A7C15ull ^
+                                    static_cast<std::uint64_t>(p.y) * 0xC2B2AE3D27D4EB4Full;
+            for (std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & mask;; i = (i + 1) & mask) {
+                if (stamps[i] != stamp) {
+                    stamps[i] = stamp;
+                    points[i] = p;
+                    break;
+                }
+                if (points[i] == p) {
+                    repeats = true;
+                    break;
+                }
+            }
+        }
     }
     if (!repeats) {
         loops.push_back(ring);
@@ -298,7 +359,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             for (std::size_t i = 0; i < edges.size(); ++i)
                 order.push_back(((static_cast<std::uint64_t>(edges[i].x0) - static_cast<std::uint64_t>(least)) << indexBits) |
                                 i);
-            std::sort(order.begin(), order.end());
+            SortKeys(order, w.spare, indexBits, (span == 0 ? 0 : 64 - __builtin_clzll(span)) + indexBits);
             for (std::uint64_t& key : order) key &= mask;
         } else {
             auto& wide = w.wideOrder;
@@ -310,16 +371,16 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         active.clear();
         for (const std::uint64_t at : order) {
             const Edge& e = edges[at];
+            // Edges that end left of this one are dropped as the others are compared with it.
             std::size_t keep = 0;
             const Edge** live = active.data();
-            for (std::size_t k = 0, m = active.size(); k < m; ++k)
-                if (live[k]->x1 >= e.x0) live[keep++] = live[k];
-            active.resize(keep);
-            live = active.data();
-            for (std::size_t k = 0; k < keep; ++k) {
+            for (std::size_t k = 0, m = active.size(); k < m; ++k) {
                 const Edge& a = *live[k];
+                if (a.x1 < e.x0) continue;
+                live[keep++] = &a;
                 if (a.y1 >= e.y0 && a.y0 <= e.y1 && !compare(a, e)) return false;
             }
+            active.resize(keep);
             active.push_back(&e);
         }
     }

@@ -447,6 +447,48 @@ TEST(PolygonRecord, ContoursThatAreNotARegionAreRefusedByEveryOperation) {
     EXPECT_EQ(Geometry::CheckPolygon2DData(MakeRecord({outline, {{0, 2}, {1, 1}, {1, 3}}})), NoError);
 }
 
+// A record that passed once and is then changed in place, its counts and handles the same,
+// is checked again: every operation refuses it, and restored it passes again.
+TEST(PolygonRecord, ARecordChangedInPlaceAfterPassingIsCheckedAgain) {
+    struct Case {
+        const char* what;
+        std::vector<Contour> poly;
+        void (*change)(Geometry::Polygon2DData&);
+    };
+    const Case cases[] = {
+        {"two vertices swapped into a bow-tie", {Rect(0, 0, 2, 1)},
+         [](Geometry::Polygon2DData& r) { std::swap(Geometry::Coords(r)[2], Geometry::Coords(r)[3]); }},
+        {"a vertex moved back along an edge into a spike", {Rect(0, 0, 2, 1)},
+         [](Geometry::Polygon2DData& r) { Geometry::Coords(r)[3] = {1, 0}; }},
+        {"a hole moved out of its outline", {Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)},
+         [](Geometry::Polygon2DData& r) {
+             for (Int32 v = 6; v <= 10; ++v) Geometry::Coords(r)[v].x += 10;
+         }},
+        {"a hole stretched across its outline", {Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)},
+         [](Geometry::Polygon2DData& r) { Geometry::Coords(r)[7].x = Geometry::Coords(r)[8].x = 5; }},
+        {"an arc turned to bulge across the opposite edge", {{{0, 0, 3.0}, {2, 0}, {2, 0.5}, {0, 0.5}}},
+         [](Geometry::Polygon2DData& r) { Geometry::Arcs(r)[1].arcAngle = -3.0; }},
+    };
+    const Geometry::Polygon2DData square = MakeRecord({Rect(1, 0.1, 1.5, 0.4)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Geometry::Polygon2DData rec = MakeRecord(c.poly);
+        ASSERT_EQ(Geometry::CheckPolygon2DData(rec), NoError);
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        ASSERT_EQ(RunOp(Op::Intersect, rec, square, &out), NoError);
+        const Geometry::Polygon2DData original(rec);
+        c.change(rec);
+        EXPECT_EQ(Geometry::CheckPolygon2DData(rec), ErrParam);
+        for (Op op : {Op::Unify, Op::Intersect, Op::Subtract}) {
+            GS::VAArray<Geometry::Polygon2DData> refused(50);
+            EXPECT_EQ(RunOp(op, rec, square, &refused), ErrParam);
+            EXPECT_EQ(refused.GetSize(), 0u);
+        }
+        rec = original;
+        EXPECT_EQ(Geometry::CheckPolygon2DData(rec), NoError);
+    }
+}
+
 TEST(PolygonRecord, ArcsNeedingTooManyChordsAreRefusedAtOnce) {
     // Arcs on a 60 km circle: each needs over a thousand chords, together more than a record may.
     const double r = 60000.0;
