@@ -662,7 +662,7 @@ public:
         }
         double outArea = 0.0;
         for (int i = 0; i < tree_.ChildCount(); ++i)
-            if (!Emit(*tree_.Childs[i], out, outArea)) return false;
+            if (!Emit(*tree_.Childs[i], out, areas ? &outArea : nullptr)) return false;
         if (areas) {
             areas[0] = AreaOf(pa_);
             areas[1] = AreaOf(pb_);
@@ -883,14 +883,20 @@ private:
             inserts_.clear();
             const std::size_t m = path.size();
             for (std::size_t i = 0; i < m; ++i) {
-                const IntPoint p = path[i], q = path[(i + 1) % m];
-                const double dx = static_cast<double>(q.X - p.X), dy = static_cast<double>(q.Y - p.Y);
-                const double len2 = dx * dx + dy * dy;
-                if (len2 == 0) continue;
-                const double len = std::sqrt(len2);
+                const IntPoint p = path[i], q = path[i + 1 < m ? i + 1 : 0];
+                if (p == q) continue;
+                // The edge's measures are worked out for its first candidate only: most edges
+                // have none.
+                double dx = 0, dy = 0, len2 = 0, len = 0;
                 const ClipperLib::cInt y0 = std::min(p.Y, q.Y) - reach, y1 = std::max(p.Y, q.Y) + reach;
                 within(std::min(p.X, q.X) - reach, std::max(p.X, q.X) + reach, [&](const IntPoint& v) {
                     if (v.Y < y0 || v.Y > y1 || v == p || v == q) return;
+                    if (len2 == 0) {
+                        dx = static_cast<double>(q.X - p.X);
+                        dy = static_cast<double>(q.Y - p.Y);
+                        len2 = dx * dx + dy * dy;
+                        len = std::sqrt(len2);
+                    }
                     const double vx = static_cast<double>(v.X - p.X), vy = static_cast<double>(v.Y - p.Y);
                     const double t = (vx * dx + vy * dy) / len2;
                     if (t * len <= tol || (1 - t) * len <= tol) return;  // at an end: moved onto it above
@@ -931,10 +937,13 @@ private:
 
     using GRing = std::vector<Grid::GPoint>;
 
-    const GRing& GridRing(const ClipperLib::Path& path) {
-        ring_.clear();
-        for (const ClipperLib::IntPoint& q : path) ring_.push_back({q.X + origin_.x, q.Y + origin_.y});
-        return ring_;
+    // An empty ring, with the storage of one used before where there is one.
+    GRing SpareRing() {
+        if (spare_.empty()) return GRing();
+        GRing r = std::move(spare_.back());
+        spare_.pop_back();
+        r.clear();
+        return r;
     }
 
     void ToRing(const GRing& grid, BRing& ring) const {
@@ -953,19 +962,32 @@ private:
     // pass through a point twice (two lobes meeting at a corner, or a hole closed against the
     // outline); they are cut there into loops, so that no ring of a result touches itself:
     // loops that turn as the outline does are outlines, the others holes.
-    bool Emit(const ClipperLib::PolyNode& node, BMulti& out, double& area) {
+    // The result's grid area is added to *area when it is asked for.
+    bool Emit(const ClipperLib::PolyNode& node, BMulti& out, double* area) {
+        // The rings of the last polygon keep their storage for this one's.
+        for (std::vector<GRing>& rings : groups_)
+            for (GRing& r : rings) spare_.push_back(std::move(r));
         outlines_.clear();
         holes_.clear();
         islands_.clear();
+        auto place = [&](GRing&& loop, bool outline) {
+            const bool counterClockwise = Grid::TwiceArea(loop) > 0;
+            if (counterClockwise == outline)
+                (outline ? outlines_ : holes_).push_back(std::move(loop));
+            else
+                (outline ? holes_ : islands_).push_back(std::move(loop));
+        };
         auto sort = [&](const ClipperLib::Path& path, bool outline) {
-            Grid::SplitAtPinches(GridRing(path), loops_);
-            for (GRing& loop : loops_) {
-                const bool counterClockwise = Grid::TwiceArea(loop) > 0;
-                if (counterClockwise == outline)
-                    (outline ? outlines_ : holes_).push_back(std::move(loop));
-                else
-                    (outline ? holes_ : islands_).push_back(std::move(loop));
+            GRing ring = SpareRing();
+            ring.reserve(path.size());
+            for (const ClipperLib::IntPoint& q : path) ring.push_back({q.X + origin_.x, q.Y + origin_.y});
+            if (Grid::PassesEachPointOnce(ring)) {
+                place(std::move(ring), outline);
+                return;
             }
+            Grid::SplitAtPinches(ring, loops_);
+            spare_.push_back(std::move(ring));
+            for (GRing& loop : loops_) place(std::move(loop), outline);
         };
         sort(node.Contour, true);
         for (const ClipperLib::PolyNode* hole : node.Childs) sort(hole->Contour, false);
@@ -994,11 +1016,11 @@ private:
             if (!Grid::MendRegion(rings)) return false;
             out.emplace_back();
             ToRing(rings[0], out.back().outer());
-            area += static_cast<double>(Grid::TwiceArea(rings[0])) / 2.0 / unit2;
+            if (area) *area += static_cast<double>(Grid::TwiceArea(rings[0])) / 2.0 / unit2;
             for (std::size_t k = 1; k < rings.size(); ++k) {
                 out.back().inners().emplace_back();
                 ToRing(rings[k], out.back().inners().back());
-                area += static_cast<double>(Grid::TwiceArea(rings[k])) / 2.0 / unit2;
+                if (area) *area += static_cast<double>(Grid::TwiceArea(rings[k])) / 2.0 / unit2;
             }
         }
         for (const ClipperLib::PolyNode* hole : node.Childs)
@@ -1021,7 +1043,7 @@ private:
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
     std::vector<std::vector<GRing>> groups_;
-    GRing ring_;
+    std::vector<GRing> spare_;
     struct Insert {
         std::size_t edge;
         double t;
@@ -1063,12 +1085,13 @@ GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAA
     if (GSErrCode err = CheckPolygon2DData(b); err != NoError) return err;
     Workspace& w = Work();
     double areas[3] = {0.0, 0.0, 0.0};
+    double* measured = position ? areas : nullptr;  // the areas tell the relative position only
     if (a.nArcs == 0 && b.nArcs == 0) {
-        if (!w.overlay.Run(op, StraightRecord{a}, StraightRecord{b}, w.out, areas)) return ErrParam;
+        if (!w.overlay.Run(op, StraightRecord{a}, StraightRecord{b}, w.out, measured)) return ErrParam;
     } else {
         ToBoost(a, w.a, w.index);
         ToBoost(b, w.b, w.index);
-        if (!w.overlay.Run(op, w.a, w.b, w.out, areas)) return ErrParam;
+        if (!w.overlay.Run(op, w.a, w.b, w.out, measured)) return ErrParam;
     }
     if (position) {
         const double areaA = areas[0], areaB = areas[1], areaOut = areas[2];

@@ -211,10 +211,8 @@ bool MendRegion(std::vector<std::vector<GPoint>>& rings) {
     return FormsRegion(rings);
 }
 
-void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops) {
-    loops.clear();
-    // Most rings pass each point once: a small ring is compared pair by pair, a larger one
-    // through a sorted copy.
+bool PassesEachPointOnce(const std::vector<GPoint>& ring) {
+    // A small ring is compared pair by pair, a larger one through a table of its points.
     bool repeats = false;
     if (ring.size() <= 24) {
         for (std::size_t i = 0; i < ring.size() && !repeats; ++i)
@@ -260,7 +258,13 @@ void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPo
             }
         }
     }
-    if (!repeats) {
+    return !repeats;
+}
+
+void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops) {
+    loops.clear();
+    // Most rings pass each point once.
+    if (PassesEachPointOnce(ring)) {
         loops.push_back(ring);
         return;
     }
