@@ -769,7 +769,17 @@ private:
         const Coord2D* coords = Coords(r.rec);
         const UInt32* ends = ContourEnds(r.rec);
         e.points += static_cast<std::size_t>(r.rec.nVertices);
-        for (UInt32 v = ends[0] + 1; v <= ends[1]; ++v) e.Include(coords[v].x, coords[v].y);
+        const Coord2D* c = coords + ends[0] + 1;
+        const std::size_t n = ends[1] - ends[0];
+        double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+        for (std::size_t i = 1; i < n; ++i) {
+            x0 = std::min(x0, c[i].x);
+            x1 = std::max(x1, c[i].x);
+            y0 = std::min(y0, c[i].y);
+            y1 = std::max(y1, c[i].y);
+        }
+        e.Include(x0, y0);
+        e.Include(x1, y1);
     }
     void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) { Load(p, paths, used); }
     void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used) {
@@ -1357,11 +1367,29 @@ void ForgetPassed() { Passed().Clear(); }
 
 }  // namespace
 
+namespace {
+
+// The record has contours, and handles that hold what its counts say (so its arrays can be
+// read), with contour end 0 zero.
+bool HandlesHoldCounts(const Polygon2DData& poly) {
+    if (poly.nVertices < 0 || poly.nArcs < 0 || poly.nContours <= 0) return false;
+    const std::size_t nv = static_cast<std::size_t>(poly.nVertices), nc = static_cast<std::size_t>(poly.nContours);
+    if (!HandleHolds(poly.vertices, (nv + 1) * sizeof(Coord2D))) return false;
+    if (!HandleHolds(poly.contourEnds, (nc + 1) * sizeof(UInt32))) return false;
+    if (poly.nArcs > 0 && !HandleHolds(poly.arcs, (static_cast<std::size_t>(poly.nArcs) + 1) * sizeof(PolyArc)))
+        return false;
+    return ContourEnds(poly)[0] == 0;
+}
+
+}  // namespace
+
 GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
+    // A record whose counts, handles and the contents the checks read are those of one that
+    // passed them all answers as that one did.
+    PassedRecords& passed = Passed();
+    if (HandlesHoldCounts(poly) && passed.Holds(poly)) return NoError;
     if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
     if (poly.nContours == 0) return NoError;
-    PassedRecords& passed = Passed();
-    if (passed.Holds(poly)) return NoError;
     if (!FormsRegion(poly)) return ErrParam;
     passed.Add(poly);
     return NoError;
@@ -1370,14 +1398,11 @@ GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
 GSErrCode CheckPolygon2DDataArrays(const Polygon2DData& poly) {
     if (poly.nVertices < 0 || poly.nArcs < 0 || poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) return poly.nVertices == 0 && poly.nArcs == 0 ? NoError : ErrParam;
+    if (!HandlesHoldCounts(poly)) return ErrParam;
     std::size_t nv = static_cast<std::size_t>(poly.nVertices), nc = static_cast<std::size_t>(poly.nContours);
-    if (!HandleHolds(poly.vertices, (nv + 1) * sizeof(Coord2D))) return ErrParam;
-    if (!HandleHolds(poly.contourEnds, (nc + 1) * sizeof(UInt32))) return ErrParam;
-    if (poly.nArcs > 0 && !HandleHolds(poly.arcs, (static_cast<std::size_t>(poly.nArcs) + 1) * sizeof(PolyArc)))
-        return ErrParam;
     const Coord2D* coords = Coords(poly);
     const UInt32* ends = ContourEnds(poly);
-    if (ends[0] != 0 || ends[nc] != nv) return ErrParam;
+    if (ends[nc] != nv) return ErrParam;
     for (std::size_t k = 1; k <= nc; ++k) {
         if (ends[k] < ends[k - 1] + 2 || ends[k] > nv) return ErrParam;  // a vertex and its repeat at least
         const Coord2D& first = coords[ends[k - 1] + 1];
