@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -79,15 +80,20 @@ TEST(Handles, ManyHandlesReleasedInAnyOrderStayTrackedExactly) {
             stale.push_back(handles[i]);
             BMKillHandle(&handles[i]);
         }
-        for (int i = 0; i < n; ++i)
-            if (handles[i] != nullptr) ASSERT_EQ(BMGetHandleSize(handles[i]), Int64(1)) << i;
+        for (int i = 0; i < n; ++i) {
+            if (handles[i] != nullptr) {
+                ASSERT_EQ(BMGetHandleSize(handles[i]), Int64(1)) << i;
+            }
+        }
         EXPECT_EQ(BMLiveHandleCount(), before + n - n / 2);
         for (int i = 0; i < n / 2; ++i) handles[i] = BMAllocateHandle(1, 0, 0);
     }
+    std::vector<GSHandle> live(handles);  // the heap may hand a released address out again
+    std::sort(live.begin(), live.end());
     for (GSHandle h : stale) {
-        bool live = false;
-        for (GSHandle k : handles) live |= k == h;  // the heap may hand the address out again
-        if (!live) EXPECT_EQ(BMGetHandleSize(h), 0);
+        if (!std::binary_search(live.begin(), live.end(), h)) {
+            EXPECT_EQ(BMGetHandleSize(h), 0);
+        }
     }
     for (GSHandle& h : handles) BMKillHandle(&h);
     EXPECT_EQ(BMLiveHandleCount(), before);
