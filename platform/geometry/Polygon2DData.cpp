@@ -616,7 +616,28 @@ enum class Op { Union, Intersection, Difference };
 // A checked record without arcs, handed to the overlay as it stands.
 struct StraightRecord {
     const Polygon2DData& rec;
+    // Which contours turn the wrong way, one flag each, when known already (else empty).
+    const std::vector<unsigned char>& reversed;
 };
+
+// A straight contour of m vertices turns against the wanted sense: decided by the sum, about
+// its first vertex, that flattening a ring takes.
+bool StraightContourReversed(const Coord2D* c, std::size_t m, bool counterClockwise) {
+    double twice = 0.0;
+    const double x0 = c[0].x, y0 = c[0].y;
+    double lastX = 0.0, lastY = 0.0;
+    for (std::size_t i = 1; i < m; ++i) {
+        const double x = c[i].x, y = c[i].y;
+        twice += lastX * (y - y0) - (x - x0) * lastY;
+        lastX = x - x0;
+        lastY = y - y0;
+    }
+    return (twice > 0) != counterClockwise && twice != 0;
+}
+
+// CheckPolygon2DData; for a record without arcs that passes, `reversed` also receives which
+// of its contours turn the wrong way (or is emptied when that is not known).
+GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* reversed);
 
 // The booleans on Clipper. Every point is snapped to the library's grid and taken about a
 // local origin (the grid point nearest the centre of both operands' box), so that far from
@@ -807,17 +828,9 @@ private:
                 continue;
             }
             const Coord2D* c = coords + first;
-            double twice = 0.0;
-            const double x0 = c[0].x, y0 = c[0].y;
-            double lastX = 0.0, lastY = 0.0;
-            for (std::size_t i = 1; i < m; ++i) {
-                const double x = c[i].x, y = c[i].y;
-                twice += lastX * (y - y0) - (x - x0) * lastY;
-                lastX = x - x0;
-                lastY = y - y0;
-            }
-            const bool counterClockwise = k == 1;
-            const bool reverse = (twice > 0) != counterClockwise && twice != 0;
+            const bool reverse = r.reversed.size() == static_cast<std::size_t>(rec.nContours)
+                                     ? r.reversed[static_cast<std::size_t>(k - 1)] != 0
+                                     : StraightContourReversed(c, m, k == 1);
             ClipperLib::Path& path = NextPath(paths, used);
             path.reserve(m);
             auto put = [&](const Coord2D& q) {
@@ -1070,6 +1083,7 @@ private:
 // Working storage reused from call to call on the UI thread.
 struct Workspace {
     ArcIndex index;
+    std::vector<unsigned char> reversedA, reversedB;  // the operands' contours that turn the wrong way
     BPolygon a, b;
     BMulti out;
     Overlay overlay;
@@ -1091,13 +1105,14 @@ Workspace& Work() {
 GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result,
                   double tolerance, RelativePosition* position) {
     if (result == nullptr) return ErrParam;
-    if (GSErrCode err = CheckPolygon2DData(a); err != NoError) return err;
-    if (GSErrCode err = CheckPolygon2DData(b); err != NoError) return err;
     Workspace& w = Work();
+    if (GSErrCode err = CheckRecord(a, &w.reversedA); err != NoError) return err;
+    if (GSErrCode err = CheckRecord(b, &w.reversedB); err != NoError) return err;
     double areas[3] = {0.0, 0.0, 0.0};
     double* measured = position ? areas : nullptr;  // the areas tell the relative position only
     if (a.nArcs == 0 && b.nArcs == 0) {
-        if (!w.overlay.Run(op, StraightRecord{a}, StraightRecord{b}, w.out, measured)) return ErrParam;
+        if (!w.overlay.Run(op, StraightRecord{a, w.reversedA}, StraightRecord{b, w.reversedB}, w.out, measured))
+            return ErrParam;
     } else {
         ToBoost(a, w.a, w.index);
         ToBoost(b, w.b, w.index);
@@ -1298,18 +1313,24 @@ bool FormsRegion(const Polygon2DData& poly);
 // the thread, as the library's other working storage is.
 class PassedRecords {
 public:
-    bool Holds(const Polygon2DData& poly) {
+    struct Entry {
+        Int32 nVertices = -1, nArcs = -1, nContours = -1;
+        std::vector<unsigned char> bytes;
+        std::vector<unsigned char> reversed;  // without arcs: which contours turn the wrong way
+    };
+    const Entry* Find(const Polygon2DData& poly) const {
         const std::size_t bytes = BytesOf(poly);
-        if (bytes > MaxBytes) return false;
-        for (Entry& e : entries_)
+        if (bytes > MaxBytes) return nullptr;
+        for (const Entry& e : entries_)
             if (e.nVertices == poly.nVertices && e.nArcs == poly.nArcs && e.nContours == poly.nContours &&
                 e.bytes.size() == bytes && Same(e, poly))
-                return true;
-        return false;
+                return &e;
+        return nullptr;
     }
-    void Add(const Polygon2DData& poly) {
+    // Null when the record is too large to be held.
+    const Entry* Add(const Polygon2DData& poly) {
         const std::size_t bytes = BytesOf(poly);
-        if (bytes > MaxBytes) return;
+        if (bytes > MaxBytes) return nullptr;
         Entry& e = entries_[next_];
         next_ = (next_ + 1) % Entries;
         e.nVertices = poly.nVertices;
@@ -1321,6 +1342,16 @@ public:
             if (size > 0) std::memcpy(to, from, size);
             to += size;
         }
+        e.reversed.clear();
+        if (poly.nArcs == 0) {
+            const Coord2D* coords = Coords(poly);
+            const UInt32* ends = ContourEnds(poly);
+            for (Int32 k = 1; k <= poly.nContours; ++k) {
+                const std::size_t first = ends[k - 1] + 1, m = ends[k] - first;
+                e.reversed.push_back(m >= 3 && StraightContourReversed(coords + first, m, k == 1));
+            }
+        }
+        return &e;
     }
     void Clear() {
         for (Entry& e : entries_) e = Entry();
@@ -1331,10 +1362,6 @@ private:
     // Larger records are always checked: holding them would pin a lot of memory.
     static constexpr std::size_t MaxBytes = std::size_t(1) << 18;
     static constexpr std::size_t Entries = 8;
-    struct Entry {
-        Int32 nVertices = -1, nArcs = -1, nContours = -1;
-        std::vector<unsigned char> bytes;
-    };
     // The parts of the arrays the check reads: entries 1.. of each (entry 0 is checked apart).
     static std::array<std::pair<const void*, std::size_t>, 3> Parts(const Polygon2DData& poly) {
         return {{{Coords(poly) + 1, static_cast<std::size_t>(poly.nVertices) * sizeof(Coord2D)},
@@ -1381,19 +1408,30 @@ bool HandlesHoldCounts(const Polygon2DData& poly) {
     return ContourEnds(poly)[0] == 0;
 }
 
-}  // namespace
-
-GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
+GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* reversed) {
     // A record whose counts, handles and the contents the checks read are those of one that
     // passed them all answers as that one did.
     PassedRecords& passed = Passed();
-    if (HandlesHoldCounts(poly) && passed.Holds(poly)) return NoError;
-    if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
-    if (poly.nContours == 0) return NoError;
-    if (!FormsRegion(poly)) return ErrParam;
-    passed.Add(poly);
+    const PassedRecords::Entry* entry = HandlesHoldCounts(poly) ? passed.Find(poly) : nullptr;
+    if (entry == nullptr) {
+        if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
+        if (poly.nContours != 0) {
+            if (!FormsRegion(poly)) return ErrParam;
+            entry = passed.Add(poly);
+        }
+    }
+    if (reversed) {
+        if (entry)
+            *reversed = entry->reversed;
+        else
+            reversed->clear();
+    }
     return NoError;
 }
+
+}  // namespace
+
+GSErrCode CheckPolygon2DData(const Polygon2DData& poly) { return CheckRecord(poly, nullptr); }
 
 GSErrCode CheckPolygon2DDataArrays(const Polygon2DData& poly) {
     if (poly.nVertices < 0 || poly.nArcs < 0 || poly.nContours < 0) return ErrParam;
