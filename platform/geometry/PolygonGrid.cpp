@@ -113,32 +113,43 @@ struct Scratch {
     std::vector<const Edge*> active;
     std::vector<Box> boxes;
     std::vector<std::uint64_t> spare;
+    std::vector<std::size_t> digitCounts;
 };
 
-// Orders keys of which only the low `bits` may be set by their bits from `from` up (the
-// lower ones are left in the order they come): many keys by their digits, from the lowest
-// (a stable counting pass per digit), a few by comparison.
-void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare, int from, int bits) {
-    constexpr int DigitBits = 8;
-    constexpr std::size_t Digits = std::size_t(1) << DigitBits;
+// Sorts distinct keys of which only the low `bits` may be set: many of them by their top
+// digit first (one counting pass, a few keys a digit), then each run of equal top digits
+// among itself, which for keys spread as a ring's edges spread is a run of one or a few; a
+// few keys by comparison.
+void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare, std::vector<std::size_t>& count,
+              int bits) {
     if (keys.size() < 256) {
         std::sort(keys.begin(), keys.end());
         return;
     }
+    int digitBits = 7;
+    while (digitBits < 20 && (std::size_t(4) << digitBits) <= keys.size()) ++digitBits;
+    const std::size_t digits = std::size_t(1) << digitBits;
+    const int shift = bits > digitBits ? bits - digitBits : 0;
     spare.resize(keys.size());
-    std::size_t count[Digits];
-    for (int shift = from; shift < bits; shift += DigitBits) {
-        std::fill(count, count + Digits, 0);
-        for (const std::uint64_t k : keys) ++count[(k >> shift) & (Digits - 1)];
-        std::size_t at = 0;
-        for (std::size_t& c : count) {
-            const std::size_t n = c;
-            c = at;
-            at += n;
+    count.assign(2 * digits + 1, 0);  // the starts of the digits' runs, then where each is filled to
+    std::size_t* start = count.data();
+    std::size_t* fill = count.data() + digits + 1;
+    for (const std::uint64_t k : keys) ++start[(k >> shift) + 1];
+    for (std::size_t d = 1; d <= digits; ++d) start[d] += start[d - 1];
+    std::copy(start, start + digits, fill);
+    for (const std::uint64_t k : keys) spare[fill[k >> shift]++] = k;
+    for (std::size_t d = 0; d < digits; ++d) {
+        std::uint64_t* from = spare.data() + start[d];
+        std::uint64_t* to = spare.data() + start[d + 1];
+        if (to - from <= 1) continue;
+        if (to - from > 16) {
+            std::sort(from, to);
+            continue;
         }
-        for (const std::uint64_t k : keys) spare[count[(k >> shift) & (Digits - 1)]++] = k;
-        keys.swap(spare);
+        for (std::uint64_t* a = from + 1; a < to; ++a)  // insertion sort of a short run
+            for (std::uint64_t* b = a; b > from && b[-1] > b[0]; --b) std::swap(b[-1], b[0]);
     }
+    keys.swap(spare);
 }
 
 [[gnu::noinline]] Scratch& ScratchOfThread() {
@@ -363,7 +374,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             for (std::size_t i = 0; i < edges.size(); ++i)
                 order.push_back(((static_cast<std::uint64_t>(edges[i].x0) - static_cast<std::uint64_t>(least)) << indexBits) |
                                 i);
-            SortKeys(order, w.spare, indexBits, (span == 0 ? 0 : 64 - __builtin_clzll(span)) + indexBits);
+            SortKeys(order, w.spare, w.digitCounts, (span == 0 ? 0 : 64 - __builtin_clzll(span)) + indexBits);
             for (std::uint64_t& key : order) key &= mask;
         } else {
             auto& wide = w.wideOrder;
