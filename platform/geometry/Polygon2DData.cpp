@@ -885,11 +885,12 @@ private:
                                                                          static_cast<ClipperLib::cInt>(buckets) - 1));
         };
         bucketStart_.assign(buckets + 1, 0);
-        for (const IntPoint& q : points_) ++bucketStart_[bucket(q.X) + 1];
+        bucketOf_.resize(points_.size());
+        for (std::size_t k = 0; k < points_.size(); ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
         for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
         bucketed_.resize(points_.size());
         fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (const IntPoint& q : points_) bucketed_[fill_[bucket(q.X)]++] = q;
+        for (std::size_t k = 0; k < points_.size(); ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
         // The points of `from` whose x lies in [from, to].
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
             if (b < lo || a > hi) return;
@@ -1074,7 +1075,7 @@ private:
     };
     std::vector<Insert> inserts_;
     ClipperLib::Path points_, bucketed_;
-    std::vector<std::size_t> bucketStart_, fill_;
+    std::vector<std::size_t> bucketStart_, fill_, bucketOf_;
     ClipperLib::Paths pa_, pb_;
     ClipperLib::Clipper clipper_;
     ClipperLib::PolyTree tree_;
