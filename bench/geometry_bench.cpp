@@ -1,7 +1,8 @@
-// Polygon operations: the host bridge against the same operation straight on Clipper (the
-// polygon library's engine, on the library's 1e-8 grid about the operands' centre) and on
-// Boost.Geometry; point and polygon containment on growing outlines against Boost.Geometry's
-// within; and the union of many member outlines.
+// Polygon operations: the host bridge (with repeated operands, and with operands it has not
+// seen lately) against the same operation straight on Clipper (the polygon library's engine,
+// on the library's 1e-8 grid about the operands' centre) and on Boost.Geometry; point and
+// polygon containment on growing outlines against Boost.Geometry's within; and the union of
+// many member outlines.
 // The Boost side as the polygon library used to configure it, for comparison with before.
 #define BOOST_GEOMETRY_NO_ROBUSTNESS
 #define BOOST_ALLOW_DEPRECATED_HEADERS
@@ -95,6 +96,42 @@ void bridge(benchmark::State& state, const std::vector<XY>& a, const std::vector
     }
 }
 
+// The same with operands the polygon library has not seen lately: ten copies of each, moved
+// apart by a micrometre, taken in turn (the library remembers the last few records that passed
+// its region check, and would otherwise answer the check for the repeated operands from memory).
+void bridge_unseen(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
+    std::vector<Archi_polygon> as, bs;
+    for (int k = 0; k < 10; ++k) {
+        std::vector<XY> sa = a, sb = b;
+        for (XY& q : sa) q.x += k * 1e-6;
+        for (XY& q : sb) q.x += k * 1e-6;
+        as.push_back(to_archi(sa));
+        bs.push_back(to_archi(sb));
+    }
+    Archi_poly_collection out;
+    Archi_polygon united;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const Archi_polygon& pa = as[k % as.size()];
+        const Archi_polygon& pb = bs[k % bs.size()];
+        ++k;
+        switch (op) {
+            case Union:
+                benchmark::DoNotOptimize(pa.unite(pb, united));
+                break;
+            case Intersection:
+                benchmark::DoNotOptimize(pa.intersect(pb, out));
+                break;
+            case Subtraction:
+                benchmark::DoNotOptimize(pa.subtract(pb, out));
+                break;
+            case ReverseSubtraction:
+                benchmark::DoNotOptimize(pb.subtract(pa, out));
+                break;
+        }
+    }
+}
+
 void direct(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
     const BPolygon pa = to_boost(a), pb = to_boost(b);
     BMulti out;
@@ -158,14 +195,18 @@ void BM_Members_Boost(benchmark::State& s) { direct(s, stud, nog, static_cast<Op
 void BM_Members_Clipper(benchmark::State& s) { direct_clipper(s, stud, nog, static_cast<Op>(s.range(0))); }
 void BM_Wavy1000_Clipper(benchmark::State& s) { direct_clipper(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
 void BM_Wavy1000_Bridge(benchmark::State& s) { bridge(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
+void BM_Members_BridgeUnseen(benchmark::State& s) { bridge_unseen(s, stud, nog, static_cast<Op>(s.range(0))); }
+void BM_Wavy1000_BridgeUnseen(benchmark::State& s) { bridge_unseen(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
 void BM_Wavy1000_Boost(benchmark::State& s) { direct(s, wavy_a, wavy_b, static_cast<Op>(s.range(0))); }
 
 // 0 union, 1 intersection, 2 subtraction, 3 the reverse subtraction; each bridge run next to
 // its direct run.
 BENCHMARK(BM_Members_Bridge)->DenseRange(0, 3);
+BENCHMARK(BM_Members_BridgeUnseen)->DenseRange(0, 3);
 BENCHMARK(BM_Members_Clipper)->DenseRange(0, 3);
 BENCHMARK(BM_Members_Boost)->DenseRange(0, 3);
 BENCHMARK(BM_Wavy1000_Bridge)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wavy1000_BridgeUnseen)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wavy1000_Clipper)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wavy1000_Boost)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include "platform/geometry/Polygon2DData.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -612,6 +613,32 @@ GSErrCode AppendResults(const BMulti& multi, const ArcIndex& index, GS::VAArray<
 
 enum class Op { Union, Intersection, Difference };
 
+// A checked record without arcs, handed to the overlay as it stands.
+struct StraightRecord {
+    const Polygon2DData& rec;
+    // Which contours turn the wrong way, one flag each, when known already (else empty).
+    const std::vector<unsigned char>& reversed;
+};
+
+// A straight contour of m vertices turns against the wanted sense: decided by the sum, about
+// its first vertex, that flattening a ring takes.
+bool StraightContourReversed(const Coord2D* c, std::size_t m, bool counterClockwise) {
+    double twice = 0.0;
+    const double x0 = c[0].x, y0 = c[0].y;
+    double lastX = 0.0, lastY = 0.0;
+    for (std::size_t i = 1; i < m; ++i) {
+        const double x = c[i].x, y = c[i].y;
+        twice += lastX * (y - y0) - (x - x0) * lastY;
+        lastX = x - x0;
+        lastY = y - y0;
+    }
+    return (twice > 0) != counterClockwise && twice != 0;
+}
+
+// CheckPolygon2DData; for a record without arcs that passes, `reversed` also receives which
+// of its contours turn the wrong way (or is emptied when that is not known).
+GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* reversed);
+
 // The booleans on Clipper. Every point is snapped to the library's grid and taken about a
 // local origin (the grid point nearest the centre of both operands' box), so that far from
 // the origin the integers stay small and Clipper's fast arithmetic applies. Result points that
@@ -627,32 +654,17 @@ public:
     template <typename A, typename B>
     bool Run(Op op, const A& a, const B& b, BMulti& out, double* areas,
              ClipperLib::PolyFillType fill = ClipperLib::pftEvenOdd) {
-        std::size_t points = 0;
-        bool first = true;
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        auto measure = [&](const BPolygon& p) {
-            points += p.outer().size();
-            for (const BRing& r : p.inners()) points += r.size();
-            for (const BPoint& q : p.outer()) {
-                if (first) {
-                    x0 = x1 = q.x();
-                    y0 = y1 = q.y();
-                    first = false;
-                }
-                x0 = std::min(x0, q.x());
-                x1 = std::max(x1, q.x());
-                y0 = std::min(y0, q.y());
-                y1 = std::max(y1, q.y());
-            }
-        };
-        ForEach(a, measure);
-        ForEach(b, measure);
-        snaps_.Start(points);
-        origin_ = Grid::Snap(x0 / 2 + x1 / 2, y0 / 2 + y1 / 2);
-        pa_.clear();
-        pb_.clear();
-        ForEach(a, [&](const BPolygon& p) { Load(p, pa_); });
-        ForEach(b, [&](const BPolygon& p) { Load(p, pb_); });
+        Extent extent;
+        Measure(a, extent);
+        Measure(b, extent);
+        snaps_.Start(extent.points);
+        origin_ = Grid::Snap(extent.x0 / 2 + extent.x1 / 2, extent.y0 / 2 + extent.y1 / 2);
+        std::size_t used = 0;
+        LoadAll(a, pa_, used);
+        pa_.resize(used);
+        used = 0;
+        LoadAll(b, pb_, used);
+        pb_.resize(used);
         if (areas) areas[0] = areas[1] = areas[2] = 0.0;
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
         Node(pb_, pa_);
@@ -671,7 +683,7 @@ public:
         }
         double outArea = 0.0;
         for (int i = 0; i < tree_.ChildCount(); ++i)
-            if (!Emit(*tree_.Childs[i], out, outArea)) return false;
+            if (!Emit(*tree_.Childs[i], out, areas ? &outArea : nullptr)) return false;
         if (areas) {
             areas[0] = AreaOf(pa_);
             areas[1] = AreaOf(pb_);
@@ -746,13 +758,92 @@ private:
         std::uint32_t stamp_ = 0;
     };
 
-    template <typename F>
-    static void ForEach(const BPolygon& p, F&& f) {
-        f(p);
+    // How many points the operands have, and the box of their outlines.
+    struct Extent {
+        std::size_t points = 0;
+        bool first = true;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        void Include(double x, double y) {
+            if (first) {
+                x0 = x1 = x;
+                y0 = y1 = y;
+                first = false;
+            }
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    };
+    static void Measure(const BPolygon& p, Extent& e) {
+        e.points += p.outer().size();
+        for (const BRing& r : p.inners()) e.points += r.size();
+        for (const BPoint& q : p.outer()) e.Include(q.x(), q.y());
     }
-    template <typename F>
-    static void ForEach(const BMulti& m, F&& f) {
-        for (const BPolygon& p : m) f(p);
+    static void Measure(const BMulti& m, Extent& e) {
+        for (const BPolygon& p : m) Measure(p, e);
+    }
+    // The rings of a checked record without arcs, as ToBoost would flatten them (closing
+    // repeats counted as they would be).
+    static void Measure(const StraightRecord& r, Extent& e) {
+        if (r.rec.nContours <= 0) return;
+        const Coord2D* coords = Coords(r.rec);
+        const UInt32* ends = ContourEnds(r.rec);
+        e.points += static_cast<std::size_t>(r.rec.nVertices);
+        const Coord2D* c = coords + ends[0] + 1;
+        const std::size_t n = ends[1] - ends[0];
+        double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+        for (std::size_t i = 1; i < n; ++i) {
+            x0 = std::min(x0, c[i].x);
+            x1 = std::max(x1, c[i].x);
+            y0 = std::min(y0, c[i].y);
+            y1 = std::max(y1, c[i].y);
+        }
+        e.Include(x0, y0);
+        e.Include(x1, y1);
+    }
+    void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) { Load(p, paths, used); }
+    void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used) {
+        for (const BPolygon& p : m) Load(p, paths, used);
+    }
+    // The next path of the operand, reusing the storage of the one that held that place.
+    static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
+        if (used == paths.size()) paths.emplace_back();
+        ClipperLib::Path& path = paths[used++];
+        path.clear();
+        return path;
+    }
+    // Each contour straight from the record's coordinates, in the order and turning sense
+    // ToBoost gives it: the outline counter-clockwise, holes clockwise (decided by the same
+    // sum over the same coordinates), and its points entered in that order.
+    void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used) {
+        const Polygon2DData& rec = r.rec;
+        if (rec.nContours <= 0) return;
+        const Coord2D* coords = Coords(rec);
+        const UInt32* ends = ContourEnds(rec);
+        for (Int32 k = 1; k <= rec.nContours; ++k) {
+            const std::size_t first = ends[k - 1] + 1, m = ends[k] - first;
+            if (m < 3) {
+                if (k == 1) return;
+                continue;
+            }
+            const Coord2D* c = coords + first;
+            const bool reverse = r.reversed.size() == static_cast<std::size_t>(rec.nContours)
+                                     ? r.reversed[static_cast<std::size_t>(k - 1)] != 0
+                                     : StraightContourReversed(c, m, k == 1);
+            ClipperLib::Path& path = NextPath(paths, used);
+            path.reserve(m);
+            auto put = [&](const Coord2D& q) {
+                const Grid::GPoint g = Grid::Snap(q.x, q.y);
+                snaps_.Put(g, q.x, q.y);
+                path.emplace_back(g.x - origin_.x, g.y - origin_.y);
+            };
+            put(c[0]);
+            if (reverse)
+                for (std::size_t i = m - 1; i >= 1; --i) put(c[i]);
+            else
+                for (std::size_t i = 1; i < m; ++i) put(c[i]);
+        }
     }
 
     // Snapping to the grid moves a vertex that lies on an edge of the other operand up to a
@@ -794,11 +885,12 @@ private:
                                                                          static_cast<ClipperLib::cInt>(buckets) - 1));
         };
         bucketStart_.assign(buckets + 1, 0);
-        for (const IntPoint& q : points_) ++bucketStart_[bucket(q.X) + 1];
+        bucketOf_.resize(points_.size());
+        for (std::size_t k = 0; k < points_.size(); ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
         for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
         bucketed_.resize(points_.size());
         fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (const IntPoint& q : points_) bucketed_[fill_[bucket(q.X)]++] = q;
+        for (std::size_t k = 0; k < points_.size(); ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
         // The points of `from` whose x lies in [from, to].
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
             if (b < lo || a > hi) return;
@@ -815,14 +907,20 @@ private:
             inserts_.clear();
             const std::size_t m = path.size();
             for (std::size_t i = 0; i < m; ++i) {
-                const IntPoint p = path[i], q = path[(i + 1) % m];
-                const double dx = static_cast<double>(q.X - p.X), dy = static_cast<double>(q.Y - p.Y);
-                const double len2 = dx * dx + dy * dy;
-                if (len2 == 0) continue;
-                const double len = std::sqrt(len2);
+                const IntPoint p = path[i], q = path[i + 1 < m ? i + 1 : 0];
+                if (p == q) continue;
+                // The edge's measures are worked out for its first candidate only: most edges
+                // have none.
+                double dx = 0, dy = 0, len2 = 0, len = 0;
                 const ClipperLib::cInt y0 = std::min(p.Y, q.Y) - reach, y1 = std::max(p.Y, q.Y) + reach;
                 within(std::min(p.X, q.X) - reach, std::max(p.X, q.X) + reach, [&](const IntPoint& v) {
                     if (v.Y < y0 || v.Y > y1 || v == p || v == q) return;
+                    if (len2 == 0) {
+                        dx = static_cast<double>(q.X - p.X);
+                        dy = static_cast<double>(q.Y - p.Y);
+                        len2 = dx * dx + dy * dy;
+                        len = std::sqrt(len2);
+                    }
                     const double vx = static_cast<double>(v.X - p.X), vy = static_cast<double>(v.Y - p.Y);
                     const double t = (vx * dx + vy * dy) / len2;
                     if (t * len <= tol || (1 - t) * len <= tol) return;  // at an end: moved onto it above
@@ -846,11 +944,10 @@ private:
     }
 
     // Appends the polygon's rings to the paths.
-    void Load(const BPolygon& p, ClipperLib::Paths& paths) {
+    void Load(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) {
         if (p.outer().empty()) return;
         auto ring = [&](const BRing& r) {
-            paths.emplace_back();
-            ClipperLib::Path& path = paths.back();
+            ClipperLib::Path& path = NextPath(paths, used);
             path.reserve(r.size());
             for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
                 const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
@@ -864,10 +961,13 @@ private:
 
     using GRing = std::vector<Grid::GPoint>;
 
-    const GRing& GridRing(const ClipperLib::Path& path) {
-        ring_.clear();
-        for (const ClipperLib::IntPoint& q : path) ring_.push_back({q.X + origin_.x, q.Y + origin_.y});
-        return ring_;
+    // An empty ring, with the storage of one used before where there is one.
+    GRing SpareRing() {
+        if (spare_.empty()) return GRing();
+        GRing r = std::move(spare_.back());
+        spare_.pop_back();
+        r.clear();
+        return r;
     }
 
     void ToRing(const GRing& grid, BRing& ring) const {
@@ -886,19 +986,32 @@ private:
     // pass through a point twice (two lobes meeting at a corner, or a hole closed against the
     // outline); they are cut there into loops, so that no ring of a result touches itself:
     // loops that turn as the outline does are outlines, the others holes.
-    bool Emit(const ClipperLib::PolyNode& node, BMulti& out, double& area) {
+    // The result's grid area is added to *area when it is asked for.
+    bool Emit(const ClipperLib::PolyNode& node, BMulti& out, double* area) {
+        // The rings of the last polygon keep their storage for this one's.
+        for (std::vector<GRing>& rings : groups_)
+            for (GRing& r : rings) spare_.push_back(std::move(r));
         outlines_.clear();
         holes_.clear();
         islands_.clear();
+        auto place = [&](GRing&& loop, bool outline) {
+            const bool counterClockwise = Grid::TwiceArea(loop) > 0;
+            if (counterClockwise == outline)
+                (outline ? outlines_ : holes_).push_back(std::move(loop));
+            else
+                (outline ? holes_ : islands_).push_back(std::move(loop));
+        };
         auto sort = [&](const ClipperLib::Path& path, bool outline) {
-            Grid::SplitAtPinches(GridRing(path), loops_);
-            for (GRing& loop : loops_) {
-                const bool counterClockwise = Grid::TwiceArea(loop) > 0;
-                if (counterClockwise == outline)
-                    (outline ? outlines_ : holes_).push_back(std::move(loop));
-                else
-                    (outline ? holes_ : islands_).push_back(std::move(loop));
+            GRing ring = SpareRing();
+            ring.reserve(path.size());
+            for (const ClipperLib::IntPoint& q : path) ring.push_back({q.X + origin_.x, q.Y + origin_.y});
+            if (Grid::PassesEachPointOnce(ring)) {
+                place(std::move(ring), outline);
+                return;
             }
+            Grid::SplitAtPinches(ring, loops_);
+            spare_.push_back(std::move(ring));
+            for (GRing& loop : loops_) place(std::move(loop), outline);
         };
         sort(node.Contour, true);
         for (const ClipperLib::PolyNode* hole : node.Childs) sort(hole->Contour, false);
@@ -927,11 +1040,11 @@ private:
             if (!Grid::MendRegion(rings)) return false;
             out.emplace_back();
             ToRing(rings[0], out.back().outer());
-            area += static_cast<double>(Grid::TwiceArea(rings[0])) / 2.0 / unit2;
+            if (area) *area += static_cast<double>(Grid::TwiceArea(rings[0])) / 2.0 / unit2;
             for (std::size_t k = 1; k < rings.size(); ++k) {
                 out.back().inners().emplace_back();
                 ToRing(rings[k], out.back().inners().back());
-                area += static_cast<double>(Grid::TwiceArea(rings[k])) / 2.0 / unit2;
+                if (area) *area += static_cast<double>(Grid::TwiceArea(rings[k])) / 2.0 / unit2;
             }
         }
         for (const ClipperLib::PolyNode* hole : node.Childs)
@@ -954,7 +1067,7 @@ private:
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
     std::vector<std::vector<GRing>> groups_;
-    GRing ring_;
+    std::vector<GRing> spare_;
     struct Insert {
         std::size_t edge;
         double t;
@@ -962,7 +1075,7 @@ private:
     };
     std::vector<Insert> inserts_;
     ClipperLib::Path points_, bucketed_;
-    std::vector<std::size_t> bucketStart_, fill_;
+    std::vector<std::size_t> bucketStart_, fill_, bucketOf_;
     ClipperLib::Paths pa_, pb_;
     ClipperLib::Clipper clipper_;
     ClipperLib::PolyTree tree_;
@@ -971,6 +1084,7 @@ private:
 // Working storage reused from call to call on the UI thread.
 struct Workspace {
     ArcIndex index;
+    std::vector<unsigned char> reversedA, reversedB;  // the operands' contours that turn the wrong way
     BPolygon a, b;
     BMulti out;
     Overlay overlay;
@@ -992,13 +1106,19 @@ Workspace& Work() {
 GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result,
                   double tolerance, RelativePosition* position) {
     if (result == nullptr) return ErrParam;
-    if (GSErrCode err = CheckPolygon2DData(a); err != NoError) return err;
-    if (GSErrCode err = CheckPolygon2DData(b); err != NoError) return err;
     Workspace& w = Work();
-    ToBoost(a, w.a, w.index);
-    ToBoost(b, w.b, w.index);
+    if (GSErrCode err = CheckRecord(a, &w.reversedA); err != NoError) return err;
+    if (GSErrCode err = CheckRecord(b, &w.reversedB); err != NoError) return err;
     double areas[3] = {0.0, 0.0, 0.0};
-    if (!w.overlay.Run(op, w.a, w.b, w.out, areas)) return ErrParam;
+    double* measured = position ? areas : nullptr;  // the areas tell the relative position only
+    if (a.nArcs == 0 && b.nArcs == 0) {
+        if (!w.overlay.Run(op, StraightRecord{a, w.reversedA}, StraightRecord{b, w.reversedB}, w.out, measured))
+            return ErrParam;
+    } else {
+        ToBoost(a, w.a, w.index);
+        ToBoost(b, w.b, w.index);
+        if (!w.overlay.Run(op, w.a, w.b, w.out, measured)) return ErrParam;
+    }
     if (position) {
         const double areaA = areas[0], areaB = areas[1], areaOut = areas[2];
         const double eps = 1e-9 * std::max({areaA, areaB, 1e-6});
@@ -1174,28 +1294,154 @@ void FreePolygon2DData(Polygon2DData* poly) {
     poly->boundBox = Box2DData();
 }
 
-void Free() { workspace.reset(); }
+namespace {
+void ForgetPassed();
+}
+
+void Free() {
+    workspace.reset();
+    ForgetPassed();
+}
 
 namespace {
+
 bool FormsRegion(const Polygon2DData& poly);
+
+// Records that passed the region check lately, held by their exact contents (the coordinates,
+// contour ends and arc entries the check reads, byte for byte). A record handed to one call
+// after another, or a copy of it, passes at the cost of a comparison; a record whose contents
+// changed in any way, however it was changed, no longer matches and is checked again. Held on
+// the thread, as the library's other working storage is.
+class PassedRecords {
+public:
+    struct Entry {
+        Int32 nVertices = -1, nArcs = -1, nContours = -1;
+        std::vector<unsigned char> bytes;
+        std::vector<unsigned char> reversed;  // without arcs: which contours turn the wrong way
+    };
+    const Entry* Find(const Polygon2DData& poly) const {
+        const std::size_t bytes = BytesOf(poly);
+        if (bytes > MaxBytes) return nullptr;
+        for (const Entry& e : entries_)
+            if (e.nVertices == poly.nVertices && e.nArcs == poly.nArcs && e.nContours == poly.nContours &&
+                e.bytes.size() == bytes && Same(e, poly))
+                return &e;
+        return nullptr;
+    }
+    // Null when the record is too large to be held.
+    const Entry* Add(const Polygon2DData& poly) {
+        const std::size_t bytes = BytesOf(poly);
+        if (bytes > MaxBytes) return nullptr;
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % Entries;
+        e.nVertices = poly.nVertices;
+        e.nArcs = poly.nArcs;
+        e.nContours = poly.nContours;
+        e.bytes.resize(bytes);
+        unsigned char* to = e.bytes.data();
+        for (const auto& [from, size] : Parts(poly)) {
+            if (size > 0) std::memcpy(to, from, size);
+            to += size;
+        }
+        e.reversed.clear();
+        if (poly.nArcs == 0) {
+            const Coord2D* coords = Coords(poly);
+            const UInt32* ends = ContourEnds(poly);
+            for (Int32 k = 1; k <= poly.nContours; ++k) {
+                const std::size_t first = ends[k - 1] + 1, m = ends[k] - first;
+                e.reversed.push_back(m >= 3 && StraightContourReversed(coords + first, m, k == 1));
+            }
+        }
+        return &e;
+    }
+    void Clear() {
+        for (Entry& e : entries_) e = Entry();
+        next_ = 0;
+    }
+
+private:
+    // Larger records are always checked: holding them would pin a lot of memory.
+    static constexpr std::size_t MaxBytes = std::size_t(1) << 18;
+    static constexpr std::size_t Entries = 8;
+    // The parts of the arrays the check reads: entries 1.. of each (entry 0 is checked apart).
+    static std::array<std::pair<const void*, std::size_t>, 3> Parts(const Polygon2DData& poly) {
+        return {{{Coords(poly) + 1, static_cast<std::size_t>(poly.nVertices) * sizeof(Coord2D)},
+                 {ContourEnds(poly) + 1, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
+                 {poly.nArcs > 0 ? Arcs(poly) + 1 : nullptr, static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc)}}};
+    }
+    static std::size_t BytesOf(const Polygon2DData& poly) {
+        return static_cast<std::size_t>(poly.nVertices) * sizeof(Coord2D) +
+               static_cast<std::size_t>(poly.nContours) * sizeof(UInt32) +
+               static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc);
+    }
+    static bool Same(const Entry& e, const Polygon2DData& poly) {
+        const unsigned char* at = e.bytes.data();
+        for (const auto& [from, size] : Parts(poly)) {
+            if (size > 0 && std::memcmp(at, from, size) != 0) return false;
+            at += size;
+        }
+        return true;
+    }
+    std::array<Entry, Entries> entries_;
+    std::size_t next_ = 0;
+};
+
+[[gnu::noinline]] PassedRecords& Passed() {
+    thread_local PassedRecords passed;
+    return passed;
 }
 
-GSErrCode CheckPolygon2DData(const Polygon2DData& poly) {
-    if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
-    return poly.nContours == 0 || FormsRegion(poly) ? NoError : ErrParam;
+void ForgetPassed() { Passed().Clear(); }
+
+}  // namespace
+
+namespace {
+
+// The record has contours, and handles that hold what its counts say (so its arrays can be
+// read), with contour end 0 zero.
+bool HandlesHoldCounts(const Polygon2DData& poly) {
+    if (poly.nVertices < 0 || poly.nArcs < 0 || poly.nContours <= 0) return false;
+    const std::size_t nv = static_cast<std::size_t>(poly.nVertices), nc = static_cast<std::size_t>(poly.nContours);
+    if (!HandleHolds(poly.vertices, (nv + 1) * sizeof(Coord2D))) return false;
+    if (!HandleHolds(poly.contourEnds, (nc + 1) * sizeof(UInt32))) return false;
+    if (poly.nArcs > 0 && !HandleHolds(poly.arcs, (static_cast<std::size_t>(poly.nArcs) + 1) * sizeof(PolyArc)))
+        return false;
+    return ContourEnds(poly)[0] == 0;
 }
+
+GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* reversed) {
+    // A record whose counts, handles and the contents the checks read are those of one that
+    // passed them all answers as that one did.
+    PassedRecords& passed = Passed();
+    const PassedRecords::Entry* entry = HandlesHoldCounts(poly) ? passed.Find(poly) : nullptr;
+    if (entry == nullptr) {
+        if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
+        if (poly.nContours != 0) {
+            if (!FormsRegion(poly)) return ErrParam;
+            entry = passed.Add(poly);
+        }
+    }
+    if (reversed) {
+        if (entry)
+            *reversed = entry->reversed;
+        else
+            reversed->clear();
+    }
+    return NoError;
+}
+
+}  // namespace
+
+GSErrCode CheckPolygon2DData(const Polygon2DData& poly) { return CheckRecord(poly, nullptr); }
 
 GSErrCode CheckPolygon2DDataArrays(const Polygon2DData& poly) {
     if (poly.nVertices < 0 || poly.nArcs < 0 || poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) return poly.nVertices == 0 && poly.nArcs == 0 ? NoError : ErrParam;
+    if (!HandlesHoldCounts(poly)) return ErrParam;
     std::size_t nv = static_cast<std::size_t>(poly.nVertices), nc = static_cast<std::size_t>(poly.nContours);
-    if (!HandleHolds(poly.vertices, (nv + 1) * sizeof(Coord2D))) return ErrParam;
-    if (!HandleHolds(poly.contourEnds, (nc + 1) * sizeof(UInt32))) return ErrParam;
-    if (poly.nArcs > 0 && !HandleHolds(poly.arcs, (static_cast<std::size_t>(poly.nArcs) + 1) * sizeof(PolyArc)))
-        return ErrParam;
     const Coord2D* coords = Coords(poly);
     const UInt32* ends = ContourEnds(poly);
-    if (ends[0] != 0 || ends[nc] != nv) return ErrParam;
+    if (ends[nc] != nv) return ErrParam;
     for (std::size_t k = 1; k <= nc; ++k) {
         if (ends[k] < ends[k - 1] + 2 || ends[k] > nv) return ErrParam;  // a vertex and its repeat at least
         const Coord2D& first = coords[ends[k - 1] + 1];

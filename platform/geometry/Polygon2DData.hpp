@@ -108,7 +108,9 @@ GSROOT_EXPORT GSErrCode InitPolygon2DData(Polygon2DData* poly, Int32 nVertices =
                                           GSHandle contourEnds = nullptr);
 
 // Checks that the record is well formed: its arrays as CheckPolygon2DDataArrays checks them,
-// and its contours as a region (see above). Every operation checks its records so.
+// and its contours as a region (see above). Every operation checks its records so. The
+// library remembers the last few records that passed, by their exact contents, so that a
+// record handed to call after call unchanged is not checked as a region again.
 GSROOT_EXPORT GSErrCode CheckPolygon2DData(const Polygon2DData& poly);
 
 // Checks the record's arrays only: counts, handle sizes, contour ends, closing repeats, arc

@@ -112,7 +112,45 @@ struct Scratch {
     std::vector<unsigned char> touched;
     std::vector<const Edge*> active;
     std::vector<Box> boxes;
+    std::vector<std::uint64_t> spare;
+    std::vector<std::size_t> digitCounts;
 };
+
+// Sorts distinct keys of which only the low `bits` may be set: many of them by their top
+// digit first (one counting pass, a few keys a digit), then each run of equal top digits
+// among itself, which for keys spread as a ring's edges spread is a run of one or a few; a
+// few keys by comparison.
+void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare, std::vector<std::size_t>& count,
+              int bits) {
+    if (keys.size() < 256) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    int digitBits = 7;
+    while (digitBits < 20 && (std::size_t(4) << digitBits) <= keys.size()) ++digitBits;
+    const std::size_t digits = std::size_t(1) << digitBits;
+    const int shift = bits > digitBits ? bits - digitBits : 0;
+    spare.resize(keys.size());
+    count.assign(2 * digits + 1, 0);  // the starts of the digits' runs, then where each is filled to
+    std::size_t* start = count.data();
+    std::size_t* fill = count.data() + digits + 1;
+    for (const std::uint64_t k : keys) ++start[(k >> shift) + 1];
+    for (std::size_t d = 1; d <= digits; ++d) start[d] += start[d - 1];
+    std::copy(start, start + digits, fill);
+    for (const std::uint64_t k : keys) spare[fill[k >> shift]++] = k;
+    for (std::size_t d = 0; d < digits; ++d) {
+        std::uint64_t* from = spare.data() + start[d];
+        std::uint64_t* to = spare.data() + start[d + 1];
+        if (to - from <= 1) continue;
+        if (to - from > 16) {
+            std::sort(from, to);
+            continue;
+        }
+        for (std::uint64_t* a = from + 1; a < to; ++a)  // insertion sort of a short run
+            for (std::uint64_t* b = a; b > from && b[-1] > b[0]; --b) std::swap(b[-1], b[0]);
+    }
+    keys.swap(spare);
+}
 
 [[gnu::noinline]] Scratch& ScratchOfThread() {
     thread_local Scratch scratch;
@@ -184,22 +222,60 @@ bool MendRegion(std::vector<std::vector<GPoint>>& rings) {
     return FormsRegion(rings);
 }
 
-void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops) {
-    loops.clear();
-    // Most rings pass each point once: a small ring is compared pair by pair, a larger one
-    // through a sorted copy.
+bool PassesEachPointOnce(const std::vector<GPoint>& ring) {
+    // A small ring is compared pair by pair, a larger one through a table of its points.
     bool repeats = false;
     if (ring.size() <= 24) {
         for (std::size_t i = 0; i < ring.size() && !repeats; ++i)
             for (std::size_t j = i + 1; j < ring.size() && !repeats; ++j) repeats = ring[i] == ring[j];
     } else {
-        thread_local std::vector<GPoint> sorted;
-        sorted.assign(ring.begin(), ring.end());
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const GPoint& a, const GPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-        repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+        // An open-addressed table of the points seen, its slots told apart by a stamp.
+        struct Seen {
+            std::vector<GPoint> points;
+            std::vector<std::uint32_t> stamps;
+            std::uint32_t stamp = 0;
+        };
+        thread_local Seen shared;
+        Seen& seen = shared;  // the thread-local's address taken once, not in the loop
+        std::size_t cap = 64;
+        while (cap < ring.size() * 2) cap <<= 1;
+        if (seen.stamps.size() < cap) {
+            seen.points.assign(cap, GPoint{0, 0});
+            seen.stamps.assign(cap, 0);
+            seen.stamp = 0;
+        }
+        if (++seen.stamp == 0) {
+            std::fill(seen.stamps.begin(), seen.stamps.end(), 0);
+            seen.stamp = 1;
+        }
+        const std::size_t mask = seen.stamps.size() - 1;
+        std::uint32_t* stamps = seen.stamps.data();
+        GPoint* points = seen.points.data();
+        const std::uint32_t stamp = seen.stamp;
+        for (std::size_t k = 0; k < ring.size() && !repeats; ++k) {
+            const GPoint& p = ring[k];
+            const std::uint64_t h = static_cast<std::uint64_t>(p.x) * 0x9E3779B97F4A7C15ull ^
+                                    static_cast<std::uint64_t>(p.y) * 0xC2B2AE3D27D4EB4Full;
+            for (std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & mask;; i = (i + 1) & mask) {
+                if (stamps[i] != stamp) {
+                    stamps[i] = stamp;
+                    points[i] = p;
+                    break;
+                }
+                if (points[i] == p) {
+                    repeats = true;
+                    break;
+                }
+            }
+        }
     }
-    if (!repeats) {
+    return !repeats;
+}
+
+void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPoint>>& loops) {
+    loops.clear();
+    // Most rings pass each point once.
+    if (PassesEachPointOnce(ring)) {
         loops.push_back(ring);
         return;
     }
@@ -298,7 +374,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             for (std::size_t i = 0; i < edges.size(); ++i)
                 order.push_back(((static_cast<std::uint64_t>(edges[i].x0) - static_cast<std::uint64_t>(least)) << indexBits) |
                                 i);
-            std::sort(order.begin(), order.end());
+            SortKeys(order, w.spare, w.digitCounts, (span == 0 ? 0 : 64 - __builtin_clzll(span)) + indexBits);
             for (std::uint64_t& key : order) key &= mask;
         } else {
             auto& wide = w.wideOrder;
@@ -310,16 +386,16 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         active.clear();
         for (const std::uint64_t at : order) {
             const Edge& e = edges[at];
+            // Edges that end left of this one are dropped as the others are compared with it.
             std::size_t keep = 0;
             const Edge** live = active.data();
-            for (std::size_t k = 0, m = active.size(); k < m; ++k)
-                if (live[k]->x1 >= e.x0) live[keep++] = live[k];
-            active.resize(keep);
-            live = active.data();
-            for (std::size_t k = 0; k < keep; ++k) {
+            for (std::size_t k = 0, m = active.size(); k < m; ++k) {
                 const Edge& a = *live[k];
+                if (a.x1 < e.x0) continue;
+                live[keep++] = &a;
                 if (a.y1 >= e.y0 && a.y0 <= e.y1 && !compare(a, e)) return false;
             }
+            active.resize(keep);
             active.push_back(&e);
         }
     }

@@ -60,6 +60,9 @@ bool MendRegion(std::vector<std::vector<GPoint>>& rings);
 // 1 when p lies inside the ring, 0 on it, -1 outside.
 int Locate(const std::vector<GPoint>& ring, GPoint p);
 
+// The ring passes through no point more than once.
+bool PassesEachPointOnce(const std::vector<GPoint>& ring);
+
 // Cuts a ring that passes through one point more than once into loops that each pass through
 // every point once, in the ring's order (each loop keeps the turning sense it has in the
 // ring). A ring without such a point is answered as its only loop.

@@ -13,12 +13,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -50,8 +51,62 @@ struct HeapAllocator {
     bool operator==(const HeapAllocator<U>&) const noexcept { return true; }
 };
 
-using HandleSet = std::unordered_set<const void*, std::hash<const void*>, std::equal_to<const void*>,
-                                     HeapAllocator<const void*>>;
+// The live handles: an open-addressed set of addresses with linear probing, emptied slots
+// closed up by shifting their followers back (so no slot is ever marked deleted). Every
+// handle is made, checked and killed through it, so it takes no heap block per entry.
+class HandleSet {
+public:
+    std::size_t size() const { return used_; }
+    std::size_t count(const void* key) const {
+        if (used_ == 0 || key == nullptr) return 0;
+        for (std::size_t i = Home(key);; i = (i + 1) & mask_) {
+            if (slots_[i] == key) return 1;
+            if (slots_[i] == nullptr) return 0;
+        }
+    }
+    void insert(const void* key) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        std::size_t i = Home(key);
+        for (; slots_[i] != nullptr; i = (i + 1) & mask_)
+            if (slots_[i] == key) return;
+        slots_[i] = key;
+        ++used_;
+    }
+    // True when the key was held.
+    bool erase(const void* key) {
+        if (used_ == 0 || key == nullptr) return false;
+        std::size_t i = Home(key);
+        for (; slots_[i] != key; i = (i + 1) & mask_)
+            if (slots_[i] == nullptr) return false;
+        // Followers of the run that could not sit at their home slot move into the gap.
+        for (std::size_t j = (i + 1) & mask_; slots_[j] != nullptr; j = (j + 1) & mask_) {
+            const std::size_t home = Home(slots_[j]);
+            const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (between) continue;
+            slots_[i] = slots_[j];
+            i = j;
+        }
+        slots_[i] = nullptr;
+        --used_;
+        return true;
+    }
+
+private:
+    std::size_t Home(const void* key) const {
+        const auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 32) & mask_;
+    }
+    void Grow() {
+        std::vector<const void*, HeapAllocator<const void*>> old(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        used_ = 0;
+        for (const void* key : old)
+            if (key != nullptr) insert(key);
+    }
+    std::vector<const void*, HeapAllocator<const void*>> slots_;
+    std::size_t mask_ = 0, used_ = 0;
+};
 using SizeMap = std::unordered_map<const void*, Int64, std::hash<const void*>, std::equal_to<const void*>,
                                    HeapAllocator<std::pair<const void* const, Int64>>>;
 
@@ -162,9 +217,7 @@ void BMKillHandle(GSHandle* handle) {
     if (handle == nullptr) return;
     {
         std::lock_guard<std::mutex> lock(handlesMutex);
-        HandleSet& live = LiveHandles();
-        if (auto at = live.find(*handle); at != live.end()) {
-            live.erase(at);
+        if (LiveHandles().erase(*handle)) {
             auto* m = reinterpret_cast<Master*>(*handle);
             if (m->block != InlineBlock(m)) std::free(m->block);
             std::free(m);

@@ -188,6 +188,31 @@ TEST(PolygonBridge, IntersectAndSubtract) {
     EXPECT_FALSE(rect(1, 1, 2, 2).subtract(rect(0, 0, 4, 4), out));
 }
 
+// The library remembers records that passed its region check; a polygon changed through a
+// vertex reference after an operation is still refused as the bow-tie it has become.
+TEST(PolygonBridge, APolygonChangedAfterAnOperationIsCheckedAgain) {
+    Archi_polygon a = rect(0, 0, 2, 1);
+    const Archi_polygon b = rect(1, 0, 3, 1);
+    Archi_poly_collection out;
+    Archi_polygon u;
+    ASSERT_TRUE(a.intersect(b, out));
+    ASSERT_TRUE(a.unite(b, u));
+    a.vertex(1).set(2, 1, 0, 0, 0);
+    a.vertex(2).set(2, 0, 0, 0, 0);
+    EXPECT_FALSE(a.intersect(b, out));
+    EXPECT_EQ(out.count(), 0);
+    EXPECT_FALSE(a.subtract(b, out));
+    EXPECT_FALSE(b.subtract(a, out));
+    Archi_polygon kept = rect(9, 9, 10, 10);
+    EXPECT_FALSE(a.unite(b, kept));
+    EXPECT_EQ(kept, rect(9, 9, 10, 10));
+    a.vertex(1).set(2, 0, 0, 0, 0);
+    a.vertex(2).set(2, 1, 0, 0, 0);
+    EXPECT_TRUE(a.intersect(b, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_EQ(*out[0], rect(1, 0, 2, 1));
+}
+
 TEST(PolygonBridge, UnionRemovesVerticesInStraightRuns) {
     Archi_polygon u;
     ASSERT_TRUE(rect(0, 0, 1, 1).unite(rect(1, 0, 2, 1), u));

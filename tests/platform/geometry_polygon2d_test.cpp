@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -447,6 +449,48 @@ TEST(PolygonRecord, ContoursThatAreNotARegionAreRefusedByEveryOperation) {
     EXPECT_EQ(Geometry::CheckPolygon2DData(MakeRecord({outline, {{0, 2}, {1, 1}, {1, 3}}})), NoError);
 }
 
+// A record that passed once and is then changed in place, its counts and handles the same,
+// is checked again: every operation refuses it, and restored it passes again.
+TEST(PolygonRecord, ARecordChangedInPlaceAfterPassingIsCheckedAgain) {
+    struct Case {
+        const char* what;
+        std::vector<Contour> poly;
+        void (*change)(Geometry::Polygon2DData&);
+    };
+    const Case cases[] = {
+        {"two vertices swapped into a bow-tie", {Rect(0, 0, 2, 1)},
+         [](Geometry::Polygon2DData& r) { std::swap(Geometry::Coords(r)[2], Geometry::Coords(r)[3]); }},
+        {"a vertex moved back along an edge into a spike", {Rect(0, 0, 2, 1)},
+         [](Geometry::Polygon2DData& r) { Geometry::Coords(r)[3] = {1, 0}; }},
+        {"a hole moved out of its outline", {Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)},
+         [](Geometry::Polygon2DData& r) {
+             for (Int32 v = 6; v <= 10; ++v) Geometry::Coords(r)[v].x += 10;
+         }},
+        {"a hole stretched across its outline", {Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)},
+         [](Geometry::Polygon2DData& r) { Geometry::Coords(r)[7].x = Geometry::Coords(r)[8].x = 5; }},
+        {"an arc turned to bulge across the opposite edge", {{{0, 0, 3.0}, {2, 0}, {2, 0.5}, {0, 0.5}}},
+         [](Geometry::Polygon2DData& r) { Geometry::Arcs(r)[1].arcAngle = -3.0; }},
+    };
+    const Geometry::Polygon2DData square = MakeRecord({Rect(1, 0.1, 1.5, 0.4)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Geometry::Polygon2DData rec = MakeRecord(c.poly);
+        ASSERT_EQ(Geometry::CheckPolygon2DData(rec), NoError);
+        GS::VAArray<Geometry::Polygon2DData> out(50);
+        ASSERT_EQ(RunOp(Op::Intersect, rec, square, &out), NoError);
+        const Geometry::Polygon2DData original(rec);
+        c.change(rec);
+        EXPECT_EQ(Geometry::CheckPolygon2DData(rec), ErrParam);
+        for (Op op : {Op::Unify, Op::Intersect, Op::Subtract}) {
+            GS::VAArray<Geometry::Polygon2DData> refused(50);
+            EXPECT_EQ(RunOp(op, rec, square, &refused), ErrParam);
+            EXPECT_EQ(refused.GetSize(), 0u);
+        }
+        rec = original;
+        EXPECT_EQ(Geometry::CheckPolygon2DData(rec), NoError);
+    }
+}
+
 TEST(PolygonRecord, ArcsNeedingTooManyChordsAreRefusedAtOnce) {
     // Arcs on a 60 km circle: each needs over a thousand chords, together more than a record may.
     const double r = 60000.0;
@@ -638,6 +682,98 @@ TEST(PolygonLibrary, FreeReleasesWorkingStorageAndTheLibraryStaysUsable) {
 // Snapping to the grid rounds as llround does (halves away from zero) wherever it is asked:
 // at and next to every half step, for both signs, near and far from the origin, and beyond
 // the range the inline rounding handles itself.
+// A comb of many teeth, its right edge cut into many collinear pieces (so that many edges
+// start at one x), is a region; with one vertex moved across a neighbouring edge it is not.
+// Near the origin and far from it, so that the sweep sorts keys of both small and large spans.
+TEST(PolygonGrid, LargeRingsWithManyEdgesAtOneXAreSweptExactly) {
+    using Geometry::Grid::GPoint;
+    for (const double origin : {0.0, 1e6}) {
+        SCOPED_TRACE(origin);
+        constexpr int teeth = 300, pieces = 120;
+        std::vector<V> comb = {{origin, origin}};
+        for (int k = 0; k < pieces; ++k) comb.push_back({origin + 2 * teeth, origin + 10.0 * k / pieces});
+        for (int t = teeth - 1; t >= 0; --t) {
+            comb.push_back({origin + 2 * t + 2, origin + 10});
+            comb.push_back({origin + 2 * t + 1, origin + 10});
+            comb.push_back({origin + 2 * t + 1, origin + 1});
+            comb.push_back({origin + 2 * t, origin + 1});
+        }
+        auto rings_of = [](const std::vector<V>& c) {
+            std::vector<std::vector<GPoint>> rings(1);
+            for (const V& v : c) rings[0].push_back(Geometry::Grid::Snap(v.x, v.y));
+            return rings;
+        };
+        auto rings = rings_of(comb);
+        EXPECT_TRUE(Geometry::Grid::FormsRegion(rings));
+        // The gap bottom right of tooth 150 moved left past the tooth on its other side.
+        std::vector<V> crossed = comb;
+        const std::size_t at = 1 + pieces + 4 * (teeth - 1 - 150) + 2;
+        ASSERT_EQ(crossed[at].x, origin + 2 * 150 + 1);
+        crossed[at].x = origin + 2 * 150 - 0.5;
+        rings = rings_of(crossed);
+        EXPECT_FALSE(Geometry::Grid::FormsRegion(rings));
+    }
+}
+
+// Large rings, most of them with a vertex thrown somewhere at random, answered as a plain
+// comparison of every pair of edges answers them (a ring that meets itself anywhere but at
+// the shared ends of neighbouring edges is no region).
+TEST(PolygonGrid, LargeRingsAreJudgedAsEveryPairOfEdgesJudgesThem) {
+    using Geometry::Grid::GPoint;
+    using Wide = __int128;
+    auto orient = [](GPoint a, GPoint b, GPoint c) {
+        const Wide o = Wide(b.x - a.x) * (c.y - a.y) - Wide(b.y - a.y) * (c.x - a.x);
+        return o > 0 ? 1 : (o < 0 ? -1 : 0);
+    };
+    auto on = [](GPoint a, GPoint b, GPoint p) {  // p, on the line a-b, lies within its box
+        return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+               p.y <= std::max(a.y, b.y);
+    };
+    auto meet = [&](GPoint a, GPoint b, GPoint c, GPoint d) {
+        const int o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+        if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+        return (o1 == 0 && on(a, b, c)) || (o2 == 0 && on(a, b, d)) || (o3 == 0 && on(c, d, a)) ||
+               (o4 == 0 && on(c, d, b));
+    };
+    auto brute = [&](const std::vector<GPoint>& r) {
+        const std::size_t m = r.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const GPoint a = r[(i + m - 1) % m], b = r[i], c = r[(i + 1) % m];
+            if (orient(a, b, c) == 0 && Wide(b.x - a.x) * (c.x - b.x) + Wide(b.y - a.y) * (c.y - b.y) < 0) return false;
+        }
+        for (std::size_t i = 0; i < m; ++i)
+            for (std::size_t j = i + 2; j < m; ++j) {
+                if (i == 0 && j == m - 1) continue;  // neighbours across the closing edge
+                if (meet(r[i], r[(i + 1) % m], r[j], r[(j + 1) % m])) return false;
+            }
+        return true;
+    };
+    std::mt19937_64 random(20261226);
+    int valid = 0, invalid = 0;
+    for (int round = 0; round < 60; ++round) {
+        // A star: vertices in order of angle at random radii, which never cross.
+        const int n = 300 + static_cast<int>(random() % 400);
+        const std::int64_t far = round % 2 ? 100'000'000'000'000 : 0;
+        std::vector<GPoint> ring;
+        for (int k = 0; k < n; ++k) {
+            const double a = 2 * Pi * k / n;
+            const double r = 1e8 * (5 + static_cast<double>(random() % 1000) / 100);
+            ring.push_back({far + std::llround(r * std::cos(a)), std::llround(r * std::sin(a))});
+        }
+        if (round % 4 != 0) {
+            const std::size_t at = random() % ring.size();
+            ring[at] = {far + static_cast<std::int64_t>(random() % 3'000'000'000) - 1'500'000'000,
+                        static_cast<std::int64_t>(random() % 3'000'000'000) - 1'500'000'000};
+        }
+        const bool expected = brute(ring);
+        std::vector<std::vector<GPoint>> rings{ring};
+        EXPECT_EQ(Geometry::Grid::FormsRegion(rings), expected) << "round " << round;
+        (expected ? valid : invalid)++;
+    }
+    EXPECT_GT(valid, 0);
+    EXPECT_GT(invalid, 0);
+}
+
 TEST(PolygonGrid, SnappingRoundsAsLlroundDoes) {
     const double centres[] = {0.0, 1.0, 123.456, 99999.99, 1e7, 4.5035996e7, 1e9, 1e12};
     for (const double centre : centres)

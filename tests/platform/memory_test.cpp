@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -58,6 +61,42 @@ TEST(Handles, BadArgumentsAreRefusedNotCrashed) {
     EXPECT_EQ(BMModifyHandleState(h, 1), NoError);
     EXPECT_EQ(BMModifyHandleState(h, 7), ErrParam);
     BMKillHandle(&h);
+}
+
+// The registry keeps every live handle through many allocations and releases in a scrambled
+// order (entries close up behind a release), and forgets exactly the released ones.
+TEST(Handles, ManyHandlesReleasedInAnyOrderStayTrackedExactly) {
+    const Int64 before = BMLiveHandleCount();
+    constexpr int n = 5000;
+    std::vector<GSHandle> handles(n), stale;
+    for (int i = 0; i < n; ++i) handles[i] = BMAllocateHandle(1, 0, 0);
+    std::uint64_t state = 12345;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = n - 1; i > 0; --i) {  // shuffled with a fixed seed
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            std::swap(handles[i], handles[static_cast<int>((state >> 33) % static_cast<std::uint64_t>(i + 1))]);
+        }
+        for (int i = 0; i < n / 2; ++i) {
+            stale.push_back(handles[i]);
+            BMKillHandle(&handles[i]);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (handles[i] != nullptr) {
+                ASSERT_EQ(BMGetHandleSize(handles[i]), Int64(1)) << i;
+            }
+        }
+        EXPECT_EQ(BMLiveHandleCount(), before + n - n / 2);
+        for (int i = 0; i < n / 2; ++i) handles[i] = BMAllocateHandle(1, 0, 0);
+    }
+    std::vector<GSHandle> live(handles);  // the heap may hand a released address out again
+    std::sort(live.begin(), live.end());
+    for (GSHandle h : stale) {
+        if (!std::binary_search(live.begin(), live.end(), h)) {
+            EXPECT_EQ(BMGetHandleSize(h), 0);
+        }
+    }
+    for (GSHandle& h : handles) BMKillHandle(&h);
+    EXPECT_EQ(BMLiveHandleCount(), before);
 }
 
 TEST(Handles, StaleAndForeignHandlesAreRefused) {
