@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/core_records.h"
+#include "api/drafting_records.h"
 #include "api/host_records.h"
 #include "api/picture_records.h"
 #include "api/record.h"
@@ -41,6 +42,47 @@ api::GSErrCode element_type_of_neighbour(HostState& d, void* p1, void* p2) {
     return api::err::NoError;
 }
 
+// A placed element's parameters: the parameters its memo holds, of the library part its
+// record names, for the element types that show a part. Elements of other types and those
+// without parameters are refused.
+api::GSErrCode open_placed_parameters(HostState& d, const Element& e, ParameterSession s) {
+    struct shown_part {
+        std::int32_t type;
+        std::size_t library_index_at;
+    };
+    constexpr shown_part kShowing[] = {{6, api::rec::element::ObjectLibraryIndex},
+                                       {16, api::rec::drafting::label::LibraryIndex}};
+    const shown_part* shown = nullptr;
+    for (const shown_part& k : kShowing)
+        if (k.type == e.type) shown = &k;
+    auto held = e.memo.find(api::rec::memo::Params);
+    if (!shown || held == e.memo.end()) return api::err::BadParameter;
+    const std::vector<std::uint8_t>& bytes = held->second;
+    namespace prec = api::rec::parameter;
+    // The store keeps the records as they came; the value handles of arrays in them were
+    // the writer's and are not read.
+    for (std::size_t at = 0; at + prec::Size <= bytes.size(); at += prec::Size)
+        if (api::get<std::int16_t>(bytes.data() + at, prec::ArrayFlag) != 0) {
+            d.add_log("parameter editing refused: the element's stored parameters hold arrays");
+            return api::err::BadParameter;
+        }
+    char** h = BMAllocateHandle(Int64(bytes.size()), ALLOCATE_CLEAR, 0);
+    if (!h) return ErrMemoryFull;
+    std::memcpy(*h, bytes.data(), bytes.size());
+    std::string error;
+    const bool read = read_parameter_handle(h, s.parameters, &error);
+    BMKillHandle(&h);
+    if (!read) {
+        d.add_log("parameter editing refused: " + error);
+        return api::err::BadParameter;
+    }
+    s.library_index = e.field<std::int32_t>(shown->library_index_at);
+    s.element = e.guid;
+    s.element_type = e.type;
+    d.parameters = std::move(s);
+    return api::err::NoError;
+}
+
 api::GSErrCode open_parameters(HostState& d, void* p1) {
     namespace po = api::rec::param_owner;
     if (!p1) return api::err::BadParameter;
@@ -52,9 +94,12 @@ api::GSErrCode open_parameters(HostState& d, void* p1) {
     s.library_index = api::get<std::int32_t>(p1, po::LibraryIndex);
     s.element_type = api::get<std::int32_t>(p1, po::ElementType);
     s.element = api::get<GS::Guid>(p1, po::Guid);
-    if (!s.element.IsNull() || api::get<std::int32_t>(p1, po::DatabaseIndex) != 0) {
-        // Placed elements carry no parameters in this model yet.
-        return d.model.element(s.element) ? api::err::BadParameter : api::err::BadIndex;
+    const std::int32_t placed_index = api::get<std::int32_t>(p1, po::DatabaseIndex);
+    if (!s.element.IsNull() || placed_index != 0) {
+        const Element* e = s.element.IsNull() ? d.model.elements.at(s.element_type, placed_index)
+                                              : d.model.element(s.element);
+        if (!e) return api::err::BadIndex;
+        return open_placed_parameters(d, *e, std::move(s));
     }
     const LibraryPart* part = d.model.part(s.library_index);
     if (!part) return api::err::BadIndex;
@@ -140,6 +185,9 @@ api::GSErrCode close_parameters(HostState& d) {
     if (!d.parameters) return api::err::BadParameter;
     ParameterSession s = std::move(*d.parameters);
     d.parameters.reset();
+    // A placed element's working copy goes no further: the caller writes the values it read
+    // with the element.
+    if (!s.element.IsNull()) return api::err::NoError;
     LibraryPart* part = d.model.part(s.library_index);
     if (!part || s.parameters == part->parameters) return api::err::NoError;
     part->parameters = std::move(s.parameters);
