@@ -175,4 +175,34 @@ TEST_F(Detail, WithItsMarkerTheDetailIsPlacedLinkedToTheMarkerObject) {
     EXPECT_EQ(links, 1u);
 }
 
+TEST_F(Detail, AMarkedDetailsDrawingCanBeSwitchedToAndGoesWithTheDetail) {
+    auto d = marker_detail();
+    host_record marker;
+    marker.set(api::rec::header::Type, element_type::object);
+    ASSERT_TRUE(d->create_with_marker(&plan(), marker, nullptr));
+    database_info_record drawing;
+    d->database_info(drawing);
+
+    // The database dispatcher makes the drawing current; the user's window can show it.
+    ASSERT_EQ(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError);
+    database_info_record current;
+    ASSERT_EQ(Archi_frame::host::database(api::code::GDAT, current.data()), api::err::NoError);
+    EXPECT_EQ(current.get<std::int32_t>(dbi::Type), dt::DrawingDatabase);
+    EXPECT_TRUE(d->shows_database(current));
+    ASSERT_EQ(Archi_frame::host::automate(api::code::CHWD, drawing.data()), api::err::NoError);
+    database_info_record window;
+    ASSERT_EQ(Archi_frame::host::database(api::code::GWIN, window.data()), api::err::NoError);
+    EXPECT_TRUE(d->shows_database(window));
+
+    database_info_record floor_plan;
+    floor_plan.set<std::int32_t>(dbi::Type, dbi::FloorPlan);
+    ASSERT_EQ(Archi_frame::host::automate(api::code::CHWD, floor_plan.data()), api::err::NoError);
+    ASSERT_EQ(Archi_frame::host::database(api::code::CDAT, floor_plan.data()), api::err::NoError);
+
+    ASSERT_TRUE(d->remove());
+    EXPECT_EQ(drawing_of(*d), nullptr);
+    EXPECT_NE(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError)
+        << "no database to switch to once the detail is gone";
+}
+
 }  // namespace

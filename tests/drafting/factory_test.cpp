@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "elements/drafting/arc.h"
+#include "elements/drafting/cut_plane.h"
 #include "elements/drafting/detail.h"
 #include "elements/drafting/dimension.h"
 #include "elements/drafting/hatch.h"
@@ -29,7 +30,8 @@ TEST_F(Factory, EachDraftingTypeGetsItsClass) {
         {14, typeid(Archi_dimension_angle)}, {15, typeid(Archi_text)},            {16, typeid(Archi_label)},
         {18, typeid(Archi_hatch)},          {19, typeid(Archi_line)},            {21, typeid(Archi_arc)},
         {22, typeid(Archi_circle)},         {24, typeid(Archi_hotspot)},         {26, typeid(Archi_camera)},
-        {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)}};
+        {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)},          {25, typeid(Archi_cut_plane)},
+        {33, typeid(Archi_elevation)},      {29, typeid(Archi_section_element)}};
     for (const factory_case& c : cases) {
         host_record r;
         r.set(api::rec::header::Type, c.type);
@@ -48,7 +50,7 @@ TEST_F(Factory, EachDraftingTypeGetsItsClass) {
 TEST_F(Factory, TheFirstDrawingEntersTheDraftingClasses) {
     element_factory_map().clear();
     fill_element_factory_map(element_factory_map());
-    for (std::uint32_t type : {11u, 15u, 16u, 18u, 19u, 21u, 22u, 32u}) EXPECT_NE(factory_of(type), nullptr) << type;
+    for (std::uint32_t type : {11u, 15u, 16u, 18u, 19u, 21u, 22u, 25u, 29u, 32u, 33u}) EXPECT_NE(factory_of(type), nullptr) << type;
 }
 
 }  // namespace
