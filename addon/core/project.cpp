@@ -14,6 +14,7 @@
 #include "core/host_call.h"
 #include "core/task.h"
 #include "elements/plan.h"
+#include "library/lib_part.h"
 #include "library/library.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "services/string_utils.h"
@@ -46,6 +47,8 @@ Archi_settings_handle::~Archi_settings_handle() {
 Archi_project::Archi_project(std::uint32_t kind, Archi_data_load* loader) : kind_(kind), data_loader_(loader) {}
 
 Archi_project::~Archi_project() {
+    // The standard subtype ids name parts of this project's library.
+    Archi_lib_part::reset_subtype_ids();
     delete plan_;
     delete library_;
     delete lib_cache_;
@@ -95,6 +98,7 @@ void Archi_project::drop_stories() {
 void Archi_project::reset_plan() { plan().use_all(); }
 
 void Archi_project::forget_library_parts() {
+    Archi_lib_part::reset_subtype_ids();
     if (lib_cache_) {
         lib_cache_->clear();
         lib_cache_->reset_count();

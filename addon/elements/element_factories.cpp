@@ -2,6 +2,7 @@
 // Types without an entry are passed over by walks and yield no wrapper.
 #include "elements/plan.h"
 #include "elements/wall.h"
+#include "library/object.h"
 
 namespace Archi_frame {
 
@@ -10,6 +11,7 @@ void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map);
 
 void fill_element_factory_map(std::map<std::uint32_t, element_factory>& map) {
     map[element_type::wall] = wall_factory;
+    map[element_type::object] = &Archi_object::create_from_element;
     fill_drafting_factories(map);
 }
 

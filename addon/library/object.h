@@ -1,0 +1,159 @@
+// The wrapper of a placed GDL object (host element type 6), through which the framing
+// commands place and change every frame, member, marker, label, cutting-list and truck
+// drop-off object. It keeps the object part of the host's element record (328 bytes);
+// a new object is made from a library part by the factory of the library-part base,
+// given its position, rotation and sizes and its parameters, placed in the project, and
+// stored back with the values that the part's own parameter script computes. It also
+// answers the geometry of its axis, its height (the GDL parameter "zzyzx") and a move by
+// a host element edit.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "api/host_records.h"
+#include "api/record.h"
+#include "geometry/line.h"
+#include "geometry/point.h"
+#include "library/lib_part.h"
+
+namespace Archi_frame {
+
+class Archi_attribute;
+class Archi_layer;
+
+using object_record = api::Record<api::rec::element::ObjectPart>;
+
+class Archi_object : public Archi_lib_part {
+public:
+    Archi_object(const host_record& record, Archi_drawing* drawing, const host_pick* pick);
+    // As above, and the parameters from the memo's parameter handle.
+    Archi_object(const host_record& record, const host_memo& memo, Archi_drawing* drawing);
+    // Parameters copied, gables empty, record block and loaded flag copied.
+    Archi_object(const Archi_object& other);
+    Archi_object& operator=(const Archi_object&) = delete;
+    ~Archi_object() override;
+
+    // A new copy the caller owns.
+    std::unique_ptr<Archi_object> copy() const;
+
+    // The element factory's creator of host element type 6.
+    static Archi_element* create_from_element(const host_record& record, Archi_drawing* drawing,
+                                              const host_pick* pick);
+    // The creator of library-part kind 4: an unplaced object with the host's default
+    // object settings for the part; null when the host gives no defaults.
+    static std::unique_ptr<Archi_lib_part> create_default_for_part(const void* record1344, std::uint32_t variation);
+    static Archi_object* as_object(Archi_element* element);
+    static const Archi_object* as_object(const Archi_element* element);
+
+    // Element slots.
+    bool store(const host_record* template_record = nullptr, host_memo* memo = nullptr) override;
+    bool replace(Archi_drawing* drawing = nullptr) override;
+    bool refresh() override;
+    const Archi_attribute* fill_attribute(std::uint32_t selector = 0) const override;
+    std::int16_t fill_index(std::uint32_t selector = 0) const override;
+    bool size_a(double& out) const override;
+    bool size_b(double& out) const override;
+    bool height(double& out) const override;
+    // The midpoint of the insertion point and the end point (z of `out` kept).
+    bool position(Archi_point& out) const override;
+    std::string name() const override;
+    void set_name(const std::string& name) override;
+    bool uses_pen(const Archi_attribute& a) const override;
+    bool uses_material(const Archi_attribute& a) const override;
+    bool uses_line_type(const Archi_attribute& a) const override;
+    bool uses_fill(const Archi_attribute& a) const override;
+    bool uses_composite(const Archi_attribute& a) const override;
+    void set_pen(const Archi_attribute& a) override;
+    void set_material(const Archi_attribute& a) override;
+    void set_line_type(const Archi_attribute& a) override;
+    void set_fill(const Archi_attribute& a) override;
+    void set_composite(const Archi_attribute& a) override;
+
+    // Library-part slot 47: the record's library index.
+    std::uint32_t& library_index() override;
+
+    // The object's own slots.
+    virtual void set_material_index(const Archi_attribute& a);
+    virtual void set_fill_index(const Archi_attribute& a);
+    virtual void set_fill_index_2(const Archi_attribute& a);
+    virtual void set_line_type_index(const Archi_attribute& a);
+    virtual void set_pen_1(const Archi_attribute& a);
+    virtual void set_pen_2(const Archi_attribute& a);
+    virtual void set_pen_3(const Archi_attribute& a);
+    virtual void set_pen_4(const Archi_attribute& a);
+
+    // Record accessors. Angle, ratios, level, position and mirrored flag mark the object
+    // changed; the option flags do not (they are set before the first write).
+    double angle() const;
+    void set_angle(double angle);
+    double x_ratio() const;
+    void set_x_ratio(double ratio);
+    double y_ratio() const;
+    void set_y_ratio(double ratio);
+    double level() const;
+    void set_level(double level);
+    Archi_point position() const;  // x, y of the insertion point, z the level
+    void set_position(const Archi_point& p);
+    bool is_mirrored() const;
+    void set_mirrored(bool mirrored);
+    void set_option_flag_1(std::uint8_t value);
+    void set_option_flag_2(std::uint8_t value);
+    void set_option_flag_3(std::uint8_t value);
+    void set_option_flag_4(std::uint8_t value);
+    // Option flag 1 to 4 as stored; 0 for another number.
+    std::uint8_t option_flag(int which) const;
+    // Nothing for null; else the layer's index, without its sign, into the header.
+    void put_on_layer(const Archi_layer* layer);
+
+    // Geometry in plan, in model units.
+    bool has_fixed_size() const;
+    // The insertion point moved by the width along the rotated x axis (reversed when
+    // mirrored), z the level.
+    Archi_point end_point() const;
+    Archi_segment axis() const;
+    double width() const;
+    double elevation(bool with_story) const;
+
+    // The "zzyzx" length parameter at (0, 0); false when missing or not a length.
+    bool set_height(double height);
+
+    // Writes record and memo; with refresh, rereads the parameters as the part's script
+    // leaves them and writes again.
+    bool store_and_refresh(const host_record* mask, host_memo* memo, bool refresh);
+    // Moves the placed object by a host element edit; the record follows with the next store.
+    bool move_to(const Archi_point& target);
+    // As replace, but changes the element in place with every field and memo part, and
+    // without refresh.
+    bool change_element(Archi_drawing* drawing);
+    // This object takes the parameter values of another placed element of the same part;
+    // false when the parts differ or the values cannot be had.
+    bool fill_memo_of_same_part(Archi_lib_part& other);
+
+    const object_record& record() const { return record_; }
+
+protected:
+    object_record& record_block() { return record_; }
+    // A zeroed record of `type` and `variation` filled with the host's default settings
+    // and memo for the part (has-memo flag set, library index from the part record);
+    // false when the host gives none. The memo is the caller's to free.
+    static bool default_record_for_part(std::uint32_t type, const void* record1344, std::uint32_t variation,
+                                        host_record& record, host_memo& memo);
+
+private:
+    // One write: the memo (given, made from the memo parts, or the project's), the record
+    // block through the element base, the block taken back.
+    bool store_element(const host_record* mask, host_memo* memo);
+    // The memo a write carries when none is given; false when none can be had.
+    bool memo_for_write(host_memo& memo);
+    bool refresh_parameters();
+    void set_pen_field(std::size_t offset, const Archi_attribute& a);
+
+    object_record record_;
+};
+
+// The object's parameters and gables into the caller's memo, else the object's memo read
+// from the project; the caller's memo.
+host_memo& fill_host_memo(Archi_object& object, host_memo& memo);
+
+}  // namespace Archi_frame
