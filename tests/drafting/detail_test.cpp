@@ -7,6 +7,7 @@
 
 #include "core/host_call.h"
 #include "elements/drafting/detail.h"
+#include "library/object.h"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {
@@ -203,6 +204,33 @@ TEST_F(Detail, AMarkedDetailsDrawingCanBeSwitchedToAndGoesWithTheDetail) {
     EXPECT_EQ(drawing_of(*d), nullptr);
     EXPECT_NE(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError)
         << "no database to switch to once the detail is gone";
+}
+
+TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
+    open(R"({"stavework_project": 1,
+      "layers": [{"index": 1, "name": "ArchiCAD Layer"}],
+      "library": [{"name": "Frame Marker", "parameters": [{"name": "GS_ShowDetName", "type": "boolean", "default": 1}]}],
+      "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"}],
+      "database": {"type": 1, "index": 0}, "window": {"type": 1, "index": 0}})");
+    host_record r;
+    r.set(api::rec::header::Type, element_type::object);
+    r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, 1);
+    Archi_object marker(r, nullptr, nullptr);
+    ASSERT_TRUE(marker.load_memo());
+    ASSERT_TRUE(marker.set_boolean("GS_ShowDetName", false));
+
+    auto d = marker_detail();
+    ASSERT_TRUE(d->create_with_marker(&plan(), marker));
+    ASSERT_TRUE(d->is_placed());
+    const ::host::Element* object = nullptr;
+    for (const ::host::Element& e : model().elements)
+        if (e.type == std::int32_t(element_type::object)) object = &e;
+    ASSERT_NE(object, nullptr);
+    auto params = object->memo.find(mm::Params);
+    ASSERT_NE(params, object->memo.end()) << "the marker's parameters reach the host";
+    ASSERT_EQ(params->second.size(), api::rec::parameter::Size);
+    EXPECT_EQ(api::get<double>(params->second.data(), api::rec::parameter::Value), 0.0);
+    // The memo made for the call is the detail's to release; a leak shows in the sanitised run.
 }
 
 }  // namespace

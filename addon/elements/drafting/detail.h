@@ -19,6 +19,8 @@ namespace Archi_frame {
 namespace dt = api::rec::drafting::detail;
 using database_info_record = api::Record<api::rec::database_info::Size>;
 
+class Archi_object;
+
 class Archi_detail : public Archi_record_element<api::rec::drafting::DetailPart>, public Archi_polygon_memo {
 public:
     Archi_detail();
@@ -67,6 +69,9 @@ public:
     // Places the detail with the marker object (its 328-byte object record and memo) as
     // its marker sub-element.
     bool create_with_marker(Archi_drawing* drawing, const host_record& marker_record, const host_memo* marker_memo);
+    // The same with a marker library-part object: its record, and its memo made from its
+    // parameters (or read from the project), which is released after the host call.
+    bool create_with_marker(Archi_drawing* drawing, Archi_object& marker);
 
 protected:
     bool has_memo_parts() const override { return true; }
