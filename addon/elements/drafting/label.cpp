@@ -59,31 +59,14 @@ bool Archi_label::read_default_parameters() {
     Archi_parameter_memo::clear();
     if (!is_symbol()) return false;
     set_loaded(false);
-    double a = 0, b = 0;
-    std::int32_t count = 0;
-    GSHandle params = nullptr;
-    if (host::call<api::fn::LibpartParamsGet>(api::LibpartParamsGet, library_index(), &a, &b, &count, &params) !=
-        api::err::NoError)
-        return false;
-    host_memo memo;
-    memo.set<GSHandle>(mm::Params, params);
-    set_loaded(Archi_parameter_memo::read_memo(memo, count > 0 ? std::uint32_t(count) : 0));
-    host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
+    set_loaded(read_part_defaults(library_index()));
     return is_loaded();
 }
 
 bool Archi_label::read_parameters() {
-    if (is_placed() && drawing()) {
-        host_record record;
-        put_part(record, record_);
-        std::memcpy(record.data(), header().data(), api::rec::header::Size);
-        param_result result;
-        if (drawing()->get_parameters(record, result)) {
-            GSHandle params = result.get<GSHandle>(api::rec::param_result::Params);
-            set_loaded(read_handle(params));
-            host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
-            return is_loaded();
-        }
+    if (const std::optional<bool> read = read_element_parameters(*this)) {
+        set_loaded(*read);
+        return *read;
     }
     set_loaded(read_default_parameters());
     return is_loaded();
