@@ -201,4 +201,50 @@ TEST_F(Symbol_label, AStoreOfAnUnplacedLabelWithoutADrawingWritesNothing) {
     EXPECT_EQ(count_of_type(16), 0u);
 }
 
+TEST_F(Symbol_label, ALabelOfItsOwnTextIsStoredWithOneWriteAndNoReadBack) {
+    auto label = std::make_unique<Archi_label>();
+    label->set_text("P1");
+    ASSERT_TRUE(label->replace(&plan())) << "a text label has no parameters to read back";
+    label->set_text("P2");
+    label->set_angle(0.0);
+    ASSERT_TRUE(label->store());
+    auto read = from_plan(label->guid());
+    EXPECT_EQ(Archi_label::as_label(read.get())->text().value_or(""), "P2");
+    EXPECT_FALSE(label->has_parameters());
+}
+
+TEST_F(Symbol_label, MadeTheDefaultALabelIsWhatTheNextLabelStartsFrom) {
+    Archi_label text(host_record{}, nullptr, nullptr);
+    EXPECT_FALSE(text.read_defaults_from_host()) << "the host's default label shows no part";
+    auto label = new_label();
+    ASSERT_TRUE(label->load_memo());
+    label->set_length("memberLength", 2.0);
+    label->set_pen(std::int16_t(5));
+    ASSERT_TRUE(label->make_default(&plan()));
+    std::unique_ptr<Archi_label> next(Archi_label::create_default(lb::Symbol, 1));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->record().get<std::int16_t>(lb::Pen3), 5);
+    ASSERT_TRUE(next->load_memo());
+    EXPECT_TRUE(next->has_parameters());
+    EXPECT_DOUBLE_EQ(next->get_length("memberLength"), 2.0) << "the same part keeps the default's values";
+    host_record symbol;
+    symbol.set<std::uint32_t>(lb::Variation, lb::Symbol);
+    symbol.set<std::int32_t>(lb::LibraryIndex, 1);
+    Archi_label fresh(symbol, nullptr, nullptr);
+    ASSERT_TRUE(fresh.read_defaults_from_host());
+    EXPECT_DOUBLE_EQ(fresh.get_length("memberLength"), 2.0);
+}
+
+TEST_F(Symbol_label, AChangeInPlaceWritesTheRecordAndStoresOnceMore) {
+    auto label = new_label();
+    ASSERT_TRUE(label->load_memo());
+    ASSERT_TRUE(label->replace(&plan()));
+    label->set_pen(std::int16_t(6));
+    label->set_length("memberLength", 4.0);
+    ASSERT_TRUE(label->change_in_place());
+    EXPECT_EQ(in_host(label->guid())->field<std::int16_t>(lb::Pen3), 6);
+    auto read = from_plan(label->guid());
+    EXPECT_DOUBLE_EQ(Archi_label::as_label(read.get())->get_length("memberLength"), 4.0);
+}
+
 }  // namespace
