@@ -45,6 +45,73 @@ char** handle_of(const std::vector<std::uint8_t>& bytes) {
     return h;
 }
 
+// An element's parameter list is kept as bytes that hold no handles: a mark, the count,
+// the records with their value-handle fields zeroed, then the values of each array (a u64
+// byte count and the bytes) in record order. The handles of the writer's list are freed
+// when it disposes of its memo, so they cannot be kept. A list that does not read as
+// parameters is kept as given.
+namespace prec = api::rec::parameter;
+constexpr std::uint32_t kFlatParameters = 0x534D5250;  // "PRMS"; no parameter type reads so
+
+bool has_array_values(const unsigned char* record) {
+    return api::get<std::int16_t>(record, prec::ArrayFlag) == prec::Array &&
+           param_type_has_value(ParamType(api::get<std::uint32_t>(record, prec::Type)));
+}
+
+std::vector<std::uint8_t> flat_parameters(char** h) {
+    const std::int64_t size = BMGetHandleSize(h);
+    std::vector<Parameter> check;
+    if (!read_parameter_handle(h, check, nullptr)) return std::vector<std::uint8_t>(*h, *h + size);
+    const std::size_t n = std::size_t(size) / prec::Size;
+    std::vector<std::uint8_t> out(8 + n * prec::Size);
+    api::set<std::uint32_t>(out.data(), 0, kFlatParameters);
+    api::set<std::uint32_t>(out.data(), 4, std::uint32_t(n));
+    std::memcpy(out.data() + 8, *h, n * prec::Size);
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char* r = out.data() + 8 + i * prec::Size;
+        if (!has_array_values(r)) continue;
+        char** values = api::get<char**>(r, prec::Value);
+        api::set<char**>(r, prec::Value, nullptr);
+        const std::uint64_t bytes = std::uint64_t(BMGetHandleSize(values));
+        const std::size_t at = out.size();
+        out.resize(at + 8 + bytes);
+        api::set<std::uint64_t>(out.data(), at, bytes);
+        if (bytes) std::memcpy(out.data() + at + 8, *values, bytes);
+    }
+    return out;
+}
+
+}  // namespace
+
+char** parameter_handle_of(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 8 || api::get<std::uint32_t>(bytes.data(), 0) != kFlatParameters) return handle_of(bytes);
+    const std::size_t n = api::get<std::uint32_t>(bytes.data(), 4);
+    if (n > (bytes.size() - 8) / prec::Size) return nullptr;
+    char** h = BMAllocateHandle(std::int64_t(n * prec::Size), ALLOCATE_CLEAR, 0);
+    if (!h) return nullptr;
+    std::memcpy(*h, bytes.data() + 8, n * prec::Size);
+    std::size_t at = 8 + n * prec::Size;
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char* r = reinterpret_cast<unsigned char*>(*h) + i * prec::Size;
+        if (!has_array_values(r)) continue;
+        const std::uint64_t count = at + 8 <= bytes.size() ? api::get<std::uint64_t>(bytes.data(), at) : ~0ull;
+        char** values = count <= bytes.size() - at - 8 ? BMAllocateHandle(std::int64_t(count), ALLOCATE_CLEAR, 0) : nullptr;
+        if (!values) {
+            // The values are not all there: no list rather than one with holes.
+            for (std::size_t k = i; k < n; ++k) api::set<char**>(*h + k * prec::Size, prec::Value, nullptr);
+            std::memset(r, 0, prec::Size);
+            free_parameter_handle(h);
+            return nullptr;
+        }
+        if (count) std::memcpy(*values, bytes.data() + at + 8, count);
+        api::set<char**>(r, prec::Value, values);
+        at += 8 + count;
+    }
+    return h;
+}
+
+namespace {
+
 std::vector<std::uint8_t> guid_bytes(const std::vector<const Element*>& elements) {
     std::vector<std::uint8_t> out(elements.size() * lm::GuidSize);
     for (std::size_t i = 0; i < elements.size(); ++i) api::set<GS::Guid>(out.data(), i * lm::GuidSize, elements[i]->guid);
@@ -118,7 +185,9 @@ void fill_memo(const ElementStore& m, const Element& e, void* memo, std::uint32_
     for (const lm::Part& part : lm::kStored) {
         if (!(mask & part.mask)) continue;
         auto it = e.memo.find(part.offset);
-        if (it != e.memo.end()) api::set<char**>(memo, part.offset, handle_of(it->second));
+        if (it == e.memo.end()) continue;
+        api::set<char**>(memo, part.offset,
+                         part.offset == lm::Parameters.offset ? parameter_handle_of(it->second) : handle_of(it->second));
     }
     point_to_cut_plane_coordinates(e, memo);
     if (e.type != kWallType) return;
@@ -139,7 +208,8 @@ void take_memo(Element& e, const void* memo, std::uint32_t mask) {
             e.memo.erase(part.offset);
             continue;
         }
-        e.memo[part.offset].assign(*h, *h + size);
+        if (part.offset == lm::Parameters.offset) e.memo[part.offset] = flat_parameters(h);
+        else e.memo[part.offset].assign(*h, *h + size);
     }
 }
 

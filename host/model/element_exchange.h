@@ -26,6 +26,9 @@ void fill_memo(const ElementStore& store, const Element& e, void* memo, std::uin
 // Takes the asked parts the memo holds: a handle's bytes replace the part (an empty
 // handle empties it); a part without handle stays as it was.
 void take_memo(Element& e, const void* memo, std::uint32_t mask);
+// A new parameter handle from an element's kept parameters (records with the value handles
+// of their arrays, freed by free_parameter_handle); null when the kept bytes are broken.
+char** parameter_handle_of(const std::vector<std::uint8_t>& bytes);
 // Frees every handle of a memo and zeroes it; harmless on a zeroed memo.
 void dispose_memo(void* memo);
 // True when the element has memo data to give.

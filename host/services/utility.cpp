@@ -11,6 +11,7 @@
 #include "api/host_records.h"
 #include "api/picture_records.h"
 #include "api/record.h"
+#include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
 #include "host/model/library_kinds.h"
 #include "host/parts/part_scripts.h"
@@ -57,21 +58,11 @@ api::GSErrCode open_placed_parameters(HostState& d, const Element& e, ParameterS
         if (k.type == e.type) shown = &k;
     auto held = e.memo.find(api::rec::memo::Params);
     if (!shown || held == e.memo.end()) return api::err::BadParameter;
-    const std::vector<std::uint8_t>& bytes = held->second;
-    namespace prec = api::rec::parameter;
-    // The store keeps the records as they came; the value handles of arrays in them were
-    // the writer's and are not read.
-    for (std::size_t at = 0; at + prec::Size <= bytes.size(); at += prec::Size)
-        if (api::get<std::int16_t>(bytes.data() + at, prec::ArrayFlag) != 0) {
-            d.add_log("parameter editing refused: the element's stored parameters hold arrays");
-            return api::err::BadParameter;
-        }
-    char** h = BMAllocateHandle(Int64(bytes.size()), ALLOCATE_CLEAR, 0);
-    if (!h) return ErrMemoryFull;
-    std::memcpy(*h, bytes.data(), bytes.size());
+    char** h = parameter_handle_of(held->second);
+    if (!h) return api::err::BadParameter;
     std::string error;
     const bool read = read_parameter_handle(h, s.parameters, &error);
-    BMKillHandle(&h);
+    free_parameter_handle(h);
     if (!read) {
         d.add_log("parameter editing refused: " + error);
         return api::err::BadParameter;

@@ -33,7 +33,8 @@ inline const char* attributed_plan = R"({
   "library": [{"name": "Member Label", "parameters": [
       {"name": "memberName", "type": "string", "default": "none"},
       {"name": "memberLength", "type": "length", "default": 1.0},
-      {"name": "labelWidth", "type": "length", "default": 0.0}]}],
+      {"name": "labelWidth", "type": "length", "default": 0.0},
+      {"name": "cutLengths", "type": "length", "dim1": 3, "dim2": 1, "default": [0.1, 0.2, 0.3]}]}],
   "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"}],
   "database": {"type": 1, "index": 0},
   "window": {"type": 1, "index": 0}
@@ -245,6 +246,22 @@ TEST_F(Symbol_label, AChangeInPlaceWritesTheRecordAndStoresOnceMore) {
     EXPECT_EQ(in_host(label->guid())->field<std::int16_t>(lb::Pen3), 6);
     auto read = from_plan(label->guid());
     EXPECT_DOUBLE_EQ(Archi_label::as_label(read.get())->get_length("memberLength"), 4.0);
+}
+
+TEST_F(Symbol_label, ArrayValuesOutliveTheMemoTheyWereWrittenWith) {
+    auto label = new_label();
+    ASSERT_TRUE(label->load_memo());
+    ASSERT_TRUE(label->set_length("cutLengths", 2.5, 1, 0));
+    ASSERT_TRUE(label->replace(&plan()));
+    EXPECT_DOUBLE_EQ(label->get_length("cutLengths", 1, 0), 2.5) << "read back through the host";
+    for (int round = 0; round < 2; ++round) {
+        auto read = from_plan(label->guid());
+        auto* stored = Archi_label::as_label(read.get());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 0, 0), 0.1) << round;
+        EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 1, 0), 2.5) << round;
+        EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 2, 0), 0.3) << round;
+    }
 }
 
 }  // namespace

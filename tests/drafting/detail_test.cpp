@@ -7,6 +7,8 @@
 
 #include "core/host_call.h"
 #include "elements/drafting/detail.h"
+#include "host/model/element_exchange.h"
+#include "host/model/library.h"
 #include "library/object.h"
 #include "tests/drafting/drafting_fixture.h"
 
@@ -228,8 +230,12 @@ TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
     ASSERT_NE(object, nullptr);
     auto params = object->memo.find(mm::Params);
     ASSERT_NE(params, object->memo.end()) << "the marker's parameters reach the host";
-    ASSERT_EQ(params->second.size(), api::rec::parameter::Size);
-    EXPECT_EQ(api::get<double>(params->second.data(), api::rec::parameter::Value), 0.0);
+    char** h = ::host::parameter_handle_of(params->second);
+    std::vector<::host::Parameter> held;
+    ASSERT_TRUE(::host::read_parameter_handle(h, held, nullptr));
+    ::host::free_parameter_handle(h);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].numbers.at(0), 0.0);
     // The memo made for the call is the detail's to release; a leak shows in the sanitised run.
 }
 
