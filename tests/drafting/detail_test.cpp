@@ -10,6 +10,7 @@
 #include "host/model/element_exchange.h"
 #include "host/model/library.h"
 #include "library/object.h"
+#include "platform/gsroot/GSMemory.hpp"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {
@@ -222,7 +223,9 @@ TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
     ASSERT_TRUE(marker.set_boolean("GS_ShowDetName", false));
 
     auto d = marker_detail();
+    const Int64 handles = BMLiveHandleCount();
     ASSERT_TRUE(d->create_with_marker(&plan(), marker));
+    EXPECT_EQ(BMLiveHandleCount(), handles) << "the memos made for the call are released";
     ASSERT_TRUE(d->is_placed());
     const ::host::Element* object = nullptr;
     for (const ::host::Element& e : model().elements)
@@ -236,7 +239,6 @@ TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
     ::host::free_parameter_handle(h);
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0].numbers.at(0), 0.0);
-    // The memo made for the call is the detail's to release; a leak shows in the sanitised run.
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The label: record fields, leader and target, and the memo of whichever kind it is: a
-// symbol label's parameter records or a text label's own text.
+// The label: record fields, leader and target, the memo of whichever kind it is (a symbol
+// label's parameters or a text label's own text), and the writes that read a symbol
+// label's parameters back from the host.
 #include "elements/drafting/label.h"
 
 #include <cmath>
@@ -7,7 +8,6 @@
 
 #include "core/host_call.h"
 #include "elements/drafting/attribute_lookup.h"
-#include "elements/plan.h"
 #include "geometry/point.h"
 
 namespace Archi_frame {
