@@ -132,11 +132,14 @@ bool Archi_lib_part::read_parameter_handle(GSHandle params) {
     return is_loaded();
 }
 
+std::optional<bool> Archi_lib_part::read_script_parameters() {
+    const std::optional<bool> read = read_element_parameters(*this);
+    if (read) set_loaded(*read);
+    return read;
+}
+
 bool Archi_lib_part::read_parameters() {
-    if (const std::optional<bool> read = read_element_parameters(*this)) {
-        set_loaded(*read);
-        return *read;
-    }
+    if (std::optional<bool> read = read_script_parameters()) return *read;
     return read_default_parameters();
 }
 

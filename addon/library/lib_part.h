@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "elements/element.h"
@@ -110,6 +111,10 @@ public:
 
 protected:
     void set_part_index(std::uint32_t library_index) { part_index_ = library_index; }
+    // The placed element's parameters as the part's script leaves them, asked of its
+    // drawing: the loaded flag, or none (the list untouched) when the element is not
+    // placed, has no drawing or the host cannot give them.
+    std::optional<bool> read_script_parameters();
 
 private:
     std::uint32_t part_index_ = 0;

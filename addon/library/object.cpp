@@ -308,7 +308,7 @@ bool Archi_object::memo_for_write(host_memo& memo) {
     return Archi_element::read_memo(memo);
 }
 
-bool Archi_object::store_element(const host_record* mask, host_memo* memo) {
+bool Archi_object::write_block(host_memo* memo, const block_write& write) {
     host_memo own;
     const bool made = memo == nullptr;
     if (made) {
@@ -320,15 +320,24 @@ bool Archi_object::store_element(const host_record* mask, host_memo* memo) {
     }
     host_record record;
     put_part(record, record_);
-    const bool ok = store_record(record, mask ? mask : &record, memo);
+    const bool ok = write(record, memo);
     take_part(record, record_);
     if (made) dispose_memo(own);
     return ok;
 }
 
+bool Archi_object::store_element(const host_record* mask, host_memo* memo) {
+    return write_block(memo, [&](host_record& record, host_memo* m) {
+        return store_record(record, mask ? mask : &record, m);
+    });
+}
+
+// The script's values for the second write. Where the host cannot give them the store
+// ends here: the part's defaults, which slot 53 would fall back on, would replace the
+// values the first write stored.
 bool Archi_object::refresh_parameters() {
     if (index() == 0 && !locate()) return false;
-    return read_parameters();
+    return read_script_parameters().value_or(false);
 }
 
 bool Archi_object::store_and_refresh(const host_record* mask, host_memo* memo, bool refresh) {
@@ -343,33 +352,17 @@ bool Archi_object::store(const host_record* template_record, host_memo* memo) {
 }
 
 bool Archi_object::replace(Archi_drawing* drawing) {
-    host_memo memo;
-    if (!memo_for_write(memo)) {
-        dispose_memo(memo);
-        return false;
-    }
-    host_record record;
-    put_part(record, record_);
-    const bool ok = replace_record(record, &memo, drawing);
-    take_part(record, record_);
-    dispose_memo(memo);
-    if (!ok) return false;
-    if (!read_parameters()) return false;
+    const bool ok = write_block(nullptr, [&](host_record& record, host_memo* memo) {
+        return replace_record(record, memo, drawing);
+    });
+    if (!ok || !refresh_parameters()) return false;
     return store_element(nullptr, nullptr);
 }
 
 bool Archi_object::change_element(Archi_drawing* drawing) {
-    host_memo memo;
-    if (!memo_for_write(memo)) {
-        dispose_memo(memo);
-        return false;
-    }
-    host_record record;
-    put_part(record, record_);
-    const bool ok = change_record(record, &memo, drawing);
-    take_part(record, record_);
-    dispose_memo(memo);
-    return ok;
+    return write_block(nullptr, [&](host_record& record, host_memo* memo) {
+        return change_record(record, memo, drawing);
+    });
 }
 
 bool Archi_object::refresh() {
@@ -402,6 +395,7 @@ bool Archi_object::fill_memo_of_same_part(Archi_lib_part& other) {
     stored_parameters stored;
     if (!stored.read_from(other) || !load_memo()) return false;
     copy_values_from(stored, false);
+    mark_changed();
     return true;
 }
 

@@ -8,6 +8,7 @@
 // a host element edit.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -141,8 +142,10 @@ protected:
                                         host_record& record, host_memo& memo);
 
 private:
-    // One write: the memo (given, made from the memo parts, or the project's), the record
-    // block through the element base, the block taken back.
+    using block_write = std::function<bool(host_record& record, host_memo* memo)>;
+    // One write of the record block with a memo (the given one, else one made from the
+    // memo parts or read from the project); the block is taken back from the host's answer.
+    bool write_block(host_memo* memo, const block_write& write);
     bool store_element(const host_record* mask, host_memo* memo);
     // The memo a write carries when none is given; false when none can be had.
     bool memo_for_write(host_memo& memo);

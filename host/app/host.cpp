@@ -13,6 +13,7 @@
 #include "host/model/element_layout.h"
 #include "host/model/project_file.h"
 #include "host/model/text.h"
+#include "host/parts/part_scripts.h"
 #include "platform/dg/DG.hpp"
 #include "platform/io/FileSystem.hpp"
 
@@ -199,6 +200,7 @@ void remove_made_file_root(std::string& made) {
 Host::Host() : impl_(std::make_unique<Impl>(this)) {
     g_current = this;
     HostServices::bind(impl_->table);
+    register_builtin_part_scripts();
     DG::SetUserDriver(&impl_->user);
     if (IO::FileSystem::GetRoot().empty()) {
         impl_->made_file_root = make_temporary_file_root();

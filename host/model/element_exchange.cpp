@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/core_records.h"
+#include "api/drafting_records.h"
 #include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
 #include "host/model/library.h"
@@ -45,73 +47,6 @@ char** handle_of(const std::vector<std::uint8_t>& bytes) {
     return h;
 }
 
-// An element's parameter list is kept as bytes that hold no handles: a mark, the count,
-// the records with their value-handle fields zeroed, then the values of each array (a u64
-// byte count and the bytes) in record order. The handles of the writer's list are freed
-// when it disposes of its memo, so they cannot be kept. A list that does not read as
-// parameters is kept as given.
-namespace prec = api::rec::parameter;
-constexpr std::uint32_t kFlatParameters = 0x534D5250;  // "PRMS"; no parameter type reads so
-
-bool has_array_values(const unsigned char* record) {
-    return api::get<std::int16_t>(record, prec::ArrayFlag) == prec::Array &&
-           param_type_has_value(ParamType(api::get<std::uint32_t>(record, prec::Type)));
-}
-
-std::vector<std::uint8_t> flat_parameters(char** h) {
-    const std::int64_t size = BMGetHandleSize(h);
-    std::vector<Parameter> check;
-    if (!read_parameter_handle(h, check, nullptr)) return std::vector<std::uint8_t>(*h, *h + size);
-    const std::size_t n = std::size_t(size) / prec::Size;
-    std::vector<std::uint8_t> out(8 + n * prec::Size);
-    api::set<std::uint32_t>(out.data(), 0, kFlatParameters);
-    api::set<std::uint32_t>(out.data(), 4, std::uint32_t(n));
-    std::memcpy(out.data() + 8, *h, n * prec::Size);
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char* r = out.data() + 8 + i * prec::Size;
-        if (!has_array_values(r)) continue;
-        char** values = api::get<char**>(r, prec::Value);
-        api::set<char**>(r, prec::Value, nullptr);
-        const std::uint64_t bytes = std::uint64_t(BMGetHandleSize(values));
-        const std::size_t at = out.size();
-        out.resize(at + 8 + bytes);
-        api::set<std::uint64_t>(out.data(), at, bytes);
-        if (bytes) std::memcpy(out.data() + at + 8, *values, bytes);
-    }
-    return out;
-}
-
-}  // namespace
-
-char** parameter_handle_of(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < 8 || api::get<std::uint32_t>(bytes.data(), 0) != kFlatParameters) return handle_of(bytes);
-    const std::size_t n = api::get<std::uint32_t>(bytes.data(), 4);
-    if (n > (bytes.size() - 8) / prec::Size) return nullptr;
-    char** h = BMAllocateHandle(std::int64_t(n * prec::Size), ALLOCATE_CLEAR, 0);
-    if (!h) return nullptr;
-    std::memcpy(*h, bytes.data() + 8, n * prec::Size);
-    std::size_t at = 8 + n * prec::Size;
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char* r = reinterpret_cast<unsigned char*>(*h) + i * prec::Size;
-        if (!has_array_values(r)) continue;
-        const std::uint64_t count = at + 8 <= bytes.size() ? api::get<std::uint64_t>(bytes.data(), at) : ~0ull;
-        char** values = count <= bytes.size() - at - 8 ? BMAllocateHandle(std::int64_t(count), ALLOCATE_CLEAR, 0) : nullptr;
-        if (!values) {
-            // The values are not all there: no list rather than one with holes.
-            for (std::size_t k = i; k < n; ++k) api::set<char**>(*h + k * prec::Size, prec::Value, nullptr);
-            std::memset(r, 0, prec::Size);
-            free_parameter_handle(h);
-            return nullptr;
-        }
-        if (count) std::memcpy(*values, bytes.data() + at + 8, count);
-        api::set<char**>(r, prec::Value, values);
-        at += 8 + count;
-    }
-    return h;
-}
-
-namespace {
-
 std::vector<std::uint8_t> guid_bytes(const std::vector<const Element*>& elements) {
     std::vector<std::uint8_t> out(elements.size() * lm::GuidSize);
     for (std::size_t i = 0; i < elements.size(); ++i) api::set<GS::Guid>(out.data(), i * lm::GuidSize, elements[i]->guid);
@@ -129,7 +64,7 @@ std::vector<const Element*> openings_of(const ElementStore& store, const GS::Gui
 }
 
 bool has_memo(const ElementStore& store, const Element& e) {
-    return !e.memo.empty() || (e.type == kWallType && !store.owned_by(e.guid).empty());
+    return !e.memo.empty() || !e.parameters.empty() || (e.type == kWallType && !store.owned_by(e.guid).empty());
 }
 
 namespace {
@@ -184,10 +119,12 @@ void fill_memo(const ElementStore& m, const Element& e, void* memo, std::uint32_
     std::memset(memo, 0, layout::kMemoSize);
     for (const lm::Part& part : lm::kStored) {
         if (!(mask & part.mask)) continue;
+        if (part.offset == lm::Parameters.offset && !e.parameters.empty()) {
+            api::set<char**>(memo, part.offset, make_parameter_handle(e.parameters));
+            continue;
+        }
         auto it = e.memo.find(part.offset);
-        if (it == e.memo.end()) continue;
-        api::set<char**>(memo, part.offset,
-                         part.offset == lm::Parameters.offset ? parameter_handle_of(it->second) : handle_of(it->second));
+        if (it != e.memo.end()) api::set<char**>(memo, part.offset, handle_of(it->second));
     }
     point_to_cut_plane_coordinates(e, memo);
     if (e.type != kWallType) return;
@@ -201,6 +138,8 @@ void fill_memo(const ElementStore& m, const Element& e, void* memo, std::uint32_
 void take_memo(Element& e, const void* memo, std::uint32_t mask) {
     for (const lm::Part& part : lm::kStored) {
         if (!(mask & part.mask)) continue;
+        // A parameter list holds handles of its own: take_parameters reads it.
+        if (part.offset == lm::Parameters.offset && is_library_part_type(e.type)) continue;
         char** h = api::get<char**>(memo, part.offset);
         if (!h) continue;
         const std::int64_t size = BMGetHandleSize(h);
@@ -208,8 +147,40 @@ void take_memo(Element& e, const void* memo, std::uint32_t mask) {
             e.memo.erase(part.offset);
             continue;
         }
-        if (part.offset == lm::Parameters.offset) e.memo[part.offset] = flat_parameters(h);
-        else e.memo[part.offset].assign(*h, *h + size);
+        e.memo[part.offset].assign(*h, *h + size);
+    }
+}
+
+bool take_parameters(Element& e, const void* memo, std::uint32_t mask, std::string* error) {
+    if (!(mask & lm::Parameters.mask) || !is_library_part_type(e.type)) return true;
+    char** h = api::get<char**>(memo, lm::Parameters.offset);
+    if (!h) return true;
+    std::vector<Parameter> parameters;
+    if (!read_parameter_handle(h, parameters, error)) return false;
+    e.parameters = std::move(parameters);
+    e.memo.erase(lm::Parameters.offset);
+    return true;
+}
+
+// Labels show a library part too: a symbol label keeps that part's parameters.
+constexpr std::int32_t kLabelType = 16;
+
+bool is_library_part_type(std::int32_t type) {
+    return type == kObjectType || type == kLampType || type == kWindowType || type == kDoorType ||
+           type == kLabelType;
+}
+
+std::int32_t placed_part(const Element& e) {
+    switch (e.type) {
+    case kObjectType:
+    case kLampType: return std::int32_t(e.field<std::uint32_t>(api::rec::element::ObjectLibraryIndex));
+    case kLabelType:
+        // A text label's library index names no part it shows.
+        if (e.field<std::uint32_t>(api::rec::drafting::label::Variation) != api::rec::drafting::label::Symbol) return 0;
+        return e.field<std::int32_t>(api::rec::drafting::label::LibraryIndex);
+    case kWindowType:
+    case kDoorType: return std::int32_t(e.field<std::uint32_t>(layout::opening::LibraryIndex));
+    default: return 0;
     }
 }
 
@@ -227,6 +198,18 @@ void dispose_memo(void* memo) {
     }
     std::memset(memo, 0, layout::kMemoSize);
 }
+
+namespace {
+// The object tool's part: the first object part of the library, with its parameters.
+void set_default_object_part(const Model& m, Element& e) {
+    for (std::size_t i = 0; i < m.library.size(); ++i) {
+        if (m.library[i].type != api::rec::libpart::TypeObject) continue;
+        e.set_field<std::uint32_t>(api::rec::element::ObjectLibraryIndex, std::uint32_t(i + 1));
+        e.parameters = m.library[i].parameters;
+        return;
+    }
+}
+}  // namespace
 
 Element default_element(const Model& m, std::int32_t type) {
     if (auto it = m.element_defaults.find(type); it != m.element_defaults.end()) return it->second;
@@ -262,6 +245,7 @@ Element default_element(const Model& m, std::int32_t type) {
         e.set_field<std::int16_t>(el::ObjectPen1, 1);
         e.set_field<double>(el::ObjectXRatio, 1.0);
         e.set_field<double>(el::ObjectYRatio, 1.0);
+        set_default_object_part(m, e);
         break;
     default: fill_drafting_defaults(e); break;
     }

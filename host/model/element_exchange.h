@@ -4,6 +4,7 @@
 // the host's default settings of each element type.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "host/model/model.h"
 
@@ -26,9 +27,14 @@ void fill_memo(const ElementStore& store, const Element& e, void* memo, std::uin
 // Takes the asked parts the memo holds: a handle's bytes replace the part (an empty
 // handle empties it); a part without handle stays as it was.
 void take_memo(Element& e, const void* memo, std::uint32_t mask);
-// A new parameter handle from an element's kept parameters (records with the value handles
-// of their arrays, freed by free_parameter_handle); null when the kept bytes are broken.
-char** parameter_handle_of(const std::vector<std::uint8_t>& bytes);
+// A library-part element's parameter list from the memo, when the mask asks for it and
+// the memo has one; false, with *error set and the element as it was, when a record of it
+// is malformed.
+bool take_parameters(Element& e, const void* memo, std::uint32_t mask, std::string* error);
+// Element types that place a library part and keep its parameters.
+bool is_library_part_type(std::int32_t type);
+// The library index of the part an element places; 0 for other elements.
+std::int32_t placed_part(const Element& e);
 // Frees every handle of a memo and zeroes it; harmless on a zeroed memo.
 void dispose_memo(void* memo);
 // True when the element has memo data to give.

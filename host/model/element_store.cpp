@@ -27,7 +27,7 @@ std::size_t kept_size(const std::vector<std::uint8_t>& bytes) {
 bool Element::operator==(const Element& o) const {
     const std::size_t n = kept_size(record);
     return guid == o.guid && type == o.type && layer == o.layer && story == o.story && index == o.index &&
-           owner == o.owner && memo == o.memo && user_data == o.user_data && locked == o.locked &&
+           owner == o.owner && memo == o.memo && parameters == o.parameters && user_data == o.user_data && locked == o.locked &&
            n == kept_size(o.record) && std::equal(record.begin(), record.begin() + std::ptrdiff_t(n), o.record.begin());
 }
 

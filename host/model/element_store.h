@@ -16,6 +16,7 @@
 
 #include "api/record.h"
 #include "host/model/guid_index.h"
+#include "host/model/library.h"
 #include "platform/gsroot/Guid.hpp"
 
 namespace host {
@@ -44,6 +45,9 @@ struct Element {
     // Memo parts by their offset in the memo record (layout::memo); windows and doors of a
     // wall are not kept here but found by their owner.
     std::map<std::size_t, std::vector<std::uint8_t>> memo;
+    // A placed library part's parameters (objects, lamps, windows, doors), which the memo
+    // hands out as its parameter list; empty for other elements.
+    std::vector<Parameter> parameters;
     std::optional<UserData> user_data;
     bool locked = false;
 

@@ -189,6 +189,42 @@ LibraryPart part_from_json(const json& j, const std::string& ptr) {
     return part_from_json(j, ptr, filled_left);
 }
 
+std::vector<Parameter> parameters_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
+    jr::expect_array(j, ptr);
+    std::vector<Parameter> out;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        std::string iptr = jr::child(ptr, i);
+        Parameter p = parameter_from_json(j[i], iptr, filled_left);
+        for (const Parameter& q : out)
+            if (text::equal_ignoring_ascii_case(q.name, p.name)) jr::fail(iptr, "parameter \"" + p.name + "\" given twice");
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+json parameters_to_json(const std::vector<Parameter>& parameters) {
+    json params = json::array();
+    for (const Parameter& p : parameters) {
+        json pj;
+        pj["name"] = p.name;
+        pj["type"] = param_type_name(p.type);
+        if (!p.description.empty()) pj["description"] = p.description;
+        if (param_type_has_value(p.type)) {
+            if (p.is_array()) {
+                pj["dim1"] = p.dim1;
+                pj["dim2"] = p.dim2;
+                json values = json::array();
+                for (std::size_t i = 0; i < p.value_count(); ++i) values.push_back(value_json(p, i));
+                pj["default"] = std::move(values);
+            } else {
+                pj["default"] = value_json(p, 0);
+            }
+        }
+        params.push_back(std::move(pj));
+    }
+    return params;
+}
+
 LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
     jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "fixed_size", "parameters", "sections"});
     LibraryPart part;
@@ -219,16 +255,8 @@ LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& f
         if (!fixed->is_boolean()) jr::fail(jr::child(ptr, "fixed_size"), "expected true or false");
         part.fixed_size = fixed->get<bool>();
     }
-    if (const json* params = jr::optional(j, "parameters")) {
-        std::string pptr = jr::child(ptr, "parameters");
-        jr::expect_array(*params, pptr);
-        for (std::size_t i = 0; i < params->size(); ++i) {
-            std::string iptr = jr::child(pptr, i);
-            Parameter p = parameter_from_json((*params)[i], iptr, filled_left);
-            if (part.find_parameter(p.name) >= 0) jr::fail(iptr, "parameter \"" + p.name + "\" given twice");
-            part.parameters.push_back(std::move(p));
-        }
-    }
+    if (const json* params = jr::optional(j, "parameters"))
+        part.parameters = parameters_from_json(*params, jr::child(ptr, "parameters"), filled_left);
     if (const json* sections = jr::optional(j, "sections")) {
         std::string sptr = jr::child(ptr, "sections");
         jr::expect_array(*sections, sptr);
@@ -268,26 +296,7 @@ json part_to_json(const LibraryPart& part) {
     j["a"] = part.a;
     j["b"] = part.b;
     if (part.fixed_size) j["fixed_size"] = true;
-    json params = json::array();
-    for (const Parameter& p : part.parameters) {
-        json pj;
-        pj["name"] = p.name;
-        pj["type"] = param_type_name(p.type);
-        if (!p.description.empty()) pj["description"] = p.description;
-        if (param_type_has_value(p.type)) {
-            if (p.is_array()) {
-                pj["dim1"] = p.dim1;
-                pj["dim2"] = p.dim2;
-                json values = json::array();
-                for (std::size_t i = 0; i < p.value_count(); ++i) values.push_back(value_json(p, i));
-                pj["default"] = std::move(values);
-            } else {
-                pj["default"] = value_json(p, 0);
-            }
-        }
-        params.push_back(std::move(pj));
-    }
-    j["parameters"] = std::move(params);
+    j["parameters"] = parameters_to_json(part.parameters);
     if (!part.sections.empty()) {
         json sections = json::array();
         for (const Section& s : part.sections) {

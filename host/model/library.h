@@ -96,6 +96,12 @@ LibraryPart part_from_json(const nlohmann::json& j, const std::string& pointer);
 LibraryPart part_from_json(const nlohmann::json& j, const std::string& pointer, std::size_t& filled_left);
 nlohmann::json part_to_json(const LibraryPart& part);
 
+// A parameter list in the form part files give it (an array of parameters with their
+// values as defaults); reading throws JsonFormatError as part_from_json does.
+std::vector<Parameter> parameters_from_json(const nlohmann::json& j, const std::string& pointer,
+                                            std::size_t& filled_left);
+nlohmann::json parameters_to_json(const std::vector<Parameter>& parameters);
+
 // The part's parameter section ('PARD', always the first of its sections): its sizes and
 // parameters in the JSON form of a part file.
 std::vector<std::uint8_t> parameter_section(const LibraryPart& part);

@@ -63,6 +63,7 @@ const char* const kWallKinds[] = {"straight", "trapezoid", "polygon"};
 struct Reader {
     Model& m;
     std::unordered_set<GS::Guid> guids;
+    std::size_t filled_left = max_filled_values_per_file;  // for the elements' parameter arrays
 };
 
 // ---- reading values ----
@@ -369,7 +370,7 @@ void read_objects(Reader& r, const json& objects) {
         const json& obj = objects[i];
         jr::expect_object(obj, ptr);
         jr::only_keys(obj, ptr, {"guid", "index", "part", "position", "angle", "level", "x_ratio", "y_ratio", "mirrored",
-                                 "name", "layer", "story", "record", "memo", "user_data"});
+                                 "name", "layer", "story", "parameters", "record", "memo", "user_data"});
         Element o;
         o.type = kObjectType;
         o.guid = new_guid(r, obj, ptr);
@@ -387,6 +388,11 @@ void read_objects(Reader& r, const json& objects) {
         o.set_field<double>(el::ObjectYRatio, jr::optional(obj, "y_ratio") ? positive(obj, ptr, "y_ratio") : p->b);
         o.set_field<std::uint8_t>(el::ObjectMirrored, jr::bool_or(obj, ptr, "mirrored", false));
         write_name(o, el::ObjectName, obj, ptr);
+        // A placed part has all its parameters; a file gives them where they differ.
+        if (const json* params = jr::optional(obj, "parameters"))
+            o.parameters = parameters_from_json(*params, jr::child(ptr, "parameters"), r.filled_left);
+        else
+            o.parameters = p->parameters;
         add_read(r, std::move(o), obj, ptr);
     }
 }
@@ -611,6 +617,8 @@ json object_json(const Model& m, const Element& o) {
               {"story", o.story}};
     if (o.field<std::uint8_t>(el::ObjectMirrored)) j["mirrored"] = true;
     if (std::string name = name_of(o, el::ObjectName); !name.empty()) j["name"] = name;
+    const LibraryPart* part = m.part(std::int32_t(o.field<std::uint32_t>(el::ObjectLibraryIndex)));
+    if (part ? o.parameters != part->parameters : !o.parameters.empty()) j["parameters"] = parameters_to_json(o.parameters);
     write_raw(j, o, residue(o, kObjectSpans), false);
     return j;
 }

@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "host/model/element_exchange.h"
+#include "host/model/model.h"
+
 namespace host {
 
 namespace {
@@ -22,5 +25,18 @@ bool run_part_script(ScriptRun& run) {
     it->second(run);
     return true;
 }
+
+bool run_element_script(ScriptEvent event, Element& element, const Model& model) {
+    const LibraryPart* part = model.part(placed_part(element));
+    if (!part) return false;
+    const std::string none;
+    ScriptRun run{event, *part, element.parameters, none, model, &element};
+    return run_part_script(run);
+}
+
+// Each group of parts that has scripts (the add-on's standard parts, the host's own) adds
+// the call of its registration function here. Registering again replaces a script by the
+// same one, so a second start-up in one process changes nothing.
+void register_builtin_part_scripts() {}
 
 }  // namespace host

@@ -1,7 +1,8 @@
 // What a library part's own parameter script computes, written in C++ and registered
 // under the part's name. The host runs it where the real host runs a parameter script:
-// after a parameter change ('CHGP') and before it hands parameters out ('GPAR'); later
-// also on create, store and refresh. A part without a registered script keeps its values.
+// after a parameter change ('CHGP'), before it hands parameters out ('GPAR'), when a
+// placed library part is created, and when it is stored with a memo (element change).
+// A part without a registered script keeps its values.
 #pragma once
 #include <functional>
 #include <string>
@@ -13,7 +14,9 @@ namespace host {
 
 class Model;
 
-enum class ScriptEvent { ParameterChanged, ParametersRead };
+enum class ScriptEvent { ParameterChanged, ParametersRead, ElementCreated, ElementStored };
+
+struct Element;
 
 struct ScriptRun {
     ScriptEvent event = ScriptEvent::ParametersRead;
@@ -21,6 +24,7 @@ struct ScriptRun {
     std::vector<Parameter>& values;   // the values being edited; the script may change them
     const std::string& changed;       // the parameter just changed (ParameterChanged only)
     const Model& model;
+    const Element* element = nullptr;  // the placed element whose values these are, if any
 };
 
 using PartScript = std::function<void(ScriptRun&)>;
@@ -29,5 +33,12 @@ using PartScript = std::function<void(ScriptRun&)>;
 void register_part_script(const std::u16string& name, PartScript script);
 // Runs the script of run.part, if it has one; answers whether one ran.
 bool run_part_script(ScriptRun& run);
+// Runs the script of the part a placed element places on the element's parameters;
+// whether one ran.
+bool run_element_script(ScriptEvent event, Element& element, const Model& model);
+
+// Registers the scripts of the host's own and the add-on's standard parts; the host calls
+// it once at start-up. Each group of parts adds its registration function to it.
+void register_builtin_part_scripts();
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include "api/record.h"
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
+#include "host/parts/part_scripts.h"
 #include "host/services/drafting_services.h"
 #include "host/services/element_services.h"
 #include "platform/gsroot/GSMemory.hpp"
@@ -164,6 +165,12 @@ api::GSErrCode defaults_change(api::ModuleHandle handle, const void* record, con
     Element e = default_element(d->model, type);
     change_record(e, record, mask);
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
+    // The defaults of a library-part element keep their parameter list as a placed one does.
+    std::string fault;
+    if (memo && !take_parameters(e, memo, api::rec::memo::MaskAll, &fault)) {
+        d->add_log("element defaults change refused: its parameter list is malformed: " + fault);
+        return api::err::BadParameter;
+    }
     d->model.element_defaults[type] = std::move(e);
     d->changed();
     return api::err::NoError;
@@ -185,6 +192,16 @@ api::GSErrCode memo_dispose(api::ModuleHandle handle, void* memo) {
     return api::err::NoError;
 }
 
+// A new library-part element without parameters of its own takes its part's defaults;
+// then the part's script runs on them.
+void place_part(const Model& m, Element& e) {
+    if (!is_library_part_type(e.type)) return;
+    const LibraryPart* part = m.part(placed_part(e));
+    if (!part) return;
+    if (e.parameters.empty()) e.parameters = part->parameters;
+    run_element_script(ScriptEvent::ElementCreated, e, m);
+}
+
 // A new element from a record and memo; null (and logged) when the host refuses it.
 const Element* create(HostState& d, const void* record, const void* memo) {
     Element e;
@@ -200,10 +217,15 @@ const Element* create(HostState& d, const void* record, const void* memo) {
     e.guid = fresh_guid();
     take_record(e, record);
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
-    if (std::string fault = content_fault(d.model, e); !fault.empty()) {
+    std::string fault;
+    if (memo && !take_parameters(e, memo, api::rec::memo::MaskAll, &fault))
+        fault = "its parameter list is malformed: " + fault;
+    if (fault.empty()) fault = content_fault(d.model, e);
+    if (!fault.empty()) {
         refused(d, "element create", e, fault);
         return nullptr;
     }
+    place_part(d.model, e);
     Element* made = d.model.current_elements().add(std::move(e));
     if (made) element_created(d, *made);
     d.changed();
@@ -273,8 +295,13 @@ api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source
     if (std::string why = refusal(d.model, changed); !why.empty()) return refused(d, "element change", changed, why);
     change_record(changed, source, mask);
     if (memo) take_memo(changed, memo, memo_mask);
-    if (std::string fault = content_fault(d.model, changed); !fault.empty())
-        return refused(d, "element change", changed, fault);
+    std::string fault;
+    if (memo && !take_parameters(changed, memo, memo_mask, &fault))
+        fault = "its parameter list is malformed: " + fault;
+    if (fault.empty()) fault = content_fault(d.model, changed);
+    if (!fault.empty()) return refused(d, "element change", changed, fault);
+    // A store with a memo runs the part's script, as the host's own store does.
+    if (memo) run_element_script(ScriptEvent::ElementStored, changed, d.model);
     const GS::Guid owner = changed.owner;
     changed.owner = d.model.current_elements().find(guid)->owner;
     *d.model.current_elements().find(guid) = std::move(changed);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "api/core_records.h"
-#include "api/drafting_records.h"
 #include "api/host_records.h"
 #include "api/picture_records.h"
 #include "api/record.h"
@@ -43,33 +42,20 @@ api::GSErrCode element_type_of_neighbour(HostState& d, void* p1, void* p2) {
     return api::err::NoError;
 }
 
-// A placed element's parameters: the parameters its memo holds, of the library part its
-// record names, for the element types that show a part. Elements of other types and those
-// without parameters are refused.
-api::GSErrCode open_placed_parameters(HostState& d, const Element& e, ParameterSession s) {
-    struct shown_part {
-        std::int32_t type;
-        std::size_t library_index_at;
-    };
-    constexpr shown_part kShowing[] = {{6, api::rec::element::ObjectLibraryIndex},
-                                       {16, api::rec::drafting::label::LibraryIndex}};
-    const shown_part* shown = nullptr;
-    for (const shown_part& k : kShowing)
-        if (k.type == e.type) shown = &k;
-    auto held = e.memo.find(api::rec::memo::Params);
-    if (!shown || held == e.memo.end()) return api::err::BadParameter;
-    char** h = parameter_handle_of(held->second);
-    if (!h) return api::err::BadParameter;
-    std::string error;
-    const bool read = read_parameter_handle(h, s.parameters, &error);
-    free_parameter_handle(h);
-    if (!read) {
-        d.add_log("parameter editing refused: " + error);
-        return api::err::BadParameter;
-    }
-    s.library_index = e.field<std::int32_t>(shown->library_index_at);
-    s.element = e.guid;
-    s.element_type = e.type;
+// A placed library-part element, named by GUID or by type and database index: its own
+// parameters are edited, and they stay as they are when the editing ends (the add-on
+// writes them back with an element change).
+api::GSErrCode open_element(HostState& d, void* p1, ParameterSession& s) {
+    namespace po = api::rec::param_owner;
+    const ElementStore& store = d.model.current_elements();
+    const Element* e = !s.element.IsNull() ? store.find(s.element)
+                                           : store.at(s.element_type, api::get<std::int32_t>(p1, po::DatabaseIndex));
+    if (!e || (s.element_type != 0 && e->type != s.element_type)) return api::err::BadIndex;
+    const LibraryPart* part = d.model.part(placed_part(*e));
+    if (!is_library_part_type(e->type) || !part) return api::err::BadParameter;
+    s.element = e->guid;
+    s.library_index = placed_part(*e);
+    s.parameters = e->parameters.empty() ? part->parameters : e->parameters;
     d.parameters = std::move(s);
     return api::err::NoError;
 }
@@ -85,13 +71,7 @@ api::GSErrCode open_parameters(HostState& d, void* p1) {
     s.library_index = api::get<std::int32_t>(p1, po::LibraryIndex);
     s.element_type = api::get<std::int32_t>(p1, po::ElementType);
     s.element = api::get<GS::Guid>(p1, po::Guid);
-    const std::int32_t placed_index = api::get<std::int32_t>(p1, po::DatabaseIndex);
-    if (!s.element.IsNull() || placed_index != 0) {
-        const Element* e = s.element.IsNull() ? d.model.elements.at(s.element_type, placed_index)
-                                              : d.model.element(s.element);
-        if (!e) return api::err::BadIndex;
-        return open_placed_parameters(d, *e, std::move(s));
-    }
+    if (!s.element.IsNull() || api::get<std::int32_t>(p1, po::DatabaseIndex) != 0) return open_element(d, p1, s);
     const LibraryPart* part = d.model.part(s.library_index);
     if (!part) return api::err::BadIndex;
     s.parameters = part->parameters;
@@ -103,7 +83,7 @@ void run_script(HostState& d, ScriptEvent event, const std::string& changed) {
     ParameterSession& s = *d.parameters;
     const LibraryPart* part = d.model.part(s.library_index);
     if (!part) return;
-    ScriptRun run{event, *part, s.parameters, changed, d.model};
+    ScriptRun run{event, *part, s.parameters, changed, d.model, d.model.current_elements().find(s.element)};
     run_part_script(run);
 }
 
@@ -176,8 +156,6 @@ api::GSErrCode close_parameters(HostState& d) {
     if (!d.parameters) return api::err::BadParameter;
     ParameterSession s = std::move(*d.parameters);
     d.parameters.reset();
-    // A placed element's working copy goes no further: the caller writes the values it read
-    // with the element.
     if (!s.element.IsNull()) return api::err::NoError;
     LibraryPart* part = d.model.part(s.library_index);
     if (!part || s.parameters == part->parameters) return api::err::NoError;

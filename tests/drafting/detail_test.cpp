@@ -7,8 +7,6 @@
 
 #include "core/host_call.h"
 #include "elements/drafting/detail.h"
-#include "host/model/element_exchange.h"
-#include "host/model/library.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/drafting/drafting_fixture.h"
@@ -231,14 +229,8 @@ TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
     for (const ::host::Element& e : model().elements)
         if (e.type == std::int32_t(element_type::object)) object = &e;
     ASSERT_NE(object, nullptr);
-    auto params = object->memo.find(mm::Params);
-    ASSERT_NE(params, object->memo.end()) << "the marker's parameters reach the host";
-    char** h = ::host::parameter_handle_of(params->second);
-    std::vector<::host::Parameter> held;
-    ASSERT_TRUE(::host::read_parameter_handle(h, held, nullptr));
-    ::host::free_parameter_handle(h);
-    ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(held[0].numbers.at(0), 0.0);
+    ASSERT_EQ(object->parameters.size(), 1u) << "the marker's parameters reach the host";
+    EXPECT_EQ(object->parameters[0].numbers.at(0), 0.0);
 }
 
 }  // namespace
