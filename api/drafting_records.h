@@ -161,4 +161,56 @@ constexpr std::size_t Part = 168;
 constexpr std::size_t SourceType = 104, SourceGuid = 112;
 }  // namespace section
 
+// Spline (23) and polyline (20).
+namespace spline {
+constexpr std::size_t Part = 184;
+constexpr std::size_t Pen1 = 104, LineType = 106, Pen2 = 118, Name = 136;
+// The memo's control points are its coordinates (from entry 1); their directions lie in
+// the directions part, one record per control point, also from entry 1.
+constexpr std::size_t MemoDirections = 104;
+constexpr std::size_t DirectionSize = 24;  // doubles: length before, length after, angle
+}  // namespace spline
+namespace polyline {
+constexpr std::size_t Part = 240;
+constexpr std::size_t LineType = 106, Name = 136;
+constexpr std::size_t PolygonCounts = 184;  // i32 coordinates, contours, arcs
+}  // namespace polyline
+
+// Placed drawing (30): a view of a source, linked through the host's drawing link.
+namespace placed_drawing {
+constexpr std::size_t Part = 896;
+constexpr std::size_t Text1 = 104, Text1Mode = 360, Text2Mode = 364, Text2 = 368, TextSize = 256;
+constexpr std::int32_t OwnText = 2;  // a text mode: the drawing's own text, not the link's
+constexpr std::size_t Angle = 632, Scale1 = 640, Scale2 = 656;
+constexpr std::size_t LineType = 692, Pen = 694;
+constexpr std::size_t LinkedObject = 732;  // i32 database index of an object; below 1 none
+constexpr std::size_t PolygonCounts = 792;
+constexpr std::size_t StoredGuid = 824;
+constexpr std::size_t ReferencePoint = 856;  // x, y
+}  // namespace placed_drawing
+
+// 'GDLN' (database dispatcher): p1 = the placed drawing's GUID, p2 = this link record out.
+// The host allocates the location object and the pointer block for the caller, who
+// deletes the one and releases the other (BMKillPtr). On an error the host leaves the
+// record as it was.
+namespace drawing_link {
+constexpr std::size_t Size = 584;
+constexpr std::size_t Value1 = 0;        // i32
+constexpr std::size_t SourceGuid = 8;
+constexpr std::size_t Location = 24;     // IO::Location*, or null
+constexpr std::size_t Text1 = 36, Text2 = 292, TextSize = 256;
+constexpr std::size_t Value2 = 548;      // i32
+constexpr std::size_t Flag = 552;        // u8
+constexpr std::size_t PointerBlock = 560;  // GSPtr, or null
+}  // namespace drawing_link
+
+// Worksheet (35): the detail's twin, owning a worksheet drawing database.
+namespace worksheet {
+constexpr std::size_t Part = 1360;
+constexpr std::size_t Pen = 104, LineType = 106;
+constexpr std::size_t DatabaseId = 1176, DatabaseIdPart16 = 1178, DatabaseNumber = 1180;
+constexpr std::size_t PolygonCounts = 1216;
+constexpr std::int32_t DrawingDatabase = 12;  // the database type of a worksheet drawing
+}  // namespace worksheet
+
 }  // namespace api::rec::drafting

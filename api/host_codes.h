@@ -76,6 +76,7 @@ constexpr std::uint32_t GDAT = fourcc("GDAT");
 constexpr std::uint32_t DDAT = fourcc("DDAT");  // p1 = database info: deletes that database and its elements
 constexpr std::uint32_t CDAT = fourcc("CDAT");
 constexpr std::uint32_t GWIN = fourcc("GWIN");
+constexpr std::uint32_t GDLN = fourcc("GDLN");  // p1 = placed drawing GUID, p2 = drawing link out (api/drafting_records.h)
 constexpr std::uint32_t STVS = fourcc("STVS");
 constexpr std::uint32_t GIFF = fourcc("GIFF");
 // Element tool codes (slot 130).

@@ -8,11 +8,14 @@ namespace Archi_frame {
 
 // The drafting wrappers' entries (elements/drafting).
 void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map);
+// The windows', doors', lamps' and zones' entries (library).
+void fill_library_element_factories(std::map<std::uint32_t, element_factory>& map);
 
 void fill_element_factory_map(std::map<std::uint32_t, element_factory>& map) {
     map[element_type::wall] = wall_factory;
     map[element_type::object] = &Archi_object::create_from_element;
     fill_drafting_factories(map);
+    fill_library_element_factories(map);
 }
 
 }  // namespace Archi_frame

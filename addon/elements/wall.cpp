@@ -14,6 +14,7 @@
 #include "elements/plan.h"
 #include "elements/wall_attributes.h"
 #include "geometry/plane.h"
+#include "library/joinery.h"
 
 namespace Archi_frame {
 
@@ -320,22 +321,12 @@ Archi_wall* Archi_wall::place_copy_at(const Archi_point& p) {
 }
 
 bool Archi_wall::copy_opening(const API_Guid& wall, const API_Guid& opening, std::uint32_t type) {
-    // The opening's record and memo, given to the other wall and created anew.
-    host_record record;
-    record.set<std::uint32_t>(hd::Type, type);
-    record.set<API_Guid>(hd::Guid, opening);
-    if (host::call<api::fn::ElementGet>(api::ElementGet, record.data(), std::uint32_t(0)) != api::err::NoError)
-        return false;
-    host_memo memo;
-    if (host::call<api::fn::ElementMemoGet>(api::ElementMemoGet, &opening, memo.data(), api::rec::memo::MaskAll) !=
-        api::err::NoError)
-        return false;
-    record.set<std::int32_t>(hd::Index, 0);
-    record.set<API_Guid>(hd::Guid, API_Guid());
-    record.set<API_Guid>(el::OpeningOwner, wall);
-    bool ok = project_plan().create_record(record, &memo);
-    dispose_memo(memo);
-    return ok;
+    // The opening's wrapper places its own copy, parameters and all, in the other wall.
+    element_holder source(project_plan().element_by_guid(opening, type));
+    Archi_joinery* j = as_joinery(source.get());
+    if (!j) return false;
+    std::unique_ptr<Archi_joinery> copy(as_joinery(j->place_copy_in(wall)));
+    return copy != nullptr;
 }
 
 // ---- geometry ----

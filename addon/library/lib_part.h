@@ -43,6 +43,13 @@ using lib_part_creator_map = std::map<std::uint32_t, lib_part_creator>;
 // factory calls it once, while its map is empty. A kind without an entry makes nothing.
 void fill_lib_part_creators(lib_part_creator_map& map);
 
+// What every kind's creator starts from: a zeroed record of `type` and `variation` filled
+// with the host's default settings and memo, its has-memo flag set and, unless
+// `index_offset` is 0, the part record's library index at that offset of the record; false
+// (the memo freed) when the host gives no defaults. The memo is the caller's to free.
+bool default_record_for_part(std::uint32_t type, const void* record1344, std::uint32_t variation,
+                             std::size_t index_offset, host_record& record, host_memo& memo);
+
 class Archi_lib_part : public Archi_element, public Archi_parameter_memo, public Archi_gable_memo {
 public:
     // A type only: no library index (the subclass keeps it in its record).

@@ -5,6 +5,12 @@
 
 namespace Archi_frame {
 
-void fill_lib_part_creators(lib_part_creator_map& map) { map[libpart_kind::object] = &Archi_object::create_default_for_part; }
+// The windows', doors', lamps' and zones' creators (library_factories.cpp).
+void fill_library_part_creators(lib_part_creator_map& map);
+
+void fill_lib_part_creators(lib_part_creator_map& map) {
+    map[libpart_kind::object] = &Archi_object::create_default_for_part;
+    fill_library_part_creators(map);
+}
 
 }  // namespace Archi_frame

@@ -23,7 +23,6 @@ namespace Archi_frame {
 
 namespace el = api::rec::element;
 namespace hd = api::rec::header;
-namespace lp = api::rec::libpart;
 
 namespace {
 
@@ -76,18 +75,7 @@ Archi_element* Archi_object::create_from_element(const host_record& record, Arch
 
 bool Archi_object::default_record_for_part(std::uint32_t type, const void* record1344, std::uint32_t variation,
                                            host_record& record, host_memo& memo) {
-    record = host_record{};
-    memo = host_memo{};
-    record.set(hd::Type, type);
-    record.set(hd::Variation, variation);
-    if (host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, record.data(), memo.data()) !=
-        api::err::NoError) {
-        dispose_memo(memo);
-        return false;
-    }
-    record.set(hd::HasMemo, std::uint8_t(1));
-    record.set(el::ObjectLibraryIndex, api::get<std::uint32_t>(record1344, lp::Index));
-    return true;
+    return Archi_frame::default_record_for_part(type, record1344, variation, el::ObjectLibraryIndex, record, memo);
 }
 
 std::unique_ptr<Archi_lib_part> Archi_object::create_default_for_part(const void* record1344,

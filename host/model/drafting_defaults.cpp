@@ -15,6 +15,7 @@ constexpr double kTextSize = 2.5;  // mm on paper
 constexpr std::int32_t kDimension = 11, kRadial = 12, kLevel = 13, kAngle = 14, kText = 15, kLabel = 16;
 constexpr std::int32_t kHatch = 18, kLine = 19, kArc = 21, kCircle = 22, kHotspot = 24, kCutPlane = 25;
 constexpr std::int32_t kDetail = 32, kElevation = 33;
+constexpr std::int32_t kPolyline = 20, kSpline = 23, kPlacedDrawing = 30, kWorksheet = 35;
 
 void pens(Element& e, std::initializer_list<std::size_t> fields) {
     for (std::size_t at : fields) e.set_field<std::int16_t>(at, 1);
@@ -64,6 +65,18 @@ void fill_drafting_defaults(Element& e) {
         pens(e, {dr::cut_plane::Pen1, dr::cut_plane::Pen2, dr::cut_plane::Pen3, dr::cut_plane::Pen4});
         e.set_field<std::uint8_t>(dr::cut_plane::Forward, 1);
         break;
+    case kSpline:
+        pens(e, {dr::spline::Pen1, dr::spline::Pen2});
+        e.set_field<std::int16_t>(dr::spline::LineType, 1);
+        break;
+    case kPolyline: pens(e, {dr::line::Pen1}); e.set_field<std::int16_t>(dr::polyline::LineType, 1); break;
+    case kPlacedDrawing:
+        pens(e, {dr::placed_drawing::Pen});
+        e.set_field<std::int16_t>(dr::placed_drawing::LineType, 1);
+        e.set_field<double>(dr::placed_drawing::Scale1, 1.0);
+        e.set_field<double>(dr::placed_drawing::Scale2, 1.0);
+        break;
+    case kWorksheet: pens(e, {dr::worksheet::Pen}); e.set_field<std::int16_t>(dr::worksheet::LineType, 1); break;
     default: break;
     }
 }

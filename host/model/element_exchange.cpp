@@ -12,6 +12,7 @@
 #include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
 #include "host/model/library.h"
+#include "host/model/structural_defaults.h"
 #include "platform/gsroot/GSMemory.hpp"
 
 namespace host {
@@ -247,7 +248,10 @@ Element default_element(const Model& m, std::int32_t type) {
         e.set_field<double>(el::ObjectYRatio, 1.0);
         set_default_object_part(m, e);
         break;
-    default: fill_drafting_defaults(e); break;
+    default:
+        fill_drafting_defaults(e);
+        fill_structural_defaults(m, e);
+        break;
     }
     return e;
 }

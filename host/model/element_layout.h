@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "api/drafting_records.h"
 #include "api/host_records.h"
 
 namespace host::layout {
@@ -43,10 +44,12 @@ constexpr Part MeshPoints{rec::memo::MeshPoints, 0x00000100};
 constexpr Part LevelEnds{rec::memo::LevelEnds, 0x00000200};
 constexpr Part DimensionPoints{rec::memo::DimensionPoints, 0x00000400};
 constexpr Part Text{rec::memo::Text, 0x00000800};
+constexpr Part SplineDirections{rec::drafting::spline::MemoDirections, 0x00001000};
 constexpr Part Windows{rec::memo::WallWindows, rec::memo::MaskWallWindows};
 constexpr Part Doors{rec::memo::WallDoors, rec::memo::MaskWallDoors};
 constexpr Part kStored[] = {Coords, ContourEnds, Arcs, VertexIds, Parameters, Gables,
-                            RoofEdges, Z, MeshPoints, LevelEnds, DimensionPoints, Text};
+                            RoofEdges, Z, MeshPoints, LevelEnds, DimensionPoints, Text,
+                            SplineDirections};
 constexpr std::size_t GuidSize = 16;
 }  // namespace memo
 

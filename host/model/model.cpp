@@ -90,6 +90,7 @@ bool Model::operator==(const Model& o) const {
            sharing == o.sharing && elements == o.elements && selection == o.selection &&
            element_sets == o.element_sets && element_defaults == o.element_defaults &&
            element_links == o.element_links && database_elements == o.database_elements &&
+           drawing_links == o.drawing_links &&
            module_data == o.module_data && view_options == o.view_options && same_attributes(o);
 }
 

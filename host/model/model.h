@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/model/attributes.h"
+#include "host/model/drawing_link.h"
 #include "host/model/element_store.h"
 #include "host/model/model3d.h"
 #include "host/model/library.h"
@@ -132,6 +133,7 @@ public:
     // The elements of the databases other than the floor plan (sections, elevations,
     // details, worksheets), by the database's number; `elements` is the floor plan's.
     std::map<std::uint32_t, ElementStore> database_elements;
+    std::map<GS::Guid, DrawingLink> drawing_links;  // by the placed drawing's GUID
     std::map<std::u16string, ModuleData> module_data;  // by name (UTF-16)
     std::array<std::uint8_t, kViewOptionsSize> view_options{};
     // The 3D model the host built last for each element it was asked about; built again on

@@ -133,7 +133,8 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
                             "module_data", "view_options", "pens", "line_types", "fills", "composites", "materials",
                             "cities", "layer_combinations", "current_layer_combination", "zone_categories", "fonts",
-                            "profiles", "walls", "objects", "element_sets", "element_links", "element_defaults", "element_counts"});
+                            "profiles", "walls", "objects", "element_sets", "element_links", "element_defaults", "element_counts",
+                            "drawing_links"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
         jr::fail("/stavework_project", "format version " + std::to_string(version) + " is newer than this host reads (" +

@@ -10,6 +10,7 @@
 #include <span>
 #include <unordered_set>
 
+#include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
 #include "host/model/text.h"
 
@@ -67,6 +68,21 @@ struct Reader {
 };
 
 // ---- reading values ----
+
+// A placed library part's parameters: all of them, the file's values where it gives them
+// (a file writes those that differ from the part's), else the part's own.
+void read_part_parameters(Reader& r, const json& obj, const std::string& ptr, Element& e, const LibraryPart* part) {
+    if (const json* params = jr::optional(obj, "parameters"))
+        e.parameters = parameters_from_json(*params, jr::child(ptr, "parameters"), r.filled_left);
+    else if (part)
+        e.parameters = part->parameters;
+}
+
+void write_part_parameters(const Model& m, const Element& e, json& j) {
+    const LibraryPart* part = m.part(placed_part(e));
+    if (part ? e.parameters != part->parameters : !e.parameters.empty()) j["parameters"] = parameters_to_json(e.parameters);
+}
+
 
 double finite(const json& obj, const std::string& ptr, const char* key, double fallback) {
     double v = jr::number_or(obj, ptr, key, fallback);
@@ -302,7 +318,7 @@ Element wall_from(Reader& r, const json& obj, const std::string& ptr) {
 
 Element opening_from(Reader& r, const json& obj, const std::string& ptr, const Element& wall, std::int32_t type) {
     jr::only_keys(obj, ptr, {"guid", "index", "part", "distance", "width", "height", "sill", "name", "mirrored", "flipped",
-                             "layer", "record", "memo", "user_data"});
+                             "layer", "parameters", "record", "memo", "user_data"});
     const bool window = type == kWindowType;
     Element o;
     o.type = type;
@@ -331,6 +347,7 @@ Element opening_from(Reader& r, const json& obj, const std::string& ptr, const E
     o.set_field<std::uint8_t>(lo::Mirrored, jr::bool_or(obj, ptr, "mirrored", false));
     o.set_field<std::uint8_t>(lo::Flipped, jr::bool_or(obj, ptr, "flipped", false));
     write_name(o, lo::Name, obj, ptr);
+    read_part_parameters(r, obj, ptr, o, r.m.part(placed_part(o)));
     return o;
 }
 
@@ -388,11 +405,7 @@ void read_objects(Reader& r, const json& objects) {
         o.set_field<double>(el::ObjectYRatio, jr::optional(obj, "y_ratio") ? positive(obj, ptr, "y_ratio") : p->b);
         o.set_field<std::uint8_t>(el::ObjectMirrored, jr::bool_or(obj, ptr, "mirrored", false));
         write_name(o, el::ObjectName, obj, ptr);
-        // A placed part has all its parameters; a file gives them where they differ.
-        if (const json* params = jr::optional(obj, "parameters"))
-            o.parameters = parameters_from_json(*params, jr::child(ptr, "parameters"), r.filled_left);
-        else
-            o.parameters = p->parameters;
+        read_part_parameters(r, obj, ptr, o, p);
         add_read(r, std::move(o), obj, ptr);
     }
 }
@@ -416,7 +429,7 @@ void read_other_elements(Reader& r, const json& elements) {
         const std::string ptr = jr::child("/elements", i);
         const json& obj = elements[i];
         jr::expect_object(obj, ptr);
-        jr::only_keys(obj, ptr, {"guid", "index", "type", "layer", "story", "record", "memo", "user_data"});
+        jr::only_keys(obj, ptr, {"guid", "index", "type", "layer", "story", "parameters", "record", "memo", "user_data"});
         Element e;
         e.guid = new_guid(r, obj, ptr);
         e.type = type_from(jr::required(obj, ptr, "type"), jr::child(ptr, "type"));
@@ -424,6 +437,9 @@ void read_other_elements(Reader& r, const json& elements) {
             jr::fail(jr::child(ptr, "type"), element_type_name(e.type) + "s are given with their own member (\"walls\" or \"objects\")");
         read_raw(obj, ptr, e);
         read_placement(r, obj, ptr, e, 0, r.m.current_story);
+        // Lamps, the library-part elements given here, are placed with their part's parameters.
+        if (is_library_part_type(e.type)) read_part_parameters(r, obj, ptr, e, r.m.part(placed_part(e)));
+        else if (jr::optional(obj, "parameters")) jr::fail(jr::child(ptr, "parameters"), "only library-part elements have parameters");
         add_read(r, std::move(e), obj, ptr);
     }
 }
@@ -562,6 +578,7 @@ json opening_json(const Model& m, const Element& o, const Element& wall) {
     if (std::string name = name_of(o, lo::Name); !name.empty()) j["name"] = name;
     if (o.field<std::uint8_t>(lo::Mirrored)) j["mirrored"] = true;
     if (o.field<std::uint8_t>(lo::Flipped)) j["flipped"] = true;
+    write_part_parameters(m, o, j);
     write_raw(j, o, residue(o, kOpeningSpans), false);
     return j;
 }
@@ -617,8 +634,7 @@ json object_json(const Model& m, const Element& o) {
               {"story", o.story}};
     if (o.field<std::uint8_t>(el::ObjectMirrored)) j["mirrored"] = true;
     if (std::string name = name_of(o, el::ObjectName); !name.empty()) j["name"] = name;
-    const LibraryPart* part = m.part(std::int32_t(o.field<std::uint32_t>(el::ObjectLibraryIndex)));
-    if (part ? o.parameters != part->parameters : !o.parameters.empty()) j["parameters"] = parameters_to_json(o.parameters);
+    write_part_parameters(m, o, j);
     write_raw(j, o, residue(o, kObjectSpans), false);
     return j;
 }
@@ -627,9 +643,10 @@ json type_json(std::int32_t type) {
     return element_type_from_name(element_type_name(type)) ? json(element_type_name(type)) : json(type);
 }
 
-json other_json(const Element& e) {
+json other_json(const Model& m, const Element& e) {
     json j = {{"guid", e.guid.ConvertToString()}, {"index", e.index}, {"type", type_json(e.type)},
               {"layer", e.layer}, {"story", e.story}};
+    if (is_library_part_type(e.type)) write_part_parameters(m, e, j);
     write_raw(j, e, residue(e, {}), false);
     return j;
 }
@@ -645,6 +662,7 @@ void elements_from_json(const json& project, Model& m) {
     if (const json* defaults = jr::optional(project, "element_defaults")) read_defaults(r, *defaults);
     if (const json* links = jr::optional(project, "element_links")) read_links(r, *links);
     if (const json* counts = jr::optional(project, "element_counts")) read_counts(r, *counts);
+    drawing_links_from_json(project, m);
 }
 
 void elements_to_json(const Model& m, json& project) {
@@ -655,7 +673,7 @@ void elements_to_json(const Model& m, json& project) {
     for (const Element& e : m.elements) {
         if (e.type == kWallType) walls.push_back(wall_json(m, e, openings));
         else if (e.type == kObjectType) objects.push_back(object_json(m, e));
-        else if (e.type != kWindowType && e.type != kDoorType) others.push_back(other_json(e));
+        else if (e.type != kWindowType && e.type != kDoorType) others.push_back(other_json(m, e));
     }
     json counts = json::array();
     std::map<std::int32_t, std::int32_t> highest;
@@ -692,6 +710,7 @@ void elements_to_json(const Model& m, json& project) {
         }
         project["element_defaults"] = defaults;
     }
+    drawing_links_to_json(m, project);
 }
 
 }  // namespace host

@@ -9,6 +9,9 @@
 #include <tuple>
 
 #include "api/record.h"
+#include "host/model/text.h"
+#include <optional>
+#include <string>
 
 namespace host {
 
@@ -283,6 +286,42 @@ std::vector<std::vector<Plan_point>> memo_polygon(const Element& wall) {
 
 }  // namespace
 
+namespace {
+
+// A single length parameter of an opening: its own value when it holds the parameter,
+// else its part's default; nothing when neither has it.
+std::optional<double> single_length(const std::vector<Parameter>& parameters, const std::string& name) {
+    for (const Parameter& p : parameters)
+        if (p.type == ParamType::Length && !p.is_array() && !p.numbers.empty() && text::equal_ignoring_ascii_case(p.name, name))
+            return p.numbers.front();
+    return std::nullopt;
+}
+
+std::optional<double> opening_length(const Model& model, const Element& o, const std::string& name) {
+    if (auto own = single_length(o.parameters, name)) return own;
+    const LibraryPart* part = model.part(std::int32_t(o.field<std::uint32_t>(layout::opening::LibraryIndex)));
+    return part ? single_length(part->parameters, name) : std::nullopt;
+}
+
+}  // namespace
+
+// The hole an opening cuts: its width and height grown by the oversizes its part asks
+// for (the "gs_" set when the part has one, else the "ac_" set), left and right exchanged
+// when it is mirrored.
+Wall_opening hole_of(const Model& model, const Element& o) {
+    namespace el = api::rec::element;
+    namespace lo = layout::opening;
+    const std::string set = opening_length(model, o, "gs_left_oversize") ? "gs_" : "ac_";
+    auto oversize = [&](const char* side) { return opening_length(model, o, set + side + "_oversize").value_or(0.0); };
+    double left = oversize("left"), right = oversize("right");
+    if (o.field<std::uint8_t>(lo::Mirrored)) std::swap(left, right);
+    const double d = o.field<double>(el::OpeningDistance), w = o.field<double>(lo::Width);
+    const double sill = o.field<double>(el::OpeningSill), h = o.field<double>(lo::Height);
+    const double from = d - w / 2 - left, to = d + w / 2 + right;
+    const double bottom = sill - oversize("lower"), top = sill + h + oversize("upper");
+    return {(from + to) / 2, to - from, bottom, top - bottom};
+}
+
 Wall_shape wall_shape(const Model& model, const Element& e, bool with_openings) {
     namespace el = api::rec::element;
     namespace lo = layout::opening;
@@ -306,8 +345,7 @@ Wall_shape wall_shape(const Model& model, const Element& e, bool with_openings) 
     for (const GS::Guid& g : model.elements.owned_by(e.guid)) {
         const Element* o = model.element(g);
         if (!o || (o->type != kWindowType && o->type != kDoorType)) continue;
-        w.openings.push_back({o->field<double>(el::OpeningDistance), o->field<double>(lo::Width), o->field<double>(el::OpeningSill),
-                              o->field<double>(lo::Height)});
+        w.openings.push_back(hole_of(model, *o));
     }
     return w;
 }

@@ -61,6 +61,9 @@ std::vector<Body3D> wall_bodies(const Wall_shape& wall);
 // the opening and as thick as its wall (none when it has no wall).
 std::vector<Body3D> opening_bodies(const Model& model, const Element& opening);
 
+// The hole an opening element cuts in its wall, oversizes included.
+Wall_opening hole_of(const Model& model, const Element& opening);
+
 // The shape of a wall element of the model: its record's fields, the level of its story,
 // its polygon (polygon walls) and, when asked (the body needs them, the outline does not),
 // the windows and doors it owns.

@@ -195,6 +195,7 @@ api::GSErrCode database(api::ModuleHandle handle, std::uint32_t c, void* p1, voi
         return api::err::NoError;
     case code::CDAT: return change_database(*d, p1);
     case code::DDAT: return delete_database(*d, p1);
+    case code::GDLN: return drawing_link(*d, p1, p2);
     case code::GSCL:
     case code::CDRS: return drawing_scale(*d, c, p1);
     case code::GZOM:

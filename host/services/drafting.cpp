@@ -1,14 +1,18 @@
 // The host's behaviour for drafting elements: vertex and point coordinates for dimension
-// points, and the databases that details, cut planes and elevations own.
+// points, the databases that details, worksheets, cut planes and elevations own, and the
+// links of placed drawings to what they show.
 #include "host/services/drafting_services.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "api/drafting_records.h"
 #include "api/host_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
 #include "host/model/element_layout.h"
+#include "platform/gsroot/GSMemory.hpp"
+#include "platform/io/Location.hpp"
 
 namespace host::services {
 
@@ -16,7 +20,7 @@ namespace nb = api::rec::drafting::neighbour;
 namespace dt = api::rec::drafting::detail;
 namespace dbi = api::rec::database_info;
 
-constexpr std::int32_t kHatchType = 18, kLineType = 19;
+constexpr std::int32_t kHatchType = 18, kLineType = 19, kPlacedDrawingType = 30;
 
 // The elements that own a database of their own, where their record keeps its id, and of
 // which type the database is.
@@ -30,7 +34,9 @@ constexpr Owner kOwners[] = {{32, dt::DatabaseId, dt::DrawingDatabase, "Detail"}
                              {25, api::rec::drafting::cut_plane::DatabaseId,
                               api::rec::drafting::cut_plane::SectionWindow, "Section"},
                              {33, api::rec::drafting::cut_plane::DatabaseId,
-                              api::rec::drafting::cut_plane::ElevationWindow, "Elevation"}};
+                              api::rec::drafting::cut_plane::ElevationWindow, "Elevation"},
+                             {35, api::rec::drafting::worksheet::DatabaseId,
+                              api::rec::drafting::worksheet::DrawingDatabase, "Worksheet"}};
 
 const Owner* owner_of(std::int32_t type) {
     for (const Owner& o : kOwners)
@@ -119,6 +125,7 @@ void element_created(HostState& d, Element& e) {
 }
 
 void element_removed(HostState& d, const Element& e) {
+    d.model.drawing_links.erase(e.guid);
     const Owner* owner = owner_of(e.type);
     if (!owner) return;
     const auto number = std::uint32_t(e.field<std::int32_t>(owner->id_at + 4));
@@ -138,6 +145,41 @@ api::GSErrCode delete_database(HostState& d, const void* p1) {
     if (!find_database(d.model, type, number)) return api::err::BadIndex;
     remove_database(d, type, number);
     d.changed();
+    return api::err::NoError;
+}
+
+namespace {
+void put_link_text(void* link, std::size_t at, const std::string& text) {
+    const std::size_t n = std::min(text.size(), api::rec::drafting::drawing_link::TextSize - 1);
+    std::memcpy(api::at(link, at), text.data(), n);
+}
+}  // namespace
+
+api::GSErrCode drawing_link(HostState& d, const void* p1, void* p2) {
+    namespace dl = api::rec::drafting::drawing_link;
+    if (!p1 || !p2) return api::err::BadParameter;
+    const auto g = api::get<GS::Guid>(p1, 0);
+    const Element* e = d.model.current_elements().find(g);
+    if (!e || e->type != kPlacedDrawingType) return api::err::BadIndex;
+    const auto it = d.model.drawing_links.find(g);
+    if (it == d.model.drawing_links.end()) return api::err::BadIndex;  // a drawing without a source
+    const DrawingLink& link = it->second;
+    GSPtr block = nullptr;
+    if (!link.block.empty()) {
+        block = BMAllocatePtr(Int64(link.block.size()), 0, 0);
+        if (!block) return api::GSErrCode(ErrMemoryFull);
+        std::memcpy(block, link.block.data(), link.block.size());
+    }
+    std::memset(p2, 0, dl::Size);
+    api::set<std::int32_t>(p2, dl::Value1, link.value1);
+    api::set<GS::Guid>(p2, dl::SourceGuid, link.source);
+    IO::Location* location = link.location.empty() ? nullptr : new IO::Location(std::filesystem::path(link.location));
+    api::set<IO::Location*>(p2, dl::Location, location);
+    put_link_text(p2, dl::Text1, link.text1);
+    put_link_text(p2, dl::Text2, link.text2);
+    api::set<std::int32_t>(p2, dl::Value2, link.value2);
+    api::set<std::uint8_t>(p2, dl::Flag, link.flag ? 1 : 0);
+    api::set<GSPtr>(p2, dl::PointerBlock, block);
     return api::err::NoError;
 }
 

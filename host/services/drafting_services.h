@@ -15,5 +15,9 @@ void element_created(HostState& d, Element& e);
 void element_removed(HostState& d, const Element& e);
 // 'DDAT': p1 = database info (type, number) of a database other than the floor plan.
 api::GSErrCode delete_database(HostState& d, const void* p1);
+// 'GDLN': p1 = a placed drawing's GUID, p2 = its drawing link out (api/drafting_records.h);
+// the location object and the pointer block are the caller's. err::BadIndex for an element
+// that is not a placed drawing or a drawing without a link; the record is then untouched.
+api::GSErrCode drawing_link(HostState& d, const void* p1, void* p2);
 
 }  // namespace host::services

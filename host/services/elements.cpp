@@ -165,10 +165,8 @@ api::GSErrCode defaults_change(api::ModuleHandle handle, const void* record, con
     Element e = default_element(d->model, type);
     change_record(e, record, mask);
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
-    // The defaults of a library-part element keep their parameter list as a placed one does.
-    std::string fault;
-    if (memo && !take_parameters(e, memo, api::rec::memo::MaskAll, &fault)) {
-        d->add_log("element defaults change refused: its parameter list is malformed: " + fault);
+    if (std::string fault; memo && !take_parameters(e, memo, api::rec::memo::MaskAll, &fault)) {
+        d->add_log("element defaults change refused: the parameter list is malformed: " + fault);
         return api::err::BadParameter;
     }
     d->model.element_defaults[type] = std::move(e);

@@ -28,10 +28,12 @@ struct Module {
 struct Registry {
     std::mutex mutex;
     std::map<GSResModule, std::shared_ptr<const Module>> modules;
-    // Modules replaced or unregistered whose bytes RSSearchResource handed out: kept, so that
-    // those bytes stay valid for the life of the process. Others go, so that registering
-    // again and again does not grow without bound.
+    // Modules unregistered whose bytes RSSearchResource handed out: kept, so that those bytes
+    // stay valid for the life of the process. Others go.
     std::vector<std::shared_ptr<const Module>> retired;
+    // Registrations that a newer one under the same name took over, oldest first: when the
+    // newer one is unregistered (a second copy of a module unloaded), the older one is back.
+    std::map<GSResModule, std::vector<std::shared_ptr<const Module>>> covered;
     GSResModule active = InvalidResModule;
     GSResModule next = 1;
 };
@@ -328,10 +330,11 @@ GSResModule RSRegisterModule(const char* name, const stavework::EmbeddedFile* fi
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.mutex);
     // A new registration under a known name takes over its number, so that holders of
-    // the number (the active module among them) see the new contents.
+    // the number (the active module among them) see the new contents until it is
+    // unregistered; then the contents it covered are back.
     for (auto& [id, existing] : r.modules) {
         if (existing->name == name) {
-            if (existing->handed_out) r.retired.push_back(existing);
+            r.covered[id].push_back(std::move(existing));
             existing = std::move(module);
             return id;
         }
@@ -347,6 +350,13 @@ void RSUnregisterModule(GSResModule module) {
     auto it = r.modules.find(module);
     if (it == r.modules.end()) return;
     if (it->second->handed_out) r.retired.push_back(it->second);
+    auto covered = r.covered.find(module);
+    if (covered != r.covered.end()) {
+        it->second = std::move(covered->second.back());
+        covered->second.pop_back();
+        if (covered->second.empty()) r.covered.erase(covered);
+        return;
+    }
     r.modules.erase(it);
     if (r.active == module) r.active = InvalidResModule;
 }

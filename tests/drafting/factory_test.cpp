@@ -4,12 +4,18 @@
 #include <typeinfo>
 
 #include "elements/drafting/arc.h"
+#include "elements/drafting/column.h"
 #include "elements/drafting/cut_plane.h"
 #include "elements/drafting/detail.h"
 #include "elements/drafting/dimension.h"
+#include "elements/drafting/drawings.h"
 #include "elements/drafting/hatch.h"
 #include "elements/drafting/label.h"
 #include "elements/drafting/lines.h"
+#include "elements/drafting/mesh.h"
+#include "elements/drafting/paths.h"
+#include "elements/drafting/roof.h"
+#include "elements/drafting/slab.h"
 #include "elements/drafting/text.h"
 #include "tests/drafting/drafting_fixture.h"
 
@@ -26,12 +32,15 @@ struct factory_case {
 
 TEST_F(Factory, EachDraftingTypeGetsItsClass) {
     const factory_case cases[] = {
+        {2, typeid(Archi_column)},          {3, typeid(Archi_beam)},             {8, typeid(Archi_slab)},
+        {9, typeid(Archi_roof)},            {10, typeid(Archi_mesh)},
         {11, typeid(Archi_dimension)},      {12, typeid(Archi_dimension_radial)}, {13, typeid(Archi_dimension_level)},
         {14, typeid(Archi_dimension_angle)}, {15, typeid(Archi_text)},            {16, typeid(Archi_label)},
         {18, typeid(Archi_hatch)},          {19, typeid(Archi_line)},            {21, typeid(Archi_arc)},
         {22, typeid(Archi_circle)},         {24, typeid(Archi_hotspot)},         {26, typeid(Archi_camera)},
-        {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)},          {25, typeid(Archi_cut_plane)},
-        {33, typeid(Archi_elevation)},      {29, typeid(Archi_section_element)}};
+        {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)},          {20, typeid(Archi_polyline)},
+        {23, typeid(Archi_spline)},         {30, typeid(Archi_placed_drawing)},  {35, typeid(Archi_worksheet)},
+        {25, typeid(Archi_cut_plane)},      {33, typeid(Archi_elevation)},       {29, typeid(Archi_section_element)}};
     for (const factory_case& c : cases) {
         host_record r;
         r.set(api::rec::header::Type, c.type);
@@ -50,7 +59,8 @@ TEST_F(Factory, EachDraftingTypeGetsItsClass) {
 TEST_F(Factory, TheFirstDrawingEntersTheDraftingClasses) {
     element_factory_map().clear();
     fill_element_factory_map(element_factory_map());
-    for (std::uint32_t type : {11u, 15u, 16u, 18u, 19u, 21u, 22u, 25u, 29u, 32u, 33u}) EXPECT_NE(factory_of(type), nullptr) << type;
+    for (std::uint32_t type : {2u, 3u, 8u, 9u, 10u, 11u, 15u, 16u, 18u, 19u, 21u, 22u, 25u, 29u, 32u, 33u})
+        EXPECT_NE(factory_of(type), nullptr) << type;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         start();
-        open(library_project);
+        open(project_json());
     }
     void TearDown() override {
         if (Archi_frame::application().has_project()) Archi_frame::application().close_project();
@@ -82,6 +82,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
+
+    // The project the host opens; a fixture for another project gives its own.
+    virtual std::string project_json() const { return library_project; }
 
     void open(const std::string& json) {
         const std::filesystem::path file = folder_ / "project.json";

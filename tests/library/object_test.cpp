@@ -16,6 +16,7 @@
 #include "host/model/model.h"
 #include "host/parts/part_scripts.h"
 #include "library/lib_part.h"
+#include "library/lamp.h"
 #include "library/object.h"
 #include "tests/library/library_fixture.h"
 
@@ -134,8 +135,11 @@ TEST_F(Object_host, CreateFromNameGivesAnUnplacedObjectWithThePartsDefaults) {
 TEST_F(Object_host, UnknownPartsAndKindsWithoutCreatorMakeNothing) {
     EXPECT_EQ(Archi_lib_part::create_from_name("No Such Part"), nullptr);
     EXPECT_EQ(Archi_lib_part::create_from_index(99), nullptr);
-    // A lamp part: lamps have no creator on this branch's factory.
+    // A lamp part while the lamps' creator is withdrawn.
+    Archi_lib_part::register_creator(libpart_kind::lamp, nullptr);
     EXPECT_EQ(Archi_lib_part::create_from_name("Table Lamp"), nullptr);
+    Archi_lib_part::register_creator(libpart_kind::lamp, &Archi_lamp::create_default_for_part);
+    EXPECT_NE(as_lamp(Archi_lib_part::create_from_name("Table Lamp").get()), nullptr);
 }
 
 std::uint32_t kind_of(std::uint32_t index) {
@@ -153,6 +157,21 @@ TEST_F(Object_host, SubtypesAreTakenFromTheProjectOpenNow) {
     open(object_project(other_light_id));
     EXPECT_EQ(kind_of(table_lamp), libpart_kind::lamp);
     EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::lamp), other_light_id);
+}
+
+TEST_F(Object_host, WithBothNamesOfASubtypeLoadedTheGermanPartsIdIsKept) {
+    const std::string english = "{6A4E1F0C-0111-4C1D-9E10-0000000A0111}-{00000000-0000-0000-0000-000000000001}";
+    const std::string german = "{6A4E1F0C-0112-4C1D-9E10-0000000A0112}-{00000000-0000-0000-0000-000000000001}";
+    open(R"j({"stavework_project": 1, "library": [
+      {"name": "Light", "unique_id": ")j" + std::string(light_id) + R"j("},
+      {"name": "Door (Wall)", "type": "door", "unique_id": ")j" + english + R"j("},
+      {"name": "T\u00fcr (Wand)", "type": "door", "unique_id": ")j" + german + R"j("},
+      {"name": "Entry", "type": "door",
+       "unique_id": "{6A4E1F0C-0113-4C1D-9E10-0000000A0113}-{00000000-0000-0000-0000-000000000001}",
+       "parent_id": ")j" + german.substr(0, 38) + R"j(-{00000000-0000-0000-0000-0000000000FF}"}]})j");
+    EXPECT_EQ(kind_of(4), libpart_kind::door) << "a parent id that differs after its first GUID";
+    EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::door), german);
+    EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::window), "") << "no window part is loaded";
 }
 
 // ---- parameters, placing and storing ----
@@ -442,6 +461,32 @@ TEST_F(Object_host, EditingAPlacedObjectsParametersRunsItsScriptAndChangesNeithe
     EXPECT_EQ(Archi_frame::host::utility(api::code::CPAR), api::err::NoError);
     EXPECT_EQ(host_number(stored(*object), "len"), 1.0);
     EXPECT_EQ(host().model().part(test_frame)->parameters[0].numbers[0], 1.0);
+}
+
+TEST_F(Object_host, ObjectDefaultsKeepTheParametersTheyAreGiven) {
+    namespace hd = api::rec::header;
+    auto object = make("Test Frame");
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->set_length("len", 3.0));
+    host_memo memo;
+    ASSERT_TRUE(object->write_memo_to_host(memo));
+    host_record record;
+    record.set(hd::Type, element_type::object);
+    record.set(api::rec::element::ObjectLibraryIndex, std::uint32_t(test_frame));
+    EXPECT_EQ(Archi_frame::host::call<api::fn::ElementDefaultsChange>(api::ElementDefaultsChange, record.data(),
+                                                                      memo.data(), nullptr),
+              api::err::NoError);
+    dispose_memo(memo);
+    host_record defaults;
+    defaults.set(hd::Type, element_type::object);
+    ASSERT_EQ(Archi_frame::host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, defaults.data(),
+                                                                   memo.data()),
+              api::err::NoError);
+    EXPECT_EQ(defaults.get<std::uint32_t>(api::rec::element::ObjectLibraryIndex), std::uint32_t(test_frame));
+    GSHandle params = memo.get<GSHandle>(api::rec::memo::Params);
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(api::get<double>(*params, api::rec::parameter::Value), 3.0);
+    dispose_memo(memo);
 }
 
 TEST_F(Object_host, AMalformedParameterListIsRefused) {

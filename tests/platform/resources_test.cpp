@@ -149,6 +149,14 @@ TEST_F(Resources, ReRegistrationReplacesUnderTheSameNumber) {
     EXPECT_EQ(RSRegisterModule("replace-me", bad.data(), bad.size(), &error), InvalidResModule);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Narrow(5, 1, first), "new");
+
+    // Unregistering the newer registration (a second copy of a module unloaded) gives the
+    // older contents back under the same number; the last unregistration removes it.
+    RSUnregisterModule(second);
+    EXPECT_EQ(RSFindModule("replace-me"), first);
+    EXPECT_EQ(Narrow(5, 1, first), "old");
+    RSUnregisterModule(first);
+    EXPECT_EQ(RSFindModule("replace-me"), InvalidResModule);
 }
 
 TEST_F(Resources, MalformedStringFilesNameFileAndLine) {

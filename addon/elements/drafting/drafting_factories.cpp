@@ -3,15 +3,20 @@
 #include "elements/drafting/cut_plane.h"
 #include "elements/drafting/detail.h"
 #include "elements/drafting/dimension.h"
+#include "elements/drafting/drawings.h"
 #include "elements/drafting/hatch.h"
 #include "elements/drafting/label.h"
 #include "elements/drafting/lines.h"
+#include "elements/drafting/paths.h"
 #include "elements/drafting/text.h"
 #include "elements/plan.h"
 
 namespace Archi_frame {
 
+void fill_structural_factories(std::map<std::uint32_t, element_factory>& map);  // structural_factories.cpp
+
 void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map) {
+    fill_structural_factories(map);
     map[element_type_drafting::dimension] = &Archi_dimension::create_from_element;
     map[element_type_drafting::radial_dimension] = &Archi_dimension_radial::create_from_element;
     map[element_type_drafting::level_dimension] = &Archi_dimension_level::create_from_element;
@@ -29,6 +34,10 @@ void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map) {
     map[element_type::cut_plane] = &Archi_cut_plane::create_from_element;
     map[element_type::elevation] = &Archi_elevation::create_from_element;
     map[element_type_section::section] = &Archi_section_element::create_from_element;
+    map[element_type_paths::spline] = &Archi_spline::create_from_element;
+    map[element_type_paths::polyline] = &Archi_polyline::create_from_element;
+    map[element_type_drawings::placed_drawing] = &Archi_placed_drawing::create_from_element;
+    map[element_type_drawings::worksheet] = &Archi_worksheet::create_from_element;
 }
 
 }  // namespace Archi_frame
