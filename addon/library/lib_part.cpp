@@ -139,18 +139,8 @@ std::string Archi_lib_part::parent_id() const {
 // ---- parameters and memo ----
 
 bool Archi_lib_part::read_default_parameters() {
-    clear();
     set_loaded(false);
-    double a = 0, b = 0;
-    std::int32_t count = 0;
-    GSHandle params = nullptr;
-    if (host::call<api::fn::LibpartParamsGet>(api::LibpartParamsGet, std::int32_t(part_index_), &a, &b, &count,
-                                              &params) != api::err::NoError)
-        return false;
-    host_memo memo;
-    memo.set<GSHandle>(api::rec::memo::Params, params);
-    set_loaded(Archi_parameter_memo::read_memo(memo, count > 0 ? std::uint32_t(count) : 0));
-    host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
+    set_loaded(read_part_defaults(std::int32_t(part_index_)));
     return is_loaded();
 }
 
@@ -160,15 +150,9 @@ bool Archi_lib_part::read_parameter_handle(GSHandle params) {
 }
 
 std::optional<bool> Archi_lib_part::read_script_parameters() {
-    if (!is_placed() || !drawing()) return std::nullopt;
-    host_record record;
-    std::memcpy(record.data(), header().data(), api::rec::header::Size);
-    param_result result;
-    if (!drawing()->get_parameters(record, result)) return std::nullopt;
-    GSHandle params = result.get<GSHandle>(api::rec::param_result::Params);
-    set_loaded(read_handle(params));
-    host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
-    return is_loaded();
+    const std::optional<bool> read = read_element_parameters(*this);
+    if (read) set_loaded(*read);
+    return read;
 }
 
 bool Archi_lib_part::read_parameters() {

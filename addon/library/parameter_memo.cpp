@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "core/exceptions.h"
+#include "core/host_call.h"
+#include "elements/element.h"
+#include "elements/plan.h"
 #include "core/localised_strings.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -155,6 +158,35 @@ bool Archi_parameter_memo::write_memo(host_memo& memo) {
     }
     memo.set<GSHandle>(api::rec::memo::Params, h);
     return true;
+}
+
+bool Archi_parameter_memo::read_part_defaults(std::int32_t library_index, double* a, double* b) {
+    clear();
+    double part_a = 0, part_b = 0;
+    std::int32_t count = 0;
+    GSHandle params = nullptr;
+    if (host::call<api::fn::LibpartParamsGet>(api::LibpartParamsGet, library_index, &part_a, &part_b, &count,
+                                              &params) != api::err::NoError)
+        return false;
+    if (a) *a = part_a;
+    if (b) *b = part_b;
+    host_memo memo;
+    memo.set<GSHandle>(api::rec::memo::Params, params);
+    const bool read = read_memo(memo, count > 0 ? std::uint32_t(count) : 0);
+    host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
+    return read;
+}
+
+std::optional<bool> Archi_parameter_memo::read_element_parameters(const Archi_element& element) {
+    if (!element.is_placed() || !element.drawing()) return std::nullopt;
+    host_record record;
+    std::memcpy(record.data(), element.header().data(), api::rec::header::Size);
+    param_result result;
+    if (!element.drawing()->get_parameters(record, result)) return std::nullopt;
+    GSHandle params = result.get<GSHandle>(api::rec::param_result::Params);
+    const bool read = read_handle(params);
+    host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
+    return read;
 }
 
 // ---- typed access ----

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "platform/gsroot/GSTypes.hpp"
 
 namespace Archi_frame {
+
+class Archi_element;
 
 using parameter_creator = std::unique_ptr<Archi_parameter> (*)(const void* record1080);
 using parameter_list = std::vector<std::unique_ptr<Archi_parameter>>;
@@ -49,6 +52,13 @@ public:
     bool read_handle(GSHandle params);
     // Every parameter's record into a new handle at the memo's parameter field.
     bool write_memo(host_memo& memo);
+    // The default parameters of the library part at `library_index` as the host gives them,
+    // its default sizes into `a` and `b` when asked; false (the list empty) when it gives none.
+    bool read_part_defaults(std::int32_t library_index, double* a = nullptr, double* b = nullptr);
+    // The parameters the host holds for a placed element, read through its drawing: none
+    // for an unplaced element, one without a drawing, or when the host gives none;
+    // otherwise whether the list took them.
+    std::optional<bool> read_element_parameters(const Archi_element& element);
 
     double get_angle(std::string name, std::int32_t i = 0, std::int32_t j = 0);
     bool get_boolean(std::string name, std::int32_t i = 0, std::int32_t j = 0);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "api/core_records.h"
+#include "api/drafting_records.h"
 #include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
 #include "host/model/library.h"
@@ -162,14 +163,22 @@ bool take_parameters(Element& e, const void* memo, std::uint32_t mask, std::stri
     return true;
 }
 
+// Labels show a library part too: a symbol label keeps that part's parameters.
+constexpr std::int32_t kLabelType = 16;
+
 bool is_library_part_type(std::int32_t type) {
-    return type == kObjectType || type == kLampType || type == kWindowType || type == kDoorType;
+    return type == kObjectType || type == kLampType || type == kWindowType || type == kDoorType ||
+           type == kLabelType;
 }
 
 std::int32_t placed_part(const Element& e) {
     switch (e.type) {
     case kObjectType:
     case kLampType: return std::int32_t(e.field<std::uint32_t>(api::rec::element::ObjectLibraryIndex));
+    case kLabelType:
+        // A text label's library index names no part it shows.
+        if (e.field<std::uint32_t>(api::rec::drafting::label::Variation) != api::rec::drafting::label::Symbol) return 0;
+        return e.field<std::int32_t>(api::rec::drafting::label::LibraryIndex);
     case kWindowType:
     case kDoorType: return std::int32_t(e.field<std::uint32_t>(layout::opening::LibraryIndex));
     default: return 0;

@@ -7,6 +7,8 @@
 
 #include "core/host_call.h"
 #include "elements/drafting/detail.h"
+#include "library/object.h"
+#include "platform/gsroot/GSMemory.hpp"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {
@@ -173,6 +175,62 @@ TEST_F(Detail, WithItsMarkerTheDetailIsPlacedLinkedToTheMarkerObject) {
     std::size_t links = 0;
     for (const auto& link : model().element_links) links += link.first == d->guid();
     EXPECT_EQ(links, 1u);
+}
+
+TEST_F(Detail, AMarkedDetailsDrawingCanBeSwitchedToAndGoesWithTheDetail) {
+    auto d = marker_detail();
+    host_record marker;
+    marker.set(api::rec::header::Type, element_type::object);
+    ASSERT_TRUE(d->create_with_marker(&plan(), marker, nullptr));
+    database_info_record drawing;
+    d->database_info(drawing);
+
+    // The database dispatcher makes the drawing current; the user's window can show it.
+    ASSERT_EQ(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError);
+    database_info_record current;
+    ASSERT_EQ(Archi_frame::host::database(api::code::GDAT, current.data()), api::err::NoError);
+    EXPECT_EQ(current.get<std::int32_t>(dbi::Type), dt::DrawingDatabase);
+    EXPECT_TRUE(d->shows_database(current));
+    ASSERT_EQ(Archi_frame::host::automate(api::code::CHWD, drawing.data()), api::err::NoError);
+    database_info_record window;
+    ASSERT_EQ(Archi_frame::host::database(api::code::GWIN, window.data()), api::err::NoError);
+    EXPECT_TRUE(d->shows_database(window));
+
+    database_info_record floor_plan;
+    floor_plan.set<std::int32_t>(dbi::Type, dbi::FloorPlan);
+    ASSERT_EQ(Archi_frame::host::automate(api::code::CHWD, floor_plan.data()), api::err::NoError);
+    ASSERT_EQ(Archi_frame::host::database(api::code::CDAT, floor_plan.data()), api::err::NoError);
+
+    ASSERT_TRUE(d->remove());
+    EXPECT_EQ(drawing_of(*d), nullptr);
+    EXPECT_NE(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError)
+        << "no database to switch to once the detail is gone";
+}
+
+TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
+    open(R"({"stavework_project": 1,
+      "layers": [{"index": 1, "name": "ArchiCAD Layer"}],
+      "library": [{"name": "Frame Marker", "parameters": [{"name": "GS_ShowDetName", "type": "boolean", "default": 1}]}],
+      "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"}],
+      "database": {"type": 1, "index": 0}, "window": {"type": 1, "index": 0}})");
+    host_record r;
+    r.set(api::rec::header::Type, element_type::object);
+    r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, 1);
+    Archi_object marker(r, nullptr, nullptr);
+    ASSERT_TRUE(marker.load_memo());
+    ASSERT_TRUE(marker.set_boolean("GS_ShowDetName", false));
+
+    auto d = marker_detail();
+    const Int64 handles = BMLiveHandleCount();
+    ASSERT_TRUE(d->create_with_marker(&plan(), marker));
+    EXPECT_EQ(BMLiveHandleCount(), handles) << "the memos made for the call are released";
+    ASSERT_TRUE(d->is_placed());
+    const ::host::Element* object = nullptr;
+    for (const ::host::Element& e : model().elements)
+        if (e.type == std::int32_t(element_type::object)) object = &e;
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->parameters.size(), 1u) << "the marker's parameters reach the host";
+    EXPECT_EQ(object->parameters[0].numbers.at(0), 0.0);
 }
 
 }  // namespace

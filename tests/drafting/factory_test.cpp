@@ -5,6 +5,7 @@
 
 #include "elements/drafting/arc.h"
 #include "elements/drafting/column.h"
+#include "elements/drafting/cut_plane.h"
 #include "elements/drafting/detail.h"
 #include "elements/drafting/dimension.h"
 #include "elements/drafting/drawings.h"
@@ -38,7 +39,8 @@ TEST_F(Factory, EachDraftingTypeGetsItsClass) {
         {18, typeid(Archi_hatch)},          {19, typeid(Archi_line)},            {21, typeid(Archi_arc)},
         {22, typeid(Archi_circle)},         {24, typeid(Archi_hotspot)},         {26, typeid(Archi_camera)},
         {28, typeid(Archi_group_type)},     {32, typeid(Archi_detail)},          {20, typeid(Archi_polyline)},
-        {23, typeid(Archi_spline)},         {30, typeid(Archi_placed_drawing)},  {35, typeid(Archi_worksheet)}};
+        {23, typeid(Archi_spline)},         {30, typeid(Archi_placed_drawing)},  {35, typeid(Archi_worksheet)},
+        {25, typeid(Archi_cut_plane)},      {33, typeid(Archi_elevation)},       {29, typeid(Archi_section_element)}};
     for (const factory_case& c : cases) {
         host_record r;
         r.set(api::rec::header::Type, c.type);
@@ -57,7 +59,8 @@ TEST_F(Factory, EachDraftingTypeGetsItsClass) {
 TEST_F(Factory, TheFirstDrawingEntersTheDraftingClasses) {
     element_factory_map().clear();
     fill_element_factory_map(element_factory_map());
-    for (std::uint32_t type : {2u, 3u, 8u, 9u, 10u, 11u, 15u, 16u, 18u, 19u, 21u, 22u, 32u}) EXPECT_NE(factory_of(type), nullptr) << type;
+    for (std::uint32_t type : {2u, 3u, 8u, 9u, 10u, 11u, 15u, 16u, 18u, 19u, 21u, 22u, 25u, 29u, 32u, 33u})
+        EXPECT_NE(factory_of(type), nullptr) << type;
 }
 
 }  // namespace

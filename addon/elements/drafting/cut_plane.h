@@ -9,6 +9,7 @@
 
 #include "api/drafting_records.h"
 #include "api/services_records.h"
+#include "elements/drafting/attribute_lookup.h"
 #include "elements/drafting/record_element.h"
 #include "elements/plan.h"
 #include "geometry/path.h"
@@ -61,6 +62,8 @@ public:
     static Archi_cut_plane* as_cut_plane(Archi_element* e) { return dynamic_cast<Archi_cut_plane*>(e); }
 
     std::int16_t fill_index(std::uint32_t = 0) const override { return field<std::int16_t>(cp::Fill); }
+    // The fill of the fill field, or the composite of a negated index; null when none.
+    const Archi_attribute* fill_attribute(std::uint32_t = 0) const override { return fill_field_attribute(fill_index()); }
     bool height(double& out) const override;
     bool uses_pen(const Archi_attribute& a) const override { return holds_attribute({cp::Pen1, cp::Pen2, cp::Pen3, cp::Pen4}, a); }
     bool uses_line_type(const Archi_attribute& a) const override { return holds_attribute({cp::LineType}, a); }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "library/object.h"
+
 namespace Archi_frame {
 
 namespace dbi = api::rec::database_info;
@@ -52,6 +54,17 @@ bool Archi_drawing_owner::create_with_marker(Archi_drawing* drawing, const host_
                                                       &marker_record, marker_memo, nullptr, nullptr);
     take_part(record, record_);
     dispose_memo(memo);
+    return ok;
+}
+
+bool Archi_drawing_owner::create_with_marker(Archi_drawing* drawing, Archi_object& marker) {
+    host_record marker_record;
+    put_part(marker_record, marker.record());
+    std::memcpy(marker_record.data(), marker.header().data(), api::rec::header::Size);
+    host_memo marker_memo;
+    fill_host_memo(marker, marker_memo);
+    const bool ok = create_with_marker(drawing, marker_record, &marker_memo);
+    dispose_memo(marker_memo);
     return ok;
 }
 

@@ -11,6 +11,8 @@
 
 namespace Archi_frame {
 
+class Archi_object;
+
 namespace dt = api::rec::drafting::detail;
 using database_info_record = api::Record<api::rec::database_info::Size>;
 
@@ -35,6 +37,9 @@ public:
     // Places the element with the marker object (its 328-byte object record and memo) as
     // its marker sub-element.
     bool create_with_marker(Archi_drawing* drawing, const host_record& marker_record, const host_memo* marker_memo);
+    // The same with a marker library-part object: its record, and its memo made from its
+    // parameters (or read from the project), which is released after the host call.
+    bool create_with_marker(Archi_drawing* drawing, Archi_object& marker);
 
 protected:
     // A new element of the type with its host defaults; one from host element data.

@@ -155,15 +155,4 @@ Archi_element* Archi_worksheet::create_from_element(const host_record& record, A
     return new Archi_worksheet(record, drawing, pick);
 }
 
-bool Archi_worksheet::create_with_marker(Archi_drawing* drawing, Archi_object& marker) {
-    host_record marker_record;
-    put_part(marker_record, marker.record());
-    std::memcpy(marker_record.data(), marker.header().data(), api::rec::header::Size);
-    host_memo marker_memo;
-    fill_host_memo(marker, marker_memo);
-    const bool ok = Archi_drawing_owner::create_with_marker(drawing, marker_record, &marker_memo);
-    dispose_memo(marker_memo);
-    return ok;
-}
-
 }  // namespace Archi_frame

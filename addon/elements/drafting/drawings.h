@@ -126,11 +126,7 @@ public:
     virtual void set_line_type_1(const Archi_attribute& a) { set_attribute_fields({ws::LineType}, a); }
     virtual void set_pen_1(const Archi_attribute& a) { set_attribute_fields({ws::Pen}, a); }
 
-    using Archi_drawing_owner::create_with_marker;
-    // Places the worksheet with the marker object as its marker sub-element: the object's
-    // record and its memo (its parameters, or the project's memo of it), which is released
-    // after the host's call.
-    bool create_with_marker(Archi_drawing* drawing, Archi_object& marker);
+    // Placed with a marker object by the drawing owner's create_with_marker.
 };
 
 }  // namespace Archi_frame

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "api/drafting_records.h"
+#include "elements/drafting/attribute_lookup.h"
 #include "elements/drafting/record_element.h"
 #include "elements/polygon_memo.h"
 #include "geometry/point.h"
@@ -30,6 +31,11 @@ public:
     Archi_hatch* copy() const { return new Archi_hatch(*this); }
 
     std::int16_t fill_index(std::uint32_t = 0) const override { return field<std::int16_t>(ht::Fill); }
+    // The fill the fill field names, or the composite when it holds a negated index; null
+    // when the project has none.
+    const Archi_attribute* fill_attribute(std::uint32_t = 0) const override { return fill_field_attribute(fill_index()); }
+    // The name of that attribute; empty when there is none.
+    std::string fill_name() const { return name_of(fill_attribute(0)); }
     bool polygon(Archi_poly_collection& out) const override;
     bool size_a(double& out) const override;
     bool size_b(double& out) const override;

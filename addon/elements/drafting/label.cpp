@@ -1,11 +1,13 @@
-// The label: record fields, leader and target, and the memo of whichever kind it is: a
-// symbol label's parameter records or a text label's own text.
+// The label: record fields, leader and target, the memo of whichever kind it is (a symbol
+// label's parameters or a text label's own text), and the writes that read a symbol
+// label's parameters back from the host.
 #include "elements/drafting/label.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "core/host_call.h"
+#include "elements/drafting/attribute_lookup.h"
 #include "geometry/point.h"
 
 namespace Archi_frame {
@@ -17,7 +19,8 @@ Archi_label::Archi_label() : Archi_record_element(element_type_drafting::label) 
 Archi_label::Archi_label(const host_record& record, Archi_drawing* drawing, const host_pick* pick)
     : Archi_record_element(record, drawing, pick) {}
 
-Archi_label::Archi_label(const Archi_label& other) : Archi_memo(), Archi_record_element(other), Archi_text_memo() {}
+Archi_label::Archi_label(const Archi_label& other)
+    : Archi_memo(), Archi_record_element(other), Archi_parameter_memo(), Archi_text_memo() {}
 
 Archi_element* Archi_label::create_from_element(const host_record& record, Archi_drawing* drawing,
                                                 const host_pick* pick) {
@@ -50,10 +53,90 @@ bool Archi_label::has_memo_content() const {
     return v == lb::Symbol || (v == lb::Text && field<std::int32_t>(lb::TextSource) == 0);
 }
 
-bool Archi_label::read_parameter_records(const host_memo& memo) {
-    const char* p = memo_part(memo, mm::Params);
-    const std::size_t size = memo_part_size(memo, mm::Params);
-    parameters_.assign(p, p + (p ? size - size % api::rec::parameter::Size : 0));
+// ---- parameters ----
+
+bool Archi_label::read_default_parameters() {
+    Archi_parameter_memo::clear();
+    if (!is_symbol()) return false;
+    set_loaded(false);
+    set_loaded(read_part_defaults(library_index()));
+    return is_loaded();
+}
+
+bool Archi_label::read_parameters() {
+    if (const std::optional<bool> read = read_element_parameters(*this)) {
+        set_loaded(*read);
+        return *read;
+    }
+    set_loaded(read_default_parameters());
+    return is_loaded();
+}
+
+bool Archi_label::read_defaults_from_host() {
+    host_record record;
+    record.set(api::rec::header::Type, element_type_drafting::label);
+    host_memo memo;
+    if (host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, record.data(), memo.data()) !=
+        api::err::NoError)
+        return false;
+    const bool symbol = record.get<std::uint32_t>(lb::Variation) == lb::Symbol &&
+                        record.get<std::uint8_t>(api::rec::header::HasMemo) != 0;
+    if (symbol) set_loaded(read_parameter_records(memo));
+    dispose_memo(memo);
+    return symbol && is_loaded();
+}
+
+// ---- writes ----
+
+bool Archi_label::store(const host_record* template_record, host_memo* memo) {
+    if (!store_once(template_record, memo)) return false;
+    // Only a symbol label has parameters to read back; the others are done with one write.
+    if (!is_symbol()) return true;
+    if (!is_placed() && !locate()) return false;
+    if (!read_parameters()) return false;
+    return store_once(template_record, memo);
+}
+
+bool Archi_label::replace(Archi_drawing* drawing) {
+    if (!replace_once(drawing)) return false;
+    if (!is_symbol()) return true;
+    if (!read_parameters()) return false;
+    return store_once(nullptr, nullptr);
+}
+
+bool Archi_label::change_in_place() {
+    host_memo made;
+    const bool own = has_memo_content();
+    if (own && !obtain_memo(made)) return false;
+    host_record record;
+    put_part(record, record_);
+    const bool changed = change_record(record, own ? &made : nullptr, nullptr);
+    take_part(record, record_);
+    if (own) dispose_memo(made);
+    return changed && store_once(nullptr, nullptr);
+}
+
+bool Archi_label::make_default(Archi_drawing* drawing) {
+    host_memo memo;
+    const bool own = has_memo_content();
+    if (own && !obtain_memo(memo)) return false;
+    host_record record;
+    put_part(record, record_);
+    const bool ok = Archi_element::make_default(record, own ? &memo : nullptr, drawing);
+    if (own) dispose_memo(memo);
+    return ok;
+}
+
+// ---- text font by name ----
+
+std::string Archi_label::font_name() const {
+    return name_of(cached_attribute(attribute_type::font, std::uint16_t(text_font_index())));
+}
+
+bool Archi_label::set_font_by_name(const std::string& name) {
+    const std::int16_t index = attribute_index_by_name(attribute_type::font, name);
+    if (index == 0) return false;
+    set_font(index);
     return true;
 }
 
@@ -67,7 +150,11 @@ bool Archi_label::load_memo() {
 
 bool Archi_label::reload_memo() {
     if (is_placed()) return read_memo_from_host();
-    set_loaded(is_symbol() ? !parameters_.empty() : has_text());
+    if (is_symbol()) {
+        set_loaded(has_parameters() || read_default_parameters());
+    } else {
+        set_loaded(has_text());
+    }
     return is_loaded();
 }
 
@@ -86,10 +173,7 @@ bool Archi_label::write_memo_to_host(host_memo& memo) {
     if (!load_memo()) return false;
     memo = host_memo{};
     if (!is_symbol()) return Archi_text_memo::write_memo(memo);
-    if (parameters_.empty()) return true;
-    if (!allocate_memo_part(memo, mm::Params, parameters_.size())) return false;
-    std::memcpy(memo_part(memo, mm::Params), parameters_.data(), parameters_.size());
-    return true;
+    return Archi_parameter_memo::write_memo(memo);
 }
 
 // ---- fields ----

@@ -1,6 +1,8 @@
 // The label wrapper, host type 16. A symbol label ('SYMB') shows a label library part
 // whose parameters live in the memo; a text label ('TEXT') with text source 0 carries its
 // own text there. A label names the element it labels and has a three-point leader.
+// Placing or storing a symbol label reads back the parameters the host's part script left
+// and stores them again, so the label carries what the part made of the values given.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,12 +11,15 @@
 #include "api/drafting_records.h"
 #include "elements/drafting/record_element.h"
 #include "geometry/point.h"
+#include "library/parameter_memo.h"
 
 namespace Archi_frame {
 
 namespace lb = api::rec::drafting::label;
 
-class Archi_label : public Archi_record_element<api::rec::drafting::LabelPart>, public Archi_text_memo {
+class Archi_label : public Archi_record_element<api::rec::drafting::LabelPart>,
+                    public Archi_parameter_memo,
+                    public Archi_text_memo {
 public:
     Archi_label();
     Archi_label(const host_record& record, Archi_drawing* drawing, const host_pick* pick);
@@ -27,10 +32,21 @@ public:
     // library part. Null when the host gives no defaults.
     static Archi_label* create_default(std::uint32_t variation, std::int32_t library_index);
 
+    // One write, then for a symbol label the parameters read back and written again; false
+    // when a write fails, the label cannot be located or its parameters cannot be read.
+    bool store(const host_record* template_record = nullptr, host_memo* memo = nullptr) override;
+    bool replace(Archi_drawing* drawing = nullptr) override;
+    // A parameter changed through the memo marks the label changed.
+    void changed() override { mark_changed(); }
+
     bool uses_pen(const Archi_attribute& a) const override { return holds_attribute({lb::Pen1, lb::Pen2, lb::Pen3}, a); }
     bool uses_font(const Archi_attribute& a) const override { return holds_attribute({lb::Font}, a); }
     void set_pen(const Archi_attribute& a) override { set_attribute_fields({lb::Pen1, lb::Pen2, lb::Pen3}, a); }
     void set_font(const Archi_attribute& a) override { set_attribute_fields({lb::Font}, a); }
+    // The default parameters of the label's library part (symbol labels; false for others),
+    // and the parameters as the host holds them for the placed label, or else the defaults.
+    virtual bool read_default_parameters();
+    virtual bool read_parameters();
     virtual void set_pen_2(const Archi_attribute& a) { set_attribute_fields({lb::Pen2}, a); }
     virtual void set_font_1(const Archi_attribute& a) { set_attribute_fields({lb::Font}, a); }
     virtual void set_pen_1(const Archi_attribute& a) { set_attribute_fields({lb::Pen1}, a); }
@@ -72,9 +88,17 @@ public:
     void set_text_switch(std::uint8_t on) { set_field(lb::TextSwitch, on); }
     void set_record_switch(std::uint8_t on) { set_field(lb::RecordSwitch, on); }
 
-    // A symbol label's parameters as the host's 1080-byte records, carried through the memo.
-    const std::vector<unsigned char>& parameter_records() const { return parameters_; }
-    void set_parameter_records(std::vector<unsigned char> records) { parameters_ = std::move(records); }
+    // The text font as the project's font attribute, by name; empty when the project has
+    // none of that index. Setting by name stores the font's index when the project has it.
+    std::string font_name() const;
+    bool set_font_by_name(const std::string& name);
+
+    // The parameters of the host's label defaults, when they are a symbol label with a memo.
+    bool read_defaults_from_host();
+    // The record changed in place, then stored once more.
+    bool change_in_place();
+    // The label's record and memo become the host's default label settings.
+    bool make_default(Archi_drawing* drawing = nullptr);
 
 protected:
     bool has_memo_parts() const override { return has_memo_content(); }
@@ -82,8 +106,12 @@ protected:
     void after_refresh() override { set_loaded(false); }
 
 private:
-    bool read_parameter_records(const host_memo& memo);
-    std::vector<unsigned char> parameters_;
+    bool read_parameter_records(const host_memo& memo) { return Archi_parameter_memo::read_memo(memo, 0); }
+    // The single write of store and replace.
+    bool store_once(const host_record* template_record, host_memo* memo) {
+        return Archi_record_element::store(template_record, memo);
+    }
+    bool replace_once(Archi_drawing* drawing) { return Archi_record_element::replace(drawing); }
 };
 
 }  // namespace Archi_frame

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api/drafting_records.h"
+#include "elements/drafting/attribute_lookup.h"
 #include "elements/drafting/record_element.h"
 #include "geometry/point.h"
 
@@ -43,6 +44,11 @@ public:
     Archi_point begin() const;
     Archi_point end() const;
     void set_points(const Archi_point& begin, const Archi_point& end);
+    // The line type of the line type field, or null; its name, or empty.
+    const Archi_attribute* line_type() const {
+        return cached_attribute(attribute_type::line_type, std::uint16_t(line_type_index()));
+    }
+    std::string line_type_name() const { return name_of(line_type()); }
     // A dimension point on point n (1 begin, 2 end); false when the host cannot resolve it.
     bool line_point(std::int32_t n, Archi_dimension_point& out) const;
 };
