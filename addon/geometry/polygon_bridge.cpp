@@ -24,6 +24,34 @@ using result_array = GS::VAArray<Geometry::Polygon2DData>;
 // not zero-filled first: clearing the vertex array cost as much as writing it.
 constexpr Int32 handle_flags = 0;
 
+// The result array of a call, kept on the thread so that its storage is not allocated and
+// released on every call: emptied (its records freed) when the call is done with it, so that
+// it holds no handle between calls.
+class scratch_results {
+public:
+    scratch_results() : out_(pool().empty() ? result_array(host_result_growth) : take()) {}
+    ~scratch_results() {
+        out_.Clear();
+        pool().push_back(std::move(out_));
+    }
+    scratch_results(const scratch_results&) = delete;
+    scratch_results& operator=(const scratch_results&) = delete;
+    result_array& get() { return out_; }
+
+private:
+    // Arrays not in use; a call made while another holds one (a nested call) takes its own.
+    static std::vector<result_array>& pool() {
+        thread_local std::vector<result_array> arrays;
+        return arrays;
+    }
+    static result_array take() {
+        result_array a = std::move(pool().back());
+        pool().pop_back();
+        return a;
+    }
+    result_array out_;
+};
+
 GSHandle new_handle(std::size_t bytes) {
     GSHandle h = BMAllocateHandle(static_cast<Int64>(bytes), handle_flags, 0);
     if (h == nullptr) throw std::bad_alloc();
@@ -233,7 +261,8 @@ void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_poly
 }  // namespace
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) const {
-    result_array out(host_result_growth);
+    scratch_results scratch;
+    result_array& out = scratch.get();
     Geometry::Polygon2DData a, b;
     to_polygon_2d_data(a);
     other.to_polygon_2d_data(b);
@@ -249,7 +278,8 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) con
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
     auto spare = results.release_all();
-    result_array out(host_result_growth);
+    scratch_results scratch;
+    result_array& out = scratch.get();
     Geometry::Polygon2DData a, b;
     to_polygon_2d_data(a);
     other.to_polygon_2d_data(b);
@@ -264,7 +294,8 @@ namespace {
 enum class host_op { intersect, subtract };
 
 bool collect(host_op op, const Archi_polygon& self, const Archi_polygon& other, Archi_poly_collection& results) {
-    result_array out(host_result_growth);
+    scratch_results scratch;
+    result_array& out = scratch.get();
     Geometry::Polygon2DData a, b;
     self.to_polygon_2d_data(a);
     other.to_polygon_2d_data(b);

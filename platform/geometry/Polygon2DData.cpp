@@ -532,23 +532,34 @@ std::size_t DistinctPoints(const BRing& ring, std::size_t* begin) {
 }
 
 // A record of a polygon without arcs, written straight from its rings.
+// A ring taken into a record: its distinct points, and how many of its points precede the
+// closing repeats.
+struct TakenRing {
+    const BRing* ring;
+    std::size_t count, length;
+};
+
+// The rings taken into the record being written, kept with their storage on the thread.
+[[gnu::noinline]] std::vector<TakenRing>& TakenRings() {
+    thread_local std::vector<TakenRing> rings;
+    return rings;
+}
+
 GSErrCode RecordOfStraightPolygon(const BPolygon& p, double tolerance, GS::VAArray<Polygon2DData>* result) {
-    std::vector<const BRing*> rings;
-    std::vector<std::size_t> counts, lengths;
+    std::vector<TakenRing>& rings = TakenRings();
+    rings.clear();
     auto take = [&](const BRing& r) {
         if (!WideEnough(r, tolerance)) return false;
         std::size_t n = 0;
         const std::size_t count = DistinctPoints(r, &n);
         if (count < 3) return false;
-        rings.push_back(&r);
-        counts.push_back(count);
-        lengths.push_back(n);
+        rings.push_back({&r, count, n});
         return true;
     };
     if (!take(p.outer())) return NoError;
     for (const BRing& inner : p.inners()) take(inner);
     std::size_t nv = 0;
-    for (std::size_t c : counts) nv += c + 1;
+    for (const TakenRing& t : rings) nv += t.count + 1;
     // Every entry is written below (entry 0 zeroed here), so the vertex and contour arrays
     // are not zero-filled first.
     GSHandle v = BMAllocateHandle(static_cast<Int64>((nv + 1) * sizeof(Coord2D)), 0, 0);
@@ -570,9 +581,9 @@ GSErrCode RecordOfStraightPolygon(const BPolygon& p, double tolerance, GS::VAArr
     bool firstPoint = true;
     std::size_t c = 0;
     for (std::size_t k = 0; k < rings.size(); ++k) {
-        const BRing& r = *rings[k];
+        const BRing& r = *rings[k].ring;
         const std::size_t start = c + 1;
-        for (std::size_t i = 0; i < lengths[k]; ++i) {
+        for (std::size_t i = 0; i < rings[k].length; ++i) {
             if (i > 0 && r[i].x() == r[i - 1].x() && r[i].y() == r[i - 1].y()) continue;
             coords[++c] = {r[i].x(), r[i].y()};
             if (k == 0) Include(box, firstPoint, r[i].x(), r[i].y());

@@ -349,11 +349,22 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     };
     if (edges.size() <= SmallEdgeCount) {
         // A few edges (a member's outline) are compared pair by pair, as cheap as sorting them.
-        for (std::size_t i = 0; i < edges.size(); ++i)
-            for (std::size_t j = i + 1; j < edges.size(); ++j)
-                if (edges[i].x1 >= edges[j].x0 && edges[j].x1 >= edges[i].x0 && edges[i].y1 >= edges[j].y0 &&
-                    edges[j].y1 >= edges[i].y0 && !compare(edges[i], edges[j]))
-                    return false;
+        // A ring's edges are listed together in its order, so an edge's neighbours are the
+        // next one and, for a ring's first edge, its last: those pairs always pass and are
+        // skipped before their boxes are compared.
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const Edge& a = edges[i];
+            const std::size_t last = a.index == 0 ? i + rings[a.ring].size() - 1 : edges.size();
+            for (std::size_t j = i + 2; j < edges.size(); ++j) {
+                const Edge& e = edges[j];
+                if (j == last) continue;
+                if (a.x1 >= e.x0 && e.x1 >= a.x0 && a.y1 >= e.y0 && e.y1 >= a.y0 && !compare(a, e)) return false;
+            }
+            if (i + 1 < edges.size() && edges[i + 1].ring != a.ring) {  // the next ring's first edge
+                const Edge& e = edges[i + 1];
+                if (a.x1 >= e.x0 && e.x1 >= a.x0 && a.y1 >= e.y0 && e.y1 >= a.y0 && !compare(a, e)) return false;
+            }
+        }
     } else {
         // The edges in order of their left ends. Sorting small keys is much cheaper than
         // sorting the edges: each key holds the left end above the least one and, in its low

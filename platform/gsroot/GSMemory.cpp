@@ -18,6 +18,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -119,7 +120,20 @@ T& Immortal() {
     return *object;
 }
 
-std::mutex handlesMutex;
+// The registry's lock is held for a table look-up at a time (a heap call at most), so a
+// thread that finds it held spins, yielding, instead of paying a mutex's calls on every handle.
+class SpinLock {
+public:
+    void lock() noexcept {
+        while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() noexcept { flag_.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
+SpinLock handlesMutex;
 HandleSet& LiveHandles() { return Immortal<HandleSet>(); }
 
 // Requested sizes of blocks from BMAllocatePtr, so that BMGetPtrSize answers what was
@@ -178,7 +192,7 @@ GSHandle BMAllocateHandle(Int64 size, Int32 flags, Int32 /*reserved*/) {
     m->size = size;
     m->state = 0;
     try {
-        std::lock_guard<std::mutex> lock(handlesMutex);
+        std::lock_guard<SpinLock> lock(handlesMutex);
         LiveHandles().insert(&m->block);
     } catch (...) {
         std::free(m);
@@ -188,7 +202,7 @@ GSHandle BMAllocateHandle(Int64 size, Int32 flags, Int32 /*reserved*/) {
 }
 
 GSHandle BMReallocHandle(GSHandle handle, Int64 size, Int32 flags, Int32 /*reserved*/) {
-    std::lock_guard<std::mutex> lock(handlesMutex);
+    std::lock_guard<SpinLock> lock(handlesMutex);
     Master* m = MasterOf(handle);
     if (m == nullptr || size < 0 || static_cast<UInt64>(size) > MaxBlock) return nullptr;
     std::size_t bytes = size > 0 ? static_cast<std::size_t>(size) : 1;
@@ -208,7 +222,7 @@ GSHandle BMReallocHandle(GSHandle handle, Int64 size, Int32 flags, Int32 /*reser
 }
 
 Int64 BMGetHandleSize(GSConstHandle handle) {
-    std::lock_guard<std::mutex> lock(handlesMutex);
+    std::lock_guard<SpinLock> lock(handlesMutex);
     const Master* m = MasterOf(handle);
     return m == nullptr ? 0 : m->size;
 }
@@ -216,7 +230,7 @@ Int64 BMGetHandleSize(GSConstHandle handle) {
 void BMKillHandle(GSHandle* handle) {
     if (handle == nullptr) return;
     {
-        std::lock_guard<std::mutex> lock(handlesMutex);
+        std::lock_guard<SpinLock> lock(handlesMutex);
         if (LiveHandles().erase(*handle)) {
             auto* m = reinterpret_cast<Master*>(*handle);
             if (m->block != InlineBlock(m)) std::free(m->block);
@@ -227,7 +241,7 @@ void BMKillHandle(GSHandle* handle) {
 }
 
 GSErrCode BMModifyHandleState(GSHandle handle, Int32 state) {
-    std::lock_guard<std::mutex> lock(handlesMutex);
+    std::lock_guard<SpinLock> lock(handlesMutex);
     Master* m = MasterOf(handle);
     if (m == nullptr) return ErrNilHandle;
     if (state < 0 || state > 3) return ErrParam;
@@ -236,7 +250,7 @@ GSErrCode BMModifyHandleState(GSHandle handle, Int32 state) {
 }
 
 Int32 BMGetHandleState(GSConstHandle handle) {
-    std::lock_guard<std::mutex> lock(handlesMutex);
+    std::lock_guard<SpinLock> lock(handlesMutex);
     const Master* m = MasterOf(handle);
     return m == nullptr ? -1 : m->state;
 }
@@ -245,7 +259,7 @@ GSErrCode BMHandleToHandle(GSConstHandle source, GSHandle* copy) {
     if (copy == nullptr) return ErrParam;
     Int64 size = 0;
     {
-        std::lock_guard<std::mutex> lock(handlesMutex);
+        std::lock_guard<SpinLock> lock(handlesMutex);
         const Master* m = MasterOf(source);
         if (m == nullptr) return ErrNilHandle;
         size = m->size;
@@ -258,7 +272,7 @@ GSErrCode BMHandleToHandle(GSConstHandle source, GSHandle* copy) {
 }
 
 Int64 BMLiveHandleCount() {
-    std::lock_guard<std::mutex> lock(handlesMutex);
+    std::lock_guard<SpinLock> lock(handlesMutex);
     return static_cast<Int64>(LiveHandles().size());
 }
 
