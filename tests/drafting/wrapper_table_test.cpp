@@ -93,7 +93,6 @@ struct wrapper_type {
     bool recreated_on_store = false;  // a store deletes the element and creates it anew
     bool blank_placeable = true;      // a factory record with no more than the type is placed
     const char* type_name = nullptr;  // the type-name table's name, where it is checked
-    bool refresh_reloads_memo = false;  // a refresh marks the memo parts for reading again
 };
 
 class Wrapper_table : public Drafting_host {
@@ -381,24 +380,24 @@ const std::vector<wrapper_type>& wrappers() {
         {"slab", st::SlabType, true, &record_bytes<Archi_slab>,
          {pens({104, 110, 112, 114}), {&kind_material, {118, 120, 122}}, line_types({106}), {&kind_fill, {108}},
           {&kind_composite, {108}}},
-         &place_slab, size_a_is(10.0), false, true, "Slab", true},
+         &place_slab, size_a_is(10.0), false, true, "Slab"},
         {"roof", st::RoofType, true, &record_bytes<Archi_roof>,
          {pens({104, 110, 112, 114}), {&kind_material, {118, 120, 122}}, line_types({106}), {&kind_fill, {108}},
           {&kind_composite, {108}}},
-         &place_roof, size_a_is(10.0), false, true, "Roof", true},
+         &place_roof, size_a_is(10.0), false, true, "Roof"},
         {"mesh", st::MeshType, true, &record_bytes<Archi_mesh>,
          {pens({104, 106, 112, 114, 116}), {&kind_material, {118, 120, 122}}, line_types({108}), {&kind_fill, {110}},
           {&kind_composite, {110}}},
-         &place_mesh, size_a_is(7.0), false, true, "Mesh", true},
+         &place_mesh, size_a_is(7.0), false, true, "Mesh"},
         {"column", st::ColumnType, true, &record_bytes<Archi_column>,
          {pens({104, 108, 110, 112, 116, 118}), {&kind_material, {124}}, line_types({122}), {&kind_fill, {106, 114}},
           {&kind_composite, {106, 114}}},
-         &place_column, size_a_is(0.45), false, true, "Column", true},
+         &place_column, size_a_is(0.45), false, true, "Column"},
         // Pen 2 of a beam is its own setter's, not a pen of the kind; a beam has no composite.
         {"beam", st::BeamType, true, &record_bytes<Archi_beam>,
          {pens({104, 112, 114, 116}), {&kind_material, {120, 122, 124, 126, 128}}, line_types({106, 110, 130}),
           {&kind_fill, {118}}, {&kind_composite, {}}},
-         &place_beam, size_a_is(4.0), false, true, "", true},
+         &place_beam, size_a_is(4.0), false, true, ""},
     };
     return table;
 }
@@ -580,8 +579,8 @@ protected:
         if (has_pens()) {
             EXPECT_TRUE(reader.uses_pen(six));
         }
-        if (t.refresh_reloads_memo) {
-            EXPECT_FALSE(dynamic_cast<Archi_memo&>(reader).is_loaded()) << "memo parts read again on next use";
+        if (auto* memo = dynamic_cast<Archi_memo*>(&reader)) {
+            EXPECT_FALSE(memo->is_loaded()) << "memo parts read again on next use";
         }
         if (from_fixture) {
             check_fixture(t, reader);
