@@ -148,19 +148,26 @@ TEST_F(Detail, ABoundaryGoesToTheHostAndABoundarylessStorePassesNoMemo) {
     dispose_memo(given);
 }
 
-TEST_F(Detail, ALoadedPolygonStaysThroughARefresh) {
+// A refresh that kept the loaded boundary let the next store write it back over the
+// boundary another wrapper had stored.
+TEST_F(Detail, ARefreshReadsTheBoundaryAgainSoTheNextStoreKeepsTheProjectsOne) {
     auto d = marker_detail();
     d->set_polygon(rectangle(0, 0, 3, 2));
     ASSERT_TRUE(d->replace(&plan()));
+    ASSERT_TRUE(d->load_memo());
     auto other = from_plan(d->guid());
     auto* o = dynamic_cast<Archi_detail*>(other.get());
     o->set_polygon(rectangle(0, 0, 8, 8));
     ASSERT_TRUE(o->store());
     ASSERT_TRUE(d->refresh());
-    EXPECT_TRUE(d->is_loaded());
-    EXPECT_EQ(d->Archi_polygon_memo::polygon()->bounding_box().extent(0), 3.0);
-    EXPECT_TRUE(d->reload_memo());
-    EXPECT_EQ(d->Archi_polygon_memo::polygon()->bounding_box().extent(0), 8.0) << "until reloaded";
+    EXPECT_FALSE(d->is_loaded()) << "read again on next use";
+    d->set_pen(test_attribute(attribute_type::pen, 3));
+    ASSERT_TRUE(d->store());
+    EXPECT_EQ(d->Archi_polygon_memo::polygon()->bounding_box().extent(0), 8.0);
+    auto read = from_plan(d->guid());
+    auto* r = dynamic_cast<Archi_detail*>(read.get());
+    ASSERT_TRUE(r->reload_memo());
+    EXPECT_EQ(r->Archi_polygon_memo::polygon()->bounding_box().extent(0), 8.0) << "the other writer's boundary";
 }
 
 TEST_F(Detail, WithItsMarkerTheDetailIsPlacedLinkedToTheMarkerObject) {

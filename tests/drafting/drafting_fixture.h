@@ -11,6 +11,7 @@
 #include "elements/attribute.h"
 #include "elements/drafting/record_element.h"
 #include "elements/plan.h"
+#include "elements/polygon_records.h"
 #include "geometry/polygon.h"
 #include "host/app/host.h"
 #include "tests/elements/element_fixture.h"
@@ -70,5 +71,23 @@ inline Archi_polygon rectangle(double x0, double y0, double x1, double y1) {
     for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) p.add_vertex(Archi_point(x, y, 0.0));
     return p;
 }
+
+// A rectangle with a square hole.
+inline Archi_polygon slab_with_hole() {
+    Archi_polygon p = rectangle(0, 0, 10, 6);
+    p.add_hole(rectangle(2, 2, 4, 4));
+    return p;
+}
+
+// A host memo with the outline (no edge records), for the constructors from host data.
+struct outline_memo {
+    host_memo memo;
+    host_record record;
+    outline_memo(std::uint32_t type, std::size_t counts_at, const Archi_polygon& p) {
+        record.set(api::rec::header::Type, type);
+        EXPECT_TRUE(write_polygon_record(p, api::at(record.data(), counts_at), memo.data(), false, false));
+    }
+    ~outline_memo() { dispose_memo(memo); }
+};
 
 }  // namespace drafting_test

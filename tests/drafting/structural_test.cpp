@@ -1,7 +1,7 @@
-// Slabs, roofs, meshes, columns and beams: their attribute fields by kind and their own
-// setters, the fill field's fill or composite, the round trip of each type through the
-// host with its variable data, a refresh that reads the memo parts again, the roof plane,
-// mesh level lines and heights, and column and beam measures.
+// Slabs, roofs, meshes, columns and beams beyond the wrapper table (wrapper_table_test.cpp):
+// their own setters, the fill field's fill or composite, a slab's hole through the host, a
+// store after a refresh, the roof plane, mesh level lines and heights, and column and beam
+// measures.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -72,81 +72,6 @@ std::vector<unsigned char> part_bytes(const Archi_element& e) {
 }
 
 std::int16_t field16(const std::vector<unsigned char>& bytes, std::size_t at) { return api::get<std::int16_t>(bytes.data(), at); }
-
-// ---- attribute fields by kind ----
-
-struct kind_ops {
-    const char* name;
-    std::uint32_t attribute;
-    bool (Archi_element::*uses)(const Archi_attribute&) const;
-    void (Archi_element::*set)(const Archi_attribute&);
-};
-const kind_ops kind_pen{"pen", attribute_type::pen, &Archi_element::uses_pen, &Archi_element::set_pen};
-const kind_ops kind_material{"material", attribute_type::material, &Archi_element::uses_material, &Archi_element::set_material};
-const kind_ops kind_line_type{"line type", attribute_type::line_type, &Archi_element::uses_line_type, &Archi_element::set_line_type};
-const kind_ops kind_fill{"fill", attribute_type::fill, &Archi_element::uses_fill, &Archi_element::set_fill};
-const kind_ops kind_composite{"composite", attribute_type::composite, &Archi_element::uses_composite, &Archi_element::set_composite};
-
-struct kind_case {
-    const char* what;
-    std::uint32_t type;
-    const kind_ops* kind;
-    std::vector<std::size_t> fields;  // every field set_<kind> writes and uses_<kind> reads
-};
-
-const kind_case kind_cases[] = {
-    {"slab", st::SlabType, &kind_pen, {104, 110, 112, 114}},
-    {"slab", st::SlabType, &kind_material, {118, 120, 122}},
-    {"slab", st::SlabType, &kind_line_type, {106}},
-    {"slab", st::SlabType, &kind_fill, {108}},
-    {"slab", st::SlabType, &kind_composite, {108}},
-    {"roof", st::RoofType, &kind_pen, {104, 110, 112, 114}},
-    {"roof", st::RoofType, &kind_material, {118, 120, 122}},
-    {"roof", st::RoofType, &kind_line_type, {106}},
-    {"roof", st::RoofType, &kind_fill, {108}},
-    {"roof", st::RoofType, &kind_composite, {108}},
-    {"mesh", st::MeshType, &kind_pen, {104, 106, 112, 114, 116}},
-    {"mesh", st::MeshType, &kind_material, {118, 120, 122}},
-    {"mesh", st::MeshType, &kind_line_type, {108}},
-    {"mesh", st::MeshType, &kind_fill, {110}},
-    {"mesh", st::MeshType, &kind_composite, {110}},
-    {"column", st::ColumnType, &kind_pen, {104, 108, 110, 112, 116, 118}},
-    {"column", st::ColumnType, &kind_material, {124}},
-    {"column", st::ColumnType, &kind_line_type, {122}},
-    {"column", st::ColumnType, &kind_fill, {106, 114}},
-    {"column", st::ColumnType, &kind_composite, {106, 114}},
-    {"beam (pen 2 is its own setter's)", st::BeamType, &kind_pen, {104, 112, 114, 116}},
-    {"beam", st::BeamType, &kind_material, {120, 122, 124, 126, 128}},
-    {"beam", st::BeamType, &kind_line_type, {106, 110, 130}},
-    {"beam", st::BeamType, &kind_fill, {118}},
-    {"beam (no composite)", st::BeamType, &kind_composite, {}},
-};
-
-TEST_F(Structural, SetOfAKindWritesExactlyItsFieldsAndUsesFindsTheValueInAnyOfThem) {
-    for (const kind_case& c : kind_cases) {
-        SCOPED_TRACE(std::string(c.what) + ", " + c.kind->name);
-        const test_attribute a(c.kind->attribute, 12);
-        const std::int16_t v = stored_attribute_value(a);
-        auto e = of_type(c.type);
-        ASSERT_FALSE(e->is_changed());
-        const std::vector<unsigned char> before = part_bytes(*e);
-        ((*e).*c.kind->set)(a);
-        std::vector<unsigned char> bytes = part_bytes(*e);
-        for (std::size_t at : c.fields) {
-            EXPECT_EQ(field16(bytes, at), v) << at;
-            api::set<std::int16_t>(bytes.data(), at, 0);
-        }
-        EXPECT_EQ(bytes, before) << "no other byte changed";
-        EXPECT_EQ(e->is_changed(), !c.fields.empty());
-
-        EXPECT_FALSE(((*of_type(c.type)).*c.kind->uses)(a));
-        for (std::size_t at : c.fields) {
-            host_record r;
-            r.set<std::int16_t>(at, v);
-            EXPECT_TRUE(((*of_type(c.type, r)).*c.kind->uses)(a)) << at;
-        }
-    }
-}
 
 // ---- own setters ----
 
@@ -288,95 +213,6 @@ TEST_F(Structural, SetCompositeMakesTheFieldACompositeAndNoFill) {
 }
 
 // ---- round trips through the host ----
-
-// A rectangle with a square hole.
-Archi_polygon slab_with_hole() {
-    Archi_polygon p = rectangle(0, 0, 10, 6);
-    p.add_hole(rectangle(2, 2, 4, 4));
-    return p;
-}
-
-// A host memo with the outline (no edge records), for the constructors from host data.
-struct outline_memo {
-    host_memo memo;
-    host_record record;
-    outline_memo(std::uint32_t type, std::size_t counts_at, const Archi_polygon& p) {
-        record.set(api::rec::header::Type, type);
-        EXPECT_TRUE(write_polygon_record(p, api::at(record.data(), counts_at), memo.data(), false, false));
-    }
-    ~outline_memo() { dispose_memo(memo); }
-};
-
-struct trip_case {
-    const char* what;
-    std::uint32_t type;
-    std::function<Archi_element*(Archi_drawing&)> make;  // a new wrapper with its variable data
-    double size_a;
-    const char* type_name;
-};
-
-const trip_case trip_cases[] = {
-    {"slab with a hole", 8, [](Archi_drawing&) {
-         auto* s = new Archi_slab();
-         s->set_outline(slab_with_hole());
-         return static_cast<Archi_element*>(s);
-     }, 10.0, "Slab"},
-    {"roof", 9, [](Archi_drawing& d) {
-         outline_memo m(st::RoofType, st::roof::PolygonCounts, rectangle(0, -4, 10, 4));
-         return static_cast<Archi_element*>(new Archi_roof(m.record, m.memo, &d));
-     }, 10.0, "Roof"},
-    {"mesh", 10, [](Archi_drawing&) {
-         auto* m = new Archi_mesh();
-         m->set_outline(rectangle(0, 0, 7, 3));
-         return static_cast<Archi_element*>(m);
-     }, 7.0, "Mesh"},
-    {"column", 2, [](Archi_drawing&) {
-         auto* c = new Archi_column();
-         c->record_block().set<double>(st::column::SizeA, 0.45);
-         return static_cast<Archi_element*>(c);
-     }, 0.45, "Column"},
-    {"beam", 3, [](Archi_drawing&) {
-         auto* b = new Archi_beam();
-         b->record_block().set<double>(st::beam::End, 4.0);
-         return static_cast<Archi_element*>(b);
-     }, 4.0, ""},
-};
-
-TEST_F(Structural, EachTypeIsPlacedReadBackAndRefreshedWithWhatAnotherWrapperStored) {
-    for (const trip_case& c : trip_cases) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<Archi_element> e(c.make(plan()));
-        e->set_name("Level 2 deck");
-        ASSERT_TRUE(e->replace(&plan()));
-        ASSERT_TRUE(e->is_placed());
-        ASSERT_EQ(count_of_type(std::int32_t(c.type)), 1u);
-        EXPECT_EQ(in_host(e->guid())->type, std::int32_t(c.type));
-
-        auto read = from_plan(e->guid());
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(read->type_id(), c.type);
-        EXPECT_EQ(read->type_name(), c.type_name);
-        EXPECT_EQ(read->name(), "Level 2 deck");
-        double a = 0;
-        ASSERT_TRUE(read->size_a(a));
-        EXPECT_DOUBLE_EQ(a, c.size_a);
-        EXPECT_EQ(part_bytes(*read), part_bytes(*e)) << "the record part comes back as stored";
-
-        read->set_name("Renamed");
-        read->set_pen(test_attribute(attribute_type::pen, 6));
-        ASSERT_TRUE(read->store());
-        ASSERT_TRUE(e->refresh());
-        EXPECT_FALSE(e->is_changed());
-        EXPECT_EQ(e->name(), "Renamed");
-        EXPECT_TRUE(e->uses_pen(test_attribute(attribute_type::pen, 6)));
-        EXPECT_FALSE(dynamic_cast<Archi_memo&>(*e).is_loaded()) << "memo parts read again on next use";
-        ASSERT_TRUE(e->size_a(a));
-        EXPECT_DOUBLE_EQ(a, c.size_a);
-
-        ASSERT_TRUE(e->remove());
-        EXPECT_FALSE(e->refresh()) << "no longer in the project";
-    }
-}
 
 TEST_F(Structural, ASlabKeepsItsHoleThroughTheHost) {
     Archi_slab s;

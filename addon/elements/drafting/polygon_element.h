@@ -31,6 +31,9 @@ public:
     }
 
 protected:
+    // A refresh marks the outline for reading again: one kept from before would be written
+    // back by the next store over the outline another writer stored.
+    void after_refresh() override { this->set_loaded(false); }
     void* counts() { return api::at(this->record_.data(), CountsAt); }
 };
 
