@@ -289,7 +289,7 @@ Archi_element* Archi_window::create_from_element(const host_record& record, Arch
 
 std::unique_ptr<Archi_lib_part> Archi_window::create_default_for_part(const void* part_record, std::uint32_t variation) {
     host_record record;
-    if (!default_part_record(element_type::window, variation, part_record, op::LibraryIndex, record)) return nullptr;
+    if (!default_record_for_part(element_type::window, part_record, variation, op::LibraryIndex, record)) return nullptr;
     return std::make_unique<Archi_window>(record, nullptr, nullptr);
 }
 
@@ -308,7 +308,7 @@ Archi_element* Archi_door::create_from_element(const host_record& record, Archi_
 
 std::unique_ptr<Archi_lib_part> Archi_door::create_default_for_part(const void* part_record, std::uint32_t variation) {
     host_record record;
-    if (!default_part_record(element_type::door, variation, part_record, op::LibraryIndex, record)) return nullptr;
+    if (!default_record_for_part(element_type::door, part_record, variation, op::LibraryIndex, record)) return nullptr;
     return std::make_unique<Archi_door>(record, nullptr, nullptr);
 }
 

@@ -2,7 +2,6 @@
 #include "library/lamp.h"
 
 #include "api/library_records.h"
-#include "library/part_writes.h"
 
 namespace Archi_frame {
 
@@ -19,8 +18,8 @@ Archi_element* Archi_lamp::create_from_element(const host_record& record, Archi_
 
 std::unique_ptr<Archi_lib_part> Archi_lamp::create_default_for_part(const void* part_record, std::uint32_t variation) {
     host_record record;
-    if (!default_part_record(api::rec::library::LampType, variation, part_record, api::rec::element::ObjectLibraryIndex,
-                             record))
+    if (!default_record_for_part(api::rec::library::LampType, part_record, variation,
+                                 api::rec::element::ObjectLibraryIndex, record))
         return nullptr;
     return std::make_unique<Archi_lamp>(record, nullptr, nullptr);
 }

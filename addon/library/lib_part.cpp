@@ -66,19 +66,26 @@ std::array<kind_of_id, 4> classification_order() {
 
 }  // namespace
 
-bool default_record_for_part(std::uint32_t type, const void* record1344, std::uint32_t variation,
-                             std::size_t index_offset, host_record& record, host_memo& memo) {
+bool read_element_defaults(std::uint32_t type, std::uint32_t variation, host_record& record, host_memo& memo) {
     namespace hd = api::rec::header;
     record = host_record{};
     memo = host_memo{};
     record.set(hd::Type, type);
     record.set(hd::Variation, variation);
-    if (host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, record.data(), memo.data()) !=
-        api::err::NoError) {
-        dispose_memo(memo);
-        return false;
-    }
-    record.set(hd::HasMemo, std::uint8_t(1));
+    if (host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, record.data(), memo.data()) ==
+        api::err::NoError)
+        return true;
+    dispose_memo(memo);
+    return false;
+}
+
+bool default_record_for_part(std::uint32_t type, const void* record1344, std::uint32_t variation,
+                             std::size_t index_offset, host_record& record) {
+    host_memo memo;
+    const bool read = read_element_defaults(type, variation, record, memo);
+    dispose_memo(memo);
+    if (!read) return false;
+    record.set(api::rec::header::HasMemo, std::uint8_t(1));
     if (index_offset != 0) record.set(index_offset, api::get<std::uint32_t>(record1344, lp::Index));
     return true;
 }

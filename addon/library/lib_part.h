@@ -43,12 +43,18 @@ using lib_part_creator_map = std::map<std::uint32_t, lib_part_creator>;
 // factory calls it once, while its map is empty. A kind without an entry makes nothing.
 void fill_lib_part_creators(lib_part_creator_map& map);
 
-// What every kind's creator starts from: a zeroed record of `type` and `variation` filled
-// with the host's default settings and memo, its has-memo flag set and, unless
-// `index_offset` is 0, the part record's library index at that offset of the record; false
-// (the memo freed) when the host gives no defaults. The memo is the caller's to free.
+// The host's default settings of element `type` and `variation`: a zeroed record and memo
+// filled by the host; false (the memo freed) when it gives none. The memo is the caller's
+// to free.
+bool read_element_defaults(std::uint32_t type, std::uint32_t variation, host_record& record, host_memo& memo);
+
+// What every kind's creator starts from: the defaults of `type` and `variation` with the
+// has-memo flag set and, unless `index_offset` is 0, the part record's library index at
+// that offset of the record; false when the host gives no defaults. The default memo is
+// freed: its parameters are another part's, so a new wrapper loads its own part's
+// defaults on first use.
 bool default_record_for_part(std::uint32_t type, const void* record1344, std::uint32_t variation,
-                             std::size_t index_offset, host_record& record, host_memo& memo);
+                             std::size_t index_offset, host_record& record);
 
 class Archi_lib_part : public Archi_element, public Archi_parameter_memo, public Archi_gable_memo {
 public:

@@ -73,19 +73,11 @@ Archi_element* Archi_object::create_from_element(const host_record& record, Arch
     return new Archi_object(record, drawing, pick);
 }
 
-bool Archi_object::default_record_for_part(std::uint32_t type, const void* record1344, std::uint32_t variation,
-                                           host_record& record, host_memo& memo) {
-    return Archi_frame::default_record_for_part(type, record1344, variation, el::ObjectLibraryIndex, record, memo);
-}
-
 std::unique_ptr<Archi_lib_part> Archi_object::create_default_for_part(const void* record1344,
                                                                       std::uint32_t variation) {
     host_record record;
-    host_memo memo;
-    if (!default_record_for_part(element_type::object, record1344, variation, record, memo)) return nullptr;
-    // The default memo's parameters are another part's: the first parameter access loads
-    // this part's own defaults instead.
-    dispose_memo(memo);
+    if (!default_record_for_part(element_type::object, record1344, variation, el::ObjectLibraryIndex, record))
+        return nullptr;
     auto object = std::make_unique<Archi_object>(record, nullptr, nullptr);
     object->set_angle(0.0);
     object->set_mirrored(false);

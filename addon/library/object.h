@@ -180,11 +180,6 @@ public:
 
 protected:
     object_record& record_block() { return record_; }
-    // A zeroed record of `type` and `variation` filled with the host's default settings
-    // and memo for the part (has-memo flag set, library index from the part record);
-    // false when the host gives none. The memo is the caller's to free.
-    static bool default_record_for_part(std::uint32_t type, const void* record1344, std::uint32_t variation,
-                                        host_record& record, host_memo& memo);
 
 private:
     using block_write = std::function<bool(host_record& record, host_memo* memo)>;

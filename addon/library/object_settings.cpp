@@ -37,20 +37,6 @@ constexpr std::int16_t hidden_layer = ah::LayerHidden;
 constexpr std::int16_t locked_layer = ah::LayerLocked;
 constexpr std::int16_t outside_workspace = ah::LayerOutOfWorkspace;
 
-// The host's default object settings of a variation; false, with nothing to free, when
-// the host gives none.
-bool read_defaults(host_record& record, host_memo& memo, std::uint32_t variation) {
-    record = host_record{};
-    memo = host_memo{};
-    record.set(hd::Type, element_type::object);
-    record.set(hd::Variation, variation);
-    if (host::call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, record.data(), memo.data()) ==
-        api::err::NoError)
-        return true;
-    dispose_memo(memo);
-    return false;
-}
-
 void dispose_parameters(settings_block& block) {
     GSHandle params = block.get<GSHandle>(os::Parameters);
     if (params) host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
@@ -117,7 +103,7 @@ GSErrCode run_settings_dialog(settings_block& block, bool check_layer) {
 
 // ---- default settings ----
 
-object_defaults_saver::object_defaults_saver() { saved_ = read_defaults(record_, memo_, 0); }
+object_defaults_saver::object_defaults_saver() { saved_ = read_element_defaults(element_type::object, 0, record_, memo_); }
 
 object_defaults_saver::~object_defaults_saver() {
     if (saved_) {
@@ -158,7 +144,7 @@ bool Archi_object::save_as_part_defaults(bool and_object_defaults) {
 std::unique_ptr<Archi_object> Archi_object::create_from_defaults(std::uint32_t variation) {
     host_record record;
     host_memo memo;
-    if (!read_defaults(record, memo, variation)) return nullptr;
+    if (!read_element_defaults(element_type::object, variation, record, memo)) return nullptr;
     record.set(hd::HasMemo, std::uint8_t(1));
     // Without parameters in the defaults, the first access loads the part's own.
     auto object = memo.get<GSHandle>(api::rec::memo::Params) != nullptr

@@ -12,12 +12,6 @@ namespace Archi_frame {
 
 // One write of the record block; the block takes back what the host answered, whatever
 // the outcome. False, with the project untouched, when no memo can be had.
-// The record of a new, unplaced library-part element (window, door, zone, lamp) for a
-// library part: the host's default settings of the type with the has-memo flag and the
-// part's library index set at `index_offset`; false when the host gives no defaults.
-bool default_part_record(std::uint32_t type, std::uint32_t variation, const void* part_record, std::size_t index_offset,
-                         host_record& out);
-
 template <std::size_t N>
 bool write_part(Archi_lib_part& e, api::Record<N>& part, bool as_replace, const host_record* template_record,
                 host_memo* memo, Archi_drawing* drawing) {

@@ -39,7 +39,8 @@ Archi_element* Archi_zone::create_from_element(const host_record& record, Archi_
 
 std::unique_ptr<Archi_lib_part> Archi_zone::create_default_for_part(const void* part_record, std::uint32_t variation) {
     host_record record;
-    if (!default_part_record(api::rec::library::ZoneType, variation, part_record, zr::LibraryIndex, record)) return nullptr;
+    if (!default_record_for_part(api::rec::library::ZoneType, part_record, variation, zr::LibraryIndex, record))
+        return nullptr;
     return std::make_unique<Archi_zone>(record, nullptr, nullptr);
 }
 

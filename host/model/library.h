@@ -76,6 +76,13 @@ struct LibraryPart {
 
     // Index of the parameter named `name` (GDL names compare without case), or -1.
     int find_parameter(const std::string& name) const;
+    // A placed object's sizes from its record's x and y ratios: a fixed-size part takes the
+    // ratios as its sizes, any other part scales its default A and B by them.
+    double size_a(double x_ratio) const { return fixed_size ? x_ratio : x_ratio * a; }
+    double size_b(double y_ratio) const { return fixed_size ? y_ratio : y_ratio * b; }
+    // The ratios that give a placed object the part's default sizes.
+    double ratio_a() const { return fixed_size ? a : 1.0; }
+    double ratio_b() const { return fixed_size ? b : 1.0; }
     bool operator==(const LibraryPart&) const = default;
 };
 

@@ -401,8 +401,8 @@ void read_objects(Reader& r, const json& objects) {
         o.set_field<double>(el::ObjectAngle, finite(obj, ptr, "angle", 0));
         o.set_field<double>(el::ObjectLevel, finite(obj, ptr, "level", 0));
         const LibraryPart* p = r.m.part(part);
-        o.set_field<double>(el::ObjectXRatio, jr::optional(obj, "x_ratio") ? positive(obj, ptr, "x_ratio") : p->a);
-        o.set_field<double>(el::ObjectYRatio, jr::optional(obj, "y_ratio") ? positive(obj, ptr, "y_ratio") : p->b);
+        o.set_field<double>(el::ObjectXRatio, jr::optional(obj, "x_ratio") ? positive(obj, ptr, "x_ratio") : p->ratio_a());
+        o.set_field<double>(el::ObjectYRatio, jr::optional(obj, "y_ratio") ? positive(obj, ptr, "y_ratio") : p->ratio_b());
         o.set_field<std::uint8_t>(el::ObjectMirrored, jr::bool_or(obj, ptr, "mirrored", false));
         write_name(o, el::ObjectName, obj, ptr);
         read_part_parameters(r, obj, ptr, o, p);

@@ -93,8 +93,8 @@ api::GSErrCode object_settings_dialog(HostState& d, void* block) {
     if (defaults.field<std::uint32_t>(el::ObjectLibraryIndex) != index) {
         // Another part: its own sizes and parameters.
         chosen.set_field<std::uint32_t>(el::ObjectLibraryIndex, index);
-        chosen.set_field<double>(el::ObjectXRatio, part->a);
-        chosen.set_field<double>(el::ObjectYRatio, part->b);
+        chosen.set_field<double>(el::ObjectXRatio, part->ratio_a());
+        chosen.set_field<double>(el::ObjectYRatio, part->ratio_b());
         chosen.parameters = part->parameters;
     }
     const std::uint32_t variation = api::get<std::uint32_t>(block, lh::Variation);

@@ -81,7 +81,7 @@ TEST(ProjectFileElements, WallsOpeningsAndObjectsBecomeTheRecordsTheHostHandsOut
     EXPECT_EQ(polygon.field<std::int32_t>(el::WallPolygonCounts + 4), 1);
 
     const host::Element& box = *m.elements.at(host::kObjectType, 1);
-    EXPECT_EQ(box.field<double>(el::ObjectXRatio), 0.5);  // the part's default size
+    EXPECT_EQ(box.field<double>(el::ObjectXRatio), 1.0);  // the part's default size A
     EXPECT_EQ(box.field<std::uint32_t>(el::ObjectLibraryIndex), 3u);
 }
 

@@ -21,7 +21,7 @@ namespace dp = api::rec::drafting::dimension_point;
 // Objects 1 to 6 of the project, in order.
 const char* hotspot_project = R"({
   "stavework_project": 1,
-  "library": [{"name": "Stud", "a": 1.0, "b": 0.1}],
+  "library": [{"name": "Stud", "a": 1.0, "b": 0.1, "fixed_size": true}],
   "objects": [
     {"guid": "{00000000-0000-4000-8000-0000000000A1}", "part": "Stud", "position": [1, 2], "x_ratio": 2, "y_ratio": 1},
     {"guid": "{00000000-0000-4000-8000-0000000000A2}", "part": "Stud", "position": [0, 0], "angle": 1.5707963267948966, "x_ratio": 2, "y_ratio": 1},
@@ -198,6 +198,67 @@ TEST_F(Object_hotspots, AnObjectThatIsNotPlacedHasNoHotspots) {
     object->hotspot_bounds(box, 4);
     EXPECT_TRUE(box.bottom_left() == Archi_point() && box.top_right() == Archi_point());
 }
+
+// The add-on's end point and sizes and the host's hotspot box read the record's ratios
+// alike: a fixed-size part takes the x ratio as its width, a sized part scales its A (and
+// its B across) by the ratios. A frame placed with the x ratio a wall's length is that long.
+const char* ratio_project = R"({
+  "stavework_project": 1,
+  "library": [{"name": "Plate", "a": 3.0, "b": 0.2, "fixed_size": true}, {"name": "Box", "a": 0.5, "b": 0.25}],
+  "objects": [
+    {"guid": "{00000000-0000-4000-8000-0000000000B1}", "part": "Plate", "position": [1, 2], "angle": 0.3, "x_ratio": 4.5, "y_ratio": 0.3},
+    {"guid": "{00000000-0000-4000-8000-0000000000B2}", "part": "Box", "position": [1, 2], "angle": 0.3, "x_ratio": 4.5, "y_ratio": 2},
+    {"guid": "{00000000-0000-4000-8000-0000000000B3}", "part": "Box", "position": [1, 2], "angle": 2.0, "x_ratio": 3, "y_ratio": 2, "mirrored": true},
+    {"guid": "{00000000-0000-4000-8000-0000000000B4}", "part": "Box", "position": [0, 0]}
+  ]
+})";
+
+struct ratio_case {
+    const char* what;
+    char object;
+    double width, depth;  // along the object's x axis and across it
+    bool sized;           // the sizes (A and B always scaled by the ratios) are the box's
+};
+void PrintTo(const ratio_case& c, std::ostream* os) { *os << c.what; }
+
+class Object_ratios : public Object_project_host, public ::testing::WithParamInterface<ratio_case> {
+protected:
+    void SetUp() override {
+        Object_project_host::SetUp();
+        open_objects(ratio_project);
+    }
+};
+
+TEST_P(Object_ratios, EndPointAndHotspotsAgree) {
+    const ratio_case& c = GetParam();
+    auto object = placed(std::string("{00000000-0000-4000-8000-0000000000B") + c.object + "}");
+    ASSERT_TRUE(object);
+    EXPECT_NEAR(object->width(), c.width, 1e-12);
+    const Archi_point start = object->position(), end = object->end_point();
+    EXPECT_NEAR(start.distance_2d(end), c.width, 1e-12);
+    Archi_dimension_point first, second, fourth;
+    ASSERT_TRUE(object->hotspot_point(1, first));
+    ASSERT_TRUE(object->hotspot_point(2, second));
+    ASSERT_TRUE(object->hotspot_point(4, fourth));
+    EXPECT_NEAR(first.coordinate_value().distance_2d(start), 0.0, 1e-12);
+    EXPECT_NEAR(second.coordinate_value().x(), end.x(), 1e-12);
+    EXPECT_NEAR(second.coordinate_value().y(), end.y(), 1e-12);
+    EXPECT_NEAR(fourth.coordinate_value().distance_2d(start), c.depth, 1e-12);
+    if (!c.sized) return;
+    double a = 0, b = 0;
+    ASSERT_TRUE(object->size_a(a) && object->size_b(b));
+    EXPECT_NEAR(a, c.width, 1e-12);
+    EXPECT_NEAR(b, c.depth, 1e-12);
+}
+
+const ratio_case ratio_cases[] = {
+    {"fixed_size_takes_the_ratios_as_sizes", '1', 4.5, 0.3, false},
+    {"sized_scales_its_defaults", '2', 4.5 * 0.5, 2 * 0.25, true},
+    {"sized_mirrored_and_turned", '3', 3 * 0.5, 2 * 0.25, true},
+    {"sized_without_ratios_has_its_default_sizes", '4', 0.5, 0.25, true},
+};
+INSTANTIATE_TEST_SUITE_P(Library, Object_ratios, ::testing::ValuesIn(ratio_cases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace library_test

@@ -10,31 +10,21 @@
 namespace Archi_frame {
 
 template <std::size_t N, std::size_t CountsAt>
-class Archi_polygon_element : public Archi_record_element<N>, public Archi_polygon_memo {
+class Archi_polygon_element : public Archi_memo_parts_element<N>, public Archi_polygon_memo {
 public:
-    using Archi_record_element<N>::Archi_record_element;
+    using Archi_memo_parts_element<N>::Archi_memo_parts_element;
     // The copy's polygon starts empty and not loaded: it reads the project's on first use.
     Archi_polygon_element(const Archi_polygon_element& other)
-        : Archi_memo(), Archi_record_element<N>(other), Archi_polygon_memo() {}
-
-    bool load_memo() override { return rules().load(); }
-    bool reload_memo() override { return rules().reload(); }
-    bool read_memo_from_host() override { return rules().read_from_host(); }
-    bool write_memo_to_host(host_memo& memo) override {
-        if (!load_memo()) return false;
-        memo = host_memo{};
-        return Archi_polygon_memo::write_memo(counts(), memo, false, false);
-    }
-    memo_rules rules() {
-        return {*this, *this, [this] { return has_polygon(); },
-                [this](host_memo& m) { return Archi_polygon_memo::read_memo(counts(), m); }};
-    }
+        : Archi_memo(), Archi_memo_parts_element<N>(other), Archi_polygon_memo() {}
 
 protected:
     // A refresh marks the outline for reading again: one kept from before would be written
     // back by the next store over the outline another writer stored.
     void after_refresh() override { this->set_loaded(false); }
     void* counts() { return api::at(this->record_.data(), CountsAt); }
+    bool parts_hold() const override { return has_polygon(); }
+    bool parts_read(host_memo& memo) override { return Archi_polygon_memo::read_memo(counts(), memo); }
+    bool parts_write(host_memo& memo) override { return Archi_polygon_memo::write_memo(counts(), memo, false, false); }
 };
 
 }  // namespace Archi_frame

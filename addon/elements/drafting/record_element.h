@@ -151,4 +151,32 @@ private:
     }
 };
 
+// A wrapper whose memo parts follow the family's memo rules. The parts say whether an
+// unplaced element's parts count as loaded, and exchange with a host memo (read from the
+// project's; written into a zeroed one).
+template <std::size_t N>
+class Archi_memo_parts_element : public Archi_record_element<N>, public virtual Archi_memo {
+public:
+    using Archi_record_element<N>::Archi_record_element;
+
+    bool load_memo() override { return rules().load(); }
+    bool reload_memo() override { return rules().reload(); }
+    bool read_memo_from_host() override { return rules().read_from_host(); }
+    bool write_memo_to_host(host_memo& memo) override {
+        if (!load_memo()) return false;
+        memo = host_memo{};
+        return parts_write(memo);
+    }
+
+protected:
+    virtual bool parts_hold() const = 0;
+    virtual bool parts_read(host_memo& memo) = 0;
+    virtual bool parts_write(host_memo& memo) = 0;
+
+private:
+    memo_rules rules() {
+        return {*this, *this, [this] { return parts_hold(); }, [this](host_memo& m) { return parts_read(m); }};
+    }
+};
+
 }  // namespace Archi_frame

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "elements/drafting/record_element.h"
-#include "elements/memo.h"
 #include "elements/polygon_memo.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
@@ -36,8 +35,8 @@ std::string fill_or_composite_name(std::int16_t v);
 Archi_point direction_normal(bool own, double x, double y);
 
 template <std::size_t N>
-class Archi_structural_element : public Archi_record_element<N>, public virtual Archi_memo {
-    using base = Archi_record_element<N>;
+class Archi_structural_element : public Archi_memo_parts_element<N> {
+    using base = Archi_memo_parts_element<N>;
 
 public:
     Archi_structural_element(std::uint32_t type, const structural_fields& f) : base(type), fields_(&f) {}
@@ -73,32 +72,14 @@ public:
     void set_fill(const Archi_attribute& a) override { set(fields_->fills, a); }
     void set_composite(const Archi_attribute& a) override { set(fields_->composites, a); }
 
-    bool load_memo() override { return rules().load(); }
-    bool reload_memo() override { return rules().reload(); }
-    bool read_memo_from_host() override { return rules().read_from_host(); }
-    bool write_memo_to_host(host_memo& memo) override {
-        if (!load_memo()) return false;
-        memo = host_memo{};
-        return parts_write(memo);
-    }
-
 protected:
-    // The memo parts: whether an unplaced element's parts count as loaded, and their
-    // exchange with a host memo (read from the project's; written into a zeroed one).
-    virtual bool parts_hold() const = 0;
-    virtual bool parts_read(host_memo& memo) = 0;
-    virtual bool parts_write(host_memo& memo) = 0;
-
     bool has_memo_parts() const override { return true; }
-    bool write_own_memo(host_memo& memo) override { return write_memo_to_host(memo); }
+    bool write_own_memo(host_memo& memo) override { return this->write_memo_to_host(memo); }
     // The record now is the project's; memo parts kept from before would be written back
     // over the project's by the next store, so they are read again on their next use.
     void after_refresh() override { this->set_loaded(false); }
 
 private:
-    memo_rules rules() {
-        return {*this, *this, [this] { return parts_hold(); }, [this](host_memo& m) { return parts_read(m); }};
-    }
     bool uses(std::span<const std::size_t> f, const Archi_attribute& a) const {
         return any_of_fields(this->record_.data(), f, a);
     }
