@@ -74,25 +74,31 @@ BPolygon to_boost(const std::vector<XY>& v) {
 // Subtraction is a minus b, ReverseSubtraction b minus a.
 enum Op { Union, Intersection, Subtraction, ReverseSubtraction };
 
+// One boolean through the kernel's polygons.
+void run_bridge(const Archi_polygon& pa, const Archi_polygon& pb, Op op, Archi_poly_collection& out,
+                Archi_polygon& united) {
+    switch (op) {
+        case Union:
+            benchmark::DoNotOptimize(pa.unite(pb, united));
+            break;
+        case Intersection:
+            benchmark::DoNotOptimize(pa.intersect(pb, out));
+            break;
+        case Subtraction:
+            benchmark::DoNotOptimize(pa.subtract(pb, out));
+            break;
+        case ReverseSubtraction:
+            benchmark::DoNotOptimize(pb.subtract(pa, out));
+            break;
+    }
+}
+
 void bridge(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
     const Archi_polygon pa = to_archi(a), pb = to_archi(b);
     Archi_poly_collection out;
     Archi_polygon united;
     for (auto _ : state) {
-        switch (op) {
-            case Union:
-                benchmark::DoNotOptimize(pa.unite(pb, united));
-                break;
-            case Intersection:
-                benchmark::DoNotOptimize(pa.intersect(pb, out));
-                break;
-            case Subtraction:
-                benchmark::DoNotOptimize(pa.subtract(pb, out));
-                break;
-            case ReverseSubtraction:
-                benchmark::DoNotOptimize(pb.subtract(pa, out));
-                break;
-        }
+        run_bridge(pa, pb, op, out, united);
     }
 }
 
@@ -115,20 +121,7 @@ void bridge_unseen(benchmark::State& state, const std::vector<XY>& a, const std:
         const Archi_polygon& pa = as[k % as.size()];
         const Archi_polygon& pb = bs[k % bs.size()];
         ++k;
-        switch (op) {
-            case Union:
-                benchmark::DoNotOptimize(pa.unite(pb, united));
-                break;
-            case Intersection:
-                benchmark::DoNotOptimize(pa.intersect(pb, out));
-                break;
-            case Subtraction:
-                benchmark::DoNotOptimize(pa.subtract(pb, out));
-                break;
-            case ReverseSubtraction:
-                benchmark::DoNotOptimize(pb.subtract(pa, out));
-                break;
-        }
+        run_bridge(pa, pb, op, out, united);
     }
 }
 
