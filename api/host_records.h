@@ -76,6 +76,21 @@ constexpr std::size_t Guid = 24;      // 16-byte GUID inside the header
 constexpr std::size_t Extra = 112;    // 64-bit word after the header
 }  // namespace element_notify
 
+// A wall's connections (slot 150): four lists, each a count and a handle of items.
+// List 0: walls meeting this wall's start (item flag: the partner meets with its start);
+// list 1: walls meeting its end (same flag); list 2: walls whose side this wall's end
+// abuts (flag: it is this wall's start that abuts); list 3: walls whose end abuts this
+// wall's side (flag: it is the partner's start that abuts).
+namespace wall_relations {
+constexpr std::size_t Size = 64;
+constexpr std::size_t ListSize = 16;  // per list: i32 count @0, handle @8
+constexpr std::size_t Count = 0;
+constexpr std::size_t Items = 8;
+constexpr std::size_t ItemSize = 24;  // 16-byte GUID, flag byte @16, padding
+constexpr std::size_t ItemGuid = 0;
+constexpr std::size_t ItemFlag = 16;
+}  // namespace wall_relations
+
 // Element header: the first 104 bytes of every element record (and of the notification).
 namespace header {
 constexpr std::size_t Size = 104;       // rec::ElementHeader

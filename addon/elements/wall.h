@@ -110,6 +110,8 @@ public:
     void set_name_field(const std::string& name) { record_.set_name_field(name); }
 
     // Copies.
+    // An in-memory copy of the same kind (memo parts new and not loaded); the caller owns it.
+    std::unique_ptr<Archi_wall> copy() const { return std::unique_ptr<Archi_wall>(clone_wall()); }
     // A copy of the wall placed in the project, with copies of its openings when asked;
     // the caller owns it; null on failure.
     Archi_wall* duplicate(bool with_openings);

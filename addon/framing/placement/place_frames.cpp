@@ -10,9 +10,9 @@ bool place_frames::menu_command(Archi_event& event) { return is_addon_menu(event
 
 bool place_frames::project_event(Archi_event& event) {
     if (event.code() == api::project_event::Open)
-        remembered_event_ = event.code();
+        open_pending_ = true;
     else if (event.code() == api::project_event::ModelReady)
-        remembered_event_ = 0;
+        open_pending_ = false;
     return false;
 }
 

@@ -1,27 +1,95 @@
 // The task registered first and therefore asked last: it claims every item of the add-on's
 // menu, so that no unclaimed item runs further, and runs "Place Frames", "Update Frames",
 // the junction flips ("Flip Junction", "Corner to Mitre") and "Flip Frame Orientation".
-// It watches project events (an opened project is followed by the window change) and the
-// notifications about walls and their frames. The commands come with frame placement;
-// until then a claimed item shows nothing and changes nothing.
+// Between commands it keeps frames in step with their walls: after a project is opened it
+// asks to hear of every wall's changes; a changed framed wall marks its frame out of date,
+// a deleted one takes its frame and marker with it and its neighbours' frames are
+// rewritten; a deleted frame or marker takes the marker's detail drawing.
+//
+// The implementation is spread by concern: the run (place_frames.cpp), the junction
+// linking (junction_linking.cpp), the editing commands (frame_editing.cpp) and the
+// notifications (wall_notifications.cpp).
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/task.h"
+#include "elements/element_links.h"
+#include "framing/placement/wall_frame_record.h"
+#include "platform/gsroot/Guid.hpp"
+
+namespace Archi_frame {
+class Archi_detail;
+class Archi_element;
+class Archi_object;
+class Archi_progress;
+class Archi_wall;
+}  // namespace Archi_frame
 
 class place_frames : public Archi_frame::Archi_task {
 public:
     place_frames() = default;
+    ~place_frames() override = default;
 
     std::string name() const override { return "Place Frames"; }
     bool menu_command(Archi_frame::Archi_event& event) override;
     bool project_event(Archi_frame::Archi_event& event) override;
     bool element_event(Archi_frame::Archi_event& event) override;
 
-    // 4 between a project's opening and the window change that follows it, else 0.
-    std::uint32_t remembered_event() const { return remembered_event_; }
+    // ---- the run ----
+    void place_or_update_frames();
+    std::uint32_t collect_walls_to_frame(Archi_frame::Archi_progress& progress);
+    std::uint32_t collect_frames_to_update(Archi_frame::Archi_progress& progress);
+    void selected_wall_guids(std::set<std::string>& out);
+    void selected_frame_objects(std::vector<std::unique_ptr<Archi_frame::Archi_object>>& out);
+    std::uint32_t frame_layer_index();
+    std::int16_t ask_existing_frames();
+    bool place_record(wall_frame_record& record);
+    bool update_record(wall_frame_record& record);
+    // True when a part of that name is in the loaded libraries; else the "Loaded Libraries"
+    // warning and false.
+    bool check_library_part(const std::string& part_name);
+
+    // ---- junction linking ----
+    void link_frame_junctions(wall_frame_record& record);
+    std::set<wall_partner> junction_partners(const std::vector<Archi_frame::wall_connection>& list);
+    std::set<wall_partner> junction_partners_loading(const std::vector<Archi_frame::wall_connection>& list);
+    void link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners);
+    bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
+    bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    void assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees);
+
+    // ---- editing commands ----
+    void edit_frame_corner(bool mitre);
+    void flip_frame_orientation();
+    static std::unique_ptr<Archi_frame::Archi_wall> wall_of_frame(const Archi_frame::Archi_element& element);
+    static std::unique_ptr<Archi_frame::Archi_detail> marker_of_frame(const Archi_frame::Archi_element& element);
+
+    // ---- notifications ----
+    void resync_wall(Archi_frame::Archi_wall* wall, Archi_frame::Archi_wall* former, std::int32_t code);
+    void wall_deleted(Archi_frame::Archi_wall& former);
+    std::set<wall_partner> framed_neighbours(const API_Guid& wall);
+    bool unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner);
+    void rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners);
+    void delete_frame_marker(const Archi_frame::Archi_object* object);
+    void delete_marker_drawing(const Archi_frame::Archi_detail* detail);
+    void delete_detail_database(std::uint32_t index);
+    static bool wall_is_framed(const Archi_frame::Archi_element& element);
+
+    // ---- state ----
+    frame_record_map& records() { return records_; }
+    bool open_pending() const { return open_pending_; }
+    bool rebuild_junctions = false;
+    bool flip_junction = false;
+    bool mitre_junction = false;
+    bool redraw_pending = false;
+    // -1 not asked yet, 0 cancel, 1 leave existing frames, 2 update them, 3 replace them.
+    std::int16_t existing_frames_choice = -1;
 
 private:
-    std::uint32_t remembered_event_ = 0;
+    frame_record_map records_;
+    bool open_pending_ = false;
 };

@@ -1,6 +1,10 @@
-// Keeps placed frames' update flags in step: reacts to notifications about objects (new,
-// changed, edited). It handles no other event. The reaction comes with frame placement.
+// Keeps placed frames' update flags in step. A frame part's script raises "WF_UpdateAll"
+// above 1 while it rebuilds its members; when the host reports a frame object new, changed
+// or edited, this task sets the value back to 1. It answers false, so the other tasks hear
+// the same notification.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/task.h"
@@ -11,4 +15,15 @@ public:
 
     std::string name() const override { return "Update Frame"; }
     bool element_event(Archi_frame::Archi_event& event) override;
+
+    // header104: the element's head, given its database index on return.
+    void reset_update_flag(void* header104);
+    // The position of "WF_UpdateAll" in the part's parameter list, -1 when it has none (a
+    // parameter at position 0 is a parameter like any other); cached per library part and
+    // checked by name at the cached position, so a reloaded library cannot point it at
+    // another parameter.
+    std::int32_t update_flag_index(std::int32_t library_index);
+
+private:
+    std::map<std::int32_t, std::int32_t> cache_;  // library index -> parameter position
 };

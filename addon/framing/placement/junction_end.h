@@ -1,0 +1,118 @@
+// How one frame meets another wall: at one of its ends (the start and end junctions of a
+// wall's record) or along its length (a middle junction, where another wall's end abuts
+// it). A junction end holds the partner wall's GUID text, a copy of the partner's frame
+// object (for its composite and skins), the junction point, angle, partner thickness and
+// the two junction kinds. The kinds:
+//   0/0 not set; 1/(3|8) middle junction; 2/3 and 3/2 the two ends of a right-angle
+//   corner; (3|8)/1 this end abuts the partner's side; 4/0 free end; 7/7 in line;
+//   8/8 mitre or end-to-end at another angle.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/point.h"
+
+namespace Archi_frame {
+class Archi_object;
+}
+
+class wall_frame_record;
+
+namespace junction_kind {
+constexpr std::int32_t none = 0;
+constexpr std::int32_t middle = 1;
+constexpr std::int32_t corner_first = 2;   // the frame of a right-angle corner that runs through
+constexpr std::int32_t corner_second = 3;  // the frame that stops against it (also: end on a side at 90 degrees)
+constexpr std::int32_t free_end = 4;
+constexpr std::int32_t in_line = 7;
+constexpr std::int32_t mitre = 8;
+}  // namespace junction_kind
+
+// Whether an abutting end at this angle (radians, any sign and turn) is square to the side
+// it meets: the one rule, with a tolerance, that both the linking and the reading back of
+// stored junction rows use, so that a kind never changes on a round trip or from noise.
+bool junction_is_square(double angle_radians);
+
+class junction_end {
+public:
+    junction_end();
+    junction_end(const junction_end& other);
+    junction_end& operator=(const junction_end& other);
+    ~junction_end();
+
+    // Fills the end. A kind of 0 keeps the present kind; the second kind is stored when it
+    // is not 0, or when the kind (after that) is a free end. A partner frame is copied and
+    // its "compositeName", "compositeGUID" and "compositeFlipped" read.
+    void set(const std::string& partner_text, const Archi_frame::Archi_object* partner_frame, bool meeting_end,
+             const Archi_frame::Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
+             std::int32_t second_kind);
+    void set_kinds(std::int32_t kind, std::int32_t second_kind) {
+        kind_ = kind;
+        second_kind_ = second_kind;
+    }
+
+    // One middle-junction row r of the record's frame object; S the frame's start, C the
+    // centre of the centre-line arc (S for a straight wall); keep: write the extra values.
+    void write_row(Archi_frame::Archi_object& frame, const Archi_frame::Archi_point& start,
+                   const Archi_frame::Archi_point& centre, std::int32_t row, bool keep) const;
+    // End-junction row 0 (at_start) or 1.
+    void write_end_row(Archi_frame::Archi_object& frame, bool at_start) const;
+    double distance_along_frame(const Archi_frame::Archi_point& start, const Archi_frame::Archi_point& centre) const;
+    // Takes the extra values of this end's middle row in the frame; true when any was taken.
+    bool read_row_extras(Archi_frame::Archi_object& frame);
+    // 0 when the angle, in whole degrees without sign, modulo 180 is below 15, else the
+    // partner thickness / |sin(angle)|.
+    double skew_length() const;
+
+    const std::string& partner_text() const { return partner_text_; }
+    const Archi_frame::Archi_object* partner_frame() const { return partner_frame_.get(); }
+    const std::string& composite_name() const { return composite_name_; }
+    const std::string& composite_guid_text() const { return composite_guid_text_; }
+    const Archi_frame::Archi_point& point() const { return point_; }
+    double angle() const { return angle_; }
+    double partner_thickness() const { return partner_thickness_; }
+    std::int32_t kind() const { return kind_; }
+    std::int32_t second_kind() const { return second_kind_; }
+    bool partner_flipped() const { return partner_flipped_; }
+    bool meeting_end() const { return meeting_end_; }
+    const std::vector<std::int32_t>& extra_ints() const { return extra_ints_; }
+    const std::vector<double>& extra_lengths() const { return extra_lengths_; }
+    const std::vector<std::string>& extra_texts() const { return extra_texts_; }
+
+private:
+    std::unique_ptr<Archi_frame::Archi_object> partner_frame_;
+    std::string partner_text_;
+    std::string composite_name_;
+    std::string composite_guid_text_;
+    Archi_frame::Archi_point point_;
+    double angle_ = 0.0;
+    double partner_thickness_ = 0.0;
+    std::int32_t kind_ = 0;
+    std::int32_t second_kind_ = 0;
+    bool partner_flipped_ = false;
+    bool meeting_end_ = false;
+    std::vector<std::int32_t> extra_ints_;
+    std::vector<double> extra_lengths_;
+    std::vector<std::string> extra_texts_;
+};
+
+// A junction partner: a record of the command's record set (not owned), the end of it that
+// meets (true: its start) and whether the ordering skips the second-kind comparison.
+class wall_partner {
+public:
+    wall_partner(wall_frame_record* record, bool connection_flag, bool second_flag)
+        : record_(record), connection_flag_(connection_flag), second_flag_(second_flag) {}
+    wall_frame_record* record() const { return record_; }
+    bool connection_flag() const { return connection_flag_; }
+    bool second_flag() const { return second_flag_; }
+    // Ends with a kind first; then (unless this one's second flag) ends whose second kind is
+    // not 1; then selected records; then ascending wall GUID text.
+    bool operator<(const wall_partner& other) const;
+
+private:
+    wall_frame_record* record_;
+    bool connection_flag_;
+    bool second_flag_;
+};

@@ -1,0 +1,188 @@
+// One wall as the framing commands see it: its identity and wrapper, its composite, the
+// frame object placed for it, the junctions at its ends and along it, its windows and
+// doors, its centre line and its elevation outline. Most parts are fetched on first use
+// and kept for the record's life; a record never notices later changes in the host, so
+// every command works on fresh records.
+//
+// The implementation is spread by concern: the record itself (wall_frame_record.cpp), its
+// geometry (frame_geometry.cpp), its junction rows (junction_rows.cpp), the full write
+// (frame_write.cpp) and frame creation with the composite test (frame_creation.cpp).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framing/placement/frame_opening.h"
+#include "framing/placement/junction_end.h"
+#include "geometry/edge.h"
+#include "geometry/poly_collection.h"
+#include "platform/gsroot/Guid.hpp"
+
+namespace Archi_frame {
+class Archi_comp_wall;
+class Archi_detail;
+class Archi_object;
+class Archi_wall;
+}  // namespace Archi_frame
+
+class wall_frame_record {
+public:
+    // Nothing is fetched.
+    explicit wall_frame_record(const API_Guid& wall_guid);
+    // For a frame object handed over (owned): no wall; the composite identity from its
+    // "compositeName" and "compositeGUID".
+    explicit wall_frame_record(std::unique_ptr<Archi_frame::Archi_object> frame);
+    // From a wall wrapper handed over (owned, not null); the frame is not looked up.
+    explicit wall_frame_record(std::unique_ptr<Archi_frame::Archi_wall> wall);
+    // A deep copy; the outline is not copied.
+    wall_frame_record(const wall_frame_record& other);
+    wall_frame_record& operator=(const wall_frame_record& other);
+    ~wall_frame_record();
+
+    // Ascending by the wall GUID's text.
+    bool operator<(const wall_frame_record& other) const;
+
+    // ---- lazy loaders ----
+    void load_wall();
+    void find_frame();
+    // The first object linked to the wall that is a frame (its library part is the frame
+    // part); null when none. The caller owns it.
+    static std::unique_ptr<Archi_frame::Archi_object> frame_of_wall(const API_Guid& wall_guid);
+
+    // ---- accessors ----
+    API_Guid wall_guid() const { return wall_guid_; }
+    const std::string& guid_text() const { return guid_text_; }
+    bool has_frame();
+    // After the frame-creation step: the frame object, or null.
+    Archi_frame::Archi_object* frame_object();
+    // The frame object as held, without creating one.
+    Archi_frame::Archi_object* held_frame() const { return frame_.get(); }
+    Archi_frame::Archi_wall* wall();
+    bool composite_flipped();
+    std::string composite_name();
+    std::string composite_guid_text();
+    double wall_thickness();
+    std::string partner_text(bool side);
+    std::int32_t start_kind() const { return start_junction_.kind(); }
+    std::int32_t end_kind() const { return end_junction_.kind(); }
+    void set_start_junction(junction_end junction) { start_junction_ = junction; }
+    void set_end_junction(junction_end junction) { end_junction_ = junction; }
+    const junction_end& start_junction() const { return start_junction_; }
+    const junction_end& end_junction() const { return end_junction_; }
+    junction_end& junction_at_end(bool at_start) { return at_start ? start_junction_ : end_junction_; }
+    bool selected() const { return selected_; }
+    void set_selected(bool selected) { selected_ = selected; }
+    std::uint32_t layer() const { return layer_; }
+    void set_layer(std::uint32_t layer) { layer_ = layer; }
+    const std::vector<junction_end>& junctions() const { return junctions_; }
+    std::vector<frame_opening>& openings() { return openings_; }
+    Archi_frame::Archi_poly_collection& outline() { return outline_; }
+    // The wall's flip value: its reference-line location code is neither 0 nor 3.
+    bool flip_value();
+
+    // ---- middle junctions ----
+    // Not added when one with the same partner text and the same point (6 decimals) is there.
+    void add_junction(junction_end junction);
+    void remove_junction(std::string partner_text);
+    // The junction pass over the frame's stored rows; false without a frame.
+    bool sync_junctions();
+
+    // ---- geometry ----
+    Archi_frame::Archi_edge wall_centre_line();
+    Archi_frame::Archi_edge frame_edge();
+    // Counter-clockwise direction of the frame edge at its start, in (-2pi, 0].
+    double frame_angle();
+    // How far the frame starts before the wall's start.
+    double start_offset();
+    void build_wall_outline();
+    void collect_openings();
+    void collect_openings_of_wall(const API_Guid& wall_guid);
+    // The radius of the centre line: positive for a curved wall, 0 for a straight one.
+    double centre_line_radius();
+    // Frame start and length from the skew lengths of the end junctions.
+    void frame_extent(double& start, double& length);
+    void read_perimeter(Archi_frame::Archi_polygon& out);
+    void read_opening_rows();
+
+    // ---- junction rows ----
+    void write_junction_rows(bool keep);
+    bool read_junction_extras();
+    void read_junction_rows();
+    void read_end_junction(bool at_start, junction_end& out);
+    Archi_frame::Archi_point frame_end_point();
+    // The frame of the wall named by the GUID text, carrying this record's own flip value
+    // as its "compositeFlipped" in memory; null when none. The caller owns it.
+    std::unique_ptr<Archi_frame::Archi_object> partner_frame(const std::string& guid_text);
+
+    // ---- the full write's parts ----
+    void write_wall_polygon();
+    bool read_opening_extras();
+    void write_opening_rows(bool keep);
+
+    // ---- creation ----
+    void create_frame_object();
+    // False when no frame could be had, or when the host refused a store or the placement.
+    bool place_or_refresh();
+    // "frameOutOfDate" := true on the wall's frame, stored; false when a store failed.
+    bool mark_out_of_date();
+    // The first detail linked to the frame; null when none. The caller owns it.
+    std::unique_ptr<Archi_frame::Archi_detail> frame_marker();
+
+private:
+    friend bool write_frame_from_wall(wall_frame_record& record);
+    void load_composite(Archi_frame::Archi_wall& wall);
+
+    bool wall_loaded_ = false;
+    bool frame_looked_up_ = false;
+    std::uint32_t layer_ = 1;
+    API_Guid wall_guid_;
+    std::string guid_text_;  // the text of wall_guid_, kept for ordering
+    std::string composite_guid_;
+    std::string composite_name_;
+    std::unique_ptr<Archi_frame::Archi_wall> wall_;
+    Archi_frame::Archi_edge centre_line_;
+    bool composite_flipped_ = false;
+    bool centre_line_ready_ = false;
+    bool selected_ = false;
+    bool has_frame_ = false;
+    std::unique_ptr<Archi_frame::Archi_object> frame_;
+    junction_end start_junction_;
+    junction_end end_junction_;
+    Archi_frame::Archi_poly_collection outline_;
+    std::vector<junction_end> junctions_;
+    std::vector<frame_opening> openings_;
+};
+
+// The full write of a record's wall into its frame object, stored in the project. False,
+// with nothing written, without a frame object, and false when the host refused a store
+// or the move.
+bool write_frame_from_wall(wall_frame_record& record);
+
+// Whether the frame part frames this composite: its script leaves "doNotFrame" at 0.
+bool composite_is_framed(const Archi_frame::Archi_comp_wall& composite);
+
+// The records of one command, one per wall, ordered by wall GUID text, with a cursor.
+class frame_record_map {
+public:
+    // Adds a copy unless a record of the same wall is there; answers the stored record.
+    wall_frame_record* insert(const wall_frame_record& record);
+    wall_frame_record* find(const API_Guid& wall_guid);
+    void rewind();
+    wall_frame_record* next();
+    wall_frame_record* next_selected();
+    void clear();
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+
+private:
+    struct by_guid_text {
+        using is_transparent = void;
+        bool operator()(const std::unique_ptr<wall_frame_record>& a, const std::unique_ptr<wall_frame_record>& b) const {
+            return *a < *b;
+        }
+    };
+    std::set<std::unique_ptr<wall_frame_record>, by_guid_text> records_;
+    std::set<std::unique_ptr<wall_frame_record>, by_guid_text>::iterator cursor_ = records_.end();
+};
