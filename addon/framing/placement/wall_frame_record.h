@@ -50,6 +50,8 @@ public:
     // The first object linked to the wall that is a frame (its library part is the frame
     // part); null when none. The caller owns it.
     static std::unique_ptr<Archi_frame::Archi_object> frame_of_wall(const API_Guid& wall_guid);
+    // Whether the object is a frame: its library part derives from the frame subtype.
+    static bool is_frame(const Archi_frame::Archi_object& object);
 
     // ---- accessors ----
     API_Guid wall_guid() const { return wall_guid_; }
