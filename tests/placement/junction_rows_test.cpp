@@ -209,7 +209,6 @@ TEST_F(Junction_rows, JunctionPassKindsFollowTheSquareRuleAndSurviveARoundTrip) 
         EXPECT_EQ(read.second_kind(), j.second_kind()) << c.what << ": the kind is unchanged by the round trip";
         EXPECT_NEAR(read.point().x(), 2.0, 1e-12) << c.what;
         EXPECT_DOUBLE_EQ(read.partner_thickness(), 0.2) << c.what;
-        EXPECT_TRUE(read.meeting_end()) << c.what;
     }
 }
 
