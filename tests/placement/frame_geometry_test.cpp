@@ -63,17 +63,17 @@ TEST_F(Frame_geometry, FreeEndsKeepTheCentreLine) {
     record.set_start_junction(joined_at(Archi_point(-1, 0, 0), junction_kind::free_end));
     record.set_end_junction(joined_at(Archi_point(9, 0, 0), junction_kind::free_end));
     const Archi_edge centre = record.wall_centre_line();
-    EXPECT_EQ(centre.start_point(), Archi_point(0, -0.1, 0));
+    EXPECT_EQ(centre.start_point(), Archi_point(0, 0.1, 0));
     EXPECT_EQ(record.frame_edge(), centre);
 }
 
 TEST_F(Frame_geometry, JoinedEndsReachTheJunctionPoints) {
     wall_frame_record record(guid_of(wall_s));
-    record.set_start_junction(joined_at(Archi_point(-0.2, -0.1, 0), junction_kind::corner_first));
-    record.set_end_junction(joined_at(Archi_point(5.1, -0.1, 0), junction_kind::corner_second));
+    record.set_start_junction(joined_at(Archi_point(-0.2, 0.1, 0), junction_kind::corner_first));
+    record.set_end_junction(joined_at(Archi_point(5.1, 0.1, 0), junction_kind::corner_second));
     const Archi_edge edge = record.frame_edge();
-    EXPECT_EQ(edge.start_point(), Archi_point(-0.2, -0.1, 0));
-    EXPECT_EQ(edge.end_point(), Archi_point(5.1, -0.1, 0));
+    EXPECT_EQ(edge.start_point(), Archi_point(-0.2, 0.1, 0));
+    EXPECT_EQ(edge.end_point(), Archi_point(5.1, 0.1, 0));
     EXPECT_FALSE(edge.is_arc());
 }
 
@@ -143,6 +143,47 @@ TEST_F(Frame_geometry, OutlineOfAWallAboveTheGroundIsInFrameCoordinates) {
     EXPECT_NEAR(box.bottom_left().y(), 0.0, 1e-9) << "y counts from the wall's base";
     EXPECT_NEAR(box.extent(0), 4.0, 1e-9);
     EXPECT_NEAR(box.extent(1), 2.0, 1e-9);
+}
+
+struct create_count {
+    static inline api::HostFunction create = nullptr;
+    static inline int calls = 0;
+    static api::GSErrCode count(api::ModuleHandle h, void* record, const void* memo) {
+        ++calls;
+        return reinterpret_cast<api::fn::ElementCreate>(create)(h, record, memo);
+    }
+};
+
+TEST_F(Frame_geometry, ACurvedWallIsUnrolledFromItsBase) {
+    wall_frame_record record(guid_of(wall_k));
+    EXPECT_NEAR(record.centre_line_radius(), 5.0, 1e-9);
+    record.build_wall_outline();
+    ASSERT_GT(record.outline().count(), 0);
+    const Archi_rect box = record.outline().bounding_box();
+    EXPECT_NEAR(box.bottom_left().y(), 0.0, 1e-6) << "the unrolled heights already count from the base";
+    EXPECT_NEAR(box.extent(1), 2.0, 1e-6);
+    EXPECT_NEAR(box.extent(0), 5.0 * pi / 2, 0.05) << "the centre line's length, as the faceted model gives it";
+}
+
+TEST_F(Frame_geometry, AJoinedCurvedWallKeepsItsCentreAndTurn) {
+    wall_frame_record record(guid_of(wall_k));
+    const Archi_edge centre = record.wall_centre_line();
+    ASSERT_TRUE(centre.is_arc());
+    record.set_start_junction(joined_at(Archi_point(100 + 5 * std::cos(0.1), 5 * std::sin(0.1), 0), junction_kind::corner_first));
+    const Archi_edge edge = record.frame_edge();
+    EXPECT_EQ(edge.centre(), centre.centre());
+    EXPECT_EQ(edge.is_counter_clockwise(), centre.is_counter_clockwise());
+    EXPECT_NEAR(std::fabs(edge.angle()), pi / 2 - 0.1, 1e-9);
+}
+
+TEST_F(Frame_geometry, AnArcAngleOfAMillionthIsStraightForTheOutline) {
+    create_count::create = original(api::ElementCreate);
+    create_count::calls = 0;
+    install(api::ElementCreate, reinterpret_cast<api::HostFunction>(&create_count::count));
+    wall_frame_record record(guid_of(wall_l));
+    record.build_wall_outline();
+    EXPECT_EQ(record.outline().count(), 1);
+    EXPECT_EQ(create_count::calls, 0) << "no temporary wall to unroll";
 }
 
 TEST_F(Frame_geometry, AHiddenLockedLayerIsOpenedOnlyWhileTheOutlineIsRead) {

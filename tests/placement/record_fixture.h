@@ -26,7 +26,8 @@ namespace placement_test {
 
 // Walls: S south (0,0)-(5,0) with a door before a window, N northward (+y), U on the upper
 // story on the hidden and locked layer, C composite; F framed (its frame linked after a
-// foreign object), X linked to a foreign object only. Objects: the frame FR of F, the
+// foreign object), X linked to a foreign object only, K a quarter circle of radius 5 on the
+// upper story, L bent by a millionth of a radian. Objects: the frame FR of F, the
 // drop-off point TR linked to X and F.
 inline const char* wall_s = "{5B0C1D2E-0000-4A00-8000-0000000000A1}";
 inline const char* wall_n = "{5B0C1D2E-0000-4A00-8000-0000000000A2}";
@@ -34,6 +35,8 @@ inline const char* wall_u = "{5B0C1D2E-0000-4A00-8000-0000000000A3}";
 inline const char* wall_c = "{5B0C1D2E-0000-4A00-8000-0000000000A4}";
 inline const char* wall_f = "{5B0C1D2E-0000-4A00-8000-0000000000A5}";
 inline const char* wall_x = "{5B0C1D2E-0000-4A00-8000-0000000000A6}";
+inline const char* wall_k = "{5B0C1D2E-0000-4A00-8000-0000000000A7}";
+inline const char* wall_l = "{5B0C1D2E-0000-4A00-8000-0000000000A8}";
 inline const char* frame_fr = "{5B0C1D2E-0000-4A00-8000-0000000000F1}";
 inline const char* truck_tr = "{5B0C1D2E-0000-4A00-8000-0000000000F2}";
 inline const char* window_s = "{5B0C1D2E-0000-4A00-8000-0000000000B1}";
@@ -72,7 +75,12 @@ inline std::string records_project() {
     {"guid": ")" + wall_f + R"(", "start": [0, 40], "end": [6, 40], "thickness": 0.2, "height": 2.4,
      "layer": 2, "fill": 1, "materials": [1, 2, 1]},
     {"guid": ")" + wall_x + R"(", "start": [0, 50], "end": [6, 50], "thickness": 0.2, "height": 2.4,
-     "layer": 2, "fill": 1, "materials": [1, 2, 1]}
+     "layer": 2, "fill": 1, "materials": [1, 2, 1]},
+    {"guid": ")" + wall_k + R"(", "start": [105, 0], "end": [100, 5], "arc_angle": 1.5707963267948966,
+     "thickness": 0.2, "height": 2.0, "base_height": 0.5, "story": 1, "reference_line": 1, "layer": 2, "fill": 1,
+     "materials": [1, 2, 1]},
+    {"guid": ")" + wall_l + R"(", "start": [0, 60], "end": [4, 60], "arc_angle": 0.000001, "thickness": 0.2,
+     "height": 2.4, "layer": 2, "fill": 1, "materials": [1, 2, 1]}
   ],
   "objects": [
     {"guid": ")" + frame_fr + R"(", "part": "Tarnwick Wall Frame", "position": [0, 40], "layer": 2},
