@@ -114,8 +114,8 @@ public:
     void read_junction_rows();
     void read_end_junction(bool at_start, junction_end& out);
     Archi_frame::Archi_point frame_end_point();
-    // The frame of the wall named by the GUID text, carrying this record's own flip value
-    // as its "compositeFlipped" in memory; null when none. The caller owns it.
+    // The frame of the wall named by the GUID text, with its own stored values (so its
+    // "compositeFlipped" is the partner's); null when none. The caller owns it.
     std::unique_ptr<Archi_frame::Archi_object> partner_frame(const std::string& guid_text);
 
     // ---- the full write's parts ----
