@@ -94,6 +94,51 @@ TEST_F(Element_links, ARefusalLeavesNoListsAndNoHandles) {
     for (const auto& list : connections.lists) EXPECT_TRUE(list.empty());
 }
 
+// A corner at A's end with B's start, and C's end on A's side.
+TEST_F(Element_links, ConnectionListsOfACornerAndATee) {
+    const char* a = "{5B0C1D2E-0000-4A00-8000-0000000000C1}";
+    const char* b = "{5B0C1D2E-0000-4A00-8000-0000000000C2}";
+    const char* c = "{5B0C1D2E-0000-4A00-8000-0000000000C3}";
+    auto wall_json = [](const char* g, int x0, int y0, int x1, int y1) {
+        return std::string(R"({"guid": ")") + g + R"(", "start": [)" + std::to_string(x0) + ", " + std::to_string(y0) +
+               R"(], "end": [)" + std::to_string(x1) + ", " + std::to_string(y1) +
+               R"(], "thickness": 0.2, "height": 2.7, "layer": 1})";
+    };
+    open(std::string(R"({"stavework_project": 1, "layers": [{"index": 1, "name": "ArchiCAD Layer"}], "walls": [)") +
+         wall_json(a, 0, 0, 6, 0) + ", " + wall_json(b, 6, 0, 6, 4) + ", " + wall_json(c, 3, 4, 3, 0) + "]}");
+    wall_connections of_a, of_c;
+    ASSERT_TRUE(wall_relations(guid_of(a), of_a));
+    EXPECT_TRUE(of_a.lists[0].empty());
+    ASSERT_EQ(of_a.lists[1].size(), 1u);
+    EXPECT_EQ(of_a.lists[1][0].guid, guid_of(b));
+    EXPECT_TRUE(of_a.lists[1][0].flag) << "B meets A with its start";
+    EXPECT_TRUE(of_a.lists[2].empty());
+    ASSERT_EQ(of_a.lists[3].size(), 1u);
+    EXPECT_TRUE(in_connection_list(guid_of(c), of_a.lists[3]));
+    EXPECT_FALSE(of_a.lists[3][0].flag) << "C abuts A with its end";
+    ASSERT_TRUE(wall_relations(guid_of(c), of_c));
+    EXPECT_TRUE(in_connection_list(guid_of(a), of_c.lists[2]));
+    EXPECT_FALSE(wall_relations(guid_of(missing_wall), of_c));
+    for (const auto& list : of_c.lists) EXPECT_TRUE(list.empty());
+}
+
+TEST_F(Element_links, AStoredElementIdNamesItsElement) {
+    std::unique_ptr<Archi_wall> s = wall(wall_s);
+    ASSERT_NE(s, nullptr);
+    API_Guid found;
+    ASSERT_TRUE(element_id_to_guid(std::int32_t(s->index()), found));
+    EXPECT_EQ(found, guid_of(wall_s));
+    EXPECT_FALSE(element_id_to_guid(1000000, found));
+    EXPECT_EQ(found, guid_of(wall_s)) << "untouched when none";
+}
+
+TEST_F(Element_links, NoFormerStateOutsideANotification) {
+    host_record record;
+    record.set<std::int32_t>(api::rec::header::Type, std::int32_t(element_type::wall));
+    record.set<API_Guid>(api::rec::header::Guid, guid_of(wall_s));
+    EXPECT_FALSE(notify_parent_element(record));
+}
+
 TEST_F(Element_links, AHostWithoutTheServicesAnswersNothing) {
     install(api::ElementRelationsGet, nullptr);
     install(api::ElementIdToGuid, nullptr);
