@@ -290,13 +290,3 @@ bool place_frames::check_library_part(const std::string& part_name) {
         .show(load_localised_string(task_strings, text::part_missing, part_name));
     return false;
 }
-
-bool place_frames::project_event(Archi_event& event) {
-    if (event.code() == api::project_event::Open)
-        open_pending_ = true;
-    else if (event.code() == api::project_event::ModelReady)
-        open_pending_ = false;
-    return false;
-}
-
-bool place_frames::element_event(Archi_event&) { return false; }
