@@ -60,6 +60,8 @@ void existing_frames_dlg::item_changed(short item, std::int64_t) {
 
 short existing_frames_dlg::item_clicked(short item, std::int64_t data) {
     if (item == existing_item::ok || item == existing_item::cancel) return item;
+    // The dialog library reports a checked radio button as a click: its rule is the same.
+    item_changed(item, data);
     return Archi_dialog::item_clicked(item, data);
 }
 
@@ -169,6 +171,8 @@ void elevate_frames_dlg::item_changed(short item, std::int64_t) {
 
 short elevate_frames_dlg::item_clicked(short item, std::int64_t data) {
     if (item == elevate_item::ok || item == elevate_item::cancel) return item;
+    // Check boxes and radio buttons report a check as a click; the rules bear repeating.
+    item_changed(item, data);
     return Archi_dialog::item_clicked(item, data);
 }
 
