@@ -2,7 +2,6 @@
 // corner where the walls of two selected frames meet and rewrite the frames there; "Flip
 // Frame Orientation" turns each selected frame to face the other side of its wall and
 // turns its marker with it. Also the lookups from a frame to its wall and its marker.
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -59,11 +58,10 @@ wall_frame_record* selected_record(frame_record_map& records, std::unique_ptr<Ar
     return stored;
 }
 
-// Half the angle that a curved frame's arc spans, from its chord d and radius r.
-double half_arc_angle(double chord, double radius) {
-    if (radius == 0.0) return 0.0;
-    return std::asin(std::clamp(chord / (2.0 * radius), -1.0, 1.0));
-}
+// Half the angle that a curved frame's arc spans. A frame's width is the length of its
+// frame edge, the arc's length for a curved wall, so the axis of a curved frame is that
+// length along the tangent at its start.
+double half_arc_angle(double arc_length, double radius) { return radius == 0.0 ? 0.0 : arc_length / 2.0 / radius; }
 
 }  // namespace
 
@@ -124,12 +122,12 @@ void place_frames::flip_frame_orientation() {
     for (const std::unique_ptr<Archi_object>& frame : frames) {
         const bool flipped = !frame->get_boolean(part_names::frame::flip);
         const double radius = frame->get_length(part_names::frame::wall_radius);
-        const double chord = frame->position().distance_2d(frame->end_point());
+        const double length = frame->position().distance_2d(frame->end_point());
 
-        // The side the frame faces: the right-hand normal of its axis, at the middle of a
-        // curved frame.
+        // The side the frame faces: the right-hand normal of its axis; a curved frame's
+        // axis is its start tangent, so its normal is turned on to the middle of the arc.
         double facing = Archi_polar(frame->axis().normal_vector()).angle();
-        if (std::fabs(radius) >= straight_radius) facing -= half_arc_angle(chord, radius);
+        if (std::fabs(radius) >= straight_radius) facing -= half_arc_angle(length, radius);
 
         frame->set_boolean(part_names::frame::flip, flipped);
         frame->set_integer(part_names::frame::wf_update_all, 1);

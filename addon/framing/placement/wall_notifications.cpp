@@ -20,7 +20,6 @@
 #include "elements/plan.h"
 #include "elements/select.h"
 #include "elements/wall.h"
-#include "framing/part_names.h"
 #include "framing/placement/place_frames.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
@@ -83,10 +82,6 @@ std::unique_ptr<Archi_wall> wall_in_plan(const API_Guid& guid) {
     held.release();
     return std::unique_ptr<Archi_wall>(wall);
 }
-
-// Only the frame part's objects have markers of their own; another object's linked detail
-// is not the framing's to delete.
-bool is_frame_object(const Archi_object& object) { return object.part_name() == part_names::frame::part; }
 
 }  // namespace
 
@@ -215,7 +210,9 @@ void place_frames::rewrite_partners(const std::string& wall_text, const std::set
 }
 
 void place_frames::delete_frame_marker(const Archi_object* object) {
-    if (!object || !is_frame_object(*object)) return;
+    // Only a frame has a marker of its own; a detail linked to another object is not the
+    // framing's to delete.
+    if (!object || !wall_frame_record::is_frame(*object)) return;
     std::unique_ptr<Archi_detail> marker = marker_of_frame(*object);
     if (!marker) return;
     marker->remove();
