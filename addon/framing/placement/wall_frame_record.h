@@ -165,6 +165,19 @@ bool write_frame_from_wall(wall_frame_record& record);
 // Whether the frame part frames this composite: its script leaves "doNotFrame" at 0.
 bool composite_is_framed(const Archi_frame::Archi_comp_wall& composite);
 
+// While one lives (a command makes it for its run), composite_is_framed asks the part once
+// per composite and keeps the answer; scopes inside it share the outer one's answers.
+class composite_test_scope {
+public:
+    composite_test_scope();
+    composite_test_scope(const composite_test_scope&) = delete;
+    composite_test_scope& operator=(const composite_test_scope&) = delete;
+    ~composite_test_scope();
+
+private:
+    bool outermost_ = false;
+};
+
 // The records of one command, one per wall, ordered by wall GUID text, with a cursor.
 class frame_record_map {
 public:
