@@ -96,8 +96,14 @@ api::GSErrCode get_parameters(HostState& d, void* p1) {
     const LibraryPart* part = d.model.part(s.library_index);
     GSHandle h = make_parameter_handle(s.parameters);
     if (!h) return ErrMemoryFull;
-    api::set<double>(p1, pr::A, part ? part->a : 0.0);
-    api::set<double>(p1, pr::B, part ? part->b : 0.0);
+    // A placed object answers its own sizes, a library part its defaults.
+    double a = part ? part->a : 0.0, b = part ? part->b : 0.0;
+    if (const Element* e = d.model.current_elements().find(s.element); e && e->type == kObjectType) {
+        a = e->field<double>(api::rec::element::ObjectXRatio);
+        b = e->field<double>(api::rec::element::ObjectYRatio);
+    }
+    api::set<double>(p1, pr::A, a);
+    api::set<double>(p1, pr::B, b);
     api::set<std::int32_t>(p1, pr::Count, std::int32_t(s.parameters.size()));
     api::set<GSHandle>(p1, pr::Params, h);
     return api::err::NoError;
