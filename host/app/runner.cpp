@@ -183,6 +183,8 @@ std::string item_kind(short type) {
     case DG_ITM_ICON: return "icon";
     case DG_ITM_PICTURE: return "picture";
     case DG_ITM_USERCONTROL: return "user control";
+    case DG_ITM_SEPARATOR: return "separator";
+    case DG_ITM_PROGRESSBAR: return "progress bar";
     default: return "item type " + std::to_string(type);
     }
 }

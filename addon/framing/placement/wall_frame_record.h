@@ -50,6 +50,8 @@ public:
     // The first object linked to the wall that is a frame (its library part is the frame
     // part); null when none. The caller owns it.
     static std::unique_ptr<Archi_frame::Archi_object> frame_of_wall(const API_Guid& wall_guid);
+    // Whether the object is a frame: its library part derives from the frame subtype.
+    static bool is_frame(const Archi_frame::Archi_object& object);
 
     // ---- accessors ----
     API_Guid wall_guid() const { return wall_guid_; }
@@ -112,8 +114,8 @@ public:
     void read_junction_rows();
     void read_end_junction(bool at_start, junction_end& out);
     Archi_frame::Archi_point frame_end_point();
-    // The frame of the wall named by the GUID text, carrying this record's own flip value
-    // as its "compositeFlipped" in memory; null when none. The caller owns it.
+    // The frame of the wall named by the GUID text, with its own stored values (so its
+    // "compositeFlipped" is the partner's); null when none. The caller owns it.
     std::unique_ptr<Archi_frame::Archi_object> partner_frame(const std::string& guid_text);
 
     // ---- the full write's parts ----
@@ -162,6 +164,19 @@ bool write_frame_from_wall(wall_frame_record& record);
 
 // Whether the frame part frames this composite: its script leaves "doNotFrame" at 0.
 bool composite_is_framed(const Archi_frame::Archi_comp_wall& composite);
+
+// While one lives (a command makes it for its run), composite_is_framed asks the part once
+// per composite and keeps the answer; scopes inside it share the outer one's answers.
+class composite_test_scope {
+public:
+    composite_test_scope();
+    composite_test_scope(const composite_test_scope&) = delete;
+    composite_test_scope& operator=(const composite_test_scope&) = delete;
+    ~composite_test_scope();
+
+private:
+    bool outermost_ = false;
+};
 
 // The records of one command, one per wall, ordered by wall GUID text, with a cursor.
 class frame_record_map {

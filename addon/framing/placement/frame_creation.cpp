@@ -1,0 +1,250 @@
+// Frame creation: whether the frame part frames a wall's composite (its own script decides,
+// through "doNotFrame"), a new frame object made, sized and placed along its wall, linked
+// to it both ways and observed; the first write of a placed frame, the out-of-date mark a
+// changed wall puts on its frame, and the frame's marker detail.
+#include <cstring>
+#include <map>
+#include <optional>
+
+#include "api/core_records.h"
+#include "api/host_records.h"
+#include "attributes/attribute_wrappers.h"
+#include "core/application.h"
+#include "core/host_call.h"
+#include "core/project.h"
+#include "elements/drafting/attribute_lookup.h"
+#include "elements/drafting/detail.h"
+#include "elements/element_links.h"
+#include "elements/plan.h"
+#include "elements/wall.h"
+#include "framing/part_names.h"
+#include "framing/placement/wall_frame_record.h"
+#include "library/library.h"
+#include "library/object.h"
+#include "platform/gsroot/GSCharCode.hpp"
+#include "platform/gsroot/GSMemory.hpp"
+#include "services/string_utils.h"
+
+using namespace Archi_frame;
+namespace frame = part_names::frame;
+
+namespace {
+
+namespace pr = api::rec::param_result;
+namespace prm = api::rec::parameter;
+
+// ---- the composite test ----
+
+// The answers of the composite test within the outermost live scope, by composite GUID
+// text and name (the name is what the part's script is given); none outside a scope.
+std::optional<std::map<std::string, bool>>& kept_answers() {
+    static std::optional<std::map<std::string, bool>> answers;
+    return answers;
+}
+
+struct parameter_list {
+    GSHandle h = nullptr;
+    std::int32_t count = 0;
+    parameter_list() = default;
+    parameter_list(const parameter_list&) = delete;
+    parameter_list& operator=(const parameter_list&) = delete;
+    ~parameter_list() { release(); }
+    void release() {
+        if (h) host::call<api::fn::ParamsDispose>(api::ParamsDispose, &h);
+        h = nullptr;
+        count = 0;
+    }
+    // The parameters of the open editing as the part's script leaves them.
+    bool read() {
+        release();
+        api::Record<pr::Size> result;
+        if (host::utility(api::code::GPAR, result.data()) != api::err::NoError) return false;
+        h = result.get<GSHandle>(pr::Params);
+        count = result.get<std::int32_t>(pr::Count);
+        return h != nullptr;
+    }
+    // The number value of the last parameter of that name (without regard to case).
+    std::optional<double> last_number(const char* name) const {
+        const auto held = std::int64_t(BMGetHandleSize(h)) / std::int64_t(prm::Size);
+        for (auto i = std::min<std::int64_t>(count, held) - 1; i >= 0; --i) {
+            const char* record = *h + std::size_t(i) * prm::Size;
+            char own[prm::NameSize + 1] = {};
+            std::memcpy(own, record + prm::Name, prm::NameSize);
+            if (CHCompareTexts(own, name, false) != 0) continue;
+            double v = 0.0;
+            std::memcpy(&v, record + prm::Value, sizeof v);
+            return v;
+        }
+        return std::nullopt;
+    }
+};
+
+// One change of the part being edited, by name: a text, or a number when `text` is null.
+bool change(const char* name, const std::u16string* text, double number) {
+    namespace chg = api::rec::param_change;
+    api::Record<chg::Size> record;
+    std::strncpy(reinterpret_cast<char*>(api::at(record.data(), chg::Name)), name, chg::NameSize - 1);
+    std::u16string value;
+    if (text) {
+        value = text->substr(0, chg::TextUnits - 1);
+        record.set<const char16_t*>(chg::Text, value.c_str());
+    } else {
+        record.set<double>(chg::Real, number);
+    }
+    return host::utility(api::code::CHGP, record.data()) == api::err::NoError;
+}
+
+// The part's own parameter count; false when the host cannot give the part's parameters.
+bool part_has_parameters(std::int32_t library_index) {
+    parameter_list defaults;
+    double a = 0.0, b = 0.0;
+    return host::call<api::fn::LibpartParamsGet>(api::LibpartParamsGet, library_index, &a, &b, &defaults.count,
+                                                 &defaults.h) == api::err::NoError;
+}
+
+bool ask_part(const Archi_comp_wall& composite) {
+    const std::int32_t library_index = std::int32_t(
+        application().project(0).library().find_index(to_unicode(frame::part), Archi_library::type_object));
+    if (library_index == 0) return false;
+
+    namespace own = api::rec::param_owner;
+    api::Record<own::Size> owner;
+    owner.set<std::int32_t>(own::LibraryIndex, library_index);
+    owner.set<std::int32_t>(own::ElementType, own::ObjectType);
+    parameter_list list;
+    if (host::utility(api::code::OPAR, owner.data()) == api::err::NoError) {
+        if (list.read()) {
+            const std::u16string name = to_unicode(composite.name());
+            const std::u16string guid = guid_to_unicode(composite.guid());
+            change(frame::composite_name, &name, 0.0);
+            change(frame::composite_guid, &guid, 0.0);
+            // The values the script leaves once it has the composite; the list first read
+            // when the last change fails.
+            if (change(frame::get_values, nullptr, 1.0)) list.read();
+        }
+        host::utility(api::code::CPAR);
+    }
+    if (!part_has_parameters(library_index) || !list.h) return false;
+    const std::optional<double> do_not_frame = list.last_number(frame::do_not_frame);
+    return do_not_frame && *do_not_frame == 0.0;
+}
+
+}  // namespace
+
+composite_test_scope::composite_test_scope() : outermost_(!kept_answers()) {
+    if (outermost_) kept_answers().emplace();
+}
+
+composite_test_scope::~composite_test_scope() {
+    if (outermost_) kept_answers().reset();
+}
+
+bool composite_is_framed(const Archi_comp_wall& composite) {
+    auto& answers = kept_answers();
+    if (!answers) return ask_part(composite);
+    const std::string key = guid_to_string(composite.guid()) + composite.name();
+    if (auto it = answers->find(key); it != answers->end()) return it->second;
+    const bool framed = ask_part(composite);
+    answers->emplace(key, framed);
+    return framed;
+}
+
+// ---- creation ----
+
+void wall_frame_record::create_frame_object() {
+    load_wall();
+    find_frame();
+    if (!frame_ && wall_) {
+        const auto* composite = dynamic_cast<const Archi_comp_wall*>(fill_field_attribute(wall_->fill_index()));
+        if (!composite || !composite_is_framed(*composite)) return;
+        composite_name_ = composite->name();
+        composite_guid_ = guid_to_string(composite->guid());
+        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
+        Archi_object* object = Archi_object::as_object(made.get());
+        if (!object) return;
+        made.release();
+        frame_.reset(object);
+
+        object->set_angle(frame_angle());
+        object->set_x_ratio(frame_edge().length());
+        object->set_y_ratio(wall_thickness());
+        object->set_string(frame::wall_guid, to_unicode(guid_text_));
+        object->set_floor_index(wall_->floor_index());
+        object->set_length(frame::wall_radius, centre_line_radius());
+        object->set_string(frame::composite_name, to_unicode(composite_name_));
+        object->set_string(frame::composite_guid, to_unicode(composite_guid_));
+        object->set_boolean(frame::get_values, true);
+        object->set_option_flag_1(1);
+        object->set_option_flag_2(1);
+        object->set_option_flag_3(1);
+        object->set_option_flag_4(1);
+    }
+    if (!frame_) return;
+    const bool flip = flip_value();
+    frame_->set_boolean(frame::flip, flip);
+    frame_->set_boolean(frame::composite_flipped, flip);
+}
+
+namespace {
+
+// Puts a new frame into the plan at `at` on the layer, observed and linked to its wall both
+// ways. All or nothing: when a step is refused, a frame that got into the project is taken
+// out again (its links go with it), so no wall is left linked to a frame that is not there.
+bool place_in_plan(Archi_object& object, const API_Guid& wall, std::uint32_t layer, const Archi_point& at) {
+    object.set_position(at);
+    object.set_layer_index(std::int16_t(layer));
+    const bool placed = object.replace(&application().project(0).plan()) && object.attach_observer(true) &&
+                        link_elements(wall, object.guid()) && link_elements(object.guid(), wall);
+    if (!placed && object.is_placed()) object.remove();
+    return placed;
+}
+
+}  // namespace
+
+bool wall_frame_record::place_or_refresh() {
+    load_wall();
+    find_frame();
+    if (has_frame()) return write_frame_from_wall(*this);
+    if (!frame_) create_frame_object();
+    if (!frame_ || !wall_) return false;
+
+    write_junction_rows(false);
+    write_opening_rows(false);
+    write_wall_polygon();
+    Archi_point at = start_junction_.point();
+    at.set_z(at.z() + wall_->base_height());
+    frame_->set_x_ratio(frame_edge().length());
+    frame_->set_integer(frame::wf_update_all, 1);
+    frame_->set_boolean(frame::frame_out_of_date, true);
+
+    if (frame_->is_placed())
+        return frame_->store() && frame_->move_to(at) && frame_->store_and_refresh(nullptr, nullptr, false);
+    if (place_in_plan(*frame_, wall_guid_, layer_, at)) return true;
+    // The record has no frame, as the project has none.
+    frame_.reset();
+    return false;
+}
+
+bool wall_frame_record::mark_out_of_date() {
+    find_frame();
+    if (!has_frame() || !frame_ || !frame_->is_placed()) return true;
+    frame_->set_boolean(frame::frame_out_of_date, true);
+    return frame_->store();
+}
+
+std::unique_ptr<Archi_detail> wall_frame_record::frame_marker() {
+    find_frame();
+    if (!frame_ || !frame_->is_placed()) return nullptr;
+    std::vector<API_Guid> links;
+    if (!linked_elements(frame_->guid(), links)) return nullptr;
+    Archi_plan& plan = application().project(0).plan();
+    for (const API_Guid& guid : links) {
+        element_holder element;
+        plan.owned_element_by_guid(element, guid, element_type::detail);
+        if (auto* detail = dynamic_cast<Archi_detail*>(element.get())) {
+            element.release();
+            return std::unique_ptr<Archi_detail>(detail);
+        }
+    }
+    return nullptr;
+}
