@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <exception>
 
@@ -73,18 +74,121 @@ api::GSErrCode Host::Impl::send(std::function<api::GSErrCode()> delivery) {
 }
 
 void Host::Impl::drain() {
+    if (call_depth > 0 || draining) return;
+    draining = true;
     std::size_t delivered = 0;
-    while (!pending.empty() && call_depth == 0) {
-        if (++delivered > kMaxQueuedDeliveries) {
-            add_log("notifications stopped: " + std::to_string(pending.size()) + " still queued after " +
-                    std::to_string(kMaxQueuedDeliveries));
+    while (call_depth == 0) {
+        if (delivered > kMaxQueuedDeliveries) {
+            add_log("notifications stopped: " + std::to_string(pending.size() + collecting.items.size()) +
+                    " still queued after " + std::to_string(kMaxQueuedDeliveries));
             pending.clear();
+            collecting = Notification_batch();
             break;
         }
-        auto next = std::move(pending.front());
-        pending.pop_front();
-        next();
+        if (!pending.empty()) {
+            ++delivered;
+            auto next = std::move(pending.front());
+            pending.pop_front();
+            next();
+            continue;
+        }
+        if (collecting.items.empty()) {
+            collecting = Notification_batch();
+            break;
+        }
+        // What the handlers do while the batch is delivered goes into the next one.
+        delivered += collecting.items.size();
+        delivering = std::move(collecting);
+        collecting = Notification_batch();
+        deliver_batch();
+        delivering.reset();
     }
+    draining = false;
+}
+
+void Host::Impl::raise(std::uint32_t code, const Element& e, std::optional<Element> former) {
+    if (e.type == kWallType && &model.current_elements() == &model.elements && wall_index.built())
+        wall_index.update(model.elements, e.guid);
+    collecting.items.push_back(Element_notification{code, e.type, e.guid, watched.count(e.guid) > 0, std::move(former)});
+}
+
+const Element_notification* Host::Impl::notification_now() const {
+    if (!delivering || delivering_item >= delivering->items.size()) return nullptr;
+    return &delivering->items[delivering_item];
+}
+
+const Element* Host::Impl::deleted_element(const GS::Guid& guid) const {
+    for (const Notification_batch* b : {delivering ? &*delivering : nullptr, &collecting}) {
+        if (!b) continue;
+        if (auto it = b->deleted.find(guid); it != b->deleted.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+std::vector<GS::Guid> Host::Impl::deleted_links(const GS::Guid& guid) const {
+    std::vector<GS::Guid> out;
+    for (const Notification_batch* b : {delivering ? &*delivering : nullptr, &collecting}) {
+        if (!b || !b->deleted.count(guid)) continue;
+        for (const auto& [from, to] : b->deleted_links) {
+            if (from == guid) out.push_back(to);
+            else if (to == guid) out.push_back(from);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+api::Record<api::rec::element_notify::Size> notification_record(std::uint32_t code, std::int32_t type,
+                                                                const GS::Guid& guid) {
+    api::Record<api::rec::element_notify::Size> rec;
+    rec.set<std::uint32_t>(api::rec::element_notify::Code, code);
+    rec.set<std::int32_t>(api::rec::element_notify::Type, type);
+    rec.set<GS::Guid>(api::rec::element_notify::Guid, guid);
+    return rec;
+}
+
+constexpr std::uint32_t kBatchStart = std::uint32_t(-1);
+constexpr std::uint32_t kBatchEnd = std::uint32_t(-2);
+
+}  // namespace
+
+void Host::Impl::deliver_batch() {
+    // Each handler that hears of an element of the batch, once, in the order they hear.
+    auto handlers_of = [&](const Element_notification& n) {
+        std::vector<api::ElementEventHandler> out;
+        if (auto it = element_type_handlers.find(n.type); it != element_type_handlers.end() && it->second)
+            out.push_back(it->second);
+        else if (auto all = element_type_handlers.find(0); all != element_type_handlers.end() && all->second)
+            out.push_back(all->second);
+        if (n.watched && watched_handler && (out.empty() || out.front() != watched_handler))
+            out.push_back(watched_handler);
+        return out;
+    };
+    std::vector<api::ElementEventHandler> hearing;
+    for (const Element_notification& n : delivering->items)
+        for (api::ElementEventHandler h : handlers_of(n))
+            if (std::find(hearing.begin(), hearing.end(), h) == hearing.end()) hearing.push_back(h);
+    if (hearing.empty()) return;
+    auto mark = [&](std::uint32_t code) {
+        for (api::ElementEventHandler h : hearing) {
+            auto rec = notification_record(code, 0, GS::NULLGuid);
+            call_addon("element event " + std::to_string(std::int32_t(code)), [&] { return h(rec.data()); });
+        }
+    };
+    mark(kBatchStart);
+    for (delivering_item = 0; delivering_item < delivering->items.size(); ++delivering_item) {
+        const Element_notification n = delivering->items[delivering_item];
+        const std::string what = "element event " + std::to_string(n.code) + " type " + std::to_string(n.type) + " " +
+                                 n.guid.ConvertToString();
+        const auto handlers = handlers_of(n);
+        if (handlers.empty()) deliveries.push_back(what + ": no handler");
+        for (api::ElementEventHandler h : handlers) {
+            auto rec = notification_record(n.code, n.type, n.guid);
+            call_addon(what, [&] { return h(rec.data()); });
+        }
+    }
+    mark(kBatchEnd);
 }
 
 api::GSErrCode Host::Impl::deliver_menu(std::int16_t menu_id, std::int32_t item) {
@@ -115,10 +219,7 @@ api::GSErrCode Host::Impl::deliver_project_event(std::uint32_t code, std::int32_
 }
 
 api::GSErrCode Host::Impl::deliver_element_event(std::uint32_t notification, std::int32_t type, const GS::Guid& guid) {
-    api::Record<api::rec::element_notify::Size> rec;
-    rec.set<std::uint32_t>(api::rec::element_notify::Code, notification);
-    rec.set<std::int32_t>(api::rec::element_notify::Type, type);
-    rec.set<GS::Guid>(api::rec::element_notify::Guid, guid);
+    auto rec = notification_record(notification, type, guid);
     std::string what = "element event " + std::to_string(notification) + " type " + std::to_string(type) + " " +
                        guid.ConvertToString();
     api::ElementEventHandler by_type = nullptr;
@@ -173,6 +274,7 @@ void Host::Impl::reset_registrations() {
     watched.clear();
     command_handlers.clear();
     pending.clear();
+    collecting = Notification_batch();
 }
 
 // ---- Host ----
@@ -413,6 +515,7 @@ api::GSErrCode Host::module_command(std::uint32_t code, std::int32_t version, bo
 void Host::Impl::close_open_project() {
     send([this] { return deliver_project_event(api::project_event::Closed, 0); });
     model = Model();
+    model_replaced();
     project_location.Clear();
     second_location.Clear();
     parameters.reset();
@@ -447,6 +550,7 @@ bool Host::open_project(const std::string& path, std::string* error) {
     loaded_model.info.untitled = false;
     impl_->close_open_project();
     impl_->model = std::move(loaded_model);
+    impl_->model_replaced();
     impl_->add_log("project opened " + std::filesystem::path(path).filename().string());
     project_event(api::project_event::Open);
     project_event(api::project_event::ModelReady);
@@ -511,6 +615,10 @@ void Host::set_groups_suspended(bool on) { impl_->groups_suspended = on; }
 const std::vector<LogLine>& Host::log() const { return impl_->log; }
 void Host::clear_log() { impl_->log.clear(); }
 ScriptedUser& Host::user() { return impl_->user; }
-Model& Host::model() { return impl_->model; }
+Model& Host::model() {
+    // Whoever holds the model may change its walls directly.
+    impl_->model_replaced();
+    return impl_->model;
+}
 
 }  // namespace host

@@ -16,6 +16,7 @@
 #include "api/host_table.h"
 #include "host/app/host.h"
 #include "host/model/model.h"
+#include "host/model/wall_connections.h"
 #include "platform/io/Location.hpp"
 
 namespace host {
@@ -45,6 +46,24 @@ struct UndoRecord {
     std::string name;
     Model before;
     Model after;
+};
+
+// An element notification the host raised and has not delivered yet.
+struct Element_notification {
+    std::uint32_t code = 0;
+    std::int32_t type = 0;
+    GS::Guid guid;
+    bool watched = false;           // the element was watched when it was raised
+    std::optional<Element> former;  // copy, change, edit: the element before the change
+};
+
+// The element notifications of one command, delivered together after it returns, with the
+// last state of each element deleted meanwhile and the links it had: both stay readable
+// until the batch has been delivered.
+struct Notification_batch {
+    std::vector<Element_notification> items;
+    std::map<GS::Guid, Element> deleted;
+    std::vector<std::pair<GS::Guid, GS::Guid>> deleted_links;
 };
 
 struct Host::Impl {
@@ -92,6 +111,16 @@ struct Host::Impl {
     int call_depth = 0;
     std::deque<std::function<void()>> pending;
     std::vector<std::string> deliveries;
+    // Element notifications: those raised since the last delivery, and the batch whose
+    // delivery runs with the position of the notification delivered now.
+    Notification_batch collecting;
+    std::optional<Notification_batch> delivering;
+    std::size_t delivering_item = 0;
+    bool draining = false;
+
+    // Which floor-plan walls meet which, derived from the walls' geometry: it follows each
+    // wall the services change, and is built afresh after the model was replaced.
+    Wall_index wall_index;
 
     // State the host keeps and shows.
     std::vector<UndoStep> undo_steps;
@@ -141,10 +170,27 @@ struct Host::Impl {
     // the delivery is queued and the answer is 0.
     api::GSErrCode send(std::function<api::GSErrCode()> delivery);
     void drain();
+    // Queues an element notification for the next batch; `former` is the element's state
+    // before a change.
+    void raise(std::uint32_t code, const Element& e, std::optional<Element> former = std::nullopt);
+    // Delivers what is queued when no call into the add-on runs (a service called from
+    // outside one, or a user's action).
+    void settle() {
+        if (call_depth == 0) drain();
+    }
+    // The notification whose delivery runs; null between deliveries.
+    const Element_notification* notification_now() const;
+    // An element deleted since the batch that tells of it started collecting, or during
+    // the delivery of that batch; null for others.
+    const Element* deleted_element(const GS::Guid& guid) const;
+    std::vector<GS::Guid> deleted_links(const GS::Guid& guid) const;
+    // The project's model was replaced (undo, redo, another project, or changed directly).
+    void model_replaced() { wall_index.clear(); }
 
     api::GSErrCode deliver_menu(std::int16_t menu_id, std::int32_t item);
     api::GSErrCode deliver_project_event(std::uint32_t code, std::int32_t param);
     api::GSErrCode deliver_element_event(std::uint32_t notification, std::int32_t type, const GS::Guid& guid);
+    void deliver_batch();
     api::GSErrCode deliver_selection(const GS::Guid& guid);
 
     void reset_registrations();

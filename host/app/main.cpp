@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "host/app/host.h"
+#include "host/app/plan_svg.h"
 #include "host/app/runner.h"
 #include "host/model/text.h"
 #include "host/model/wall_report.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
         one_each(run->add_option("--answers", answer_files, "give answers for dialogs, alerts and inputs (JSON)"));
     CLI::Option* scenario_opt = one_each(run->add_option("--scenario", scenario_files, "run a list of steps (JSON)"));
     run->add_option("--save", save, "write the project here when every step has succeeded");
+    std::string svg;
+    run->add_option("--svg", svg, "write the plan as an SVG picture here when every step has succeeded");
 
     try {
         app.parse(argc, argv);
@@ -238,6 +241,15 @@ int main(int argc, char** argv) {
         complain() << error << "\n";
         h.close_project();
         return kFailed;
+    }
+    if (!svg.empty()) {
+        try {
+            host::save_plan_svg(h.model(), svg);
+        } catch (const std::exception& e) {
+            complain() << e.what() << "\n";
+            h.close_project();
+            return kFailed;
+        }
     }
     h.close_project();
     return kOk;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/gsroot/Guid.hpp"
+
 namespace host {
 
 class Model;
@@ -92,6 +94,16 @@ std::int32_t highest_index(const std::vector<T>& list) {
     std::int32_t h = 0;
     for (const T& a : list) h = a.index > h ? a.index : h;
     return h;
+}
+
+// Attributes keep one identity for the life of the project: their type and index in a
+// GUID of the host's own ("ATTR", type, index).
+inline GS::Guid attribute_guid(std::int32_t type, std::int32_t index) {
+    GS::Guid g;
+    g.data1 = 0x41545452;  // "ATTR"
+    g.data2 = std::uint16_t(type);
+    g.data3 = std::uint16_t(index);
+    return g;
 }
 
 inline const Fill* find_fill(const std::vector<Fill>& fills, std::int32_t index) { return find_attribute(fills, index); }

@@ -5,10 +5,12 @@
 #include "host/model/element_exchange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "api/core_records.h"
 #include "api/drafting_records.h"
+#include "api/object_records.h"
 #include "host/model/drafting_defaults.h"
 #include "host/model/element_layout.h"
 #include "host/model/library.h"
@@ -254,6 +256,24 @@ Element default_element(const Model& m, std::int32_t type) {
         break;
     }
     return e;
+}
+
+bool object_corner(const Model& m, const Element& e, std::int32_t n, double xy[2]) {
+    namespace el = api::rec::element;
+    if (n < 1 || n > api::rec::object_hotspot::Count) return false;
+    double a = e.field<double>(el::ObjectXRatio), b = e.field<double>(el::ObjectYRatio);
+    if (const LibraryPart* part = m.part(std::int32_t(e.field<std::uint32_t>(el::ObjectLibraryIndex)))) {
+        a = part->size_a(a);
+        b = part->size_b(b);
+    }
+    double u = (n == 2 || n == 3) ? a : 0.0;
+    const double v = (n == 3 || n == 4) ? b : 0.0;
+    if (e.field<std::uint8_t>(el::ObjectMirrored) != 0) u = -u;
+    const double angle = e.field<double>(el::ObjectAngle);
+    const double c = std::cos(angle), s = std::sin(angle);
+    xy[0] = e.field<double>(el::ObjectPosition) + u * c - v * s;
+    xy[1] = e.field<double>(el::ObjectPosition + 8) + u * s + v * c;
+    return true;
 }
 
 }  // namespace host

@@ -46,4 +46,10 @@ std::vector<const Element*> openings_of(const ElementStore& store, const GS::Gui
 // The host's default settings of a type: those the add-on set, else the host's own.
 Element default_element(const Model& m, std::int32_t type);
 
+// Corner n (1 to 4) of an object's or lamp's box: its sizes A and B (its part's sizes for
+// the record's ratio fields; the ratios themselves without a part), turned by its angle
+// about the insertion point, the x axis reversed when mirrored. Corner 1 is the insertion
+// point, 2 along A, 3 opposite, 4 along B. False for another n.
+bool object_corner(const Model& m, const Element& e, std::int32_t n, double xy[2]);
+
 }  // namespace host

@@ -312,8 +312,11 @@ Model load_project(const std::string& path, const std::string& parts_dir) {
 }
 
 void save_project(const Model& model, const std::string& path) {
+    replace_file(path, project_to_json(model).dump(2) + "\n");
+}
+
+void replace_file(const std::string& path, const std::string& text) {
     namespace fs = std::filesystem;
-    const std::string text = project_to_json(model).dump(2) + "\n";
     auto fail = [&](const std::string& why) -> void { throw std::runtime_error(path + ": cannot be written: " + why); };
     auto system_reason = [] { return std::string(std::strerror(errno)); };
 

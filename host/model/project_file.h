@@ -23,6 +23,9 @@ Model load_project(const std::string& path, const std::string& parts_dir = defau
 // permissions; anything but a regular file is refused. Throws std::runtime_error with the
 // path and the reason ("out/house.json: cannot be written: No such file or directory").
 void save_project(const Model& model, const std::string& path);
+// Writes `text` to `path` as save_project writes a project: through a temporary file, the
+// same links, permissions and refusals, the same errors.
+void replace_file(const std::string& path, const std::string& text);
 
 // True when `name` can name a part definition file in the parts folder: a plain file name
 // without separators, "..", or a leading dot.

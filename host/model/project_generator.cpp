@@ -2,6 +2,7 @@
 // are the same kind of data the host reads from files.
 #include "host/model/project_generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -33,9 +34,14 @@ LibraryPart opening_part(const char16_t* name, const char16_t* file, std::int32_
     return p;
 }
 
-// `wall` is a copy: adding to the store may move the stored elements.
-void add_opening(Model& m, const Element& wall, std::int32_t type, std::int32_t part, double distance, std::size_t n) {
+// `wall` is a copy: adding to the store may move the stored elements. Sizes of 0 keep the
+// host's defaults.
+void add_opening(Model& m, const Element& wall, std::int32_t type, std::int32_t part, double distance, std::size_t n,
+                 double width = 0, double height = 0, double sill = 0) {
     Element o = default_element(m, type);
+    if (width > 0) o.set_field<double>(lo::Width, width);
+    if (height > 0) o.set_field<double>(lo::Height, height);
+    if (sill > 0) o.set_field<double>(el::OpeningSill, sill);
     o.guid = numbered_guid(std::uint32_t(type), n);
     o.owner = wall.guid;
     o.layer = wall.layer;
@@ -46,7 +52,82 @@ void add_opening(Model& m, const Element& wall, std::int32_t type, std::int32_t 
     m.elements.add(std::move(o));
 }
 
+Composite framed_composite(std::int32_t index, const char* name, double outer, double core, double inner) {
+    Composite c;
+    c.index = index;
+    c.name = name;
+    c.skins = {Skin{outer, false, 2, 1}, Skin{core, true, 1, 1}, Skin{inner, false, 2, 1}};
+    return c;
+}
+
+struct Vec2 {
+    double x = 0, y = 0;
+};
+
 }  // namespace
+
+Model generate_framed_houses(const FramedHouses& h) {
+    Model m;
+    m.stories.push_back(Story{0, 0.0, "Ground Floor"});
+    m.layers = {Layer{1, "ArchiCAD Layer"}, Layer{2, "Walls"}, Layer{3, "Frames"}};
+    m.fills.push_back(Fill{1, "Insulation", 0, {}});
+    m.fills.push_back(Fill{2, "Lining", 0, {}});
+    m.materials.push_back(Material{1, "Timber", 0, 0.6, 0.4, 0.2, ""});
+    m.materials.push_back(Material{2, "Plaster", 0, 0.9, 0.9, 0.9, ""});
+    const double ext = h.exterior_thickness, in = h.interior_thickness;
+    m.composites.push_back(framed_composite(1, "Exterior Frame", 0.022, ext - 0.035, 0.013));
+    m.composites.push_back(framed_composite(2, "Interior Frame", 0.013, in - 0.026, 0.013));
+    for (const char* name : {"Tarnwick Wall Frame Subtype", "Tarnwick Wall Frame", "Tarnwick Wall Frame Marker",
+                             "Window (Wall)", "Door (Wall)"})
+        m.library.push_back(load_part_file(h.parts_dir + "/" + name + ".json"));
+    const std::int32_t window = m.find_part_by_name(u"Window (Wall)"), door = m.find_part_by_name(u"Door (Wall)");
+
+    std::size_t made = 0;
+    auto wall = [&](Vec2 a, Vec2 b, std::int16_t composite, double thickness, std::int32_t location) -> Element {
+        Element w = default_element(m, kWallType);
+        w.guid = numbered_guid(std::uint32_t(kWallType), ++made);
+        w.layer = 2;
+        w.set_field<double>(el::WallStart, a.x);
+        w.set_field<double>(el::WallStart + 8, a.y);
+        w.set_field<double>(el::WallEnd, b.x);
+        w.set_field<double>(el::WallEnd + 8, b.y);
+        w.set_field<double>(el::WallHeight, h.height);
+        w.set_field<double>(el::WallThickness, thickness);
+        w.set_field<double>(el::WallEndThickness, thickness);
+        w.set_field<std::int32_t>(el::WallReferenceLocation, location);
+        w.set_field<std::int16_t>(el::WallFill, std::int16_t(-composite));
+        w.set_field<std::int16_t>(el::WallMaterial1, 1);
+        w.set_field<std::int16_t>(el::WallMaterial2, 2);
+        w.set_field<std::int16_t>(el::WallMaterial3, 1);
+        return *m.elements.add(std::move(w));
+    };
+    const std::size_t houses_wanted = (h.walls + 5) / 6;
+    const std::size_t columns = std::max<std::size_t>(1, std::size_t(std::ceil(std::sqrt(double(houses_wanted)))));
+    for (std::size_t house = 0; made < h.walls; ++house) {
+        const std::size_t col = house % columns, row = house / columns;
+        const double x0 = double(col) * (h.width + h.gap), y0 = double(row) * (h.depth + h.gap);
+        const double x1 = x0 + h.width, y1 = y0 + h.depth;
+        // The link to the house before, and the side of this house it meets (0 west, 1 south).
+        int first = 0;
+        if (house > 0 && col > 0) {
+            wall({x0 - h.gap, y0 + h.depth / 2}, {x0, y0 + h.depth / 2}, 2, in, 1);
+        } else if (house > 0) {
+            wall({x0 + h.width * 0.85, y0 - h.gap}, {x0 + h.width * 0.85, y0}, 2, in, 1);
+            first = 1;
+        }
+        const Vec2 ring[4][2] = {{{x0, y1}, {x0, y0}}, {{x0, y0}, {x1, y0}}, {{x1, y0}, {x1, y1}}, {{x1, y1}, {x0, y1}}};
+        for (int k = 0; k < 4 && made < h.walls; ++k) {
+            const int side = (first + k) % 4;  // 0 west, 1 south, 2 east, 3 north
+            const Element w = wall(ring[side][0], ring[side][1], 1, ext, 0);
+            if (!h.openings) continue;
+            const double length = side % 2 ? h.width : h.depth;
+            if (side == 1 || side == 3) add_opening(m, w, kWindowType, window, length * 0.7, made, 1.2, 1.2, 0.9);
+            if (side == 2) add_opening(m, w, kDoorType, door, length * 0.3, made, 0.9, 2.1);
+        }
+        if (made < h.walls) wall({x0 + h.width / 2, y0}, {x0 + h.width / 2, y1}, 2, in, 1);
+    }
+    return m;
+}
 
 Model generate_wall_grid(const WallGrid& grid) {
     Model m;

@@ -382,6 +382,14 @@ std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& w) {
              plan(side_point(f, 1, 0))}};
 }
 
+std::vector<Plan_point> opening_outline(const Wall_shape& w, const Wall_opening& o) {
+    if (w.kind == 2 || is_curved(w)) return {};
+    straight_frame f = frame_of(w);
+    const double from = o.centre - o.width / 2, to = o.centre + o.width / 2;
+    return {plan(side_point(f, 0, from)), plan(side_point(f, 0, to)), plan(side_point(f, 1, to)),
+            plan(side_point(f, 1, from))};
+}
+
 std::vector<Body3D> wall_bodies(const Wall_shape& w) {
     if (w.kind == 2) return {polygon_body(w)};
     if (is_curved(w)) return {curved_body(w)};

@@ -55,6 +55,9 @@ constexpr double kFacetAngle = 3.14159265358979323846 / 18;
 // sweep of the edge that starts there.
 std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& wall);
 std::vector<Body3D> wall_bodies(const Wall_shape& wall);
+// Where an opening cuts through a straight or trapezoid wall in plan: its width along the
+// wall across the wall's whole body; empty for curved and polygon walls, which are not cut.
+std::vector<Plan_point> opening_outline(const Wall_shape& wall, const Wall_opening& opening);
 
 // The body of a window or door in its own frame, as the host hands it out: x along the
 // wall from the opening's middle, y up from its sill, z across the wall; as wide and high as

@@ -4,6 +4,7 @@
 
 #include "host/model/element_exchange.h"
 #include "host/model/model.h"
+#include "host/parts/frame_script.h"
 #include "host/parts/standard_scripts.h"
 
 namespace host {
@@ -38,6 +39,9 @@ bool run_element_script(ScriptEvent event, Element& element, const Model& model)
 // Each group of parts that has scripts (the add-on's standard parts, the host's own) adds
 // the call of its registration function here. Registering again replaces a script by the
 // same one, so a second start-up in one process changes nothing.
-void register_builtin_part_scripts() { register_standard_part_scripts(); }
+void register_builtin_part_scripts() {
+    register_standard_part_scripts();
+    register_frame_part_script();
+}
 
 }  // namespace host

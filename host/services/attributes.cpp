@@ -105,15 +105,6 @@ void take_fields(Material& mat, const void* record) {
         mat.texture = text::utf8(text::read_u16_field(api::at(record, ar::TextureFile), ar::TextureFileUnits));
 }
 
-// Attributes keep one identity for the life of the project.
-GS::Guid attribute_guid(std::int32_t type, std::int32_t index) {
-    GS::Guid g;
-    g.data1 = 0x41545452;  // "ATTR"
-    g.data2 = std::uint16_t(type);
-    g.data3 = std::uint16_t(index);
-    return g;
-}
-
 std::string record_name(const void* record) { return text::read_c_field(api::at(record, ar::Name), ar::NameSize); }
 
 template <typename T>

@@ -12,6 +12,7 @@
 #include "api/object_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
+#include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
@@ -68,26 +69,6 @@ bool line_point(const Element& e, std::int32_t n, double xy[2]) {
     return true;
 }
 
-// Hotspot n of an object or lamp: a corner of its box of sizes A and B (its part's sizes
-// for the record's ratio fields; the ratios themselves without a part), turned by its
-// angle about the insertion point, the x axis reversed when mirrored.
-bool object_hotspot(const Model& m, const Element& e, std::int32_t n, double xy[2]) {
-    if (n < 1 || n > api::rec::object_hotspot::Count) return false;
-    double a = e.field<double>(el::ObjectXRatio), b = e.field<double>(el::ObjectYRatio);
-    if (const LibraryPart* part = m.part(std::int32_t(e.field<std::uint32_t>(el::ObjectLibraryIndex)))) {
-        a = part->size_a(a);
-        b = part->size_b(b);
-    }
-    double u = (n == 2 || n == 3) ? a : 0.0;
-    const double v = (n == 3 || n == 4) ? b : 0.0;
-    if (e.field<std::uint8_t>(el::ObjectMirrored) != 0) u = -u;
-    const double angle = e.field<double>(el::ObjectAngle);
-    const double c = std::cos(angle), s = std::sin(angle);
-    xy[0] = e.field<double>(el::ObjectPosition) + u * c - v * s;
-    xy[1] = e.field<double>(el::ObjectPosition + 8) + u * s + v * c;
-    return true;
-}
-
 View* find_database(Model& m, std::int32_t type, std::uint32_t number) {
     for (View& v : m.databases)
         if (v.type == type && v.number == number) return &v;
@@ -119,7 +100,7 @@ api::GSErrCode neighbour_coordinate(HostState& d, const void* p1, void* p2) {
     if (kind == nb::HatchVertex && e->type == kHatchType) found = memo_coordinate(*e, n, xy);
     else if (kind == nb::LinePoint && e->type == kLineType) found = line_point(*e, n, xy);
     else if (kind == api::rec::object_hotspot::Kind && (e->type == kObjectType || e->type == kLampType))
-        found = object_hotspot(d.model, *e, n, xy);
+        found = object_corner(d.model, *e, n, xy);
     else return api::err::BadParameter;
     if (!found) return api::err::BadIndex;
     api::set<double>(p2, 0, xy[0]);

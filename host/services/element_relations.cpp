@@ -282,10 +282,12 @@ api::GSErrCode element_edit(api::ModuleHandle handle, GSHandle picks, std::int32
         if (!drag(moved, dx, dy, dz)) return unsupported(*d, "element edit of that element type", code);
     }
     for (Element* e : targets) {
+        Element former = *e;
         drag(*e, dx, dy, dz);
         d->changed();
-        notify(*d, notification::Change, *e);
+        notify(*d, notification::Edit, *e, std::move(former));
     }
+    d->settle();
     return api::err::NoError;
 }
 
@@ -301,7 +303,11 @@ api::GSErrCode report_write(api::ModuleHandle handle, const char* text, bool) {
 api::GSErrCode links_get(api::ModuleHandle handle, const GS::Guid* element, GSHandle* links) {
     HostState* d = host_for(handle, "element links get");
     if (!d || !element || !links) return api::err::BadParameter;
-    if (!d->model.current_elements().find(*element)) return api::err::BadIndex;
+    if (!d->model.current_elements().find(*element)) {
+        // A deleted element keeps its links while its deletion is being told.
+        if (!d->deleted_element(*element)) return api::err::BadIndex;
+        return give_guids(d->deleted_links(*element), links);
+    }
     std::vector<GS::Guid> out;
     for (const auto& [from, to] : d->model.element_links) {
         if (from == *element) out.push_back(to);

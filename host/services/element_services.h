@@ -3,6 +3,7 @@
 // queues for the add-on's handlers.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace host::services {
 // Element notification codes.
 namespace notification {
 constexpr std::uint32_t New = 1;
+constexpr std::uint32_t Copy = 2;
 constexpr std::uint32_t Change = 3;
+constexpr std::uint32_t Edit = 4;
 constexpr std::uint32_t Delete = 5;
 }  // namespace notification
 
@@ -25,12 +28,15 @@ bool passes_filter(const Model& m, const Element& e, std::uint32_t flags);
 // Why the add-on may not change or delete the element (its layer or itself locked, or
 // reserved by another user); empty when it may.
 std::string refusal(const Model& m, const Element& e);
-// Queues the notification for the handler installed for the element's type (or every
-// type) and for the watched-element handler when the element is watched; nothing when
-// neither is installed.
-void notify(HostState& d, std::uint32_t code, const Element& e);
+// Queues the notification for the batch delivered after the add-on's call returns: to the
+// handler installed for the element's type (or every type) and to the watched-element
+// handler when the element is watched.
+// `former` is the element's state before a change, which slot 151 hands out while the
+// notification is delivered.
+void notify(HostState& d, std::uint32_t code, const Element& e, std::optional<Element> former = std::nullopt);
 // Removes an element and what goes with it (a wall's openings, its links, selection and
-// watch), notifying each removal.
+// watch), notifying each removal; its last state and links stay readable (element get,
+// links get) until the batch telling of the removal has been delivered.
 void remove_element(HostState& d, const GS::Guid& guid);
 
 // A GUID for a new element or set, of the random kind (version 4).
@@ -43,5 +49,6 @@ char** bytes_handle(const void* bytes, std::size_t size);
 // Binders of the element services.
 void bind_elements(api::FunctionTable& table);
 void bind_element_relations(api::FunctionTable& table);
+void bind_wall_sync(api::FunctionTable& table);  // 150-152
 
 }  // namespace host::services

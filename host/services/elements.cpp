@@ -63,14 +63,8 @@ std::string refusal(const Model& m, const Element& e) {
     return std::string();
 }
 
-void notify(HostState& d, std::uint32_t code, const Element& e) {
-    const bool by_type = d.element_type_handlers.count(e.type) || d.element_type_handlers.count(0);
-    const bool watched = d.watched_handler && d.watched.count(e.guid);
-    if (!by_type && !watched) return;
-    const std::int32_t type = e.type;
-    const GS::Guid guid = e.guid;
-    HostState* host = &d;
-    d.send([host, code, type, guid] { return host->deliver_element_event(code, type, guid); });
+void notify(HostState& d, std::uint32_t code, const Element& e, std::optional<Element> former) {
+    d.raise(code, e, std::move(former));
 }
 
 void remove_element(HostState& d, const GS::Guid& guid) {
@@ -80,7 +74,13 @@ void remove_element(HostState& d, const GS::Guid& guid) {
     d.model.current_elements().remove(guid);
     element_removed(d, gone);
     std::erase(d.model.selection, guid);
-    std::erase_if(d.model.element_links, [&](const auto& link) { return link.first == guid || link.second == guid; });
+    // The element's last state and links stay readable until its notification is delivered.
+    d.collecting.deleted[guid] = gone;
+    std::erase_if(d.model.element_links, [&](const auto& link) {
+        if (link.first != guid && link.second != guid) return false;
+        d.collecting.deleted_links.push_back(link);
+        return true;
+    });
     notify(d, notification::Delete, gone);
     d.watched.erase(guid);
 }
@@ -141,7 +141,14 @@ api::GSErrCode element_get(api::ModuleHandle handle, void* record, std::uint32_t
     HostState* d = host_for(handle, "element get");
     if (!d || !record) return api::err::BadParameter;
     const Element* e = element_of_header(d->model, record);
-    if (!e) return api::err::BadIndex;
+    if (!e) {
+        // A deleted element reads as it last was while its deletion is being told.
+        const auto type = api::get<std::int32_t>(record, lh::Type);
+        const Element* gone = d->deleted_element(api::get<GS::Guid>(record, lh::Guid));
+        if (!gone || (type != 0 && gone->type != type)) return api::err::BadIndex;
+        fill_record(d->model.current_elements(), *gone, record);
+        return api::err::AcceptedTwelveE;
+    }
     fill_record(d->model.current_elements(), *e, record);
     return api::err::NoError;
 }
@@ -244,6 +251,7 @@ api::GSErrCode element_create(api::ModuleHandle handle, void* record, const void
     const Element* made = create(*d, record, memo);
     if (!made) return api::err::BadParameter;
     fill_record(d->model.current_elements(), *made, record);
+    d->settle();
     return api::err::NoError;
 }
 
@@ -265,6 +273,7 @@ api::GSErrCode create_with_markers(api::ModuleHandle handle, void* record, const
         fill_record(d->model.current_elements(), *marker, entry + me::Record);
     }
     fill_record(d->model.current_elements(), *d->model.current_elements().find(main), record);
+    d->settle();
     return api::err::NoError;
 }
 
@@ -290,6 +299,7 @@ api::GSErrCode element_delete(api::ModuleHandle handle, GSHandle headers, std::i
             return refused(*d, "element delete", *d->model.current_elements().find(g), why);
     for (const GS::Guid& g : guids) remove_element(*d, g);
     if (!guids.empty()) d->changed();
+    d->settle();
     return api::err::NoError;
 }
 
@@ -297,6 +307,7 @@ api::GSErrCode element_delete(api::ModuleHandle handle, GSHandle headers, std::i
 api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source, const void* mask, const void* memo,
                           std::uint32_t memo_mask) {
     Element changed = *d.model.current_elements().find(guid);
+    Element former = changed;
     if (std::string why = refusal(d.model, changed); !why.empty()) return refused(d, "element change", changed, why);
     change_record(changed, source, mask);
     if (memo) take_memo(changed, memo, memo_mask);
@@ -312,7 +323,7 @@ api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source
     *d.model.current_elements().find(guid) = std::move(changed);
     d.model.current_elements().set_owner(guid, owner);
     d.changed();
-    notify(d, notification::Change, *d.model.current_elements().find(guid));
+    notify(d, notification::Change, *d.model.current_elements().find(guid), std::move(former));
     return api::err::NoError;
 }
 
@@ -323,7 +334,11 @@ api::GSErrCode elements_change(api::ModuleHandle handle, GSHandle headers, std::
     std::vector<GS::Guid> guids;
     if (!elements_of_headers(*d, headers, count, guids)) return api::err::BadIndex;
     for (const GS::Guid& g : guids)
-        if (auto r = change_one(*d, g, source, mask, memo, api::rec::memo::MaskAll); r != api::err::NoError) return r;
+        if (auto r = change_one(*d, g, source, mask, memo, api::rec::memo::MaskAll); r != api::err::NoError) {
+            d->settle();
+            return r;
+        }
+    d->settle();
     return api::err::NoError;
 }
 
@@ -336,6 +351,7 @@ api::GSErrCode element_change(api::ModuleHandle handle, void* record, const void
     const GS::Guid guid = e->guid;
     if (auto r = change_one(*d, guid, record, mask, memo, memo_mask); r != api::err::NoError) return r;
     fill_record(d->model.current_elements(), *d->model.current_elements().find(guid), record);
+    d->settle();
     return api::err::NoError;
 }
 

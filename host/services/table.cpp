@@ -19,6 +19,7 @@ void HostServices::bind(api::FunctionTable& table) {
     services::bind_attributes(table);
     services::bind_elements(table);
     services::bind_element_relations(table);
+    services::bind_wall_sync(table);
     services::bind_model3d(table);
 }
 

@@ -58,6 +58,7 @@ bool step_back_or_forth(HostState& d, bool undoing, std::string* step) {
     UndoRecord record = std::move(from.back());
     from.pop_back();
     d.model = undoing ? record.before : record.after;
+    d.model_replaced();
     d.add_log(std::string(verb) + " '" + record.name + "'");
     if (step) *step = record.name;
     to.push_back(std::move(record));

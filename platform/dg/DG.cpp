@@ -246,8 +246,12 @@ DialogSpec ParseResource(std::string_view text, short resId) {
         } else if (key == "item") {
             Item it;
             it.type = lx.Short("type");
-            if (it.type < DG_ITM_BUTTON || it.type > DG_ITM_SEPARATOR) lx.Fail("unknown item type " + std::to_string(it.type));
+            if (it.type < DG_ITM_BUTTON || it.type > DG_ITM_PROGRESSBAR) lx.Fail("unknown item type " + std::to_string(it.type));
             it.subtype = lx.Short("subtype");
+            if (it.type == DG_ITM_PROGRESSBAR) {
+                it.hasMin = it.hasMax = true;
+                it.maximum = 100;
+            }
             it.left = lx.Short("left");
             it.top = lx.Short("top");
             it.width = lx.Short("width");

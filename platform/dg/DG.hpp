@@ -111,6 +111,7 @@ constexpr short DG_ITM_PICTURE = 17;
 constexpr short DG_ITM_REALEDIT = 18;     // double with minimum and maximum
 constexpr short DG_ITM_USERCONTROL = 19;  // a host user control
 constexpr short DG_ITM_SEPARATOR = 20;
+constexpr short DG_ITM_PROGRESSBAR = 21;  // value within its range (0 to 100 unless given)
 
 // Fonts of items (DGSetItemFont, DGFontTypeToFont): a size and a style, added.
 constexpr short DG_IS_LARGE = 0x0000;

@@ -183,8 +183,9 @@ TEST_F(ElementServices, AWallsMemoListsItsOpeningsAndTheyGoWithIt) {
     EXPECT_EQ(get(window), api::err::BadIndex);
     EXPECT_EQ(get(door), api::err::BadIndex);
     EXPECT_TRUE(host.model().selection.empty());
-    // Each removal is told to the handlers (the fake add-on watches every type).
-    EXPECT_EQ(element_calls(), (std::vector<std::string>{"element 5 type 4", "element 5 type 5", "element 5 type 1"}));
+    // Each removal is told to the handlers (the fake add-on watches every type), in one batch.
+    EXPECT_EQ(element_calls(), (std::vector<std::string>{"element -1 type 0", "element 5 type 4", "element 5 type 5",
+                                                         "element 5 type 1", "element -2 type 0"}));
 }
 
 TEST_F(ElementServices, LockedLayersLockedElementsAndOthersReservationsRefuseChanges) {
@@ -247,7 +248,7 @@ TEST_F(ElementServices, NotificationsWaitUntilTheAddOnsCallReturns) {
     fake::state().inside = nullptr;
     ASSERT_TRUE(written);
     EXPECT_TRUE(seen_inside.empty());
-    EXPECT_EQ(element_calls(), (std::vector<std::string>{"element 3 type 1"}));
+    EXPECT_EQ(element_calls(), (std::vector<std::string>{"element -1 type 0", "element 3 type 1", "element -2 type 0"}));
 }
 
 TEST_F(ElementServices, TheSelectionIsHandedOutAsPickRecordsAndSetFromThem) {

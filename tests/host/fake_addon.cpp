@@ -55,7 +55,8 @@ api::GSErrCode menu_handler(const void* params) {
 }
 
 api::GSErrCode element_handler(const void* n) {
-    note("element " + std::to_string(api::get<std::uint32_t>(n, api::rec::element_notify::Code)) + " type " +
+    state().notified = api::get<GS::Guid>(n, api::rec::element_notify::Guid);
+    note("element " + std::to_string(api::get<std::int32_t>(n, api::rec::element_notify::Code)) + " type " +
          std::to_string(api::get<std::int32_t>(n, api::rec::element_notify::Type)));
     return 0;
 }

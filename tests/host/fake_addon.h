@@ -10,6 +10,7 @@
 
 #include "api/host_codes.h"
 #include "api/host_table.h"
+#include "platform/gsroot/Guid.hpp"
 #include "platform/gsroot/Resources.hpp"
 
 namespace fake {
@@ -24,6 +25,8 @@ struct State {
     bool install_handlers = true;
     std::vector<std::uint32_t> project_codes{1, 2, 4, 8, 0x80000};  // project events it installs
     std::uint32_t exported_version = 0x000E0001;
+    // The element the last element notification named.
+    GS::Guid notified;
     // Runs inside every handler after it recorded the call.
     std::function<void()> inside;
 };

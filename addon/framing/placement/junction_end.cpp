@@ -1,9 +1,35 @@
+// Junction ends: setting one from the linking or from stored rows, writing it into the
+// frame's middle and end junction rows, taking back the extra columns other commands keep
+// in a row, and the order in which junction partners are visited.
 #include "framing/placement/junction_end.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "elements/element_links.h"
+#include "framing/part_names.h"
+#include "framing/placement/wall_frame_record.h"
+#include "geometry/corner.h"
 #include "library/object.h"
 #include "services/string_utils.h"
 
 using namespace Archi_frame;
+namespace frame = part_names::frame;
+
+namespace {
+constexpr double pi = std::numbers::pi;
+// How far from 90 degrees (modulo 180) an abutting end still counts as square.
+constexpr double square_tolerance_degrees = 0.5;
+// Ends within this many degrees of in line take no skew length.
+constexpr double skew_free_degrees = 15.0;
+// The first column of a middle row that holds kept values rather than the add-on's own.
+namespace extra_row_columns {
+constexpr std::int32_t texts = 2;
+constexpr std::int32_t lengths = 2;
+constexpr std::int32_t ints = 1;
+}  // namespace extra_row_columns
+}  // namespace
 
 junction_end::junction_end() : partner_text_(guid_to_string(API_Guid())) {}
 
@@ -45,3 +71,199 @@ junction_end& junction_end::operator=(const junction_end& other) {
 }
 
 junction_end::~junction_end() = default;
+
+// ---- kinds ----
+
+bool junction_is_square(double angle_radians) {
+    if (!std::isfinite(angle_radians)) return false;
+    double m = std::fmod(angle_radians * 180.0 / pi, 180.0);
+    if (m < 0.0) m += 180.0;
+    return std::fabs(m - 90.0) <= square_tolerance_degrees;
+}
+
+// ---- setting ----
+
+void junction_end::set(const std::string& partner_text, const Archi_object* partner_frame, bool meeting_end,
+                       const Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
+                       std::int32_t second_kind) {
+    partner_text_ = partner_text;
+    point_ = point;
+    angle_ = angle;
+    partner_thickness_ = partner_thickness;
+    meeting_end_ = meeting_end;
+
+    partner_frame_.reset();
+    composite_name_.clear();
+    composite_guid_text_.clear();
+    partner_flipped_ = false;
+    if (partner_frame) {
+        partner_frame_ = partner_frame->copy();
+        composite_name_ = to_ansi(partner_frame_->get_string(frame::composite_name));
+        composite_guid_text_ = to_ansi(partner_frame_->get_string(frame::composite_guid));
+        partner_flipped_ = partner_frame_->get_boolean(frame::composite_flipped);
+    }
+
+    if (kind != junction_kind::none) kind_ = kind;
+    if (second_kind != junction_kind::none || kind_ == junction_kind::free_end) second_kind_ = second_kind;
+}
+
+// ---- rows ----
+
+namespace {
+
+// The partner's skins into one row of a frame's per-skin arrays (the middle or the end
+// family), every cell growing; the end penetration is the partner's at its meeting end.
+struct skin_arrays {
+    const char* start;
+    const char* count;
+    const char* z;
+    const char* thick;
+    const char* type;
+    const char* face;
+    const char* end_penetration;
+};
+
+constexpr skin_arrays middle_skins{frame::junction_skin_start, frame::junction_skin_n, frame::junction_skin_z,
+                                   frame::junction_skin_thick, frame::junction_skin_type, frame::junction_skin_face,
+                                   frame::junction_skin_end_penetration};
+constexpr skin_arrays end_skins{frame::end_junction_skin_start, frame::end_junction_skin_n,
+                                frame::end_junction_skin_z, frame::end_junction_skin_thick,
+                                frame::end_junction_skin_type, frame::end_junction_skin_face,
+                                frame::end_junction_skin_end_penetration};
+
+std::int32_t whole(double v) { return std::int32_t(std::trunc(v)); }
+
+void write_skins(Archi_object& target, const skin_arrays& names, std::int32_t row, Archi_object& partner,
+                 bool meeting_end, bool grow_count) {
+    const std::int32_t skins = partner.first_dimension(frame::skin_type);
+    const std::int32_t end_column = meeting_end ? 0 : 1;
+    target.set_boolean(names.start, meeting_end, row, 0, true);
+    target.set_integer(names.count, skins, row, 0, grow_count);
+    for (std::int32_t k = 0; k < skins; ++k) {
+        target.set_length(names.z, partner.get_length(frame::skin_z, k, 0), row, k, true);
+        target.set_length(names.thick, partner.get_length(frame::skin_thick, k, 0), row, k, true);
+        target.set_integer(names.type, whole(partner.get_integer(frame::skin_type, k, 0)), row, k, true);
+        target.set_integer(names.face, whole(partner.get_integer(frame::skin_face, k, 0)), row, k, true);
+        target.set_integer(names.end_penetration,
+                           whole(partner.get_integer(frame::skin_end_penetration, k, end_column)), row, k, true);
+    }
+}
+
+// The cells of a row's columns from `first` to the array's width: the kept values where
+// there are some, else empty, so that a row never shows another junction's extras.
+template <typename Value, typename Write>
+void write_extra_cells(std::int32_t first, std::int32_t width, const std::vector<Value>& values, Write write) {
+    for (std::int32_t c = first; c < width; ++c) {
+        const std::size_t k = std::size_t(c - first);
+        write(c, k < values.size() ? values[k] : Value{});
+    }
+}
+
+}  // namespace
+
+void junction_end::write_row(Archi_object& target, const Archi_point& start, const Archi_point& centre,
+                             std::int32_t row, bool keep) const {
+    target.set_string(frame::junction_guid, to_unicode(partner_text_), row, 0);
+    target.set_string(frame::junction_str, to_unicode(composite_name_), row, 1);
+    target.set_real(frame::junction_len, distance_along_frame(start, centre), row, 0);
+    target.set_real(frame::junction_len, partner_thickness_, row, 1);
+    target.set_integer(frame::junction_int, partner_flipped_ ? 1 : 0, row, 0);
+    target.Archi_parameter_memo::set_angle(frame::junction_ang, angle_, row, 0);
+    write_extra_cells(extra_row_columns::texts, target.second_dimension(frame::junction_str),
+                      keep ? extra_texts_ : std::vector<std::string>{}, [&](std::int32_t c, const std::string& v) {
+                          target.set_string(frame::junction_str, to_unicode(v), row, c);
+                      });
+    write_extra_cells(extra_row_columns::lengths, target.second_dimension(frame::junction_len),
+                      keep ? extra_lengths_ : std::vector<double>{},
+                      [&](std::int32_t c, double v) { target.set_real(frame::junction_len, v, row, c); });
+    write_extra_cells(extra_row_columns::ints, target.second_dimension(frame::junction_int),
+                      keep ? extra_ints_ : std::vector<std::int32_t>{},
+                      [&](std::int32_t c, std::int32_t v) { target.set_integer(frame::junction_int, v, row, c); });
+    if (partner_frame_)
+        write_skins(target, middle_skins, row, *partner_frame_, meeting_end_, false);
+    else
+        target.set_integer(frame::junction_skin_n, 0, row, 0);
+}
+
+void junction_end::write_end_row(Archi_object& target, bool at_start) const {
+    const std::int32_t row = at_start ? 0 : 1;
+    target.set_string(frame::end_junc_guid, to_unicode(partner_text_), row, 0);
+    target.set_string(frame::end_junc_str, to_unicode(composite_name_), row, 1);
+    target.set_integer(frame::end_junc_int, second_kind_, row, 2, true);
+    target.set_integer(frame::end_junc_int, partner_flipped_ ? 1 : 0, row, 1);
+    target.set_integer(frame::end_junc_int, kind_, row, 0);
+    target.set_real(frame::end_junc_len, partner_thickness_, row, 0);
+    target.Archi_parameter_memo::set_angle(frame::end_junc_ang, angle_, row, 0);
+
+    // The skins of a partner copy that was never placed are not the partner's yet: its
+    // placed frame, when it has one by now, gives them.
+    Archi_object* partner = partner_frame_.get();
+    std::unique_ptr<Archi_object> placed;
+    if (partner && partner->guid().IsNull()) {
+        API_Guid wall;
+        if (wall.ConvertFromString(partner_text_) && !wall.IsNull()) placed = wall_frame_record::frame_of_wall(wall);
+        partner = placed.get();
+    }
+    if (partner)
+        write_skins(target, end_skins, row, *partner, meeting_end_, true);
+    else
+        target.set_integer(frame::end_junction_skin_n, 0, row, 0);
+}
+
+double junction_end::distance_along_frame(const Archi_point& start, const Archi_point& centre) const {
+    const double d = start.distance_2d(centre);
+    if (d == 0.0) return start.distance_2d(point_);
+    return d * Archi_corner(start, centre, point_).angle(1);
+}
+
+bool junction_end::read_row_extras(Archi_object& source) {
+    const std::int32_t rows = source.first_dimension(frame::junction_int);
+    std::int32_t row = -1;
+    for (std::int32_t i = 0; i < rows && row < 0; ++i) {
+        std::string text = to_ansi(source.get_string(frame::junction_guid, i, 0));
+        if (text.empty()) {
+            // Rows written before the partner's GUID was stored name it by element id.
+            API_Guid guid;
+            if (element_id_to_guid(whole(source.get_integer(frame::junction_int, i, 0)), guid))
+                text = guid_to_string(guid);
+        }
+        if (!text.empty() && text == partner_text_) row = i;
+    }
+    if (row < 0) return false;
+
+    extra_texts_.clear();
+    extra_lengths_.clear();
+    extra_ints_.clear();
+    for (std::int32_t c = extra_row_columns::texts; c < source.second_dimension(frame::junction_str); ++c)
+        extra_texts_.push_back(to_ansi(source.get_string(frame::junction_str, row, c)));
+    for (std::int32_t c = extra_row_columns::lengths; c < source.second_dimension(frame::junction_len); ++c)
+        extra_lengths_.push_back(source.get_length(frame::junction_len, row, c));
+    for (std::int32_t c = extra_row_columns::ints; c < source.second_dimension(frame::junction_int); ++c)
+        extra_ints_.push_back(whole(source.get_integer(frame::junction_int, row, c)));
+    return !extra_texts_.empty() || !extra_lengths_.empty() || !extra_ints_.empty();
+}
+
+double junction_end::skew_length() const {
+    // Ends nearly in line (or folded back) take no skew: measured from the nearest multiple
+    // of 180 degrees, so that noise around 180 never divides by a vanishing sine.
+    const double m = std::fmod(std::fabs(angle_) * 180.0 / pi, 180.0);
+    if (std::min(m, 180.0 - m) < skew_free_degrees) return 0.0;
+    return partner_thickness_ / std::fabs(std::sin(angle_));
+}
+
+// ---- partner order ----
+
+bool wall_partner::operator<(const wall_partner& other) const {
+    const junction_end& a = connection_flag_ ? record_->start_junction() : record_->end_junction();
+    const junction_end& b = other.connection_flag_ ? other.record_->start_junction() : other.record_->end_junction();
+    const bool a_unset = a.kind() == junction_kind::none;
+    const bool b_unset = b.kind() == junction_kind::none;
+    if (a_unset != b_unset) return b_unset;
+    if (!second_flag_) {
+        const bool a_middle = a.second_kind() == junction_kind::middle;
+        const bool b_middle = b.second_kind() == junction_kind::middle;
+        if (a_middle != b_middle) return b_middle;
+    }
+    if (record_->selected() != other.record_->selected()) return record_->selected();
+    return record_->guid_text() < other.record_->guid_text();
+}

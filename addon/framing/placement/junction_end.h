@@ -31,8 +31,10 @@ constexpr std::int32_t mitre = 8;
 }  // namespace junction_kind
 
 // Whether an abutting end at this angle (radians, any sign and turn) is square to the side
-// it meets: the one rule, with a tolerance, that both the linking and the reading back of
-// stored junction rows use, so that a kind never changes on a round trip or from noise.
+// it meets: the angle reduced modulo 180 degrees lies within 0.5 degree of 90 (ends
+// included), so 89.5 to 90.5, 269.5 to 270.5 and -90.5 to -89.5 are square and 0 or 180 is
+// not. It is the one rule that both the linking and the reading back of stored junction
+// rows use, so that a kind never changes on a round trip or from noise.
 bool junction_is_square(double angle_radians);
 
 class junction_end {
@@ -55,15 +57,19 @@ public:
 
     // One middle-junction row r of the record's frame object; S the frame's start, C the
     // centre of the centre-line arc (S for a straight wall); keep: write the extra values.
+    // Extra cells that the end does not fill (all of them without keep) are emptied.
     void write_row(Archi_frame::Archi_object& frame, const Archi_frame::Archi_point& start,
                    const Archi_frame::Archi_point& centre, std::int32_t row, bool keep) const;
-    // End-junction row 0 (at_start) or 1.
+    // End-junction row 0 (at_start) or 1. The skins come from a placed partner frame; for
+    // a partner copy never placed, from the frame the partner wall has by now, if any.
     void write_end_row(Archi_frame::Archi_object& frame, bool at_start) const;
     double distance_along_frame(const Archi_frame::Archi_point& start, const Archi_frame::Archi_point& centre) const;
-    // Takes the extra values of this end's middle row in the frame; true when any was taken.
+    // The extra values of this end's middle row in the frame (the first row naming the
+    // partner, by GUID or, in older rows, by element id) replace the end's lists; true when
+    // any was taken.
     bool read_row_extras(Archi_frame::Archi_object& frame);
-    // 0 when the angle, in whole degrees without sign, modulo 180 is below 15, else the
-    // partner thickness / |sin(angle)|.
+    // 0 when the angle without sign lies within 15 degrees of a multiple of 180 (ends in
+    // line), else the partner thickness / |sin(angle)|.
     double skew_length() const;
 
     const std::string& partner_text() const { return partner_text_; }

@@ -1,19 +1,292 @@
 #include "framing/placement/place_frames.h"
 
-#include "api/host_codes.h"
+#include <cstring>
+
+#include "api/host_table.h"
+#include "attributes/project_settings.h"
+#include "attributes/property_tree.h"
+#include "attributes/spec_cache.h"
 #include "core/addon_menu.h"
+#include "core/application.h"
 #include "core/event.h"
+#include "core/exceptions.h"
+#include "core/host_call.h"
+#include "core/localised_strings.h"
+#include "core/notify.h"
+#include "core/project.h"
+#include "core/undo_progress.h"
+#include "elements/plan.h"
+#include "elements/select.h"
+#include "elements/wall.h"
+#include "framing/part_names.h"
+#include "framing/placement/task_dialogs.h"
+#include "library/library.h"
+#include "library/object.h"
+#include "platform/gsroot/GSMemory.hpp"
+#include "services/string_utils.h"
 
 using namespace Archi_frame;
 
-bool place_frames::menu_command(Archi_event& event) { return is_addon_menu(event); }
+namespace {
 
-bool place_frames::project_event(Archi_event& event) {
-    if (event.code() == api::project_event::Open)
-        open_pending_ = true;
-    else if (event.code() == api::project_event::ModelReady)
-        open_pending_ = false;
-    return false;
+constexpr std::uint16_t task_strings = 32420;
+
+namespace text {
+constexpr std::int16_t place_title = 1;
+constexpr std::int16_t place_process = 2;
+constexpr std::int16_t update_title = 4;
+constexpr std::int16_t update_process = 5;
+constexpr std::int16_t part_missing = 10;
+constexpr std::int16_t loaded_libraries = 12;
+constexpr std::int16_t collecting_walls = 69;
+constexpr std::int16_t nothing_selected = 72;
+}  // namespace text
+
+// The GUIDs of the project's walls that pass the host's list filter, in the host's order;
+// false when the host refuses.
+bool list_walls(std::vector<API_Guid>& out) {
+    out.clear();
+    GSHandle guids = nullptr;
+    const api::GSErrCode err = host::call<api::fn::ElementListGet>(
+        api::ElementListGet, std::int32_t(element_type::wall), api::element_filter::VisibleInWorkspace, &guids);
+    const std::size_t n = guids ? std::size_t(BMGetHandleSize(guids)) / sizeof(API_Guid) : 0;
+    if (err == api::err::NoError && n > 0) {
+        out.resize(n);
+        std::memcpy(static_cast<void*>(out.data()), *guids, n * sizeof(API_Guid));
+    }
+    if (guids) BMKillHandle(&guids);
+    return err == api::err::NoError;
 }
 
-bool place_frames::element_event(Archi_event&) { return false; }
+// Empties the command's records however the run ends, so that none is carried into the
+// next command or notification.
+struct records_emptier {
+    frame_record_map& records;
+    ~records_emptier() { records.clear(); }
+};
+
+// Wrappers of the selected elements of one type, collected through the plan's cursor over
+// the host selection; an empty selection collects nothing.
+void collect_selected(std::uint32_t type, Archi_select& out) {
+    Archi_plan& plan = application().project().plan();
+    if (plan.use_selection() && plan.pick_list_in_use() &&
+        plan.set_filter(api::element_filter::InWorkspace, type, nullptr, 0))
+        plan.collect(&out);
+    plan.use_all();
+}
+
+}  // namespace
+
+bool place_frames::menu_command(Archi_event& event) {
+    if (!is_addon_menu(event)) return false;
+    switch (event.menu_item_index()) {
+        case menu_item::place_frames:
+            existing_frames_choice = -1;
+            place_or_update_frames();
+            break;
+        case menu_item::update_frames:
+            existing_frames_choice = 2;
+            place_or_update_frames();
+            break;
+        case menu_item::flip_junction:
+            edit_frame_corner(false);
+            break;
+        case menu_item::corner_to_mitre:
+            edit_frame_corner(true);
+            break;
+        case menu_item::flip_frame_orientation:
+            flip_frame_orientation();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void place_frames::place_or_update_frames() {
+    const bool update = existing_frames_choice == 2;
+    application().project().spec_cache().flush();
+    records_.clear();
+    records_emptier emptier{records_};
+    rebuild_junctions = update;
+    flip_junction = false;
+    mitre_junction = false;
+
+    // Without the frame part nothing could be framed: say so before anything is opened.
+    if (!check_library_part(part_names::frame::part)) return;
+
+    const std::string title = load_resource_string(task_strings, update ? text::update_title : text::place_title);
+    const std::string process =
+        load_resource_string(task_strings, update ? text::update_process : text::place_process);
+
+    // Each guard closes what it opened on every way out, an exception included.
+    undo_step_guard undo(title);
+    group_suspension_guard groups(true);
+    Archi_progress progress;
+    progress.open(title, update ? 2 : 3);
+
+    const std::uint32_t count = update ? collect_frames_to_update(progress) : collect_walls_to_frame(progress);
+    if (count == 0) {
+        if (existing_frames_choice != 0)
+            Archi_message("Information").show(load_resource_string(task_strings, text::nothing_selected));
+        return;
+    }
+
+    // A wall whose frame object the host refused to place or store; a wall whose composite
+    // is not framed has no frame object and is no failure.
+    std::set<std::string> refused;
+    const auto note = [&refused](bool ok, wall_frame_record& record) {
+        if (!ok && record.held_frame()) refused.insert(record.guid_text());
+    };
+
+    progress.next_phase(process, count);
+    records_.rewind();
+    while (wall_frame_record* record = records_.next_selected()) {
+        note(update && record->has_frame() ? update_record(*record) : place_record(*record), *record);
+        progress.advance(1);
+    }
+
+    if (!update) {
+        progress.next_phase(load_resource_string(task_strings, text::update_process), count);
+        records_.rewind();
+        while (wall_frame_record* record = records_.next_selected()) {
+            link_frame_junctions(*record);
+            // The partners' frames were placed in the first pass, after this record copied
+            // them: take them again so that new corners carry the partners' skins.
+            refresh_partner_frames(*record);
+            if (!refused.count(record->guid_text())) note(write_frame_from_wall(*record), *record);
+            progress.advance(1);
+        }
+    }
+    records_.clear();
+    progress.close();
+    if (!refused.empty()) {
+        std::string walls;
+        for (const std::string& wall : refused) walls += (walls.empty() ? "" : ", ") + wall;
+        throw Archi_exception("The frames of some walls could not be placed or stored.",
+                              "The host refused to place or store the frames of the walls " + walls + ".");
+    }
+}
+
+std::uint32_t place_frames::collect_walls_to_frame(Archi_progress& progress) {
+    std::set<std::string> selected;
+    selected_wall_guids(selected);
+    const std::uint32_t layer = frame_layer_index();
+    existing_frames_choice = -1;
+    records_.clear();
+
+    std::vector<API_Guid> walls;
+    if (!list_walls(walls)) return 0;
+    progress.next_phase(load_resource_string(task_strings, text::collecting_walls), std::uint32_t(walls.size()));
+
+    std::uint32_t count = 0;
+    for (const API_Guid& guid : walls) {
+        wall_frame_record record(guid);
+        bool is_selected = selected.count(record.guid_text()) != 0;
+        if (is_selected && record.has_frame()) {
+            const std::int16_t choice = ask_existing_frames();
+            if (choice == 0) {
+                records_.clear();
+                return 0;
+            }
+            // A framed wall that is left alone is not processed, but stays a junction
+            // partner of its neighbours.
+            if (choice == 1) is_selected = false;
+        }
+        record.set_layer(layer);
+        record.set_selected(is_selected);
+        records_.insert(record);
+        if (is_selected) ++count;
+        progress.advance(1);
+    }
+    return count;
+}
+
+std::uint32_t place_frames::collect_frames_to_update(Archi_progress& progress) {
+    std::set<std::string> selected;
+    selected_wall_guids(selected);
+    const std::uint32_t layer = frame_layer_index();
+    existing_frames_choice = -1;
+    records_.clear();
+
+    std::vector<API_Guid> walls;
+    if (!list_walls(walls)) return 0;
+    progress.next_phase(load_resource_string(task_strings, text::collecting_walls), std::uint32_t(walls.size()));
+
+    // Every wall enters as a junction partner, so that a junction with an unframed wall is
+    // not rebuilt as a free end; only selected walls with a frame are processed.
+    std::uint32_t count = 0;
+    for (const API_Guid& guid : walls) {
+        wall_frame_record record(guid);
+        const bool is_selected = selected.count(record.guid_text()) != 0 && record.has_frame();
+        record.set_layer(layer);
+        record.set_selected(is_selected);
+        records_.insert(record);
+        if (is_selected) ++count;
+        progress.advance(1);
+    }
+    return count;
+}
+
+void place_frames::selected_wall_guids(std::set<std::string>& out) {
+    out.clear();
+    Archi_select selection(&application().project().plan(), 20);
+    collect_selected(element_type::wall, selection);
+    records_.clear();
+    for (std::int32_t i = 0; i < selection.count(); ++i) {
+        const Archi_element* element = selection.pick_at(i)->element();
+        if (dynamic_cast<const Archi_wall*>(element)) out.insert(guid_to_string(element->guid()));
+    }
+}
+
+void place_frames::selected_frame_objects(std::vector<std::unique_ptr<Archi_object>>& out) {
+    Archi_select selection(&application().project().plan(), 20);
+    collect_selected(element_type::object, selection);
+    records_.clear();
+    for (std::int32_t i = 0; i < selection.count(); ++i) {
+        const Archi_object* object = Archi_object::as_object(selection.pick_at(i)->element());
+        if (object && object->part_name() == part_names::frame::part) out.push_back(object->copy());
+    }
+}
+
+std::uint32_t place_frames::frame_layer_index() {
+    Archi_settings_handle settings = application().project().settings();
+    if (!settings.valid()) return 1;
+    const Archi_property* setting = settings->find("Frame Layer");
+    std::int32_t index = 0;
+    if (!setting || !setting->get_integer(index) || index < 1 || index > 0x7FFF) return 1;
+    std::unique_ptr<Archi_attribute> layer(
+        application().project().spec_cache().create_attribute(std::int16_t(index), attribute_type::layer));
+    return layer ? std::uint32_t(index) : 1;
+}
+
+std::int16_t place_frames::ask_existing_frames() {
+    if (existing_frames_choice < 0) {
+        existing_frames_dlg dialog;
+        dialog.run();
+        existing_frames_choice = dialog.choice();
+    }
+    return existing_frames_choice;
+}
+
+bool place_frames::place_record(wall_frame_record& record) {
+    link_frame_junctions(record);
+    record.collect_openings();
+    record.build_wall_outline();
+    return record.place_or_refresh();
+}
+
+bool place_frames::update_record(wall_frame_record& record) {
+    link_frame_junctions(record);
+    record.collect_openings();
+    record.build_wall_outline();
+    return write_frame_from_wall(record);
+}
+
+bool place_frames::check_library_part(const std::string& part_name) {
+    if (application().project().library().find_index(to_unicode(part_name), Archi_library::type_object) != 0)
+        return true;
+    Archi_warning(load_resource_string(task_strings, text::loaded_libraries))
+        .show(load_localised_string(task_strings, text::part_missing, part_name));
+    return false;
+}

@@ -61,6 +61,8 @@ public:
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
     void assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees);
+    // Takes the partners' frames of the record's junctions again from their records.
+    void refresh_partner_frames(wall_frame_record& record);
 
     // ---- editing commands ----
     void edit_frame_corner(bool mitre);

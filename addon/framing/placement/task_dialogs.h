@@ -33,6 +33,11 @@ public:
     std::int16_t choice() const { return choice_; }
     std::string name() const override { return "Existing Frames Dialog"; }
 
+    void init(std::int64_t data) override;
+    void item_changed(short item, std::int64_t data) override;
+    short item_clicked(short item, std::int64_t data) override;
+    void close(short item) override;
+
 private:
     std::int16_t choice_ = 1;
 };
@@ -45,7 +50,23 @@ public:
     elevation_options options() const { return options_; }
     std::string name() const override { return "Elevate Frames Dialog"; }
 
+    void init(std::int64_t data) override;
+    void item_changed(short item, std::int64_t data) override;
+    short item_clicked(short item, std::int64_t data) override;
+    void close(short item) override;
+
 private:
+    // The distinct names of the project's layer combinations, in byte order.
+    void fill_combinations();
+    bool checked(short item);
+    void enable_if(short item, bool on);
+    // The pop-up only with its radio button; the dimension items only with "Dimension"
+    // (the stud radios also only with "Plate Dimensions"); OK only with something to do.
+    void apply_combination_rule();
+    void apply_dimension_rule();
+    void apply_ok_rule();
+    void apply_message_rule();
+
     elevation_options options_;
 };
 
@@ -60,6 +81,8 @@ public:
     void set_function(const std::string& text);
     void set_percent(std::int32_t value);
     std::string name() const override { return "Progress Bar Dialog"; }
+
+    void init(std::int64_t data) override;
 
 private:
     std::string title_;

@@ -1,13 +1,53 @@
+// The record of one wall: its construction in the three ways the commands make it, the
+// lazy lookups of the wall (with its composite) and of its frame, the accessors that run
+// them, and the middle junctions. A frame is an object of the frame part linked to the
+// wall; any other object linked to it is left alone.
 #include "framing/placement/wall_frame_record.h"
 
+#include <algorithm>
+
+#include "attributes/attribute_wrappers.h"
+#include "attributes/spec_cache.h"
+#include "core/application.h"
+#include "core/project.h"
+#include "elements/element_links.h"
+#include "elements/plan.h"
 #include "elements/wall.h"
+#include "framing/part_names.h"
 #include "library/object.h"
 #include "services/string_utils.h"
 
 using namespace Archi_frame;
 
+namespace {
+
+// Reference-line location codes of a wall drawn from its other face: its composite's skins
+// run the other way.
+bool flipped_reference_line(std::int32_t location) { return location == 1 || location == 2; }
+
+std::string string_parameter(Archi_object& object, const char* name) {
+    return unicode_to_ansi(object.get_string(name, 0, 0));
+}
+
+}  // namespace
+
 wall_frame_record::wall_frame_record(const API_Guid& wall_guid)
     : wall_guid_(wall_guid), guid_text_(guid_to_string(wall_guid)) {}
+
+wall_frame_record::wall_frame_record(std::unique_ptr<Archi_object> frame)
+    : frame_looked_up_(true), guid_text_(guid_to_string(API_Guid())), has_frame_(frame != nullptr),
+      frame_(std::move(frame)) {
+    if (!frame_) return;
+    composite_name_ = string_parameter(*frame_, part_names::frame::composite_name);
+    composite_guid_ = string_parameter(*frame_, part_names::frame::composite_guid);
+}
+
+wall_frame_record::wall_frame_record(std::unique_ptr<Archi_wall> wall)
+    : wall_loaded_(true), wall_(std::move(wall)) {
+    if (wall_) wall_guid_ = wall_->guid();
+    guid_text_ = guid_to_string(wall_guid_);
+    if (wall_) load_composite(*wall_);
+}
 
 wall_frame_record::wall_frame_record(const wall_frame_record& other)
     : wall_loaded_(other.wall_loaded_),
@@ -29,18 +69,152 @@ wall_frame_record::wall_frame_record(const wall_frame_record& other)
       junctions_(other.junctions_),
       openings_(other.openings_) {}
 
+// Copy and swap: the target is untouched when the copy throws, and its former wrappers go
+// with the temporary.
 wall_frame_record& wall_frame_record::operator=(const wall_frame_record& other) {
-    if (this != &other) {
-        wall_frame_record copy(other);
-        this->~wall_frame_record();
-        new (this) wall_frame_record(copy);
-    }
+    if (this == &other) return *this;
+    wall_frame_record copy(other);
+    std::swap(wall_loaded_, copy.wall_loaded_);
+    std::swap(frame_looked_up_, copy.frame_looked_up_);
+    std::swap(layer_, copy.layer_);
+    std::swap(wall_guid_, copy.wall_guid_);
+    std::swap(guid_text_, copy.guid_text_);
+    std::swap(composite_guid_, copy.composite_guid_);
+    std::swap(composite_name_, copy.composite_name_);
+    std::swap(wall_, copy.wall_);
+    std::swap(centre_line_, copy.centre_line_);
+    std::swap(composite_flipped_, copy.composite_flipped_);
+    std::swap(centre_line_ready_, copy.centre_line_ready_);
+    std::swap(selected_, copy.selected_);
+    std::swap(has_frame_, copy.has_frame_);
+    std::swap(frame_, copy.frame_);
+    std::swap(start_junction_, copy.start_junction_);
+    std::swap(end_junction_, copy.end_junction_);
+    outline_.clear();  // an assigned record, like a copied one, starts without an outline
+    std::swap(junctions_, copy.junctions_);
+    std::swap(openings_, copy.openings_);
     return *this;
 }
 
 wall_frame_record::~wall_frame_record() = default;
 
 bool wall_frame_record::operator<(const wall_frame_record& other) const { return guid_text_ < other.guid_text_; }
+
+// ---- lazy loaders ----
+
+void wall_frame_record::load_wall() {
+    if (wall_loaded_) return;
+    wall_loaded_ = true;  // also when there is no wall: the lookup is not repeated
+    if (wall_guid_.IsNull()) return;
+    element_holder element(application().project().plan().element_by_guid(wall_guid_, element_type::wall));
+    if (!as_wall(element.get())) return;
+    wall_.reset(as_wall(element.release()));
+    load_composite(*wall_);
+}
+
+void wall_frame_record::load_composite(Archi_wall& wall) {
+    const std::int16_t structure = wall.record().fill_index();
+    if (structure < 0) {
+        Archi_attribute* attribute = application().project().spec_cache().get_attribute(
+            static_cast<std::uint16_t>(-structure), attribute_type::composite);
+        if (auto* composite = dynamic_cast<Archi_comp_wall*>(attribute)) {
+            assign_ansi_string(composite_name_, composite->name());
+            composite_guid_ = guid_to_string(composite->guid());
+        }
+    }
+    composite_flipped_ = flipped_reference_line(wall.reference_line_location());
+}
+
+void wall_frame_record::find_frame() {
+    if (frame_looked_up_) return;
+    frame_ = frame_of_wall(wall_guid_);
+    if (frame_) {
+        read_end_junction(true, start_junction_);
+        read_end_junction(false, end_junction_);
+    }
+    has_frame_ = frame_ != nullptr;
+    frame_looked_up_ = true;
+}
+
+bool wall_frame_record::is_frame(const Archi_object& object) {
+    return to_upper(object.parent_id()) == part_names::wall_frame_subtype_id;
+}
+
+std::unique_ptr<Archi_object> wall_frame_record::frame_of_wall(const API_Guid& wall_guid) {
+    std::vector<API_Guid> linked;
+    if (!linked_elements(wall_guid, linked)) return nullptr;
+    Archi_plan& plan = application().project().plan();
+    for (const API_Guid& guid : linked) {
+        element_holder element(plan.element_by_guid(guid, element_type::object));
+        const Archi_object* object = Archi_object::as_object(element.get());
+        if (object && is_frame(*object)) return std::unique_ptr<Archi_object>(Archi_object::as_object(element.release()));
+    }
+    return nullptr;
+}
+
+// ---- accessors ----
+
+bool wall_frame_record::has_frame() {
+    find_frame();
+    return has_frame_;
+}
+
+Archi_object* wall_frame_record::frame_object() {
+    create_frame_object();
+    return frame_.get();
+}
+
+Archi_wall* wall_frame_record::wall() {
+    load_wall();
+    return wall_.get();
+}
+
+bool wall_frame_record::composite_flipped() {
+    load_wall();
+    return composite_flipped_;
+}
+
+std::string wall_frame_record::composite_name() {
+    load_wall();
+    return composite_name_;
+}
+
+std::string wall_frame_record::composite_guid_text() {
+    load_wall();
+    return composite_guid_;
+}
+
+double wall_frame_record::wall_thickness() {
+    load_wall();
+    return wall_ ? wall_->thickness() : 0.0;
+}
+
+std::string wall_frame_record::partner_text(bool side) {
+    find_frame();
+    return junction_at_end(side).partner_text();
+}
+
+// ---- middle junctions ----
+
+void wall_frame_record::add_junction(junction_end junction) {
+    const bool known = std::any_of(junctions_.begin(), junctions_.end(), [&](const junction_end& j) {
+        return j.partner_text() == junction.partner_text() && j.point() == junction.point();
+    });
+    if (!known) junctions_.push_back(std::move(junction));
+}
+
+void wall_frame_record::remove_junction(std::string partner_text) {
+    auto it = std::find_if(junctions_.begin(), junctions_.end(),
+                           [&](const junction_end& j) { return j.partner_text() == partner_text; });
+    if (it != junctions_.end()) junctions_.erase(it);
+}
+
+bool wall_frame_record::sync_junctions() {
+    find_frame();
+    if (!has_frame_ || !frame_) return false;
+    read_junction_rows();
+    return true;
+}
 
 // ---- frame_record_map ----
 

@@ -50,6 +50,8 @@ public:
     // The first object linked to the wall that is a frame (its library part is the frame
     // part); null when none. The caller owns it.
     static std::unique_ptr<Archi_frame::Archi_object> frame_of_wall(const API_Guid& wall_guid);
+    // Whether the object is a frame: its library part derives from the frame subtype.
+    static bool is_frame(const Archi_frame::Archi_object& object);
 
     // ---- accessors ----
     API_Guid wall_guid() const { return wall_guid_; }
@@ -112,8 +114,8 @@ public:
     void read_junction_rows();
     void read_end_junction(bool at_start, junction_end& out);
     Archi_frame::Archi_point frame_end_point();
-    // The frame of the wall named by the GUID text, carrying this record's own flip value
-    // as its "compositeFlipped" in memory; null when none. The caller owns it.
+    // The frame of the wall named by the GUID text, with its own stored values (so its
+    // "compositeFlipped" is the partner's); null when none. The caller owns it.
     std::unique_ptr<Archi_frame::Archi_object> partner_frame(const std::string& guid_text);
 
     // ---- the full write's parts ----

@@ -1,0 +1,142 @@
+// The editing commands on placed frames: "Flip Junction" and "Corner to Mitre" relink the
+// corner where the walls of two selected frames meet and rewrite the frames there; "Flip
+// Frame Orientation" turns each selected frame to face the other side of its wall and
+// turns its marker with it. Also the lookups from a frame to its wall and its marker.
+#include <cmath>
+#include <numbers>
+
+#include "core/application.h"
+#include "core/localised_strings.h"
+#include "core/notify.h"
+#include "core/project.h"
+#include "core/undo_progress.h"
+#include "elements/drafting/detail.h"
+#include "elements/element_links.h"
+#include "elements/plan.h"
+#include "elements/wall.h"
+#include "framing/part_names.h"
+#include "framing/placement/place_frames.h"
+#include "geometry/line.h"
+#include "library/object.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+constexpr std::uint16_t message_list = 32420;
+constexpr std::int16_t need_two_frames_text = 7;
+constexpr std::int16_t frame_without_wall_text = 8;
+constexpr std::int16_t walls_do_not_meet_text = 9;
+constexpr std::int16_t edit_corner_title = 70;
+constexpr std::int16_t flip_frame_title = 71;
+
+// Below this a frame's "wall_radius" counts as a straight wall.
+constexpr double straight_radius = 1e-6;
+
+// The first element linked to `element` that the plan gives as a T of that host type.
+template <typename T>
+std::unique_ptr<T> first_linked(const Archi_element& element, std::uint32_t type) {
+    std::vector<API_Guid> links;
+    if (!linked_elements(element.guid(), links)) return nullptr;
+    Archi_plan& plan = application().project().plan();
+    for (const API_Guid& g : links) {
+        std::unique_ptr<Archi_element> linked(plan.element_by_guid(g, type));
+        if (auto* wanted = dynamic_cast<T*>(linked.get())) {
+            linked.release();
+            return std::unique_ptr<T>(wanted);
+        }
+    }
+    return nullptr;
+}
+
+// The record of the wall in the command's set (the one there when there is one), selected.
+wall_frame_record* selected_record(frame_record_map& records, std::unique_ptr<Archi_wall> wall) {
+    wall_frame_record record(std::move(wall));
+    record.has_frame();
+    wall_frame_record* stored = records.insert(record);
+    stored->set_selected(true);
+    return stored;
+}
+
+// Half the angle that a curved frame's arc spans. A frame's width is the length of its
+// frame edge, the arc's length for a curved wall, so the axis of a curved frame is that
+// length along the tangent at its start.
+double half_arc_angle(double arc_length, double radius) { return radius == 0.0 ? 0.0 : arc_length / 2.0 / radius; }
+
+}  // namespace
+
+std::unique_ptr<Archi_wall> place_frames::wall_of_frame(const Archi_element& element) {
+    return first_linked<Archi_wall>(element, element_type::wall);
+}
+
+std::unique_ptr<Archi_detail> place_frames::marker_of_frame(const Archi_element& element) {
+    return first_linked<Archi_detail>(element, element_type::detail);
+}
+
+void place_frames::edit_frame_corner(bool mitre) {
+    rebuild_junctions = true;
+    flip_junction = true;
+    mitre_junction = mitre;
+    Archi_warning warning("Warning");
+
+    std::vector<std::unique_ptr<Archi_object>> frames;
+    selected_frame_objects(frames);
+    if (frames.size() != 2) {
+        warning.show(load_resource_string(message_list, need_two_frames_text));
+        return;
+    }
+    std::unique_ptr<Archi_wall> wall_a = wall_of_frame(*frames[0]);
+    std::unique_ptr<Archi_wall> wall_b = wall_of_frame(*frames[1]);
+    if (!wall_a || !wall_b) {
+        warning.show(load_resource_string(message_list, frame_without_wall_text));
+        return;
+    }
+
+    undo_step_guard step(load_resource_string(message_list, edit_corner_title));
+    records_.clear();
+    wall_frame_record* b = selected_record(records_, std::move(wall_b));
+    wall_frame_record* a = selected_record(records_, std::move(wall_a));
+
+    // The corner is relinked from A's side: A's end is the one passed first.
+    bool found = false;
+    wall_connections relations;
+    if (wall_relations(a->wall_guid(), relations)) {
+        for (bool at_start : {true, false}) {
+            const std::vector<wall_connection>& list = relations.lists[at_start ? 0 : 1];
+            if (!in_connection_list(b->wall_guid(), list)) continue;
+            link_wall_end(*a, at_start, junction_partners_loading(list));
+            found = true;
+        }
+    }
+    if (!found) warning.show(load_resource_string(message_list, walls_do_not_meet_text));
+
+    // Every record: the two frames and the other walls met at that end of A.
+    records_.rewind();
+    while (wall_frame_record* record = records_.next()) write_frame_from_wall(*record);
+}
+
+void place_frames::flip_frame_orientation() {
+    std::vector<std::unique_ptr<Archi_object>> frames;
+    selected_frame_objects(frames);
+    undo_step_guard step(load_resource_string(message_list, flip_frame_title));
+    for (const std::unique_ptr<Archi_object>& frame : frames) {
+        const bool flipped = !frame->get_boolean(part_names::frame::flip);
+        const double radius = frame->get_length(part_names::frame::wall_radius);
+        const double length = frame->position().distance_2d(frame->end_point());
+
+        // The side the frame faces: the right-hand normal of its axis; a curved frame's
+        // axis is its start tangent, so its normal is turned on to the middle of the arc.
+        double facing = Archi_polar(frame->axis().normal_vector()).angle();
+        if (std::fabs(radius) >= straight_radius) facing -= half_arc_angle(length, radius);
+
+        frame->set_boolean(part_names::frame::flip, flipped);
+        frame->set_integer(part_names::frame::wf_update_all, 1);
+        frame->store();
+
+        if (std::unique_ptr<Archi_detail> marker = marker_of_frame(*frame)) {
+            const double turns = flipped ? 2.0 : 1.0;
+            marker->set_angle(turns * std::numbers::pi - facing);
+            marker->store();
+        }
+    }
+}

@@ -1,0 +1,210 @@
+// How a frame's wall meets the walls around it: the host's four connection lists of the
+// wall become end junctions on the records of both walls (corners, walls in line, mitres,
+// free ends) and middle junctions on a wall whose side another wall's end abuts.
+#include <cmath>
+#include <numbers>
+
+#include "core/application.h"
+#include "core/project.h"
+#include "elements/element_links.h"
+#include "elements/plan.h"
+#include "elements/wall.h"
+#include "framing/placement/place_frames.h"
+#include "geometry/corner.h"
+#include "geometry/edge.h"
+#include "services/string_utils.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+// The crossing of the two edges, both extended, nearest to `near` in plan distance (the
+// first one on a tie); false when they do not cross.
+bool nearest_crossing(const Archi_edge& a, const Archi_edge& b, const Archi_point& near, Archi_point& out) {
+    Archi_point_list points;
+    a.intersections(b, points, true);
+    bool found = false;
+    double best = 0.0;
+    for (const Archi_point& p : points) {
+        const double d = p.distance_2d(near);
+        if (!found || d < best) {
+            best = d;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The side-1 angle of the corner that runs from `first` through the origin to `second`,
+// in radians from 0 to 2 pi.
+double corner_angle(const Archi_point& first, const Archi_point& second) {
+    return Archi_corner(first, Archi_point(), second).angle(1);
+}
+
+Archi_point end_point(const Archi_edge& edge, bool at_start) { return at_start ? edge.start() : edge.end(); }
+
+}  // namespace
+
+void place_frames::link_frame_junctions(wall_frame_record& record) {
+    wall_connections connections;
+    if (!wall_relations(record.wall_guid(), connections)) return;
+    link_wall_end(record, true, junction_partners(connections.lists[0]));
+    link_wall_end(record, false, junction_partners(connections.lists[1]));
+    // This wall's end abuts the partner's side.
+    for (const wall_partner& partner : junction_partners(connections.lists[2])) {
+        join_end_to_side(*partner.record(), record, partner.connection_flag());
+        link_elements(record.wall_guid(), partner.record()->wall_guid());
+    }
+    // The partner's end abuts this wall's side.
+    for (const wall_partner& partner : junction_partners(connections.lists[3])) {
+        join_end_to_side(record, *partner.record(), partner.connection_flag());
+        link_elements(record.wall_guid(), partner.record()->wall_guid());
+    }
+}
+
+std::set<wall_partner> place_frames::junction_partners(const std::vector<wall_connection>& list) {
+    std::set<wall_partner> partners;
+    for (const wall_connection& item : list)
+        if (wall_frame_record* found = records_.find(item.guid)) partners.insert(wall_partner(found, item.flag, false));
+    return partners;
+}
+
+std::set<wall_partner> place_frames::junction_partners_loading(const std::vector<wall_connection>& list) {
+    std::set<wall_partner> partners;
+    for (const wall_connection& item : list) {
+        wall_frame_record* found = records_.find(item.guid);
+        if (!found) {
+            std::unique_ptr<Archi_element> element(
+                application().project().plan().element_by_guid(item.guid, element_type::wall));
+            if (!dynamic_cast<Archi_wall*>(element.get())) continue;
+            wall_frame_record loaded(std::unique_ptr<Archi_wall>(static_cast<Archi_wall*>(element.release())));
+            loaded.sync_junctions();
+            found = records_.insert(loaded);
+        }
+        partners.insert(wall_partner(found, item.flag, flip_junction));
+    }
+    return partners;
+}
+
+void place_frames::link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners) {
+    junction_end& end = record.junction_at_end(side);
+    if (!rebuild_junctions && end.kind() != junction_kind::none) return;
+    if (partners.empty()) {
+        end.set("", nullptr, false, end_point(record.wall_centre_line(), side), 0.0, 0.0, junction_kind::free_end, 0);
+        return;
+    }
+    auto it = partners.begin();
+    const wall_partner& first = *it;
+    bool joined = join_wall_ends(record, side, *first.record(), first.connection_flag());
+    for (++it; it != partners.end(); ++it) {
+        if (joined) {
+            if (!join_end_to_side(record, *it->record(), it->connection_flag()))
+                join_end_to_side(*first.record(), *it->record(), it->connection_flag());
+        } else {
+            joined = join_end_to_side(*it->record(), record, side);
+        }
+    }
+}
+
+bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b) {
+    junction_end& end_a = a.junction_at_end(side_a);
+    junction_end& end_b = b.junction_at_end(side_b);
+    bool swap = false;
+    const bool b_unset = end_b.kind() == junction_kind::none || end_b.kind() == junction_kind::free_end;
+    if (rebuild_junctions || !b_unset) {
+        // B's end is already joined to another wall: A's end meets B's side instead.
+        if (!rebuild_junctions && end_b.partner_text() != a.guid_text()) return join_end_to_side(b, a, side_a);
+        swap = end_b.kind() == junction_kind::corner_first;
+    }
+    if (flip_junction) swap = !swap;
+
+    const Archi_edge line_a = a.wall_centre_line();
+    const Archi_edge line_b = b.wall_centre_line();
+    // Directions from the joined ends into each wall.
+    const Archi_point into_a = side_a ? line_a.tangent(true) : -line_a.tangent(false);
+    const Archi_point into_b = side_b ? line_b.tangent(true) : -line_b.tangent(false);
+    const Archi_point end_of_a = end_point(line_a, side_a);
+    Archi_point point = end_of_a;
+    nearest_crossing(line_a, line_b, end_of_a, point);
+    const double angle = corner_angle(into_a, into_b);
+
+    end_a.set(b.guid_text(), b.frame_object(), side_b, point, side_a ? -angle : angle, b.wall_thickness(), 0, 0);
+    end_b.set(a.guid_text(), a.frame_object(), side_a, point, side_b ? angle : -angle, a.wall_thickness(), 0, 0);
+
+    const auto degrees = std::int32_t(angle * 180.0 / std::numbers::pi + 0.5);
+    if (swap)
+        assign_end_junction_types(end_b, end_a, degrees);
+    else
+        assign_end_junction_types(end_a, end_b, degrees);
+
+    link_elements(a.wall_guid(), b.wall_guid());
+    link_elements(b.wall_guid(), a.wall_guid());
+    return true;
+}
+
+bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
+    const Archi_edge line_m = main.frame_edge();
+    const Archi_edge line_s = abutting.wall_centre_line();
+    if (line_m.is_parallel(line_s)) return false;
+    Archi_point point;
+    if (!nearest_crossing(line_m, line_s, end_point(line_s, side), point)) return false;
+    if (!line_m.encloses_point(point, true)) return false;
+
+    const Archi_point along_m = line_m.tangent_at(point);
+    const Archi_point along_s = side ? line_s.tangent_at(point) : -line_s.tangent_at(point);
+    const double angle = corner_angle(along_m, along_s);
+    const std::int32_t kind = junction_is_square(angle) ? junction_kind::corner_second : junction_kind::mitre;
+
+    abutting.junction_at_end(side).set(main.guid_text(), main.frame_object(), true, point, angle,
+                                       main.wall_thickness(), kind, junction_kind::middle);
+    junction_end middle;
+    middle.set(abutting.guid_text(), abutting.frame_object(), side, point, angle, abutting.wall_thickness(),
+               junction_kind::middle, kind);
+    main.add_junction(middle);
+    return true;
+}
+
+void place_frames::assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees) {
+    const std::int32_t m = (degrees + 360) % 180;
+    if (!mitre_junction && m == 90) {
+        first.set_kinds(junction_kind::corner_first, junction_kind::corner_second);
+        second.set_kinds(junction_kind::corner_second, junction_kind::corner_first);
+    } else if (!mitre_junction && m == 0) {
+        first.set_kinds(junction_kind::in_line, junction_kind::in_line);
+        second.set_kinds(junction_kind::in_line, junction_kind::in_line);
+    } else {
+        first.set_kinds(junction_kind::mitre, junction_kind::mitre);
+        second.set_kinds(junction_kind::mitre, junction_kind::mitre);
+    }
+}
+
+void place_frames::refresh_partner_frames(wall_frame_record& record) {
+    const auto partner_of = [this](const junction_end& junction) -> wall_frame_record* {
+        API_Guid guid;
+        if (junction.partner_text().empty() || !guid.ConvertFromString(junction.partner_text())) return nullptr;
+        return records_.find(guid);
+    };
+    // Kind 0 keeps the kinds; only the partner's frame copy is taken again.
+    const auto refreshed = [](const junction_end& junction, wall_frame_record& partner) {
+        junction_end copy(junction);
+        copy.set(junction.partner_text(), partner.frame_object(), junction.meeting_end(), junction.point(),
+                 junction.angle(), junction.partner_thickness(), 0, junction.second_kind());
+        return copy;
+    };
+    for (const bool side : {true, false}) {
+        junction_end& end = record.junction_at_end(side);
+        if (end.kind() == junction_kind::free_end) continue;
+        if (wall_frame_record* partner = partner_of(end)) end = refreshed(end, *partner);
+    }
+    std::vector<junction_end> middles = record.junctions();
+    bool changed = false;
+    for (junction_end& middle : middles)
+        if (wall_frame_record* partner = partner_of(middle)) {
+            middle = refreshed(middle, *partner);
+            changed = true;
+        }
+    if (!changed) return;
+    for (const junction_end& middle : middles) record.remove_junction(middle.partner_text());
+    for (const junction_end& middle : middles) record.add_junction(middle);
+}

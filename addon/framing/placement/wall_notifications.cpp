@@ -1,0 +1,246 @@
+// Frames following their walls between commands. After a project is opened the task asks
+// to hear of every wall's changes. A framed wall that is made, copied, changed or edited
+// only marks its frame out of date, for "Update Frames" to rewrite. A framed wall that is
+// deleted is unlinked from its neighbours' junctions, their frames are rewritten, and its
+// own frame goes with its marker and the marker's drawing. A deleted frame or marker takes
+// the marker's drawing; the plan is redrawn once at the end of the batch that did so.
+// Every handler answers false, so the other tasks hear the same notification.
+#include <vector>
+
+#include "api/host_codes.h"
+#include "api/host_table.h"
+#include "attributes/attribute_wrappers.h"
+#include "attributes/spec_cache.h"
+#include "core/application.h"
+#include "core/event.h"
+#include "core/host_call.h"
+#include "core/project.h"
+#include "elements/drafting/detail.h"
+#include "elements/element_links.h"
+#include "elements/plan.h"
+#include "elements/select.h"
+#include "elements/wall.h"
+#include "framing/placement/place_frames.h"
+#include "library/object.h"
+#include "platform/gsroot/GSMemory.hpp"
+#include "services/string_utils.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+namespace notification {
+constexpr std::int32_t created = 1;
+constexpr std::int32_t copied = 2;
+constexpr std::int32_t changed = 3;
+constexpr std::int32_t edited = 4;
+constexpr std::int32_t deleted = 5;
+constexpr std::int32_t batch_start = -1;
+constexpr std::int32_t batch_end = -2;
+}  // namespace notification
+
+// Host filter flags of a walk over every element of a type.
+constexpr std::uint32_t every_element = 0;
+constexpr std::int32_t wall_list_capacity = 20;
+
+Archi_plan& plan() { return application().project().plan(); }
+
+// The number of elements the host reports to this add-on; 0 when it cannot tell.
+std::int32_t observed_count() {
+    GSHandle headers = nullptr;
+    std::int32_t count = 0;
+    const api::GSErrCode answer = host::call<api::fn::ElementNotifyList>(api::ElementNotifyList, &headers, &count);
+    if (headers) BMKillHandle(&headers);
+    return answer == api::err::NoError ? count : 0;
+}
+
+// The record an element of that type and GUID had when it was deleted; the host answers a
+// deleted element's read with 0x8106012E, which counts as success.
+bool read_deleted(std::uint32_t type, const API_Guid& guid, host_record& record) {
+    record = host_record{};
+    record.set(api::rec::header::Type, type);
+    record.set(api::rec::header::Guid, guid);
+    const api::GSErrCode answer = host::call<api::fn::ElementGet>(api::ElementGet, record.data(), std::uint32_t(0));
+    return answer == api::err::NoError || answer == api::err::AcceptedTwelveE;
+}
+
+// A wrapper made from a record by the factory of its type; null when it declines.
+template <typename T>
+std::unique_ptr<T> wrapper_of(const host_record& record, element_factory factory) {
+    std::unique_ptr<Archi_element> made(factory ? factory(record, &plan(), nullptr) : nullptr);
+    auto* wanted = dynamic_cast<T*>(made.get());
+    if (!wanted) return nullptr;
+    made.release();
+    return std::unique_ptr<T>(wanted);
+}
+
+std::unique_ptr<Archi_wall> wall_in_plan(const API_Guid& guid) {
+    element_holder held;
+    plan().owned_element_by_guid(held, guid, element_type::wall);
+    Archi_wall* wall = as_wall(held.get());
+    if (!wall) return nullptr;
+    held.release();
+    return std::unique_ptr<Archi_wall>(wall);
+}
+
+}  // namespace
+
+bool place_frames::project_event(Archi_event& event) {
+    if (event.code() == api::project_event::Open) {
+        open_pending_ = true;
+    } else if (event.code() == api::project_event::ModelReady && open_pending_) {
+        open_pending_ = false;
+        if (observed_count() > 0) return false;
+        Archi_plan& walls = plan();
+        if (!walls.set_filter(every_element, element_type::wall, nullptr, 0)) return false;
+        Archi_select all(&walls, wall_list_capacity);
+        walls.collect(&all);
+        for (std::int32_t i = 0; i < all.count(); ++i)
+            if (Archi_element* wall = all.pick_at(i)->element()) wall->attach_observer(false);
+    }
+    return false;
+}
+
+bool place_frames::element_event(Archi_event& event) {
+    rebuild_junctions = false;
+    flip_junction = false;
+    mitre_junction = false;
+    const std::int32_t code = event.element_notification();
+    const std::uint32_t type = static_cast<std::uint32_t>(event.element_type());
+    const API_Guid guid = event.element_guid();
+
+    if (code == notification::batch_start) {
+        redraw_pending = false;
+    } else if (code == notification::batch_end) {
+        if (redraw_pending) plan().rebuild();
+        redraw_pending = false;
+    } else if (type == element_type::wall && code == notification::created) {
+        std::unique_ptr<Archi_wall> wall = wall_in_plan(guid);
+        if (wall && wall_is_framed(*wall)) {
+            resync_wall(wall.get(), nullptr, code);
+            wall->attach_observer(true);
+        }
+    } else if (type == element_type::wall &&
+               (code == notification::copied || code == notification::changed || code == notification::edited)) {
+        application().project().spec_cache().flush();
+        std::unique_ptr<Archi_wall> wall = wall_in_plan(guid);
+        host_record record;
+        record.set(api::rec::header::Type, element_type::wall);
+        record.set(api::rec::header::Guid, guid);
+        std::unique_ptr<Archi_wall> former;
+        if (notify_parent_element(record)) former = wrapper_of<Archi_wall>(record, wall_factory);
+        if ((wall && wall_is_framed(*wall)) || (former && wall_is_framed(*former)))
+            resync_wall(wall.get(), former.get(), code);
+    } else if (code == notification::deleted) {
+        host_record record;
+        if (!read_deleted(type, guid, record)) return false;
+        if (type == element_type::wall) {
+            std::unique_ptr<Archi_wall> former = wrapper_of<Archi_wall>(record, wall_factory);
+            if (former) resync_wall(nullptr, former.get(), code);
+        } else if (type == element_type::detail) {
+            std::unique_ptr<Archi_detail> detail = wrapper_of<Archi_detail>(record, &Archi_detail::create_from_element);
+            delete_marker_drawing(detail.get());
+        } else if (type == element_type::object) {
+            std::unique_ptr<Archi_object> object = wrapper_of<Archi_object>(record, &Archi_object::create_from_element);
+            delete_frame_marker(object.get());
+        }
+    }
+    return false;
+}
+
+void place_frames::resync_wall(Archi_wall* wall, Archi_wall* former, std::int32_t code) {
+    records_.clear();
+    if (code >= notification::created && code <= notification::edited) {
+        if (!wall) return;
+        wall_frame_record* record = records_.insert(wall_frame_record(wall->copy()));
+        record->mark_out_of_date();
+    } else if (code == notification::deleted && former && wall_is_framed(*former)) {
+        wall_deleted(*former);
+    }
+}
+
+void place_frames::wall_deleted(Archi_wall& former) {
+    const std::string deleted_text = guid_to_string(former.guid());
+    // The list orders by the records' junctions, which the loop changes: walk a copy.
+    const std::set<wall_partner> partners = framed_neighbours(former.guid());
+    const std::vector<wall_partner> in_order(partners.begin(), partners.end());
+    for (const wall_partner& partner : in_order) {
+        wall_frame_record& record = *partner.record();
+        if (!unlink_deleted_end(deleted_text, record)) record.remove_junction(deleted_text);
+        write_frame_from_wall(record);
+    }
+    std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(former.guid());
+    delete_frame_marker(frame.get());
+    if (frame) frame->remove();
+}
+
+std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {
+    std::set<wall_partner> partners;
+    std::vector<API_Guid> links;
+    linked_elements(wall, links);
+    for (const API_Guid& linked : links) {
+        std::unique_ptr<Archi_wall> neighbour = wall_in_plan(linked);
+        if (!neighbour) continue;
+        wall_frame_record record(std::move(neighbour));
+        if (!record.has_frame()) continue;
+        record.sync_junctions();
+        partners.insert(wall_partner(records_.insert(record), true, false));
+    }
+    return partners;
+}
+
+bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner) {
+    wall_connections relations;
+    if (!wall_relations(partner.wall_guid(), relations)) return false;
+    for (bool at_start : {true, false}) {
+        if (partner.partner_text(at_start) != deleted_text) continue;
+        const std::set<wall_partner> others = junction_partners_loading(relations.lists[at_start ? 0 : 1]);
+        if (at_start) partner.set_start_junction(junction_end());
+        else partner.set_end_junction(junction_end());
+        link_wall_end(partner, at_start, others);
+        rewrite_partners(deleted_text, others);
+        return true;
+    }
+    return false;
+}
+
+void place_frames::rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners) {
+    for (const wall_partner& partner : partners)
+        if (partner.record()->guid_text() != wall_text) write_frame_from_wall(*partner.record());
+}
+
+void place_frames::delete_frame_marker(const Archi_object* object) {
+    // Only a frame has a marker of its own; a detail linked to another object is not the
+    // framing's to delete.
+    if (!object || !wall_frame_record::is_frame(*object)) return;
+    std::unique_ptr<Archi_detail> marker = marker_of_frame(*object);
+    if (!marker) return;
+    marker->remove();
+    delete_marker_drawing(marker.get());
+}
+
+void place_frames::delete_marker_drawing(const Archi_detail* detail) {
+    if (!detail) return;
+    delete_detail_database(static_cast<std::uint32_t>(detail->database_id() >> 32));
+}
+
+void place_frames::delete_detail_database(std::uint32_t index) {
+    namespace dbi = api::rec::database_info;
+    database_info_record info;
+    info.set<std::int32_t>(dbi::Type, api::rec::drafting::detail::DrawingDatabase);
+    info.set<std::uint32_t>(dbi::Number, index);
+    // The host's answer does not matter: a drawing already gone with its detail is refused.
+    host::database(api::code::DDAT, info.data());
+    redraw_pending = true;
+}
+
+bool place_frames::wall_is_framed(const Archi_element& element) {
+    const Archi_wall* wall = as_wall(&element);
+    if (!wall) return false;
+    const std::int16_t stored = wall->fill_index();
+    if (stored >= 0) return false;
+    Archi_attribute* attribute = application().project().spec_cache().get_attribute(
+        static_cast<std::uint16_t>(-stored), attribute_type::composite);
+    const auto* composite = dynamic_cast<const Archi_comp_wall*>(attribute);
+    return composite && composite_is_framed(*composite);
+}

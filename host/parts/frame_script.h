@@ -1,0 +1,41 @@
+// The script of the wall frame part. From the composite that "compositeGUID" (or, failing
+// that, "compositeName") names it says whether the composite is framed ("doNotFrame") and
+// lists its skins, one row each; on a placed frame it raises "WF_UpdateAll" from 1 to 2
+// when the placement or the wall parameters it builds its members from have changed.
+#pragma once
+#include <vector>
+
+#include "host/model/attributes.h"
+#include "host/parts/part_scripts.h"
+
+namespace host {
+
+inline constexpr const char16_t* kFramePartName = u"Tarnwick Wall Frame";
+
+// Skin types and faces as the frame part gives them.
+inline constexpr int kSkinFraming = 1;  // a core skin: the stud zone
+inline constexpr int kSkinPanel = 3;    // any other skin: sheathing, cladding, lining
+inline constexpr int kFaceCore = 0;        // within the core zone
+inline constexpr int kFaceReference = 1;   // between the reference side and the core
+inline constexpr int kFaceOpposite = 2;    // between the core and the opposite side
+
+struct FrameSkin {
+    int type = kSkinFraming;
+    double z = 0;          // of its face nearer the reference side, from that side
+    double thickness = 0;
+    int face = kFaceCore;
+    int end_penetration = 0;  // 1: runs past the frame's ends to the wall's; 0: stops there
+};
+
+// A composite is framed when it has a core skin.
+bool composite_is_framed_by_part(const Composite& composite);
+std::vector<FrameSkin> frame_skins(const Composite& composite);
+
+// The composite the values name: by "compositeGUID" (the host's attribute GUID text), else
+// by "compositeName"; null when neither names one of the project.
+const Composite* frame_composite(const Model& model, const std::vector<Parameter>& values);
+
+// Registers the script under the frame part's name.
+void register_frame_part_script();
+
+}  // namespace host

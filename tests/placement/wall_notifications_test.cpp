@@ -1,0 +1,148 @@
+// Frames following their walls between commands: a changed framed wall marks its frame out
+// of date and leaves it as it is; a deleted one takes its frame, marker and drawing, and its
+// neighbours' junctions with it are rebuilt; deleted markers redraw the plan once per batch;
+// a detail linked to an object that is not a frame stays.
+#include <algorithm>
+
+#include "elements/plan.h"
+#include "tests/placement/edit_fixture.h"
+
+namespace editing_test {
+namespace {
+
+class Wall_notifications : public Framing_host {
+protected:
+    void SetUp() override {
+        Framing_host::SetUp();
+        place_frames({wall_a, wall_b, wall_c, wall_g});
+    }
+    std::unique_ptr<Archi_wall> wall(const char* text) {
+        element_holder e(plan().element_by_guid(guid_of(text), element_type::wall));
+        if (!as_wall(e.get())) return nullptr;
+        return std::unique_ptr<Archi_wall>(as_wall(e.release()));
+    }
+    // What the host holds of the frame's parameters, but for the flags the add-on and the
+    // part's script keep.
+    std::vector<::host::Parameter> frame_parameters(const char* wall) {
+        std::unique_ptr<Archi_object> frame = frame_of(wall);
+        EXPECT_NE(frame, nullptr);
+        if (!frame) return {};
+        std::vector<::host::Parameter> out = model().elements.find(frame->guid())->parameters;
+        std::erase_if(out, [](const ::host::Parameter& p) {
+            return p.name == pf::frame_out_of_date || p.name == pf::wf_update_all;
+        });
+        return out;
+    }
+    bool out_of_date(const char* wall) {
+        std::unique_ptr<Archi_object> frame = frame_of(wall);
+        EXPECT_NE(frame, nullptr);
+        return frame && frame->get_boolean(pf::frame_out_of_date);
+    }
+    // Deletes the elements in one host call, as one user operation.
+    void delete_together(const std::vector<API_Guid>& guids) {
+        std::vector<host_header> headers;
+        for (const API_Guid& g : guids) {
+            host_header h;
+            h.set(api::rec::header::Guid, g);
+            headers.push_back(h);
+        }
+        ASSERT_TRUE(delete_headers_in_host(headers));
+    }
+};
+
+TEST_F(Wall_notifications, AMovedFramedWallMarksItsFrameOutOfDateAndLeavesItsParameters) {
+    ASSERT_FALSE(out_of_date(wall_g));
+    const auto before = frame_parameters(wall_g);
+    std::unique_ptr<Archi_wall> g = wall(wall_g);
+    ASSERT_NE(g, nullptr);
+    g->set_start(Archi_point(10, 11, 0));
+    g->set_end(Archi_point(15, 11, 0));
+    ASSERT_TRUE(g->store());
+
+    EXPECT_TRUE(out_of_date(wall_g));
+    EXPECT_TRUE(frame_parameters(wall_g) == before) << "the frame waits for \"Update Frames\"";
+    EXPECT_FALSE(out_of_date(wall_a)) << "only the changed wall's frame";
+}
+
+TEST_F(Wall_notifications, AWallTurnedToAnUnframedCompositeMarksItsFrameOutOfDate) {
+    std::unique_ptr<Archi_wall> g = wall(wall_g);
+    ASSERT_NE(g, nullptr);
+    g->set_fill_index(-unframed_composite);
+    ASSERT_TRUE(g->store());
+    EXPECT_TRUE(out_of_date(wall_g)) << "its former state was framed";
+}
+
+TEST_F(Wall_notifications, DeletingAWallAtItsNeighboursEndLeavesFreeEndsAndTakesItsFrameMarkerAndDrawing) {
+    std::unique_ptr<Archi_object> frame = frame_of(wall_a);
+    ASSERT_NE(frame, nullptr);
+    std::unique_ptr<Archi_detail> marker = add_marker(*frame);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(drawing_exists(*marker));
+    ASSERT_EQ(end_partner(wall_b, true), wall_a);
+    ASSERT_EQ(end_partner(wall_c, false), wall_a) << "C's end abuts A's side";
+
+    std::unique_ptr<Archi_wall> a = wall(wall_a);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->remove());
+
+    EXPECT_EQ(end_kinds(wall_b, true), (std::pair<std::int32_t, std::int32_t>{4, 0}));
+    EXPECT_EQ(end_partner(wall_b, true), "");
+    EXPECT_EQ(end_kinds(wall_c, false), (std::pair<std::int32_t, std::int32_t>{4, 0}));
+    EXPECT_EQ(end_partner(wall_c, false), "");
+    EXPECT_FALSE(exists(frame->guid()));
+    EXPECT_FALSE(exists(marker->guid()));
+    EXPECT_FALSE(drawing_exists(*marker));
+    EXPECT_GE(log_lines("rebuild and redraw the view"), 1);
+}
+
+TEST_F(Wall_notifications, DeletingAWallThatAbuttedANeighboursSideRemovesItsMiddleJunction) {
+    const std::string c_text = std::string(wall_c);
+    std::vector<std::string> before = middle_partners(wall_a);
+    ASSERT_NE(std::find(before.begin(), before.end(), c_text), before.end());
+    std::unique_ptr<Archi_wall> c = wall(wall_c);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->remove());
+    std::vector<std::string> after = middle_partners(wall_a);
+    EXPECT_EQ(std::find(after.begin(), after.end(), c_text), after.end());
+    EXPECT_EQ(end_partner(wall_a, false), wall_b) << "A's ends stay as they were";
+}
+
+TEST_F(Wall_notifications, MarkersDeletedInOneOperationRedrawThePlanOnce) {
+    std::unique_ptr<Archi_object> frame_a = frame_of(wall_a), frame_b = frame_of(wall_b);
+    ASSERT_TRUE(frame_a && frame_b);
+    std::unique_ptr<Archi_detail> marker_a = add_marker(*frame_a), marker_b = add_marker(*frame_b);
+    ASSERT_TRUE(marker_a && marker_b);
+    host().clear_log();
+    delete_together({marker_a->guid(), marker_b->guid()});
+    EXPECT_EQ(log_lines("rebuild and redraw the view"), 1);
+    EXPECT_FALSE(drawing_exists(*marker_a));
+    EXPECT_FALSE(drawing_exists(*marker_b));
+    EXPECT_TRUE(exists(frame_a->guid()) && exists(frame_b->guid()));
+}
+
+TEST_F(Wall_notifications, ADeletedFrameTakesItsMarker) {
+    std::unique_ptr<Archi_object> frame = frame_of(wall_g);
+    ASSERT_NE(frame, nullptr);
+    std::unique_ptr<Archi_detail> marker = add_marker(*frame);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(frame->remove());
+    EXPECT_FALSE(exists(marker->guid()));
+    EXPECT_FALSE(drawing_exists(*marker));
+}
+
+TEST_F(Wall_notifications, ADeletedObjectThatIsNoFrameKeepsItsLinkedDetail) {
+    std::unique_ptr<Archi_lib_part> part = Archi_lib_part::create_from_name(part_names::truck::part);
+    auto* truck = dynamic_cast<Archi_object*>(part.get());
+    ASSERT_NE(truck, nullptr);
+    truck->set_position(Archi_point(40, 40, 0));
+    ASSERT_TRUE(truck->replace(&plan()));
+    std::unique_ptr<Archi_detail> detail = add_marker(*truck);
+    ASSERT_NE(detail, nullptr);
+
+    ASSERT_TRUE(truck->remove());
+    EXPECT_TRUE(exists(detail->guid()));
+    EXPECT_TRUE(drawing_exists(*detail));
+}
+
+}  // namespace
+}  // namespace editing_test
