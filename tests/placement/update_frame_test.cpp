@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/host_call.h"
 #include "elements/element.h"
 #include "elements/plan.h"
 #include "host/model/model.h"
 #include "library/object.h"
 #include "tests/library/library_fixture.h"
+#include "tests/placement/counted_services.h"
 
 namespace placement_test {
 namespace {
@@ -28,31 +29,6 @@ constexpr const char* plain_2 = "{00000000-0000-4000-8000-0000000000A4}";
 constexpr std::uint32_t notified_new = 1;
 constexpr std::uint32_t notified_changed = 3;
 constexpr std::uint32_t notified_edited = 4;
-
-// Calls the add-on makes of two services, counted on their way to the host.
-struct counted_calls {
-    static inline api::HostFunction params_get = nullptr;
-    static inline api::HostFunction utility = nullptr;
-    static inline int part_parameter_reads = 0;
-    static inline api::HostFunction elements_change = nullptr;
-    static inline int parameter_openings = 0;
-    static inline int element_changes = 0;
-
-    static api::GSErrCode count_params_get(api::ModuleHandle m, std::int32_t index, double* a, double* b,
-                                           std::int32_t* count, GSHandle* params) {
-        ++part_parameter_reads;
-        return reinterpret_cast<api::fn::LibpartParamsGet>(params_get)(m, index, a, b, count, params);
-    }
-    static api::GSErrCode count_utility(api::ModuleHandle m, std::uint32_t code, void* p1, void* p2, void* p3) {
-        if (code == api::code::OPAR) ++parameter_openings;
-        return reinterpret_cast<api::fn::Dispatcher>(utility)(m, code, p1, p2, p3);
-    }
-    static api::GSErrCode count_elements_change(api::ModuleHandle m, GSHandle headers, std::int32_t count,
-                                                const void* source, const void* memo, const void* mask) {
-        ++element_changes;
-        return reinterpret_cast<api::fn::ElementsChange>(elements_change)(m, headers, count, source, memo, mask);
-    }
-};
 
 class Update_frame : public library_test::Library_host {
 protected:
@@ -82,22 +58,10 @@ protected:
     }
     void SetUp() override {
         library_test::Library_host::SetUp();
-        api::FunctionTable& table = Archi_frame::host::boundary().table;
-        counted_calls::params_get = table.slot[api::LibpartParamsGet];
-        counted_calls::utility = table.slot[api::UtilityCall];
-        table.slot[api::LibpartParamsGet] = reinterpret_cast<api::HostFunction>(&counted_calls::count_params_get);
-        counted_calls::elements_change = table.slot[api::ElementsChange];
-        table.slot[api::UtilityCall] = reinterpret_cast<api::HostFunction>(&counted_calls::count_utility);
-        table.slot[api::ElementsChange] = reinterpret_cast<api::HostFunction>(&counted_calls::count_elements_change);
-        counted_calls::part_parameter_reads = 0;
-        counted_calls::parameter_openings = 0;
-        counted_calls::element_changes = 0;
+        counted_ = std::make_unique<counted_services>();
     }
     void TearDown() override {
-        api::FunctionTable& table = Archi_frame::host::boundary().table;
-        table.slot[api::LibpartParamsGet] = counted_calls::params_get;
-        table.slot[api::UtilityCall] = counted_calls::utility;
-        table.slot[api::ElementsChange] = counted_calls::elements_change;
+        counted_.reset();
         library_test::Library_host::TearDown();
     }
 
@@ -129,6 +93,12 @@ protected:
     void notify(std::uint32_t code, const char* text) {
         ASSERT_EQ(host().element_event(code, element_type::object, guid(text)), api::err::NoError);
     }
+    static int part_parameter_reads() { return counted_services::part_parameter_reads(); }
+    static int parameter_openings() { return counted_services::parameter_openings(); }
+    static int element_changes() { return counted_services::element_changes(); }
+
+private:
+    std::unique_ptr<counted_services> counted_;
 };
 
 TEST_F(Update_frame, RaisedFlagIsSetBackToOneWithSizesAndOtherParametersKept) {
@@ -143,7 +113,7 @@ TEST_F(Update_frame, RaisedFlagIsSetBackToOneWithSizesAndOtherParametersKept) {
     EXPECT_EQ(element(flagged).field<double>(api::rec::element::ObjectXRatio), 4.25) << "sizes kept";
     EXPECT_EQ(element(flagged).field<double>(api::rec::element::ObjectYRatio), 0.3);
     EXPECT_TRUE(same_content(element(flagged), expected)) << "only the flag changed";
-    EXPECT_EQ(counted_calls::element_changes, 1);
+    EXPECT_EQ(element_changes(), 1);
 }
 
 struct untouched_case {
@@ -160,8 +130,8 @@ TEST_P(Update_frame_untouched, FlagAtOneOrBelowLeavesTheElementAlone) {
     notify(notified_edited, flagged);
 
     EXPECT_TRUE(same_content(element(flagged), before));
-    EXPECT_EQ(counted_calls::element_changes, 0);
-    EXPECT_EQ(counted_calls::parameter_openings, 1) << "a part with the flag is opened";
+    EXPECT_EQ(element_changes(), 0);
+    EXPECT_EQ(parameter_openings(), 1) << "a part with the flag is opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Update_frame_untouched,
@@ -184,15 +154,15 @@ TEST_F(Update_frame, PartWithoutTheFlagIsNeverOpenedAndAskedOnce) {
     notify(notified_edited, plain_2);
     notify(notified_changed, plain_1);
 
-    EXPECT_EQ(counted_calls::part_parameter_reads, 1);
-    EXPECT_EQ(counted_calls::parameter_openings, 0);
+    EXPECT_EQ(part_parameter_reads(), 1);
+    EXPECT_EQ(parameter_openings(), 0);
     EXPECT_TRUE(same_content(element(plain_1), before_1));
     EXPECT_TRUE(same_content(element(plain_2), before_2));
 }
 
 TEST_F(Update_frame, ReloadedPartIsNotClampedAtTheFormerFlagPosition) {
     notify(notified_changed, flagged);  // the flag's position (2) is kept for the part
-    ASSERT_EQ(counted_calls::part_parameter_reads, 1);
+    ASSERT_EQ(part_parameter_reads(), 1);
 
     // The library is reloaded: the same index now holds a part whose third parameter is a size.
     ::host::Model& model = host().model();
@@ -204,7 +174,7 @@ TEST_F(Update_frame, ReloadedPartIsNotClampedAtTheFormerFlagPosition) {
     notify(notified_changed, flagged);
 
     EXPECT_EQ(value(flagged, "size"), 2.0);
-    EXPECT_EQ(counted_calls::part_parameter_reads, 2) << "asked again once the name did not match";
+    EXPECT_EQ(part_parameter_reads(), 2) << "asked again once the name did not match";
 }
 
 TEST_F(Update_frame, NewObjectIsReportedAndPutUnderObservation) {

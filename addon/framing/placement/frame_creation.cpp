@@ -219,10 +219,9 @@ bool wall_frame_record::place_or_refresh() {
 
     if (frame_->is_placed())
         return frame_->store() && frame_->move_to(at) && frame_->store_and_refresh(nullptr, nullptr, false);
-    if (place_in_plan(*frame_, wall_guid_, layer_, at)) return true;
-    // The record has no frame, as the project has none.
-    frame_.reset();
-    return false;
+    // A refused placement leaves the frame object with the record, not placed, so that the
+    // caller can tell it from a wall that is not framed.
+    return place_in_plan(*frame_, wall_guid_, layer_, at);
 }
 
 bool wall_frame_record::mark_out_of_date() {
