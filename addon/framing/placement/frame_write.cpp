@@ -57,13 +57,17 @@ std::int32_t write_contour(Archi_object& frame, const Archi_polygon& contour, st
     return column;
 }
 
+// An array of one row of zeros.
+void clear_to_one_row(Archi_object& frame, const char* name, std::int32_t columns) {
+    frame.set_dimensions(name, 1, columns);
+    frame.reset_values(name);
+}
+
 // An outline that cannot describe the wall leaves no former outline behind: both arrays
 // become one row of zeros (no polygon, no vertex).
 void clear_outline(Archi_object& frame) {
-    for (const char* name : {frame::wall_polygon, frame::wall_polygon_n}) {
-        frame.set_dimensions(name, 1, outline_least_columns);
-        frame.reset_values(name);
-    }
+    for (const char* name : {frame::wall_polygon, frame::wall_polygon_n})
+        clear_to_one_row(frame, name, outline_least_columns);
 }
 
 }  // namespace
@@ -127,15 +131,8 @@ void write_no_openings(Archi_object& frame, std::int32_t str_columns, std::int32
     frame.set_dimensions(frame::opening_int, 1, int_columns);
     frame.set_integer(frame::opening_int, 0, 0, 0);
     frame.set_integer(frame::opening_int, 0, 0, 1);
-    frame.set_dimensions(frame::openpoly_len, 1, opening_poly_columns);
-    frame.set_length(frame::openpoly_len, 0.0, 0, 0);
-    frame.set_length(frame::openpoly_len, 0.0, 0, 1);
-    frame.set_dimensions(frame::openpoly_int, 1, opening_poly_columns);
-    frame.set_integer(frame::openpoly_int, 0, 0, 0);
-    frame.set_integer(frame::openpoly_int, 0, 0, 1);
-    frame.set_dimensions(frame::opening_extras, 1, opening_poly_columns);
-    frame.set_length(frame::opening_extras, 0.0, 0, 0);
-    frame.set_length(frame::opening_extras, 0.0, 0, 1);
+    for (const char* name : {frame::openpoly_len, frame::openpoly_int, frame::opening_extras})
+        clear_to_one_row(frame, name, opening_poly_columns);
 }
 
 }  // namespace
