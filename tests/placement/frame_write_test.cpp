@@ -316,6 +316,26 @@ TEST_F(Frame_write, RefusedStoreIsReportedAndChangesNothing) {
     EXPECT_TRUE(*model().current_elements().find(frame_guid) == before);
 }
 
+TEST_F(Frame_write, SharedProjectWritesOnlyAFrameTheUserCanReserve) {
+    std::unique_ptr<wall_frame_record> record = placed(framed_wall);
+    const GS::Guid frame_guid = record->held_frame()->guid();
+    const ::host::Element before = *model().current_elements().find(frame_guid);
+    model().sharing.shared = true;
+    model().sharing.online = false;  // nothing can be reserved
+
+    wall_frame_record offline(guid(framed_wall));
+    offline.build_wall_outline();
+    EXPECT_FALSE(command([&] { return write_frame_from_wall(offline); }));
+    EXPECT_FALSE(command([&] { return offline.mark_out_of_date(); }));
+    EXPECT_TRUE(*model().current_elements().find(frame_guid) == before);
+
+    model().sharing.online = true;
+    wall_frame_record online(guid(framed_wall));
+    online.build_wall_outline();
+    EXPECT_TRUE(command([&] { return write_frame_from_wall(online); }));
+    EXPECT_EQ(model().sharing.reservations[frame_guid], 2) << "held by the user";
+}
+
 TEST_F(Frame_write, FullWriteWithoutAPlacedFrameWritesNothing) {
     wall_frame_record record(guid(framed_wall));
     record.create_frame_object();

@@ -171,7 +171,7 @@ bool wall_frame_record::place_or_refresh() {
     frame_->set_boolean(frame::frame_out_of_date, true);
 
     if (frame_->is_placed())
-        return frame_->store() && frame_->move_to(at) && frame_->store_and_refresh(nullptr, nullptr, false);
+        return may_change(*frame_) && frame_->store() && frame_->move_to(at) && frame_->store_and_refresh(nullptr, nullptr, false);
     // A refused placement leaves the frame object with the record, not placed, so that the
     // caller can tell it from a wall that is not framed.
     return place_in_plan(*frame_, wall_guid_, layer_, at);
@@ -180,6 +180,7 @@ bool wall_frame_record::place_or_refresh() {
 bool wall_frame_record::mark_out_of_date() {
     find_frame();
     if (!has_frame() || !frame_ || !frame_->is_placed()) return true;
+    if (!may_change(*frame_)) return false;
     frame_->set_boolean(frame::frame_out_of_date, true);
     return frame_->store();
 }

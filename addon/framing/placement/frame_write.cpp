@@ -4,6 +4,7 @@
 // the first placement of a frame writes as well.
 #include <algorithm>
 
+#include "core/shared_project.h"
 #include "elements/wall.h"
 #include "framing/part_names.h"
 #include "framing/placement/wall_frame_record.h"
@@ -175,6 +176,8 @@ void wall_frame_record::write_opening_rows(bool keep) {
 
 // ---- the full write ----
 
+bool wall_frame_record::may_change(Archi_object& frame) { return !is_shared_project() || frame.reserve(nullptr); }
+
 namespace {
 
 // Angle and length along the frame edge, and the wall's thickness across it.
@@ -194,6 +197,7 @@ bool write_frame_from_wall(wall_frame_record& record) {
     // A frame that is not in the project is no frame to write: storing it would place an
     // object that no wall is linked to.
     if (!object || !object->is_placed() || !wall) return false;
+    if (!wall_frame_record::may_change(*object)) return false;
 
     const bool flip = record.flip_value();
     object->set_boolean(frame::flip, flip);
