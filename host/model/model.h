@@ -17,6 +17,7 @@
 #include "host/model/element_store.h"
 #include "host/model/model3d.h"
 #include "host/model/library.h"
+#include "host/model/link_set.h"
 #include "platform/gsroot/Guid.hpp"
 
 namespace host {
@@ -129,7 +130,7 @@ public:
     std::vector<GS::Guid> selection;      // in the order the user picked
     std::vector<ElementSet> element_sets;
     std::map<std::int32_t, Element> element_defaults;  // by type, as the add-on changed them
-    std::set<std::pair<GS::Guid, GS::Guid>> element_links;  // (from, to); read both ways
+    LinkSet element_links;  // (from, to); read both ways
     // The elements of the databases other than the floor plan (sections, elevations,
     // details, worksheets), by the database's number; `elements` is the floor plan's.
     std::map<std::uint32_t, ElementStore> database_elements;

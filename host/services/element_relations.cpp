@@ -308,12 +308,7 @@ api::GSErrCode links_get(api::ModuleHandle handle, const GS::Guid* element, GSHa
         if (!d->deleted_element(*element)) return api::err::BadIndex;
         return give_guids(d->deleted_links(*element), links);
     }
-    std::vector<GS::Guid> out;
-    for (const auto& [from, to] : d->model.element_links) {
-        if (from == *element) out.push_back(to);
-        else if (to == *element) out.push_back(from);
-    }
-    return give_guids(out, links);
+    return give_guids(d->model.element_links.linked(*element), links);
 }
 
 api::GSErrCode element_link(api::ModuleHandle handle, const GS::Guid* from, const GS::Guid* to, std::uint32_t) {

@@ -76,11 +76,7 @@ void remove_element(HostState& d, const GS::Guid& guid) {
     std::erase(d.model.selection, guid);
     // The element's last state and links stay readable until its notification is delivered.
     d.collecting.deleted[guid] = gone;
-    std::erase_if(d.model.element_links, [&](const auto& link) {
-        if (link.first != guid && link.second != guid) return false;
-        d.collecting.deleted_links.push_back(link);
-        return true;
-    });
+    for (const auto& link : d.model.element_links.remove_links_of(guid)) d.collecting.deleted_links.push_back(link);
     notify(d, notification::Delete, gone);
     d.watched.erase(guid);
 }

@@ -1,0 +1,70 @@
+// "Place Frames" through the host's menu on generated projects of framed houses, every wall
+// selected and connected to the others. The counter "per_wall" is the time per wall, which
+// should stay flat as the project grows.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "api/host_codes.h"
+#include "core/application.h"
+#include "core/entry_points.h"
+#include "host/app/host.h"
+#include "host/model/model.h"
+#include "host/model/project_generator.h"
+
+namespace {
+
+std::unique_ptr<host::Host> h;
+
+host::Host& started_host() {
+    if (!h) {
+        Archi_frame::application().release_all();
+        h = std::make_unique<host::Host>();
+        h->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs);
+        h->start();
+    }
+    return *h;
+}
+
+void PlaceFramesOnConnectedWalls(benchmark::State& state) {
+    const std::size_t walls = std::size_t(state.range(0));
+    host::Host& host = started_host();
+    host::FramedHouses houses;
+    houses.walls = walls;
+    const host::Model project = host::generate_framed_houses(houses);
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.model() = project;
+        host.select(host.model().current_elements().list(1));
+        host.clear_log();
+        state.ResumeTiming();
+        const std::optional<api::GSErrCode> result = host.menu_command("Place Frames");
+        state.PauseTiming();
+        if (!result || *result != 0) {
+            state.SkipWithError("Place Frames failed");
+            break;
+        }
+        frames = host.model().current_elements().list(6).size();
+        state.ResumeTiming();
+    }
+    if (frames != walls) state.SkipWithError("not every wall was framed");
+    state.counters["per_wall"] =
+        benchmark::Counter(double(walls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(PlaceFramesOnConnectedWalls)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The host goes before the add-on's own state does.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (h) h->unload();
+    h.reset();
+    Archi_frame::application().release_all();
+    return 0;
+}
