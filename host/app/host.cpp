@@ -225,7 +225,7 @@ api::GSErrCode Host::Impl::deliver_element_event(std::uint32_t notification, std
     api::ElementEventHandler by_type = nullptr;
     if (auto it = element_type_handlers.find(type); it != element_type_handlers.end()) by_type = it->second;
     else if (auto all = element_type_handlers.find(0); all != element_type_handlers.end()) by_type = all->second;
-    api::ElementEventHandler watcher = watched.count(guid) ? watched_handler : nullptr;
+    api::ElementEventHandler watcher = watched.count(guid) && watched_handler != by_type ? watched_handler : nullptr;
     if (!by_type && !watcher) {
         deliveries.push_back(what + ": no handler");
         return api::err::FunctionMissing;

@@ -22,6 +22,7 @@
 namespace host {
 
 class Model;
+struct Element;
 
 using GetExportedFuncAddrsFn = void (*)(void* record120);
 using SetImportedFuncAddrsFn = api::GSErrCode (*)(const void* table);
@@ -131,6 +132,23 @@ public:
     // The user selects elements: the model's selection changes and the add-on's selection
     // handler is told (with the first selected element, or the null GUID).
     void select(const std::vector<GS::Guid>& elements);
+    // The user edits the plan between commands. An edit is refused (false, *error says why)
+    // while a call into the add-on runs, for an element the project does not have or of the
+    // wrong type, and for one the user may not change (locked, on a locked layer, held by
+    // another user). Otherwise it becomes an undo step of its own, named after the edit,
+    // and its notifications are delivered at once, as one batch.
+    // A wall moved by (dx, dy), its windows and doors with it: an edit (4) with its former state.
+    bool move_wall(const GS::Guid& wall, double dx, double dy, std::string* error = nullptr);
+    // One end of a wall (its start, or its end) put at (x, y): an edit (4) with its former
+    // state; refused when the wall would have no length.
+    bool stretch_wall(const GS::Guid& wall, bool start, double x, double y, std::string* error = nullptr);
+    // An element deleted, a wall with its windows and doors: a delete (5) for each.
+    bool delete_element(const GS::Guid& element, std::string* error = nullptr);
+    // The element a user names: a GUID text, or the name of exactly one element (walls,
+    // objects, lamps, windows and doors carry names); null and *error when there is none or
+    // the name is not unique.
+    const Element* named_element(const std::string& guid_or_name, std::string* error = nullptr) const;
+
     // The transformation record (152 bytes) of the user action that the next element
     // notifications report; null clears it, and service 219 then fails.
     void set_action_transform(const void* record152);

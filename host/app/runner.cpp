@@ -24,6 +24,20 @@ Point3 point_from(const json& j, const std::string& ptr) {
     return p;
 }
 
+// A plan point or offset: exactly [x, y].
+Point3 plan_point_from(const json& j, const std::string& ptr) {
+    jr::expect_array(j, ptr);
+    if (j.size() != 2) jr::fail(ptr, "expected [x, y], got " + std::to_string(j.size()) + " numbers");
+    return point_from(j, ptr);
+}
+
+// An element named by a user: its GUID or its name, not empty.
+std::string element_name_from(const json& j, const std::string& ptr) {
+    std::string name = jr::as_string(j, ptr);
+    if (name.empty()) jr::fail(ptr, "name the element by its GUID or its name");
+    return name;
+}
+
 std::vector<Point3> points_from(const json& j, const std::string& ptr, std::size_t min, std::size_t max) {
     jr::expect_array(j, ptr);
     if (j.size() < min || j.size() > max) {
@@ -269,7 +283,9 @@ std::vector<Step> scenario_from_json(const json& j) {
             continue;
         }
         jr::expect_object(s, ptr);
-        if (s.size() != 1) jr::fail(ptr, "a step has one of \"select\", \"command\", \"answers\" or \"clicks\"");
+        if (s.size() != 1)
+            jr::fail(ptr, "a step has one of \"select\", \"command\", \"answers\", \"clicks\", \"move\", \"stretch\" or "
+                          "\"delete\"");
         if (const json* sel = jr::optional(s, "select")) {
             step.kind = Step::Kind::Select;
             std::string sptr = jr::child(ptr, "select");
@@ -289,6 +305,30 @@ std::vector<Step> scenario_from_json(const json& j) {
             step.kind = Step::Kind::Clicks;
             for (const Point3& p : points_from(*clicks, jr::child(ptr, "clicks"), 1, std::size_t(-1)))
                 step.answers.inputs.push_back(PlanInput{false, {p}});
+        } else if (const json* move = jr::optional(s, "move")) {
+            const std::string mptr = jr::child(ptr, "move");
+            jr::expect_object(*move, mptr);
+            jr::only_keys(*move, mptr, {"wall", "by"});
+            step.kind = Step::Kind::Move;
+            step.text = element_name_from(jr::required(*move, mptr, "wall"), jr::child(mptr, "wall"));
+            const Point3 by = plan_point_from(jr::required(*move, mptr, "by"), jr::child(mptr, "by"));
+            step.x = by.x;
+            step.y = by.y;
+        } else if (const json* stretch = jr::optional(s, "stretch")) {
+            const std::string sptr = jr::child(ptr, "stretch");
+            jr::expect_object(*stretch, sptr);
+            jr::only_keys(*stretch, sptr, {"wall", "end", "to"});
+            step.kind = Step::Kind::Stretch;
+            step.text = element_name_from(jr::required(*stretch, sptr, "wall"), jr::child(sptr, "wall"));
+            const std::string end = jr::as_string(jr::required(*stretch, sptr, "end"), jr::child(sptr, "end"));
+            if (end != "start" && end != "end") jr::fail(jr::child(sptr, "end"), "the end is \"start\" or \"end\"");
+            step.start = end == "start";
+            const Point3 to = plan_point_from(jr::required(*stretch, sptr, "to"), jr::child(sptr, "to"));
+            step.x = to.x;
+            step.y = to.y;
+        } else if (const json* del = jr::optional(s, "delete")) {
+            step.kind = Step::Kind::Delete;
+            step.text = element_name_from(*del, jr::child(ptr, "delete"));
         } else {
             jr::fail(ptr, "unknown step \"" + s.begin().key() + "\"");
         }
@@ -460,6 +500,59 @@ bool Runner::check(const std::vector<Step>& steps, std::string* error) const {
     return true;
 }
 
+Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* error) {
+    const char* verb = step.kind == Step::Kind::Move ? "move" : step.kind == Step::Kind::Stretch ? "stretch" : "delete";
+    std::string why;
+    const Element* e = host_.named_element(step.text, &why);
+    if (!e) {
+        if (error) *error = placed(step, std::string(verb) + ": " + why);
+        return Outcome::BadInput;
+    }
+    const GS::Guid guid = e->guid;
+    const std::int32_t type = e->type;
+    if (step.kind != Step::Kind::Delete && type != kWallType) {
+        if (error) *error = placed(step, std::string(verb) + ": \"" + step.text + "\" is not a wall (" + element_type_name(type) + ")");
+        return Outcome::BadInput;
+    }
+    const Model before = host_.model();
+    const std::size_t log_before = host_.log().size();
+    DG::ClearShown();
+    bool done = false;
+    out << "== " << verb << " " << element_type_name(type) << " " << guid.ConvertToString();
+    switch (step.kind) {
+    case Step::Kind::Move:
+        out << " by [" << step.x << ", " << step.y << "]\n";
+        done = host_.move_wall(guid, step.x, step.y, &why);
+        break;
+    case Step::Kind::Stretch:
+        out << " " << (step.start ? "start" : "end") << " to [" << step.x << ", " << step.y << "]\n";
+        done = host_.stretch_wall(guid, step.start, step.x, step.y, &why);
+        break;
+    default:
+        out << "\n";
+        done = host_.delete_element(guid, &why);
+        break;
+    }
+    if (!done) {
+        out << "refused: " << why << "\n";
+        if (error) *error = placed(step, why);
+        return Outcome::Failed;
+    }
+    // What the edit changed, and what the add-on did when it was told.
+    print_changes(project_changes(before, host_.model()), out);
+    const auto& log = host_.log();
+    if (log.size() > log_before) {
+        out << "log:\n";
+        for (std::size_t i = log_before; i < log.size(); ++i) out << "  " << log[i] << "\n";
+    }
+    const auto alerts = DG::ShownAlerts();
+    if (!alerts.empty()) {
+        out << "alerts:\n";
+        print_alerts(alerts, out);
+    }
+    return Outcome::Ok;
+}
+
 Runner::Outcome Runner::run(const std::vector<Step>& steps, std::ostream& out, std::string* error) {
     for (const Step& step : steps) {
         switch (step.kind) {
@@ -489,6 +582,13 @@ Runner::Outcome Runner::run(const std::vector<Step>& steps, std::ostream& out, s
             ProjectChanges changes = project_changes(before, host_.model());
             if (changes.empty()) out << "project unchanged\n";
             print_changes(changes, out);
+            break;
+        }
+        case Step::Kind::Move:
+        case Step::Kind::Stretch:
+        case Step::Kind::Delete: {
+            const Outcome o = edit(step, out, error);
+            if (o != Outcome::Ok) return o;
             break;
         }
         case Step::Kind::Command: {

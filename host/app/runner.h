@@ -45,11 +45,17 @@ void give_answers(ScriptedUser& user, const Answers& answers);
 //   {"answers": { ...as an answers file... }}
 //   {"clicks": [[x, y], [x, y, z], ...]}     one point input each
 //   "undo", "redo"                           the user's undo and redo of the last step
+//   {"move": {"wall": W, "by": [dx, dy]}}    the user moves a wall
+//   {"stretch": {"wall": W, "end": "start" | "end", "to": [x, y]}}   puts one end elsewhere
+//   {"delete": E}                            the user deletes an element
+// where W and E name an element by its GUID or by its name.
 struct Step {
-    enum class Kind { Select, Command, Answers, Clicks, Undo, Redo } kind = Kind::Command;
-    std::string text;                 // command title, or the selection keyword
+    enum class Kind { Select, Command, Answers, Clicks, Undo, Redo, Move, Stretch, Delete } kind = Kind::Command;
+    std::string text;                 // command title, the selection keyword, or the edited element
     std::vector<std::string> guids;   // explicit selection
     Answers answers;                  // answers, or the clicks as point inputs
+    double x = 0, y = 0;              // a move's offset, or the point a stretched end goes to
+    bool start = false;               // a stretch moves the wall's start (else its end)
     std::string where;                // where it was given: "plan.json: /2", "--command (argument 5)"
 };
 // Steps read from JSON carry their JSON pointer; load_scenario adds the file.
@@ -101,6 +107,8 @@ public:
     Outcome run(const std::vector<Step>& steps, std::ostream& out, std::string* error);
 
 private:
+    // A user's edit: the element named, the edit made, and what changed printed.
+    Outcome edit(const Step& step, std::ostream& out, std::string* error);
     Host& host_;
 };
 

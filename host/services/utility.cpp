@@ -96,11 +96,11 @@ api::GSErrCode get_parameters(HostState& d, void* p1) {
     const LibraryPart* part = d.model.part(s.library_index);
     GSHandle h = make_parameter_handle(s.parameters);
     if (!h) return ErrMemoryFull;
-    // A placed element's parameters come with its own sizes, a part's with the part's.
+    // A placed object answers its own sizes, a library part its defaults.
     double a = part ? part->a : 0.0, b = part ? part->b : 0.0;
-    if (const Element* e = s.element.IsNull() ? nullptr : d.model.current_elements().find(s.element); e && part) {
-        a = part->size_a(e->field<double>(api::rec::element::ObjectXRatio));
-        b = part->size_b(e->field<double>(api::rec::element::ObjectYRatio));
+    if (const Element* e = d.model.current_elements().find(s.element); e && e->type == kObjectType) {
+        a = e->field<double>(api::rec::element::ObjectXRatio);
+        b = e->field<double>(api::rec::element::ObjectYRatio);
     }
     api::set<double>(p1, pr::A, a);
     api::set<double>(p1, pr::B, b);

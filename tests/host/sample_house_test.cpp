@@ -65,6 +65,9 @@ protected:
 TEST_F(SampleHouse, HasTheFramePartsAndOpeningPartsWithOversizes) {
     EXPECT_NE(model.find_part_by_name(host::kFramePartName), 0);
     EXPECT_NE(model.find_part_by_name(u"Tarnwick Wall Frame Marker"), 0);
+    // The add-on's settings, whose "Frame Layer" puts the frames on the frames' layer.
+    ASSERT_EQ(model.module_data.count(u""), 1u);
+    EXPECT_EQ(model.module_data.at(u"").version, 100);
     int openings = 0;
     for (const host::Element& e : model.elements) {
         if (e.type != host::kWindowType && e.type != host::kDoorType) continue;

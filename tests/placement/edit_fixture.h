@@ -74,6 +74,9 @@ inline API_Guid guid_of(const char* text) {
     return g;
 }
 
+// The text form the frames keep of a wall's GUID.
+inline std::string text_of(const char* guid) { return guid_to_string(guid_of(guid)); }
+
 class Framing_host : public core_test::Host_test {
 protected:
     void SetUp() override {

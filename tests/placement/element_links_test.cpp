@@ -11,7 +11,7 @@
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/placement/record_fixture.h"
 
-namespace placement_test {
+namespace records_test {
 namespace {
 
 using namespace Archi_frame;
@@ -153,4 +153,4 @@ TEST_F(Element_links, AHostWithoutTheServicesAnswersNothing) {
 }
 
 }  // namespace
-}  // namespace placement_test
+}  // namespace records_test

@@ -44,8 +44,8 @@ TEST_F(Frame_editing, FlipJunctionExchangesTheCornersKindsAndASecondFlipRestores
     run_on("Flip Junction", frames_of({wall_a, wall_b}));
     EXPECT_TRUE(alert_texts().empty());
     EXPECT_EQ(corner(), (std::pair{placed.second, placed.first}));
-    EXPECT_EQ(end_partner(wall_a, false), wall_b);
-    EXPECT_EQ(end_partner(wall_b, true), wall_a);
+    EXPECT_EQ(end_partner(wall_a, false), text_of(wall_b));
+    EXPECT_EQ(end_partner(wall_b, true), text_of(wall_a));
 
     run_on("Flip Junction", frames_of({wall_b, wall_a}));
     EXPECT_EQ(corner(), placed) << "the same corner relinked from B's side";
@@ -70,6 +70,8 @@ struct selection_case {
     std::int16_t warning;
     bool step_opened;
 };
+
+void PrintTo(const selection_case& c, std::ostream* out) { *out << c.what; }
 
 class Corner_warnings : public Frame_editing, public ::testing::WithParamInterface<selection_case> {};
 
@@ -134,6 +136,8 @@ struct arc_case {
     const char* what;
     double sweep;
 };
+
+void PrintTo(const arc_case& c, std::ostream* out) { *out << c.what; }
 
 class Curved_orientation : public Framing_host, public ::testing::WithParamInterface<arc_case> {};
 

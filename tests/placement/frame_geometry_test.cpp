@@ -13,7 +13,7 @@
 #include "services/string_utils.h"
 #include "tests/placement/record_fixture.h"
 
-namespace placement_test {
+namespace records_test {
 namespace {
 
 using namespace Archi_frame;
@@ -242,4 +242,4 @@ TEST_F(Frame_geometry, FrameExtentTakesTheCoreCentreLine) {
 }
 
 }  // namespace
-}  // namespace placement_test
+}  // namespace records_test

@@ -4,11 +4,7 @@
 // record calls.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +16,9 @@
 #include "elements/wall.h"
 #include "host/model/model.h"
 #include "library/object.h"
-#include "tests/core/core_fixture.h"
+#include "tests/library/library_fixture.h"
 
-namespace placement_test {
+namespace records_test {
 
 // Walls: S south (0,0)-(5,0) with a door before a window, N northward (+y), U on the upper
 // story on the hidden and locked layer, C composite; F framed (its frame linked after a
@@ -98,32 +94,16 @@ inline API_Guid guid_of(const char* text) {
     return g;
 }
 
-// One host service of the table put in the test's hands: `install` puts a function in the
-// slot, and the slot gets the host's own back when the test ends.
-class Records_host : public core_test::Host_test {
+// The host of library_test with the records' project; a test may put a function of its
+// own in a slot of the host table (`install`), and the slot gets the host's own back when
+// the test ends.
+class Records_host : public library_test::Library_host {
 protected:
-    void SetUp() override {
-        core_test::Host_test::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "stavework-records-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        start();
-        open(records_project());
-    }
+    std::string project_json() const override { return records_project(); }
     void TearDown() override {
         for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it)
             Archi_frame::host::boundary().table.slot[it->first] = it->second;
-        if (Archi_frame::application().has_project()) Archi_frame::application().close_project();
-        core_test::Host_test::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-
-    void open(const std::string& json) {
-        const std::filesystem::path file = folder_ / "project.json";
-        std::ofstream(file) << json;
-        std::string error;
-        ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
+        library_test::Library_host::TearDown();
     }
 
     // The host's function of the slot (the one the add-on received); `install` replaces it.
@@ -154,10 +134,8 @@ protected:
         return nullptr;
     }
 
-    std::filesystem::path folder_;
-
 private:
     std::vector<std::pair<int, api::HostFunction>> replaced_;
 };
 
-}  // namespace placement_test
+}  // namespace records_test

@@ -53,11 +53,10 @@ protected:
 TEST_F(Wall_notifications, AMovedFramedWallMarksItsFrameOutOfDateAndLeavesItsParameters) {
     ASSERT_FALSE(out_of_date(wall_g));
     const auto before = frame_parameters(wall_g);
-    std::unique_ptr<Archi_wall> g = wall(wall_g);
-    ASSERT_NE(g, nullptr);
-    g->set_start(Archi_point(10, 11, 0));
-    g->set_end(Archi_point(15, 11, 0));
-    ASSERT_TRUE(g->store());
+    ASSERT_FALSE(before.empty());
+    std::string error;
+    ASSERT_TRUE(host().move_wall(guid_of(wall_g), 0.5, 1.0, &error)) << error;
+    ASSERT_TRUE(host().stretch_wall(guid_of(wall_g), false, 16.0, 11.0, &error)) << error;
 
     EXPECT_TRUE(out_of_date(wall_g));
     EXPECT_TRUE(frame_parameters(wall_g) == before) << "the frame waits for \"Update Frames\"";
@@ -65,6 +64,7 @@ TEST_F(Wall_notifications, AMovedFramedWallMarksItsFrameOutOfDateAndLeavesItsPar
 }
 
 TEST_F(Wall_notifications, AWallTurnedToAnUnframedCompositeMarksItsFrameOutOfDate) {
+    // Written by hand through the element services: a change (3) with its former state.
     std::unique_ptr<Archi_wall> g = wall(wall_g);
     ASSERT_NE(g, nullptr);
     g->set_fill_index(-unframed_composite);
@@ -78,12 +78,11 @@ TEST_F(Wall_notifications, DeletingAWallAtItsNeighboursEndLeavesFreeEndsAndTakes
     std::unique_ptr<Archi_detail> marker = add_marker(*frame);
     ASSERT_NE(marker, nullptr);
     ASSERT_TRUE(drawing_exists(*marker));
-    ASSERT_EQ(end_partner(wall_b, true), wall_a);
-    ASSERT_EQ(end_partner(wall_c, false), wall_a) << "C's end abuts A's side";
+    ASSERT_EQ(end_partner(wall_b, true), text_of(wall_a));
+    ASSERT_EQ(end_partner(wall_c, false), text_of(wall_a)) << "C's end abuts A's side";
 
-    std::unique_ptr<Archi_wall> a = wall(wall_a);
-    ASSERT_NE(a, nullptr);
-    ASSERT_TRUE(a->remove());
+    std::string error;
+    ASSERT_TRUE(host().delete_element(guid_of(wall_a), &error)) << error;
 
     EXPECT_EQ(end_kinds(wall_b, true), (std::pair<std::int32_t, std::int32_t>{4, 0}));
     EXPECT_EQ(end_partner(wall_b, true), "");
@@ -96,15 +95,14 @@ TEST_F(Wall_notifications, DeletingAWallAtItsNeighboursEndLeavesFreeEndsAndTakes
 }
 
 TEST_F(Wall_notifications, DeletingAWallThatAbuttedANeighboursSideRemovesItsMiddleJunction) {
-    const std::string c_text = std::string(wall_c);
+    const std::string c_text = text_of(wall_c);
     std::vector<std::string> before = middle_partners(wall_a);
     ASSERT_NE(std::find(before.begin(), before.end(), c_text), before.end());
-    std::unique_ptr<Archi_wall> c = wall(wall_c);
-    ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(c->remove());
+    std::string error;
+    ASSERT_TRUE(host().delete_element(guid_of(wall_c), &error)) << error;
     std::vector<std::string> after = middle_partners(wall_a);
     EXPECT_EQ(std::find(after.begin(), after.end(), c_text), after.end());
-    EXPECT_EQ(end_partner(wall_a, false), wall_b) << "A's ends stay as they were";
+    EXPECT_EQ(end_partner(wall_a, false), text_of(wall_b)) << "A's ends stay as they were";
 }
 
 TEST_F(Wall_notifications, MarkersDeletedInOneOperationRedrawThePlanOnce) {
@@ -125,7 +123,8 @@ TEST_F(Wall_notifications, ADeletedFrameTakesItsMarker) {
     ASSERT_NE(frame, nullptr);
     std::unique_ptr<Archi_detail> marker = add_marker(*frame);
     ASSERT_NE(marker, nullptr);
-    ASSERT_TRUE(frame->remove());
+    std::string error;
+    ASSERT_TRUE(host().delete_element(frame->guid(), &error)) << error;
     EXPECT_FALSE(exists(marker->guid()));
     EXPECT_FALSE(drawing_exists(*marker));
 }
@@ -139,7 +138,8 @@ TEST_F(Wall_notifications, ADeletedObjectThatIsNoFrameKeepsItsLinkedDetail) {
     std::unique_ptr<Archi_detail> detail = add_marker(*truck);
     ASSERT_NE(detail, nullptr);
 
-    ASSERT_TRUE(truck->remove());
+    std::string error;
+    ASSERT_TRUE(host().delete_element(truck->guid(), &error)) << error;
     EXPECT_TRUE(exists(detail->guid()));
     EXPECT_TRUE(drawing_exists(*detail));
 }

@@ -18,20 +18,16 @@
 #include "elements/plan.h"
 #include "elements/wall.h"
 #include "framing/part_names.h"
+#include "framing/placement/host_parameters.h"
 #include "framing/placement/wall_frame_record.h"
 #include "library/library.h"
 #include "library/object.h"
-#include "platform/gsroot/GSCharCode.hpp"
-#include "platform/gsroot/GSMemory.hpp"
 #include "services/string_utils.h"
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;
 
 namespace {
-
-namespace pr = api::rec::param_result;
-namespace prm = api::rec::parameter;
 
 // ---- the composite test ----
 
@@ -41,43 +37,6 @@ std::optional<std::map<std::string, bool>>& kept_answers() {
     static std::optional<std::map<std::string, bool>> answers;
     return answers;
 }
-
-struct parameter_list {
-    GSHandle h = nullptr;
-    std::int32_t count = 0;
-    parameter_list() = default;
-    parameter_list(const parameter_list&) = delete;
-    parameter_list& operator=(const parameter_list&) = delete;
-    ~parameter_list() { release(); }
-    void release() {
-        if (h) host::call<api::fn::ParamsDispose>(api::ParamsDispose, &h);
-        h = nullptr;
-        count = 0;
-    }
-    // The parameters of the open editing as the part's script leaves them.
-    bool read() {
-        release();
-        api::Record<pr::Size> result;
-        if (host::utility(api::code::GPAR, result.data()) != api::err::NoError) return false;
-        h = result.get<GSHandle>(pr::Params);
-        count = result.get<std::int32_t>(pr::Count);
-        return h != nullptr;
-    }
-    // The number value of the last parameter of that name (without regard to case).
-    std::optional<double> last_number(const char* name) const {
-        const auto held = std::int64_t(BMGetHandleSize(h)) / std::int64_t(prm::Size);
-        for (auto i = std::min<std::int64_t>(count, held) - 1; i >= 0; --i) {
-            const char* record = *h + std::size_t(i) * prm::Size;
-            char own[prm::NameSize + 1] = {};
-            std::memcpy(own, record + prm::Name, prm::NameSize);
-            if (CHCompareTexts(own, name, false) != 0) continue;
-            double v = 0.0;
-            std::memcpy(&v, record + prm::Value, sizeof v);
-            return v;
-        }
-        return std::nullopt;
-    }
-};
 
 // One change of the part being edited, by name: a text, or a number when `text` is null.
 bool change(const char* name, const std::u16string* text, double number) {
@@ -94,14 +53,6 @@ bool change(const char* name, const std::u16string* text, double number) {
     return host::utility(api::code::CHGP, record.data()) == api::err::NoError;
 }
 
-// The part's own parameter count; false when the host cannot give the part's parameters.
-bool part_has_parameters(std::int32_t library_index) {
-    parameter_list defaults;
-    double a = 0.0, b = 0.0;
-    return host::call<api::fn::LibpartParamsGet>(api::LibpartParamsGet, library_index, &a, &b, &defaults.count,
-                                                 &defaults.h) == api::err::NoError;
-}
-
 bool ask_part(const Archi_comp_wall& composite) {
     const std::int32_t library_index = std::int32_t(
         application().project(0).library().find_index(to_unicode(frame::part), Archi_library::type_object));
@@ -111,22 +62,24 @@ bool ask_part(const Archi_comp_wall& composite) {
     api::Record<own::Size> owner;
     owner.set<std::int32_t>(own::LibraryIndex, library_index);
     owner.set<std::int32_t>(own::ElementType, own::ObjectType);
-    parameter_list list;
+    host_parameter_list list;
     if (host::utility(api::code::OPAR, owner.data()) == api::err::NoError) {
-        if (list.read()) {
+        if (list.read_edited()) {
             const std::u16string name = to_unicode(composite.name());
             const std::u16string guid = guid_to_unicode(composite.guid());
             change(frame::composite_name, &name, 0.0);
             change(frame::composite_guid, &guid, 0.0);
             // The values the script leaves once it has the composite; the list first read
             // when the last change fails.
-            if (change(frame::get_values, nullptr, 1.0)) list.read();
+            if (change(frame::get_values, nullptr, 1.0)) list.read_edited();
         }
         host::utility(api::code::CPAR);
     }
-    if (!part_has_parameters(library_index) || !list.h) return false;
-    const std::optional<double> do_not_frame = list.last_number(frame::do_not_frame);
-    return do_not_frame && *do_not_frame == 0.0;
+    // The part must still give its own parameters.
+    host_parameter_list defaults;
+    if (!defaults.read_part(library_index) || !list.handle) return false;
+    const std::int32_t do_not_frame = list.last_of(frame::do_not_frame);
+    return do_not_frame >= 0 && list.number(do_not_frame) == 0.0;
 }
 
 }  // namespace
@@ -220,16 +173,16 @@ bool wall_frame_record::place_or_refresh() {
     frame_->set_boolean(frame::frame_out_of_date, true);
 
     if (frame_->is_placed())
-        return frame_->store() && frame_->move_to(at) && frame_->store_and_refresh(nullptr, nullptr, false);
-    if (place_in_plan(*frame_, wall_guid_, layer_, at)) return true;
-    // The record has no frame, as the project has none.
-    frame_.reset();
-    return false;
+        return may_change(*frame_) && frame_->store() && frame_->move_to(at) && frame_->store_and_refresh(nullptr, nullptr, false);
+    // A refused placement leaves the frame object with the record, not placed, so that the
+    // caller can tell it from a wall that is not framed.
+    return place_in_plan(*frame_, wall_guid_, layer_, at);
 }
 
 bool wall_frame_record::mark_out_of_date() {
     find_frame();
     if (!has_frame() || !frame_ || !frame_->is_placed()) return true;
+    if (!may_change(*frame_)) return false;
     frame_->set_boolean(frame::frame_out_of_date, true);
     return frame_->store();
 }

@@ -17,6 +17,7 @@
 #include "framing/part_names.h"
 #include "framing/placement/place_frames.h"
 #include "geometry/line.h"
+#include "geometry/rounding.h"
 #include "library/object.h"
 
 using namespace Archi_frame;
@@ -62,6 +63,13 @@ wall_frame_record* selected_record(frame_record_map& records, std::unique_ptr<Ar
 // frame edge, the arc's length for a curved wall, so the axis of a curved frame is that
 // length along the tangent at its start.
 double half_arc_angle(double arc_length, double radius) { return radius == 0.0 ? 0.0 : arc_length / 2.0 / radius; }
+
+// A direction's polar angle in [0, 2pi) at the kernel's polar decimals: a frame drawn at a
+// whole quarter turn gives its quarter, not a hair under a full turn.
+double polar_angle(const Archi_point& direction) {
+    const double angle = Archi_polar(direction).angle();
+    return equal_to_decimals(angle, 2.0 * std::numbers::pi, polar_decimals) ? 0.0 : angle;
+}
 
 }  // namespace
 
@@ -126,7 +134,7 @@ void place_frames::flip_frame_orientation() {
 
         // The side the frame faces: the right-hand normal of its axis; a curved frame's
         // axis is its start tangent, so its normal is turned on to the middle of the arc.
-        double facing = Archi_polar(frame->axis().normal_vector()).angle();
+        double facing = polar_angle(frame->axis().normal_vector());
         if (std::fabs(radius) >= straight_radius) facing -= half_arc_angle(length, radius);
 
         frame->set_boolean(part_names::frame::flip, flipped);

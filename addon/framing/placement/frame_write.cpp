@@ -4,6 +4,7 @@
 // the first placement of a frame writes as well.
 #include <algorithm>
 
+#include "core/shared_project.h"
 #include "elements/wall.h"
 #include "framing/part_names.h"
 #include "framing/placement/wall_frame_record.h"
@@ -57,13 +58,17 @@ std::int32_t write_contour(Archi_object& frame, const Archi_polygon& contour, st
     return column;
 }
 
+// An array of one row of zeros.
+void clear_to_one_row(Archi_object& frame, const char* name, std::int32_t columns) {
+    frame.set_dimensions(name, 1, columns);
+    frame.reset_values(name);
+}
+
 // An outline that cannot describe the wall leaves no former outline behind: both arrays
 // become one row of zeros (no polygon, no vertex).
 void clear_outline(Archi_object& frame) {
-    for (const char* name : {frame::wall_polygon, frame::wall_polygon_n}) {
-        frame.set_dimensions(name, 1, outline_least_columns);
-        frame.reset_values(name);
-    }
+    for (const char* name : {frame::wall_polygon, frame::wall_polygon_n})
+        clear_to_one_row(frame, name, outline_least_columns);
 }
 
 }  // namespace
@@ -127,15 +132,8 @@ void write_no_openings(Archi_object& frame, std::int32_t str_columns, std::int32
     frame.set_dimensions(frame::opening_int, 1, int_columns);
     frame.set_integer(frame::opening_int, 0, 0, 0);
     frame.set_integer(frame::opening_int, 0, 0, 1);
-    frame.set_dimensions(frame::openpoly_len, 1, opening_poly_columns);
-    frame.set_length(frame::openpoly_len, 0.0, 0, 0);
-    frame.set_length(frame::openpoly_len, 0.0, 0, 1);
-    frame.set_dimensions(frame::openpoly_int, 1, opening_poly_columns);
-    frame.set_integer(frame::openpoly_int, 0, 0, 0);
-    frame.set_integer(frame::openpoly_int, 0, 0, 1);
-    frame.set_dimensions(frame::opening_extras, 1, opening_poly_columns);
-    frame.set_length(frame::opening_extras, 0.0, 0, 0);
-    frame.set_length(frame::opening_extras, 0.0, 0, 1);
+    for (const char* name : {frame::openpoly_len, frame::openpoly_int, frame::opening_extras})
+        clear_to_one_row(frame, name, opening_poly_columns);
 }
 
 }  // namespace
@@ -178,6 +176,8 @@ void wall_frame_record::write_opening_rows(bool keep) {
 
 // ---- the full write ----
 
+bool wall_frame_record::may_change(Archi_object& frame) { return !is_shared_project() || frame.reserve(nullptr); }
+
 namespace {
 
 // Angle and length along the frame edge, and the wall's thickness across it.
@@ -197,6 +197,7 @@ bool write_frame_from_wall(wall_frame_record& record) {
     // A frame that is not in the project is no frame to write: storing it would place an
     // object that no wall is linked to.
     if (!object || !object->is_placed() || !wall) return false;
+    if (!wall_frame_record::may_change(*object)) return false;
 
     const bool flip = record.flip_value();
     object->set_boolean(frame::flip, flip);

@@ -134,6 +134,9 @@ public:
 
 private:
     friend bool write_frame_from_wall(wall_frame_record& record);
+    // Whether the placed frame may be changed: in a shared project only once the user holds
+    // it (it is reserved here); elsewhere always.
+    static bool may_change(Archi_frame::Archi_object& frame);
     void load_composite(Archi_frame::Archi_wall& wall);
 
     bool wall_loaded_ = false;

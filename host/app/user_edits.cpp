@@ -1,0 +1,153 @@
+// The user's own edits of the plan between commands: moving a wall, stretching one of its
+// ends, deleting an element. Each is checked as the host checks a user's edit, kept as an
+// undo step of its own, and told to the add-on as the host tells its own edits.
+#include <cmath>
+
+#include "api/host_records.h"
+#include "host/app/host.h"
+#include "host/app/host_impl.h"
+#include "host/model/element_layout.h"
+#include "host/model/text.h"
+#include "host/model/wall_connections.h"
+#include "host/services/element_services.h"
+
+namespace host {
+
+namespace {
+
+namespace el = api::rec::element;
+
+bool refuse(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+// The element's name, as its record keeps it; empty for types without one.
+std::string name_of(const Element& e) {
+    std::size_t at = 0, size = 16;
+    switch (e.type) {
+    case kWallType: at = el::WallName, size = el::WallNameSize; break;
+    case kObjectType:
+    case kLampType: at = el::ObjectName, size = el::ObjectNameSize; break;
+    case kWindowType:
+    case kDoorType: at = layout::opening::Name; break;
+    default: return std::string();
+    }
+    std::string name;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = e.field<char>(at + i);
+        if (c == '\0') break;
+        name += c;
+    }
+    return text::utf8_from_ansi(name);
+}
+
+}  // namespace
+
+const Element* Host::named_element(const std::string& guid_or_name, std::string* error) const {
+    const ElementStore& store = impl_->model.current_elements();
+    GS::Guid g;
+    if (g.ConvertFromString(guid_or_name)) {
+        if (const Element* e = store.find(g)) return e;
+        refuse(error, "the project has no element " + g.ConvertToString());
+        return nullptr;
+    }
+    const Element* found = nullptr;
+    int count = 0;
+    for (const Element& e : store)
+        if (!guid_or_name.empty() && name_of(e) == guid_or_name) {
+            found = &e;
+            ++count;
+        }
+    if (count == 1) return found;
+    refuse(error, count == 0 ? "the project has no element named \"" + guid_or_name + "\""
+                             : std::to_string(count) + " elements are named \"" + guid_or_name + "\"");
+    return nullptr;
+}
+
+namespace {
+
+// Runs one user edit: the checks, the change as an undo step of its own, and the delivery
+// of its notifications. `apply` changes the model and raises the notifications; it answers
+// false with *error when it cannot.
+template <typename Apply>
+bool user_edit(HostState& d, const GS::Guid& guid, std::int32_t type, const std::string& name, std::string* error,
+               Apply apply) {
+    if (d.call_depth > 0 || d.undo_open) return refuse(error, name + ": the add-on is busy");
+    const Element* e = d.model.current_elements().find(guid);
+    if (!e) return refuse(error, name + ": the project has no element " + guid.ConvertToString());
+    if (type != 0 && e->type != type)
+        return refuse(error, name + ": " + guid.ConvertToString() + " is not a " + element_type_name(type) + " (" +
+                                 element_type_name(e->type) + ")");
+    if (std::string why = services::refusal(d.model, *e); !why.empty())
+        return refuse(error, name + ": " + guid.ConvertToString() + ": " + why);
+    Model before = d.model;
+    std::string why;
+    if (!apply(why)) {
+        d.collecting = Notification_batch();
+        d.model = std::move(before);
+        d.model_replaced();
+        return refuse(error, name + ": " + why);
+    }
+    d.add_log("user " + name + " " + guid.ConvertToString());
+    d.undo_history.push_back(UndoRecord{name, std::move(before), d.model});
+    d.redo_history.clear();
+    d.settle();
+    return true;
+}
+
+}  // namespace
+
+bool Host::move_wall(const GS::Guid& wall, double dx, double dy, std::string* error) {
+    Impl& d = *impl_;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return refuse(error, "move: the offset is not finite");
+    return user_edit(d, wall, kWallType, "move", error, [&](std::string&) {
+        Element& w = *d.model.current_elements().find(wall);
+        const Element former = w;
+        for (std::size_t at : {el::WallStart, el::WallEnd}) {
+            w.set_field<double>(at, w.field<double>(at) + dx);
+            w.set_field<double>(at + 8, w.field<double>(at + 8) + dy);
+        }
+        d.changed();
+        services::notify(d, services::notification::Edit, w, former);
+        return true;
+    });
+}
+
+bool Host::stretch_wall(const GS::Guid& wall, bool start, double x, double y, std::string* error) {
+    Impl& d = *impl_;
+    if (!std::isfinite(x) || !std::isfinite(y)) return refuse(error, "stretch: the point is not finite");
+    return user_edit(d, wall, kWallType, "stretch", error, [&](std::string& why) {
+        Element& w = *d.model.current_elements().find(wall);
+        const std::size_t moved = start ? el::WallStart : el::WallEnd, kept = start ? el::WallEnd : el::WallStart;
+        const double kx = w.field<double>(kept), ky = w.field<double>(kept + 8);
+        if (std::hypot(x - kx, y - ky) <= connection_tolerance(x, y)) {
+            why = "the wall would have no length";
+            return false;
+        }
+        const Element former = w;
+        w.set_field<double>(moved, x);
+        w.set_field<double>(moved + 8, y);
+        d.changed();
+        services::notify(d, services::notification::Edit, w, former);
+        return true;
+    });
+}
+
+bool Host::delete_element(const GS::Guid& element, std::string* error) {
+    Impl& d = *impl_;
+    return user_edit(d, element, 0, "delete", error, [&](std::string& why) {
+        // The openings go with their wall: none of them may be refused either.
+        for (const GS::Guid& owned : d.model.current_elements().owned(element))
+            if (const Element* o = d.model.current_elements().find(owned))
+                if (std::string r = services::refusal(d.model, *o); !r.empty()) {
+                    why = owned.ConvertToString() + ": " + r;
+                    return false;
+                }
+        services::remove_element(d, element);
+        d.changed();
+        return true;
+    });
+}
+
+}  // namespace host
