@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "host/app/host.h"
+#include "host/app/frame_report.h"
 #include "host/app/plan_svg.h"
 #include "host/app/runner.h"
 #include "host/model/text.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
     run->add_option("--save", save, "write the project here when every step has succeeded");
     std::string svg;
     run->add_option("--svg", svg, "write the plan as an SVG picture here when every step has succeeded");
+    bool frames = false;
+    run->add_flag("--frames", frames, "print the project's wall frames when every step has succeeded");
 
     try {
         app.parse(argc, argv);
@@ -242,6 +245,7 @@ int main(int argc, char** argv) {
         h.close_project();
         return kFailed;
     }
+    if (frames) host::print_frames(h.model(), std::cout);
     if (!svg.empty()) {
         try {
             host::save_plan_svg(h.model(), svg);

@@ -175,6 +175,14 @@ TEST_F(NotificationBatches, ADeletedElementAndItsLinksAreReadableUntilItsBatchHa
     EXPECT_EQ(error, 0);
 }
 
+TEST_F(NotificationBatches, OneFunctionInstalledForEveryTypeAndForWatchedElementsHearsEachNotificationOnce) {
+    const Record a = create_wall(0, 4);
+    ASSERT_EQ(call<api::fn::ElementNotifyAttach>(api::ElementNotifyAttach, static_cast<const void*>(a.data()), std::uint32_t(0)), 0);
+    fake::state().calls.clear();
+    ASSERT_EQ(change_height(a, 3.0), 0);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"element -1 type 0", "element 3 type 1", "element -2 type 0"}));
+}
+
 TEST_F(NotificationBatches, AnElementIdNamesTheElementOfThatIndexInTheLowestType) {
     host::Model& m = host.model();
     const host::Element object = host::Element::of(GS::Guid::Generate(), host::kObjectType);

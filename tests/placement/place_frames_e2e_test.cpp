@@ -260,6 +260,9 @@ TEST_F(Sample_house, PlacesOneLinkedFramePerFramedWallWithItsJunctionsOutlineAnd
     }
     EXPECT_NEAR(high_y - low_y, 2.7, 1e-9);
     EXPECT_NEAR(high_x - low_x, 6.0, 0.2);
+    const std::map<const char*, double> lengths = {{south_west, 6.0}, {east, 8.0}, {north, 10.0}, {hall, 8.0},
+                                                   {bedroom, 4.0}};
+    for (const auto& [wall, length] : lengths) EXPECT_NEAR(frame_of(wall)->x_ratio(), length, 0.2) << wall;
 
     EXPECT_EQ(openings(south_west), std::set<std::string>{text_of("{5A3E6F20-7C1D-4B2A-9E0A-000000000B01}")});
     EXPECT_EQ(openings(east), (std::set<std::string>{text_of("{5A3E6F20-7C1D-4B2A-9E0A-000000000B03}"),
