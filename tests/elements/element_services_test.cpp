@@ -14,6 +14,8 @@ class Element_services : public Four_walls_host {};
 
 TEST_F(Element_services, AnObservedElementIsAttachedOnce) {
     element_holder a1 = wall(wall_a1), a3 = wall(wall_a3);
+    // Once a project is open the add-on hears of every wall: start from none.
+    ASSERT_TRUE(a1->detach_observer() && a3->detach_observer());
     EXPECT_FALSE(a1->is_observed());
     ASSERT_TRUE(a1->attach_observer(true));
     EXPECT_TRUE(a1->is_observed());

@@ -10,6 +10,17 @@
 namespace editing_test {
 namespace {
 
+class Project_open : public Framing_host {};
+
+TEST_F(Project_open, EveryWallIsObservedAndThePlanCursorLeftFree) {
+    for (const char* w : {wall_a, wall_b, wall_c, wall_g, wall_h, wall_i}) {
+        element_holder each(plan().element_by_guid(guid_of(w), element_type::wall));
+        ASSERT_NE(each, nullptr);
+        EXPECT_TRUE(each->is_observed()) << w;
+    }
+    EXPECT_EQ(plan().fixed_type(), element_type::none) << "other types stay readable by index";
+}
+
 class Wall_notifications : public Framing_host {
 protected:
     void SetUp() override {

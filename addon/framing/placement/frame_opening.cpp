@@ -12,6 +12,7 @@
 #include "elements/element_links.h"
 #include "elements/user_data.h"
 #include "framing/part_names.h"
+#include "framing/placement/row_cells.h"
 #include "geometry/corner.h"
 #include "library/joinery.h"
 #include "library/object.h"
@@ -20,6 +21,7 @@
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;
+using row_cells::whole;
 
 namespace {
 
@@ -62,20 +64,6 @@ constexpr std::int32_t len_extras = 9;
 constexpr std::int32_t int_extras = 5;
 constexpr std::int32_t sizes = 10;
 }  // namespace columns
-
-std::int32_t whole(double v) { return std::int32_t(std::trunc(v)); }
-
-// The cells of a row from `first` to the table's width: the opening's values where it has
-// some (only when they are written), else empty, so that a row never shows another
-// opening's extras.
-template <typename Value, typename Write>
-void write_extra_cells(std::int32_t first, std::int32_t width, const std::vector<Value>& values, bool with_values,
-                       Write write) {
-    for (std::int32_t c = first; c < width; ++c) {
-        const std::size_t k = std::size_t(c - first);
-        write(c, with_values && k < values.size() ? values[k] : Value{});
-    }
-}
 
 }  // namespace
 
@@ -239,14 +227,20 @@ void frame_opening::write_row(Archi_object& target, std::int32_t row, bool write
     target.set_integer(frame::opening_int, user_data.second_integer(), row, 3);
     target.set_integer(frame::opening_int, user_data.third_integer(), row, 4);
 
-    write_extra_cells(columns::len_extras, target.second_dimension(frame::opening_len), extra_lengths, write_extras,
-                      [&](std::int32_t c, double v) { target.set_real(frame::opening_len, v, row, c); });
-    write_extra_cells(columns::str_extras, target.second_dimension(frame::opening_str), extra_strings, write_extras,
-                      [&](std::int32_t c, const std::string& v) {
-                          target.set_string(frame::opening_str, to_unicode(v), row, c);
-                      });
-    write_extra_cells(columns::int_extras, target.second_dimension(frame::opening_int), extra_ints, write_extras,
-                      [&](std::int32_t c, std::int32_t v) { target.set_integer(frame::opening_int, v, row, c); });
+    // Extra cells: the opening's kept values when they are written, else emptied.
+    static const std::vector<double> no_lengths;
+    static const std::vector<std::string> no_strings;
+    static const std::vector<std::int32_t> no_ints;
+    row_cells::write_extras(columns::len_extras, target.second_dimension(frame::opening_len),
+                            write_extras ? extra_lengths : no_lengths,
+                            [&](std::int32_t c, double v) { target.set_real(frame::opening_len, v, row, c); });
+    row_cells::write_extras(columns::str_extras, target.second_dimension(frame::opening_str),
+                            write_extras ? extra_strings : no_strings, [&](std::int32_t c, const std::string& v) {
+                                target.set_string(frame::opening_str, to_unicode(v), row, c);
+                            });
+    row_cells::write_extras(columns::int_extras, target.second_dimension(frame::opening_int),
+                            write_extras ? extra_ints : no_ints,
+                            [&](std::int32_t c, std::int32_t v) { target.set_integer(frame::opening_int, v, row, c); });
 
     // The outline: polygon count and vertex counts, then the vertices polygon after polygon.
     const std::int32_t n = outline.count();
@@ -297,15 +291,12 @@ std::int32_t row_of(Archi_object& source, const std::string& guid_text) {
 bool frame_opening::read_extras(Archi_object& source) {
     const std::int32_t row = row_of(source, guid_text);
     if (row < 0) return false;
-    extra_strings.clear();
-    extra_lengths.clear();
-    extra_ints.clear();
-    for (std::int32_t c = columns::str_extras; c < source.second_dimension(frame::opening_str); ++c)
-        extra_strings.push_back(to_ansi(source.get_string(frame::opening_str, row, c)));
-    for (std::int32_t c = columns::len_extras; c < source.second_dimension(frame::opening_len); ++c)
-        extra_lengths.push_back(source.get_length(frame::opening_len, row, c));
-    for (std::int32_t c = columns::int_extras; c < source.second_dimension(frame::opening_int); ++c)
-        extra_ints.push_back(whole(source.get_integer(frame::opening_int, row, c)));
+    row_cells::read_extras(columns::str_extras, source.second_dimension(frame::opening_str), extra_strings,
+                           [&](std::int32_t c) { return to_ansi(source.get_string(frame::opening_str, row, c)); });
+    row_cells::read_extras(columns::len_extras, source.second_dimension(frame::opening_len), extra_lengths,
+                           [&](std::int32_t c) { return source.get_length(frame::opening_len, row, c); });
+    row_cells::read_extras(columns::int_extras, source.second_dimension(frame::opening_int), extra_ints,
+                           [&](std::int32_t c) { return whole(source.get_integer(frame::opening_int, row, c)); });
     return !extra_strings.empty() || !extra_lengths.empty() || !extra_ints.empty();
 }
 

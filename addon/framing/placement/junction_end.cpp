@@ -9,6 +9,7 @@
 
 #include "elements/element_links.h"
 #include "framing/part_names.h"
+#include "framing/placement/row_cells.h"
 #include "framing/placement/wall_frame_record.h"
 #include "geometry/corner.h"
 #include "library/object.h"
@@ -16,6 +17,7 @@
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;
+using row_cells::whole;
 
 namespace {
 constexpr double pi = std::numbers::pi;
@@ -131,8 +133,6 @@ constexpr skin_arrays end_skins{frame::end_junction_skin_start, frame::end_junct
                                 frame::end_junction_skin_type, frame::end_junction_skin_face,
                                 frame::end_junction_skin_end_penetration};
 
-std::int32_t whole(double v) { return std::int32_t(std::trunc(v)); }
-
 void write_skins(Archi_object& target, const skin_arrays& names, std::int32_t row, Archi_object& partner,
                  bool meeting_end, bool grow_count) {
     const std::int32_t skins = partner.first_dimension(frame::skin_type);
@@ -149,16 +149,6 @@ void write_skins(Archi_object& target, const skin_arrays& names, std::int32_t ro
     }
 }
 
-// The cells of a row's columns from `first` to the array's width: the kept values where
-// there are some, else empty, so that a row never shows another junction's extras.
-template <typename Value, typename Write>
-void write_extra_cells(std::int32_t first, std::int32_t width, const std::vector<Value>& values, Write write) {
-    for (std::int32_t c = first; c < width; ++c) {
-        const std::size_t k = std::size_t(c - first);
-        write(c, k < values.size() ? values[k] : Value{});
-    }
-}
-
 }  // namespace
 
 void junction_end::write_row(Archi_object& target, const Archi_point& start, const Archi_point& centre,
@@ -169,14 +159,14 @@ void junction_end::write_row(Archi_object& target, const Archi_point& start, con
     target.set_real(frame::junction_len, partner_thickness_, row, 1);
     target.set_integer(frame::junction_int, partner_flipped_ ? 1 : 0, row, 0);
     target.Archi_parameter_memo::set_angle(frame::junction_ang, angle_, row, 0);
-    write_extra_cells(extra_row_columns::texts, target.second_dimension(frame::junction_str),
+    row_cells::write_extras(extra_row_columns::texts, target.second_dimension(frame::junction_str),
                       keep ? extra_texts_ : std::vector<std::string>{}, [&](std::int32_t c, const std::string& v) {
                           target.set_string(frame::junction_str, to_unicode(v), row, c);
                       });
-    write_extra_cells(extra_row_columns::lengths, target.second_dimension(frame::junction_len),
+    row_cells::write_extras(extra_row_columns::lengths, target.second_dimension(frame::junction_len),
                       keep ? extra_lengths_ : std::vector<double>{},
                       [&](std::int32_t c, double v) { target.set_real(frame::junction_len, v, row, c); });
-    write_extra_cells(extra_row_columns::ints, target.second_dimension(frame::junction_int),
+    row_cells::write_extras(extra_row_columns::ints, target.second_dimension(frame::junction_int),
                       keep ? extra_ints_ : std::vector<std::int32_t>{},
                       [&](std::int32_t c, std::int32_t v) { target.set_integer(frame::junction_int, v, row, c); });
     if (partner_frame_)
@@ -231,15 +221,13 @@ bool junction_end::read_row_extras(Archi_object& source) {
     }
     if (row < 0) return false;
 
-    extra_texts_.clear();
-    extra_lengths_.clear();
-    extra_ints_.clear();
-    for (std::int32_t c = extra_row_columns::texts; c < source.second_dimension(frame::junction_str); ++c)
-        extra_texts_.push_back(to_ansi(source.get_string(frame::junction_str, row, c)));
-    for (std::int32_t c = extra_row_columns::lengths; c < source.second_dimension(frame::junction_len); ++c)
-        extra_lengths_.push_back(source.get_length(frame::junction_len, row, c));
-    for (std::int32_t c = extra_row_columns::ints; c < source.second_dimension(frame::junction_int); ++c)
-        extra_ints_.push_back(whole(source.get_integer(frame::junction_int, row, c)));
+    using namespace extra_row_columns;
+    row_cells::read_extras(texts, source.second_dimension(frame::junction_str), extra_texts_,
+                           [&](std::int32_t c) { return to_ansi(source.get_string(frame::junction_str, row, c)); });
+    row_cells::read_extras(lengths, source.second_dimension(frame::junction_len), extra_lengths_,
+                           [&](std::int32_t c) { return source.get_length(frame::junction_len, row, c); });
+    row_cells::read_extras(ints, source.second_dimension(frame::junction_int), extra_ints_,
+                           [&](std::int32_t c) { return whole(source.get_integer(frame::junction_int, row, c)); });
     return !extra_texts_.empty() || !extra_lengths_.empty() || !extra_ints_.empty();
 }
 

@@ -6,12 +6,14 @@
 
 #include "elements/wall.h"
 #include "framing/part_names.h"
+#include "framing/placement/row_cells.h"
 #include "framing/placement/wall_frame_record.h"
 #include "library/object.h"
 #include "services/string_utils.h"
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;
+using row_cells::whole;
 
 namespace {
 
@@ -30,8 +32,6 @@ Archi_point point_along_frame(const Archi_object& object, double radius, double 
     return centre + Archi_point(v.x() * std::cos(turn) - v.y() * std::sin(turn),
                                 v.x() * std::sin(turn) + v.y() * std::cos(turn), 0.0);
 }
-
-std::int32_t whole(double v) { return std::int32_t(std::trunc(v)); }
 
 }  // namespace
 

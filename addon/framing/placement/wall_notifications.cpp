@@ -92,11 +92,15 @@ bool place_frames::project_event(Archi_event& event) {
         open_pending_ = false;
         if (observed_count() > 0) return false;
         Archi_plan& walls = plan();
-        if (!walls.set_filter(every_element, element_type::wall, nullptr, 0)) return false;
-        Archi_select all(&walls, wall_list_capacity);
-        walls.collect(&all);
-        for (std::int32_t i = 0; i < all.count(); ++i)
-            if (Archi_element* wall = all.pick_at(i)->element()) wall->attach_observer(false);
+        if (walls.set_filter(every_element, element_type::wall, nullptr, 0)) {
+            Archi_select all(&walls, wall_list_capacity);
+            walls.collect(&all);
+            for (std::int32_t i = 0; i < all.count(); ++i)
+                if (Archi_element* wall = all.pick_at(i)->element()) wall->attach_observer(false);
+        }
+        // The plan's cursor is shared: it goes back to the whole database, so that a later
+        // read of another type is not refused as a wall walk's.
+        walls.set_filter(every_element, element_type::none, nullptr, 0);
     }
     return false;
 }
