@@ -344,18 +344,24 @@ const Geometry::PlainPolygon2DResults* plain_boolean(Geometry::PolygonOperation 
     return &s.results;
 }
 
-// The plain results appended to the collection, in polygons taken from spare where there are.
-void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_polygon>>& spare,
-          const Geometry::PlainPolygon2DResults& out, bool drop_collinear) {
-    std::size_t next = 0;
+// The collection made to hold the plain results: the polygons it holds are rewritten (so
+// their vertices are reused), more are added as needed, and those left over are removed.
+void fill(Archi_poly_collection& results, const Geometry::PlainPolygon2DResults& out, bool drop_collinear) {
     const Geometry::Coord2D* coords = out.coords.data();
     const UInt32* sizes = out.contourSizes.data();
+    int next = 0;
     for (const UInt32 contours : out.polygonContours) {
-        std::unique_ptr<Archi_polygon> p = next < spare.size() ? std::move(spare[next++]) : std::make_unique<Archi_polygon>();
-        detail::record_access::read(*p, coords, sizes, static_cast<int>(contours), drop_collinear);
-        results.append(std::move(p));
+        if (next < results.count()) {
+            detail::record_access::read(*results[next], coords, sizes, static_cast<int>(contours), drop_collinear);
+        } else {
+            auto p = std::make_unique<Archi_polygon>();
+            detail::record_access::read(*p, coords, sizes, static_cast<int>(contours), drop_collinear);
+            results.append(std::move(p));
+        }
+        ++next;
         for (UInt32 k = 0; k < contours; ++k) coords += *sizes++;
     }
+    if (next < results.count()) results.remove(next, results.count() - next);
 }
 }  // namespace
 
@@ -383,12 +389,12 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) con
 }
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
-    auto spare = results.release_all();
     GSErrCode err = NoError;
     if (const auto* plain_out = plain_boolean(Geometry::PolygonOperation::Union, *this, other, err)) {
-        fill(results, spare, *plain_out, true);
+        fill(results, *plain_out, true);
         return !results.empty();
     }
+    auto spare = results.release_all();
     scratch_results scratch;
     result_array& out = scratch.get();
     Geometry::Polygon2DData a, b;
@@ -405,14 +411,14 @@ namespace {
 enum class host_op { intersect, subtract };
 
 bool collect(host_op op, const Archi_polygon& self, const Archi_polygon& other, Archi_poly_collection& results) {
-    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
     GSErrCode err = NoError;
     const auto plain_op = op == host_op::intersect ? Geometry::PolygonOperation::Intersection
                                                    : Geometry::PolygonOperation::Difference;
     if (const auto* plain_out = plain_boolean(plain_op, self, other, err)) {
-        fill(results, spare, *plain_out, false);
+        fill(results, *plain_out, false);
         return !plain_out->polygonContours.empty();
     }
+    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
     scratch_results scratch;
     result_array& out = scratch.get();
     Geometry::Polygon2DData a, b;

@@ -1095,7 +1095,9 @@ private:
         for (const ClipperLib::PolyNode* hole : node.Childs) sort(hole->Contour, false);
         // One group of rings per result polygon: each outline with the holes it holds, and
         // each island on its own.
-        groups_.assign(outlines_.size(), {});
+        // (The groups keep their storage from polygon to polygon.)
+        for (std::vector<GRing>& rings : groups_) rings.clear();
+        groups_.resize(outlines_.size());
         for (std::size_t k = 0; k < outlines_.size(); ++k) groups_[k].push_back(std::move(outlines_[k]));
         for (GRing& h : holes_) {
             std::size_t owner = 0;
@@ -1110,7 +1112,10 @@ private:
                 }
             if (owner < groups_.size()) groups_[owner].push_back(std::move(h));
         }
-        for (GRing& i : islands_) groups_.push_back({std::move(i)});
+        for (GRing& i : islands_) {
+            groups_.emplace_back();
+            groups_.back().push_back(std::move(i));
+        }
         const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
         for (std::vector<GRing>& rings : groups_) {
             // Clipper may leave a hole against an edge of its outline: joined into it here, and
@@ -1540,6 +1545,9 @@ GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* rev
     return NoError;
 }
 
+// Outlines of up to this many vertices are tried as convex before the passed records are asked.
+constexpr std::size_t SmallPlainOperand = 16;
+
 // The same for plain arrays: counts, coordinates finite and within the library's size, and
 // the contours a region.
 GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed) {
@@ -1555,11 +1563,26 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
         total += poly.contourSizes[k];
     }
     if (total > static_cast<std::size_t>(std::numeric_limits<Int32>::max() / 2)) return ErrParam;
+    const Coord2D* c = poly.coords;
+    // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
+    // up among the records that passed.
+    if (poly.nContours == 1 && total <= SmallPlainOperand) {
+        std::array<Grid::GPoint, SmallPlainOperand> snapped{};
+        bool sound = true;
+        for (std::size_t i = 0; i < total; ++i) {
+            sound &= std::fabs(c[i].x) <= Grid::MaxCoordinate && std::fabs(c[i].y) <= Grid::MaxCoordinate;
+            snapped[i] = Grid::Snap(c[i].x, c[i].y);
+        }
+        // (A coordinate that is not finite fails the comparisons above.)
+        if (sound && Grid::IsConvexRing(snapped.data(), total)) {
+            if (reversed) reversed->assign(1, total >= 3 && StraightContourReversed(c, total, true));
+            return NoError;
+        }
+    }
     PassedRecords& passed = Passed();
     const PassedRecords::Key key = PassedRecords::Of(poly, total);
     const PassedRecords::Entry* entry = passed.Find(key);
     if (entry == nullptr) {
-        const Coord2D* c = poly.coords;
         // Every coordinate times 0 is 0 only while it is finite.
         double probe = 0.0;
         bool far = false;

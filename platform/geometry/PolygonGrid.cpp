@@ -302,45 +302,39 @@ namespace {
 // The half turn a direction lies in: 0 for angles in [0, pi), 1 for [pi, 2pi).
 inline int HalfOf(std::int64_t x, std::int64_t y) { return y < 0 || (y == 0 && x < 0) ? 1 : 0; }
 
-// A ring that turns one way only (left, or right with `clockwise`), or runs straight on, at
-// every vertex and goes round exactly once is convex, and so encloses an area without meeting
-// itself: such a ring forms a region on its own, decided in one pass. A ring with a repeated
-// point, a turn back or more than one round is not answered here.
-bool IsConvexRing(const std::vector<GPoint>& r, bool clockwise) {
-    const std::size_t m = r.size();
+}  // namespace
+
+// A ring that turns one way only (left or right throughout), or runs straight on, at every
+// vertex and goes round exactly once is convex, and so encloses an area without meeting
+// itself: such a ring forms a region on its own, decided in one pass. The rounds are counted
+// both ways at once (for a right-turning ring as its mirror image would turn), and the sense
+// of the first turn tells which count applies.
+bool IsConvexRing(const GPoint* r, std::size_t m) {
     if (m < 3) return false;
-    std::size_t rounds = 0;
-    bool turns = false;
+    std::size_t leftRounds = 0, rightRounds = 0;
+    int sense = 0;
     for (std::size_t i = 0; i < m; ++i) {
         const GPoint &a = r[i], &b = r[i + 1 < m ? i + 1 : 0], &c = r[i + 2 < m ? i + 2 : i + 2 - m];
-        std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
         if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0)) return false;
-        if (clockwise) {  // mirrored, so that the ring turns left
-            uy = -uy;
-            vy = -vy;
-        }
         const Wide cross = static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx;
-        if (cross < 0) return false;
         if (cross == 0) {
             if (static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy < 0) return false;  // straight back
             continue;
         }
-        turns = true;
+        const int turn = cross > 0 ? 1 : -1;
+        if (sense == 0) sense = turn;
+        if (turn != sense) return false;
         // The direction passes angle 0 once more when the next one lies before it.
-        const int hu = HalfOf(ux, uy), hv = HalfOf(vx, vy);
-        if (hv < hu) ++rounds;
+        leftRounds += HalfOf(vx, vy) < HalfOf(ux, uy);
+        rightRounds += HalfOf(vx, -vy) < HalfOf(ux, -uy);
     }
-    return turns && rounds == 1;
+    return sense != 0 && (sense > 0 ? leftRounds : rightRounds) == 1;
 }
-
-}  // namespace
 
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     // Most rings of members are a convex outline of their own.
-    if (rings.size() == 1) {
-        const std::vector<GPoint>& r = rings[0];
-        if (r.size() >= 3 && (IsConvexRing(r, false) || IsConvexRing(r, true))) return true;
-    }
+    if (rings.size() == 1 && IsConvexRing(rings[0].data(), rings[0].size())) return true;
     std::size_t total = 0;
     for (std::vector<GPoint>& r : rings) {
         r.erase(std::unique(r.begin(), r.end()), r.end());

@@ -51,6 +51,11 @@ __int128 TwiceArea(const std::vector<GPoint>& ring);
 // Consecutive repeated points are dropped from the rings first.
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings);
 
+// The ring (m points, no closing repeat) turns one way only, or runs straight on, at every
+// point and goes round exactly once: it is convex and forms a region on its own. False for a
+// ring with a repeated consecutive point or a turn back, and for any other ring.
+bool IsConvexRing(const GPoint* ring, std::size_t m);
+
 // Makes the rings of one polygon (outline first, holes after) form a region where an overlay
 // left a hole sharing a whole edge with the outline or with another hole: the two are joined
 // along that edge (and the spikes the join leaves are dropped). False when they still do not
