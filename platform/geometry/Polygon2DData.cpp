@@ -1833,7 +1833,9 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
         default:
             return ErrParam;
     }
-    Workspace& w = Work();
+    // The plain operands need none of the workspace's Boost shapes or arc index: not reset.
+    if (!workspace) workspace = std::make_unique<Workspace>();
+    Workspace& w = *workspace;
     if (GSErrCode err = CheckPlain(a, &w.reversedA); err != NoError) return err;
     if (GSErrCode err = CheckPlain(b, &w.reversedB); err != NoError) return err;
     double areas[3] = {0.0, 0.0, 0.0};

@@ -28,13 +28,10 @@ struct GPoint {
 inline std::int64_t Snap(double v) {
     const double s = v * StepsPerUnit;
     if (!(std::fabs(s) < 4503599627370496.0)) return std::llround(s);
-    std::int64_t t = static_cast<std::int64_t>(s);
+    const std::int64_t t = static_cast<std::int64_t>(s);
     const double rest = s - static_cast<double>(t);
-    if (rest >= 0.5)
-        ++t;
-    else if (rest <= -0.5)
-        --t;
-    return t;
+    // Without branches: the remainder's size is no more predictable than the coordinates are.
+    return t + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5);
 }
 inline double Unsnap(std::int64_t g) { return static_cast<double>(g) / StepsPerUnit; }
 inline GPoint Snap(double x, double y) { return {Snap(x), Snap(y)}; }
