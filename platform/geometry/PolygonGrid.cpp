@@ -117,7 +117,7 @@ struct Scratch {
 };
 
 // Sorts distinct keys of which only the low `bits` may be set: many of them by their top
-// digit first (one counting pass, a few keys a digit), then each run of equal top digits
+// digit first (one counting pass, about a key a digit), then each run of equal top digits
 // among itself, which for keys spread as a ring's edges spread is a run of one or a few; a
 // few keys by comparison.
 void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare, std::vector<std::size_t>& count,
@@ -127,7 +127,7 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spar
         return;
     }
     int digitBits = 7;
-    while (digitBits < 20 && (std::size_t(4) << digitBits) <= keys.size()) ++digitBits;
+    while (digitBits < 20 && (std::size_t(1) << digitBits) < keys.size()) ++digitBits;
     const std::size_t digits = std::size_t(1) << digitBits;
     const int shift = bits > digitBits ? bits - digitBits : 0;
     spare.resize(keys.size());
