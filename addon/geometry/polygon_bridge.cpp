@@ -183,25 +183,64 @@ void Archi_polygon::assign_record(const Geometry::Polygon2DData& record, bool dr
 
 namespace {
 
-// Writes a contour of count vertices at pts into the path, reusing the vertices it holds:
-// each vertex with z 0 and the sweep sweep_at(i) answers for it, dropping a point equal
-// (6 decimals) to one already in the contour as adding them one by one with the unique flag
-// would. With drop_collinear the survivors of the collinear-vertex cleaning are kept.
-template <typename Sweep>
-void read_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, Sweep&& sweep_at, bool drop_collinear) {
+// A contour of up to this many vertices is told apart point by point: cheaper than a table.
+constexpr int small_contour = 16;
+
+// The points of a small contour kept so far, by their rounded coordinates (as the table keys
+// them): insert is false when an equal point is held; fits is false when a coordinate does
+// not fit a key (the caller then uses the table).
+class small_point_set {
+public:
+    bool fits(const Geometry::Coord2D* pts, int count) {
+        for (int i = 0; i < count; ++i)
+            if (!detail::rounded_key(pts[i].x, keys_[i][0]) || !detail::rounded_key(pts[i].y, keys_[i][1])) return false;
+        return true;
+    }
+    // Point i of the contour given to fits.
+    bool insert(int i) {
+        for (int k = 0; k < kept_; ++k)
+            if (keys_[held_[k]][0] == keys_[i][0] && keys_[held_[k]][1] == keys_[i][1]) return false;
+        held_[kept_++] = i;
+        return true;
+    }
+
+private:
+    std::int64_t keys_[small_contour][2];
+    int held_[small_contour];
+    int kept_ = 0;
+};
+
+// The contour written into the path; is_new(i) tells whether point i is not one kept already.
+template <typename Sweep, typename IsNew>
+void write_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, Sweep& sweep_at, IsNew&& is_new,
+                   bool drop_collinear) {
     path.refill(count, [&](const Archi_path::vertex_slots& v) {
-        detail::plan_point_table seen(static_cast<std::size_t>(count));
         int w = 0;
         bool straight = true;
         for (int i = 0; i < count; ++i) {
             const double sweep = sweep_at(i);
-            if (!seen.insert(pts[i].x, pts[i].y)) continue;
+            if (!is_new(i)) continue;
             if (sweep != 0.0) straight = false;
             v[w++].set(pts[i].x, pts[i].y, 0.0, sweep != 0.0 ? sweep : 0.0, 0);  // -0 read as 0
         }
         return drop_collinear ? detail::collinear_compact(v, w, straight) : w;
     });
     path.set_closed(true);
+}
+
+// Writes a contour of count vertices at pts into the path, reusing the vertices it holds:
+// each vertex with z 0 and the sweep sweep_at(i) answers for it, dropping a point equal
+// (6 decimals) to one already in the contour as adding them one by one with the unique flag
+// would. With drop_collinear the survivors of the collinear-vertex cleaning are kept.
+template <typename Sweep>
+void read_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, Sweep&& sweep_at, bool drop_collinear) {
+    small_point_set small;
+    if (count <= small_contour && small.fits(pts, count)) {
+        write_contour(path, pts, count, sweep_at, [&](int i) { return small.insert(i); }, drop_collinear);
+        return;
+    }
+    detail::plan_point_table seen(static_cast<std::size_t>(count));
+    write_contour(path, pts, count, sweep_at, [&](int i) { return seen.insert(pts[i].x, pts[i].y); }, drop_collinear);
 }
 
 // Contour k of a checked record, skipping the closing repeat; cursor runs through the arcs.
