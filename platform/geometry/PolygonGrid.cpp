@@ -299,6 +299,8 @@ void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPo
 
 namespace {
 
+inline bool Narrow(std::int64_t v) { return v > -(std::int64_t(1) << 31) && v < (std::int64_t(1) << 31); }
+
 // The half turn a direction lies in: 0 for angles in [0, pi), 1 for [pi, 2pi).
 inline int HalfOf(std::int64_t x, std::int64_t y) { return y < 0 || (y == 0 && x < 0) ? 1 : 0; }
 
@@ -317,9 +319,12 @@ bool IsConvexRing(const GPoint* r, std::size_t m) {
         const GPoint &a = r[i], &b = r[i + 1 < m ? i + 1 : 0], &c = r[i + 2 < m ? i + 2 : i + 2 - m];
         const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
         if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0)) return false;
-        const Wide cross = static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx;
+        // Steps below 2^31 (members and walls in metres) multiply exactly in 64 bits.
+        const bool narrow = Narrow(ux) && Narrow(uy) && Narrow(vx) && Narrow(vy);
+        const Wide cross = narrow ? static_cast<Wide>(ux * vy - uy * vx) : static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx;
         if (cross == 0) {
-            if (static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy < 0) return false;  // straight back
+            const Wide dot = narrow ? static_cast<Wide>(ux * vx + uy * vy) : static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy;
+            if (dot < 0) return false;  // straight back
             continue;
         }
         const int turn = cross > 0 ? 1 : -1;

@@ -179,6 +179,8 @@ TEST(PlainPolygonBooleans, ConvexRingsAreTheOnesThatTurnOneWayAndGoRoundOnce) {
         {"a square with a repeated point", {{0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}}, false},
         {"a square with a spike", {{0, 0}, {4, 0}, {6, 0}, {4, 0}, {4, 4}, {0, 4}}, false},
         {"a line run there and back", {{0, 0}, {4, 0}, {8, 0}}, false},
+        {"a square of 30 units", {{0, 0}, {3000000000, 0}, {3000000000, 3000000000}, {0, 3000000000}}, true},
+        {"an L of 30 units", {{0, 0}, {3000000000, 0}, {3000000000, 1}, {1, 1}, {1, 3000000000}, {0, 3000000000}}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(Geometry::Grid::IsConvexRing(c.ring.data(), c.ring.size()), c.convex) << c.what;
 }
