@@ -12,6 +12,7 @@
 #include "framing/placement/place_frames.h"
 #include "geometry/corner.h"
 #include "geometry/edge.h"
+#include "library/object.h"
 #include "services/string_utils.h"
 
 using namespace Archi_frame;
@@ -180,28 +181,31 @@ void place_frames::assign_end_junction_types(junction_end& first, junction_end& 
 }
 
 void place_frames::refresh_partner_frames(wall_frame_record& record) {
-    const auto partner_of = [this](const junction_end& junction) -> wall_frame_record* {
+    // The partner's record, when the junction holds a copy of a frame that was not placed
+    // yet and the partner's frame is in the project by now.
+    const auto placed_partner = [this](const junction_end& junction) -> wall_frame_record* {
+        const Archi_object* copy = junction.partner_frame();
+        if ((copy && copy->is_placed()) || junction.kind() == junction_kind::free_end) return nullptr;
         API_Guid guid;
         if (junction.partner_text().empty() || !guid.ConvertFromString(junction.partner_text())) return nullptr;
-        return records_.find(guid);
+        wall_frame_record* partner = records_.find(guid);
+        const Archi_object* frame = partner ? partner->held_frame() : nullptr;
+        return frame && frame->is_placed() ? partner : nullptr;
     };
     // Kind 0 keeps the kinds; only the partner's frame copy is taken again.
-    const auto refreshed = [](const junction_end& junction, wall_frame_record& partner) {
-        junction_end copy(junction);
-        copy.set(junction.partner_text(), partner.frame_object(), junction.meeting_end(), junction.point(),
-                 junction.angle(), junction.partner_thickness(), 0, junction.second_kind());
-        return copy;
+    const auto refresh = [](junction_end& junction, wall_frame_record& partner) {
+        junction.set(junction.partner_text(), partner.held_frame(), junction.meeting_end(), junction.point(),
+                     junction.angle(), junction.partner_thickness(), 0, junction.second_kind());
     };
     for (const bool side : {true, false}) {
         junction_end& end = record.junction_at_end(side);
-        if (end.kind() == junction_kind::free_end) continue;
-        if (wall_frame_record* partner = partner_of(end)) end = refreshed(end, *partner);
+        if (wall_frame_record* partner = placed_partner(end)) refresh(end, *partner);
     }
     std::vector<junction_end> middles = record.junctions();
     bool changed = false;
     for (junction_end& middle : middles)
-        if (wall_frame_record* partner = partner_of(middle)) {
-            middle = refreshed(middle, *partner);
+        if (wall_frame_record* partner = placed_partner(middle)) {
+            refresh(middle, *partner);
             changed = true;
         }
     if (!changed) return;

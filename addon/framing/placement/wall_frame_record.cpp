@@ -219,14 +219,12 @@ bool wall_frame_record::sync_junctions() {
 // ---- frame_record_map ----
 
 wall_frame_record* frame_record_map::insert(const wall_frame_record& record) {
-    auto probe = std::make_unique<wall_frame_record>(record.wall_guid());
-    if (auto it = records_.find(probe); it != records_.end()) return it->get();
+    if (auto it = records_.find(record.guid_text()); it != records_.end()) return it->get();
     return records_.insert(std::make_unique<wall_frame_record>(record)).first->get();
 }
 
 wall_frame_record* frame_record_map::find(const API_Guid& wall_guid) {
-    auto probe = std::make_unique<wall_frame_record>(wall_guid);
-    auto it = records_.find(probe);
+    auto it = records_.find(guid_to_string(wall_guid));
     return it == records_.end() ? nullptr : it->get();
 }
 

@@ -200,6 +200,13 @@ private:
         bool operator()(const std::unique_ptr<wall_frame_record>& a, const std::unique_ptr<wall_frame_record>& b) const {
             return *a < *b;
         }
+        // Lookups by the GUID's text, without making a record to compare with.
+        bool operator()(const std::unique_ptr<wall_frame_record>& a, const std::string& b) const {
+            return a->guid_text() < b;
+        }
+        bool operator()(const std::string& a, const std::unique_ptr<wall_frame_record>& b) const {
+            return a < b->guid_text();
+        }
     };
     std::set<std::unique_ptr<wall_frame_record>, by_guid_text> records_;
     std::set<std::unique_ptr<wall_frame_record>, by_guid_text>::iterator cursor_ = records_.end();
