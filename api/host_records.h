@@ -112,7 +112,8 @@ constexpr std::size_t HasMemo = 76;     // u8: the element has variable-length d
 // What the host does with it:
 // - element get (113) reads by the header's GUID (a type other than 0 must match), or by
 //   type and index when the GUID is null, and fills the whole record; a missing or deleted
-//   element answers err::BadIndex. Defaults get (114) fills the record of the type's
+//   element answers err::BadIndex, except that a deleted element read by its GUID fills its
+//   last record and answers err::AcceptedTwelveE until its deletion has been notified. Defaults get (114) fills the record of the type's
 //   default settings (header index 0, null GUID) and its memo.
 // - element count (123) answers the highest index ever given in the type: indices start at
 //   1, grow by one per create and are never reused, so deleted ones fail to read.
