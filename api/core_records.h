@@ -59,7 +59,7 @@ constexpr std::int32_t ObjectType = 6;
 
 namespace param_result {
 constexpr std::size_t Size = 32;
-constexpr std::size_t A = 0;       // double
+constexpr std::size_t A = 0;       // double: a placed object's own sizes (record 144, 152), else the part's
 constexpr std::size_t B = 8;       // double
 constexpr std::size_t Count = 16;  // i32 number of parameter records
 constexpr std::size_t Params = 24; // GSHandle of Count rec::parameter records

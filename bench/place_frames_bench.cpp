@@ -35,6 +35,9 @@ void PlaceFramesOnConnectedWalls(benchmark::State& state) {
     std::size_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // A fresh project each time, as the user opens one: no undo history kept from the
+        // iterations before.
+        host.close_project();
         host.model() = project;
         host.select(host.model().current_elements().list(1));
         host.clear_log();

@@ -178,7 +178,13 @@ void Host::Impl::deliver_batch() {
     };
     mark(kBatchStart);
     for (delivering_item = 0; delivering_item < delivering->items.size(); ++delivering_item) {
-        const Element_notification n = delivering->items[delivering_item];
+        // What the delivery needs of the item, without a copy of its former state: the
+        // handlers read that through the host while the item is being delivered.
+        Element_notification n;
+        n.code = delivering->items[delivering_item].code;
+        n.type = delivering->items[delivering_item].type;
+        n.guid = delivering->items[delivering_item].guid;
+        n.watched = delivering->items[delivering_item].watched;
         const std::string what = "element event " + std::to_string(n.code) + " type " + std::to_string(n.type) + " " +
                                  n.guid.ConvertToString();
         const auto handlers = handlers_of(n);

@@ -2,6 +2,8 @@
 // the asking order after initialise and which task claims each item of the menu.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -144,7 +146,7 @@ TEST_F(Asking_order, newest_first_with_place_frames_last) {
     EXPECT_NE(dynamic_cast<place_frames*>(application().tasks().back()), nullptr);
 }
 
-TEST_F(Asking_order, each_menu_item_reaches_the_task_that_claims_it_and_changes_nothing_yet) {
+TEST_F(Asking_order, each_menu_item_reaches_the_task_that_claims_it_and_only_frame_placement_acts) {
     start();
     const char* const owner[19] = {nullptr,
                                    "Settings Dialog",       "Place Frames",      "Place Frames",
@@ -153,19 +155,24 @@ TEST_F(Asking_order, each_menu_item_reaches_the_task_that_claims_it_and_changes_
                                    "Place Frames",          "Update Frame",      "Dimension Frame",
                                    "Label Frame Members",   "Edit Members",      "Edit Members",
                                    "Edit Members",          "Find and Select Dialog", "Place Frames"};
-    const std::size_t log_before = host().log().size();
+    // Placing, updating and editing frames answer the empty project with their messages; the
+    // other commands change nothing yet.
+    const std::set<std::int32_t> acting = {2, 3, 7, 8, 9};
     for (std::int32_t item = 1; item <= 18; ++item) {
+        DG::ClearShown();
+        const std::size_t log_before = host().log().size(), steps_before = host().undo_steps().size();
         auto record = menu_record(32401, item);
         Archi_event event = Archi_event::menu(record.data());
         EXPECT_TRUE(application().dispatch(event, &Archi_task::menu_command)) << "item " << item;
         EXPECT_EQ(application().current_task_name(), owner[item]) << "item " << item;
         EXPECT_EQ(host().menu_command(32401, item), 0) << "item " << item;
+        EXPECT_FALSE(host().progress_window_open()) << "item " << item;
+        if (acting.count(item)) continue;
+        EXPECT_TRUE(DG::ShownAlerts().empty()) << "item " << item;
+        EXPECT_TRUE(DG::ShownDialogs().empty()) << "item " << item;
+        EXPECT_EQ(host().undo_steps().size(), steps_before) << "item " << item;
+        EXPECT_EQ(host().log().size(), log_before) << "item " << item << ": " << host().log().back();
     }
-    EXPECT_TRUE(DG::ShownAlerts().empty());
-    EXPECT_TRUE(DG::ShownDialogs().empty());
-    EXPECT_TRUE(host().undo_steps().empty());
-    EXPECT_FALSE(host().progress_window_open());
-    EXPECT_EQ(host().log().size(), log_before) << host().log().back();
 }
 
 TEST_F(Asking_order, a_command_of_another_menu_passes_every_task_unanswered) {

@@ -22,6 +22,7 @@
 #include "elements/element_links.h"
 #include "elements/plan.h"
 #include "framing/part_names.h"
+#include "framing/placement/place_frames.h"
 #include "framing/placement/wall_frame_record.h"
 #include "host/app/plan_svg.h"
 #include "host/model/model.h"
@@ -423,6 +424,33 @@ TEST_F(Sample_house, NothingSelectedAndAMissingFramePartEachGiveTheirMessage) {
                             "Please add framing objects to the loaded libraries using the Library Manager... menu."});
     EXPECT_TRUE(frames_in_project().empty());
     EXPECT_EQ(host().undo_steps().size(), steps) << "nothing was begun";
+}
+
+// A junction whose partner copy was taken before the partner's frame was placed takes the
+// placed frame in the second pass, so the junction rows carry the partner's skins.
+TEST_F(Sample_house, ACopyOfAPartnerFrameTakenBeforeItWasPlacedIsTakenAgain) {
+    open(sample_house());
+    run("Place Frames", {hall, bedroom});
+    place_frames task;
+    wall_frame_record* main = task.records().insert(wall_frame_record(guid_of(hall)));
+    wall_frame_record* partner = task.records().insert(wall_frame_record(guid_of(bedroom)));
+    ASSERT_TRUE(main->has_frame() && partner->has_frame());
+    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(pf::part);
+    ASSERT_NE(Archi_object::as_object(made.get()), nullptr);
+    junction_end early;
+    early.set(text_of(bedroom), Archi_object::as_object(made.get()), true, Archi_point(8, 4, 0), 1.5707963267948966,
+              0.096, junction_kind::middle, junction_kind::corner_second);
+    main->remove_junction(text_of(bedroom));
+    main->add_junction(early);
+
+    task.refresh_partner_frames(*main);
+    ASSERT_EQ(main->junctions().size(), 1u);
+    const junction_end& taken = main->junctions().front();
+    ASSERT_NE(taken.partner_frame(), nullptr);
+    EXPECT_TRUE(taken.partner_frame()->is_placed());
+    EXPECT_EQ(taken.partner_frame()->guid(), partner->held_frame()->guid());
+    EXPECT_EQ(std::pair(taken.kind(), taken.second_kind()), kinds(1, 3)) << "the kinds are kept";
+    task.records().clear();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "host/model/model.h"
 #include "library/object.h"
 #include "tests/library/library_fixture.h"
+#include "tests/placement/placement_fixture.h"
 
 namespace records_test {
 
@@ -88,11 +89,7 @@ inline std::string records_project() {
 })";
 }
 
-inline API_Guid guid_of(const char* text) {
-    API_Guid g;
-    EXPECT_TRUE(g.ConvertFromString(text)) << text;
-    return g;
-}
+using placement_test::guid_of;
 
 // The host of library_test with the records' project; a test may put a function of its
 // own in a slot of the host table (`install`), and the slot gets the host's own back when

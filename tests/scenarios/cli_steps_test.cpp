@@ -95,7 +95,7 @@ TEST_F(CliSteps, AnswersThatNothingTookAreNamedAndFailTheRun) {
         file("answers.json", R"({"alerts": [2], "dialogs": [{"dialog": "Existing Frames", "actions": [{"click": 1}, "close"]}]})");
     const std::string saved = (folder.path() / "saved.json").string();
     const HostRun r = run_host("run " + quoted(house) + " --answers " + quoted(answers) +
-                               " --command 'Update Frames' --save " + quoted(saved));
+                               " --command 'Elevate Frames' --save " + quoted(saved));
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("stavework-host: answers were not used:\n  alert: button 2\n"
                          "  dialog \"Existing Frames\": click item 1\n  dialog \"Existing Frames\": close\n"),

@@ -168,7 +168,14 @@ void place_frames::place_or_update_frames() {
     }
 }
 
-std::uint32_t place_frames::collect_walls_to_frame(Archi_progress& progress) {
+std::uint32_t place_frames::collect_walls_to_frame(Archi_progress& progress) { return collect_records(progress, false); }
+
+std::uint32_t place_frames::collect_frames_to_update(Archi_progress& progress) { return collect_records(progress, true); }
+
+// Every listed wall enters the records, so that its neighbours find it as a junction partner;
+// the selected ones are processed. Place mode asks once what to do with framed walls: a left
+// one is not processed but stays a partner. Update mode processes only the framed ones.
+std::uint32_t place_frames::collect_records(Archi_progress& progress, bool update) {
     std::set<std::string> selected;
     selected_wall_guids(selected);
     const std::uint32_t layer = frame_layer_index();
@@ -183,42 +190,16 @@ std::uint32_t place_frames::collect_walls_to_frame(Archi_progress& progress) {
     for (const API_Guid& guid : walls) {
         wall_frame_record record(guid);
         bool is_selected = selected.count(record.guid_text()) != 0;
-        if (is_selected && record.has_frame()) {
+        if (update) {
+            is_selected = is_selected && record.has_frame();
+        } else if (is_selected && record.has_frame()) {
             const std::int16_t choice = ask_existing_frames();
             if (choice == 0) {
                 records_.clear();
                 return 0;
             }
-            // A framed wall that is left alone is not processed, but stays a junction
-            // partner of its neighbours.
             if (choice == 1) is_selected = false;
         }
-        record.set_layer(layer);
-        record.set_selected(is_selected);
-        records_.insert(record);
-        if (is_selected) ++count;
-        progress.advance(1);
-    }
-    return count;
-}
-
-std::uint32_t place_frames::collect_frames_to_update(Archi_progress& progress) {
-    std::set<std::string> selected;
-    selected_wall_guids(selected);
-    const std::uint32_t layer = frame_layer_index();
-    existing_frames_choice = -1;
-    records_.clear();
-
-    std::vector<API_Guid> walls;
-    if (!list_walls(walls)) return 0;
-    progress.next_phase(load_resource_string(task_strings, text::collecting_walls), std::uint32_t(walls.size()));
-
-    // Every wall enters as a junction partner, so that a junction with an unframed wall is
-    // not rebuilt as a free end; only selected walls with a frame are processed.
-    std::uint32_t count = 0;
-    for (const API_Guid& guid : walls) {
-        wall_frame_record record(guid);
-        const bool is_selected = selected.count(record.guid_text()) != 0 && record.has_frame();
         record.set_layer(layer);
         record.set_selected(is_selected);
         records_.insert(record);

@@ -92,6 +92,8 @@ public:
     std::int16_t existing_frames_choice = -1;
 
 private:
+    std::uint32_t collect_records(Archi_frame::Archi_progress& progress, bool update);
+
     frame_record_map records_;
     bool open_pending_ = false;
 };
