@@ -25,7 +25,7 @@ constexpr std::uint16_t task_strings = 32420;
 std::uint16_t with_base(std::uint16_t id) { return static_cast<std::uint16_t>(resource_base() + id); }
 
 namespace existing_item {
-constexpr short ok = 1, cancel = 2, leave = 5, update = 6, replace = 7;
+constexpr short ok = 1, cancel = 2, leave = 5, replace = 7;  // 6: update
 constexpr short group = 1;
 }  // namespace existing_item
 
