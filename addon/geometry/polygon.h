@@ -16,6 +16,7 @@
 
 namespace Geometry {
 struct Polygon2DData;
+struct Coord2D;
 }
 
 namespace Archi_frame {
@@ -218,6 +219,9 @@ private:
     // assign_record without the record check, for records the polygon library has just
     // made (they are well formed by construction).
     void read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked);
+    // The same from one polygon of the library's plain results: `contours` contours, outline
+    // first, of sizes[k] vertices each at coords.
+    void read_plain(const Geometry::Coord2D* coords, const std::uint32_t* sizes, int contours, bool drop_collinear);
 
     bool is_hole_ = false;
     mutable std::int32_t orientation_ = 0;

@@ -183,33 +183,100 @@ void Archi_polygon::assign_record(const Geometry::Polygon2DData& record, bool dr
 
 namespace {
 
-// Writes contour k of a checked record into the path, reusing the vertices it holds: each
-// vertex with z 0 and its arc's sweep, dropping a point equal (6 decimals) to one already in
-// the contour as adding them one by one with the unique flag would, and skipping the closing
-// repeat. With drop_collinear the survivors of the collinear-vertex cleaning are kept.
-void read_contour(Archi_path& path, const Geometry::Polygon2DData& record, Int32 k, int& cursor, bool drop_collinear) {
-    const Geometry::Coord2D* coords = Geometry::Coords(record);
-    const Geometry::PolyArc* arcs = Geometry::Arcs(record);
-    const UInt32* ends = Geometry::ContourEnds(record);
-    const Int32 first = static_cast<Int32>(ends[k - 1]) + 1, last = static_cast<Int32>(ends[k]) - 1;
-    const int count = last - first + 1;
+// A contour of up to this many vertices is told apart point by point: cheaper than a table.
+constexpr int small_contour = 16;
+
+// The points of a small contour kept so far, by their rounded coordinates (as the table keys
+// them): insert is false when an equal point is held; fits is false when a coordinate does
+// not fit a key (the caller then uses the table).
+class small_point_set {
+public:
+    bool fits(const Geometry::Coord2D* pts, int count) {
+        for (int i = 0; i < count; ++i)
+            if (!detail::rounded_key(pts[i].x, keys_[i][0]) || !detail::rounded_key(pts[i].y, keys_[i][1])) return false;
+        return true;
+    }
+    // Point i of the contour given to fits.
+    bool insert(int i) {
+        for (int k = 0; k < kept_; ++k)
+            if (keys_[held_[k]][0] == keys_[i][0] && keys_[held_[k]][1] == keys_[i][1]) return false;
+        held_[kept_++] = i;
+        return true;
+    }
+
+private:
+    std::int64_t keys_[small_contour][2];
+    int held_[small_contour];
+    int kept_ = 0;
+};
+
+// The contour written into the path; is_new(i) tells whether point i is not one kept already.
+template <typename Sweep, typename IsNew>
+void write_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, Sweep& sweep_at, IsNew&& is_new,
+                   bool drop_collinear) {
     path.refill(count, [&](const Archi_path::vertex_slots& v) {
-        detail::plan_point_table seen(static_cast<std::size_t>(count));
         int w = 0;
         bool straight = true;
-        for (Int32 i = first; i <= last; ++i) {
-            double sweep = 0.0;
-            if (cursor <= record.nArcs && arcs[cursor].begIndex == i) sweep = arcs[cursor++].arcAngle;
-            if (!seen.insert(coords[i].x, coords[i].y)) continue;
+        for (int i = 0; i < count; ++i) {
+            const double sweep = sweep_at(i);
+            if (!is_new(i)) continue;
             if (sweep != 0.0) straight = false;
-            v[w++].set(coords[i].x, coords[i].y, 0.0, sweep != 0.0 ? sweep : 0.0, 0);  // -0 read as 0
+            v[w++].set(pts[i].x, pts[i].y, 0.0, sweep != 0.0 ? sweep : 0.0, 0);  // -0 read as 0
         }
         return drop_collinear ? detail::collinear_compact(v, w, straight) : w;
     });
     path.set_closed(true);
 }
 
+// Writes a contour of count vertices at pts into the path, reusing the vertices it holds:
+// each vertex with z 0 and the sweep sweep_at(i) answers for it, dropping a point equal
+// (6 decimals) to one already in the contour as adding them one by one with the unique flag
+// would. With drop_collinear the survivors of the collinear-vertex cleaning are kept.
+template <typename Sweep>
+void read_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, Sweep&& sweep_at, bool drop_collinear) {
+    small_point_set small;
+    if (count <= small_contour && small.fits(pts, count)) {
+        write_contour(path, pts, count, sweep_at, [&](int i) { return small.insert(i); }, drop_collinear);
+        return;
+    }
+    detail::plan_point_table seen(static_cast<std::size_t>(count));
+    write_contour(path, pts, count, sweep_at, [&](int i) { return seen.insert(pts[i].x, pts[i].y); }, drop_collinear);
+}
+
+// Contour k of a checked record, skipping the closing repeat; cursor runs through the arcs.
+void read_contour(Archi_path& path, const Geometry::Polygon2DData& record, Int32 k, int& cursor, bool drop_collinear) {
+    const Geometry::PolyArc* arcs = Geometry::Arcs(record);
+    const UInt32* ends = Geometry::ContourEnds(record);
+    const Int32 first = static_cast<Int32>(ends[k - 1]) + 1, last = static_cast<Int32>(ends[k]) - 1;
+    auto sweep_at = [&](int i) {
+        if (cursor <= record.nArcs && arcs[cursor].begIndex == first + i) return arcs[cursor++].arcAngle;
+        return 0.0;
+    };
+    read_contour(path, Geometry::Coords(record) + first, last - first + 1, sweep_at, drop_collinear);
+}
+
 }  // namespace
+
+void Archi_polygon::read_plain(const Geometry::Coord2D* coords, const UInt32* sizes, int contours, bool drop_collinear) {
+    is_hole_ = false;
+    orientation_ = 0;
+    holes_.clear();
+    auto straight = [](int) { return 0.0; };
+    if (contours == 0) {
+        outline_.clear();
+        outline_.set_closed(true);
+        return;
+    }
+    read_contour(outline_, coords, static_cast<int>(sizes[0]), straight, drop_collinear);
+    coords += sizes[0];
+    for (int k = 1; k < contours; ++k) {
+        const int count = static_cast<int>(sizes[k]);
+        auto hole = std::make_unique<Archi_polygon>(true, count);
+        read_contour(hole->outline_, coords, count, straight, false);
+        coords += count;
+        add_hole(hole);
+    }
+}
 
 void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked) {
     // Reading needs sound arrays, not a region: the polygon may hold any outline.
@@ -244,6 +311,10 @@ struct record_access {
     static void read(Archi_polygon& polygon, const Geometry::Polygon2DData& record, bool drop_collinear) {
         polygon.read_record(record, drop_collinear, true);
     }
+    static void read(Archi_polygon& polygon, const Geometry::Coord2D* coords, const UInt32* sizes, int contours,
+                     bool drop_collinear) {
+        polygon.read_plain(coords, sizes, contours, drop_collinear);
+    }
 };
 }  // namespace detail
 
@@ -258,25 +329,110 @@ void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_poly
         results.append(std::move(p));
     }
 }
+
+// Booleans of straight polygons go to the library as plain arrays, without host records:
+// the operands' arrays and the results, kept on the thread.
+struct plain_storage {
+    std::vector<Geometry::Coord2D> coords[2];
+    std::vector<UInt32> sizes[2];
+    Geometry::PlainPolygon2DResults results;
+};
+
+[[gnu::noinline]] plain_storage& plain() {
+    thread_local plain_storage storage;
+    return storage;
+}
+
+// The polygon's contours as its record holds them (an outline without vertices makes the
+// empty polygon; holes without vertices are left out); false when an edge is an arc.
+bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords, std::vector<UInt32>& sizes,
+              Geometry::PlainPolygon2D& plain_polygon) {
+    coords.clear();
+    sizes.clear();
+    auto add = [&](const Archi_path& path) {
+        const Archi_path::vertex_view vertices = path.vertices();
+        const int m = vertices.size();
+        if (m == 0) return true;
+        for (const Archi_path_point& p : vertices) {
+            if (p.angle() != 0.0 && m >= 2 && detail::sweep_is_arc(p.angle())) return false;
+            coords.push_back({p.x(), p.y()});
+        }
+        sizes.push_back(static_cast<UInt32>(m));
+        return true;
+    };
+    if (polygon.outline_path().size() > 0) {
+        if (!add(polygon.outline_path())) return false;
+        for (int k = 1; k <= polygon.hole_count(); ++k)
+            if (!add(polygon.hole(k).outline_path())) return false;
+    }
+    plain_polygon.coords = coords.data();
+    plain_polygon.contourSizes = sizes.data();
+    plain_polygon.nContours = static_cast<Int32>(sizes.size());
+    return true;
+}
+
+// a op b through the plain booleans: the results (emptied first, then filled), or null when an
+// operand has an arc and the call must go through records. err receives the library's answer.
+const Geometry::PlainPolygon2DResults* plain_boolean(Geometry::PolygonOperation op, const Archi_polygon& a,
+                                                     const Archi_polygon& b, GSErrCode& err) {
+    plain_storage& s = plain();
+    Geometry::PlainPolygon2D pa, pb;
+    if (!to_plain(a, s.coords[0], s.sizes[0], pa) || !to_plain(b, s.coords[1], s.sizes[1], pb)) return nullptr;
+    s.results.Clear();
+    err = Geometry::PlainPolygon2DBoolean(op, pa, pb, &s.results, nullptr, host_intersection_tolerance);
+    return &s.results;
+}
+
+// The collection made to hold the plain results: the polygons it holds are rewritten (so
+// their vertices are reused), more are added as needed, and those left over are removed.
+void fill(Archi_poly_collection& results, const Geometry::PlainPolygon2DResults& out, bool drop_collinear) {
+    const Geometry::Coord2D* coords = out.coords.data();
+    const UInt32* sizes = out.contourSizes.data();
+    int next = 0;
+    for (const UInt32 contours : out.polygonContours) {
+        if (next < results.count()) {
+            detail::record_access::read(*results[next], coords, sizes, static_cast<int>(contours), drop_collinear);
+        } else {
+            auto p = std::make_unique<Archi_polygon>();
+            detail::record_access::read(*p, coords, sizes, static_cast<int>(contours), drop_collinear);
+            results.append(std::move(p));
+        }
+        ++next;
+        for (UInt32 k = 0; k < contours; ++k) coords += *sizes++;
+    }
+    if (next < results.count()) results.remove(next, results.count() - next);
+}
 }  // namespace
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) const {
+    GSErrCode err = NoError;
+    // Nothing, or polygons that stay apart (disjoint or meeting at a corner), cannot be one
+    // result polygon: the result is left alone rather than losing a part.
+    if (const auto* plain_out = plain_boolean(Geometry::PolygonOperation::Union, *this, other, err)) {
+        if (err != NoError || plain_out->polygonContours.size() != 1) return false;
+        detail::record_access::read(result, plain_out->coords.data(), plain_out->contourSizes.data(),
+                                    static_cast<int>(plain_out->polygonContours[0]), true);
+        return true;
+    }
     scratch_results scratch;
     result_array& out = scratch.get();
     Geometry::Polygon2DData a, b;
     to_polygon_2d_data(a);
     other.to_polygon_2d_data(b);
-    const GSErrCode err = Geometry::UnifyPolygon2DData(a, b, &out);
+    err = Geometry::UnifyPolygon2DData(a, b, &out);
     Geometry::FreePolygon2DData(&a);
     Geometry::FreePolygon2DData(&b);
-    // Nothing, or polygons that stay apart (disjoint or meeting at a corner), cannot be one
-    // result polygon: the result is left alone rather than losing a part.
     if (err != NoError || out.GetSize() != 1) return false;
     detail::record_access::read(result, out[1], true);
     return true;
 }
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
+    GSErrCode err = NoError;
+    if (const auto* plain_out = plain_boolean(Geometry::PolygonOperation::Union, *this, other, err)) {
+        fill(results, *plain_out, true);
+        return !results.empty();
+    }
     auto spare = results.release_all();
     scratch_results scratch;
     result_array& out = scratch.get();
@@ -294,12 +450,19 @@ namespace {
 enum class host_op { intersect, subtract };
 
 bool collect(host_op op, const Archi_polygon& self, const Archi_polygon& other, Archi_poly_collection& results) {
+    GSErrCode err = NoError;
+    const auto plain_op = op == host_op::intersect ? Geometry::PolygonOperation::Intersection
+                                                   : Geometry::PolygonOperation::Difference;
+    if (const auto* plain_out = plain_boolean(plain_op, self, other, err)) {
+        fill(results, *plain_out, false);
+        return !plain_out->polygonContours.empty();
+    }
+    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
     scratch_results scratch;
     result_array& out = scratch.get();
     Geometry::Polygon2DData a, b;
     self.to_polygon_2d_data(a);
     other.to_polygon_2d_data(b);
-    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
     if (op == host_op::intersect)
         Geometry::IntersectPolygon2DData(a, b, &out, nullptr, host_intersection_tolerance);
     else

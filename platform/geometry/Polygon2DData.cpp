@@ -631,6 +631,12 @@ struct StraightRecord {
     const std::vector<unsigned char>& reversed;
 };
 
+// Checked plain arrays, handed to the overlay as they stand.
+struct PlainOperand {
+    const PlainPolygon2D& poly;
+    const std::vector<unsigned char>& reversed;
+};
+
 // A straight contour of m vertices turns against the wanted sense: decided by the sum, about
 // its first vertex, that flattening a ring takes.
 bool StraightContourReversed(const Coord2D* c, std::size_t m, bool counterClockwise) {
@@ -645,6 +651,12 @@ bool StraightContourReversed(const Coord2D* c, std::size_t m, bool counterClockw
     }
     return (twice > 0) != counterClockwise && twice != 0;
 }
+
+// Plain results being written, and the tolerance of the intersection that writes them.
+struct PlainSink {
+    PlainPolygon2DResults* result;
+    double tolerance;
+};
 
 // CheckPolygon2DData; for a record without arcs that passes, `reversed` also receives which
 // of its contours turn the wrong way (or is emptied when that is not known).
@@ -662,8 +674,8 @@ public:
     // and of the result, in square units. Holes lie inside their outlines and apart (the
     // record check), so even-odd filling needs no orientation of the rings; rings that may
     // overlap (the buffer's) are filled by their winding instead.
-    template <typename A, typename B>
-    bool Run(Op op, const A& a, const B& b, BMulti& out, double* areas,
+    template <typename A, typename B, typename Out = BMulti>
+    bool Run(Op op, const A& a, const B& b, Out& out, double* areas,
              ClipperLib::PolyFillType fill = ClipperLib::pftEvenOdd) {
         Extent extent;
         Measure(a, extent);
@@ -798,11 +810,16 @@ private:
     // repeats counted as they would be).
     static void Measure(const StraightRecord& r, Extent& e) {
         if (r.rec.nContours <= 0) return;
-        const Coord2D* coords = Coords(r.rec);
         const UInt32* ends = ContourEnds(r.rec);
         e.points += static_cast<std::size_t>(r.rec.nVertices);
-        const Coord2D* c = coords + ends[0] + 1;
-        const std::size_t n = ends[1] - ends[0];
+        MeasureOutline(Coords(r.rec) + ends[0] + 1, ends[1] - ends[0], e);
+    }
+    static void Measure(const PlainOperand& r, Extent& e) {
+        if (r.poly.nContours <= 0) return;
+        for (Int32 k = 0; k < r.poly.nContours; ++k) e.points += r.poly.contourSizes[k] + 1;
+        MeasureOutline(r.poly.coords, r.poly.contourSizes[0], e);
+    }
+    static void MeasureOutline(const Coord2D* c, std::size_t n, Extent& e) {
         double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
         for (std::size_t i = 1; i < n; ++i) {
             x0 = std::min(x0, c[i].x);
@@ -828,19 +845,36 @@ private:
     // ToBoost gives it: the outline counter-clockwise, holes clockwise (decided by the same
     // sum over the same coordinates), and its points entered in that order.
     void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used) {
-        const Polygon2DData& rec = r.rec;
-        if (rec.nContours <= 0) return;
-        const Coord2D* coords = Coords(rec);
-        const UInt32* ends = ContourEnds(rec);
-        for (Int32 k = 1; k <= rec.nContours; ++k) {
-            const std::size_t first = ends[k - 1] + 1, m = ends[k] - first;
+        const Coord2D* coords = Coords(r.rec);
+        const UInt32* ends = ContourEnds(r.rec);
+        LoadStraight(
+            r.rec.nContours, r.reversed,
+            [&](Int32 k) { return std::pair<const Coord2D*, std::size_t>(coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1); },
+            paths, used);
+    }
+    void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used) {
+        std::size_t from = 0;
+        LoadStraight(
+            r.poly.nContours, r.reversed,
+            [&](Int32 k) {
+                const std::pair<const Coord2D*, std::size_t> contour(r.poly.coords + from, r.poly.contourSizes[k - 1]);
+                from += r.poly.contourSizes[k - 1];
+                return contour;
+            },
+            paths, used);
+    }
+    // contour(k), asked for k = 1 .. n in turn, answers the contour's first vertex and count.
+    template <typename ContourAt>
+    void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
+                      ClipperLib::Paths& paths, std::size_t& used) {
+        for (Int32 k = 1; k <= nContours; ++k) {
+            const auto [c, m] = contour(k);
             if (m < 3) {
                 if (k == 1) return;
                 continue;
             }
-            const Coord2D* c = coords + first;
-            const bool reverse = r.reversed.size() == static_cast<std::size_t>(rec.nContours)
-                                     ? r.reversed[static_cast<std::size_t>(k - 1)] != 0
+            const bool reverse = reversed.size() == static_cast<std::size_t>(nContours)
+                                     ? reversed[static_cast<std::size_t>(k - 1)] != 0
                                      : StraightContourReversed(c, m, k == 1);
             ClipperLib::Path& path = NextPath(paths, used);
             path.reserve(m);
@@ -993,12 +1027,45 @@ private:
         if (!ring.empty()) ring.push_back(ring.front());
     }
 
+    // One result polygon's rings (outline first) as Boost rings ...
+    void Put(const std::vector<GRing>& rings, BMulti& out) const {
+        out.emplace_back();
+        ToRing(rings[0], out.back().outer());
+        for (std::size_t k = 1; k < rings.size(); ++k) {
+            out.back().inners().emplace_back();
+            ToRing(rings[k], out.back().inners().back());
+        }
+    }
+    // ... or straight into plain results, as a record of them would be written: rings thinner
+    // than the tolerance left out (an outline with its holes), and so are rings of fewer than
+    // three distinct points.
+    void Put(const std::vector<GRing>& rings, PlainSink& out) {
+        std::size_t taken = 0;
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            ToRing(rings[k], ring_);
+            std::size_t n = 0;
+            if (!WideEnough(ring_, out.tolerance) || DistinctPoints(ring_, &n) < 3) {
+                if (k == 0) return;
+                continue;
+            }
+            std::vector<Coord2D>& coords = out.result->coords;
+            const std::size_t before = coords.size();
+            for (std::size_t i = 0; i < n; ++i)
+                if (i == 0 || ring_[i].x() != ring_[i - 1].x() || ring_[i].y() != ring_[i - 1].y())
+                    coords.push_back({ring_[i].x(), ring_[i].y()});
+            out.result->contourSizes.push_back(static_cast<UInt32>(coords.size() - before));
+            ++taken;
+        }
+        out.result->polygonContours.push_back(static_cast<UInt32>(taken));
+    }
+
     // An outline node with its holes, then the islands inside those holes. Clipper's rings may
     // pass through a point twice (two lobes meeting at a corner, or a hole closed against the
     // outline); they are cut there into loops, so that no ring of a result touches itself:
     // loops that turn as the outline does are outlines, the others holes.
     // The result's grid area is added to *area when it is asked for.
-    bool Emit(const ClipperLib::PolyNode& node, BMulti& out, double* area) {
+    template <typename Out>
+    bool Emit(const ClipperLib::PolyNode& node, Out& out, double* area) {
         // The rings of the last polygon keep their storage for this one's.
         for (std::vector<GRing>& rings : groups_)
             for (GRing& r : rings) spare_.push_back(std::move(r));
@@ -1028,7 +1095,9 @@ private:
         for (const ClipperLib::PolyNode* hole : node.Childs) sort(hole->Contour, false);
         // One group of rings per result polygon: each outline with the holes it holds, and
         // each island on its own.
-        groups_.assign(outlines_.size(), {});
+        // (The groups keep their storage from polygon to polygon.)
+        for (std::vector<GRing>& rings : groups_) rings.clear();
+        groups_.resize(outlines_.size());
         for (std::size_t k = 0; k < outlines_.size(); ++k) groups_[k].push_back(std::move(outlines_[k]));
         for (GRing& h : holes_) {
             std::size_t owner = 0;
@@ -1043,20 +1112,18 @@ private:
                 }
             if (owner < groups_.size()) groups_[owner].push_back(std::move(h));
         }
-        for (GRing& i : islands_) groups_.push_back({std::move(i)});
+        for (GRing& i : islands_) {
+            groups_.emplace_back();
+            groups_.back().push_back(std::move(i));
+        }
         const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
         for (std::vector<GRing>& rings : groups_) {
             // Clipper may leave a hole against an edge of its outline: joined into it here, and
             // a result that still is no region is refused rather than handed on.
             if (!Grid::MendRegion(rings)) return false;
-            out.emplace_back();
-            ToRing(rings[0], out.back().outer());
-            if (area) *area += static_cast<double>(Grid::TwiceArea(rings[0])) / 2.0 / unit2;
-            for (std::size_t k = 1; k < rings.size(); ++k) {
-                out.back().inners().emplace_back();
-                ToRing(rings[k], out.back().inners().back());
-                if (area) *area += static_cast<double>(Grid::TwiceArea(rings[k])) / 2.0 / unit2;
-            }
+            Put(rings, out);
+            if (area)
+                for (const GRing& r : rings) *area += static_cast<double>(Grid::TwiceArea(r)) / 2.0 / unit2;
         }
         for (const ClipperLib::PolyNode* hole : node.Childs)
             for (const ClipperLib::PolyNode* island : hole->Childs)
@@ -1075,6 +1142,7 @@ private:
     }
 
     SnapTable snaps_;
+    BRing ring_;  // a result ring on its way into plain results
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
     std::vector<std::vector<GRing>> groups_;
@@ -1114,6 +1182,17 @@ Workspace& Work() {
     return *workspace;
 }
 
+// Where a lies relative to b, from the grid areas of a, b and their intersection.
+RelativePosition PositionOf(const double areas[3]) {
+    const double areaA = areas[0], areaB = areas[1], areaOut = areas[2];
+    const double eps = 1e-9 * std::max({areaA, areaB, 1e-6});
+    if (areaOut <= eps) return RelativePosition::Disjoint;
+    if (std::fabs(areaOut - areaA) <= eps && std::fabs(areaOut - areaB) <= eps) return RelativePosition::Equal;
+    if (std::fabs(areaOut - areaA) <= eps) return RelativePosition::FirstInside;
+    if (std::fabs(areaOut - areaB) <= eps) return RelativePosition::SecondInside;
+    return RelativePosition::Overlapping;
+}
+
 GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result,
                   double tolerance, RelativePosition* position) {
     if (result == nullptr) return ErrParam;
@@ -1130,20 +1209,7 @@ GSErrCode Boolean(Op op, const Polygon2DData& a, const Polygon2DData& b, GS::VAA
         ToBoost(b, w.b, w.index);
         if (!w.overlay.Run(op, w.a, w.b, w.out, measured)) return ErrParam;
     }
-    if (position) {
-        const double areaA = areas[0], areaB = areas[1], areaOut = areas[2];
-        const double eps = 1e-9 * std::max({areaA, areaB, 1e-6});
-        if (areaOut <= eps)
-            *position = RelativePosition::Disjoint;
-        else if (std::fabs(areaOut - areaA) <= eps && std::fabs(areaOut - areaB) <= eps)
-            *position = RelativePosition::Equal;
-        else if (std::fabs(areaOut - areaA) <= eps)
-            *position = RelativePosition::FirstInside;
-        else if (std::fabs(areaOut - areaB) <= eps)
-            *position = RelativePosition::SecondInside;
-        else
-            *position = RelativePosition::Overlapping;
-    }
+    if (position) *position = PositionOf(areas);
     return AppendResults(w.out, w.index, result, tolerance);
 }
 
@@ -1317,52 +1383,54 @@ void Free() {
 namespace {
 
 bool FormsRegion(const Polygon2DData& poly);
+std::vector<std::vector<Grid::GPoint>>& CheckRings();
 
-// Records that passed the region check lately, held by their exact contents (the coordinates,
-// contour ends and arc entries the check reads, byte for byte). A record handed to one call
+// Records (and plain operands, apart from records) that passed the region check lately, held
+// by their exact contents (the coordinates, contour ends or sizes and arc entries the check
+// reads, byte for byte). A record handed to one call
 // after another, or a copy of it, passes at the cost of a comparison; a record whose contents
 // changed in any way, however it was changed, no longer matches and is checked again. Held on
 // the thread, as the library's other working storage is.
 class PassedRecords {
 public:
+    // What the check read of an operand: its form (a record, or plain arrays), its counts and
+    // the bytes of its arrays.
+    struct Key {
+        Int32 form = 0, nVertices = 0, nArcs = 0, nContours = 0;
+        std::array<std::pair<const void*, std::size_t>, 3> parts{};
+        std::size_t Bytes() const { return parts[0].second + parts[1].second + parts[2].second; }
+    };
     struct Entry {
-        Int32 nVertices = -1, nArcs = -1, nContours = -1;
+        Int32 form = -1, nVertices = -1, nArcs = -1, nContours = -1;
         std::vector<unsigned char> bytes;
         std::vector<unsigned char> reversed;  // without arcs: which contours turn the wrong way
     };
-    const Entry* Find(const Polygon2DData& poly) const {
-        const std::size_t bytes = BytesOf(poly);
+    const Entry* Find(const Key& key) const {
+        const std::size_t bytes = key.Bytes();
         if (bytes > MaxBytes) return nullptr;
         for (const Entry& e : entries_)
-            if (e.nVertices == poly.nVertices && e.nArcs == poly.nArcs && e.nContours == poly.nContours &&
-                e.bytes.size() == bytes && Same(e, poly))
+            if (e.form == key.form && e.nVertices == key.nVertices && e.nArcs == key.nArcs &&
+                e.nContours == key.nContours && e.bytes.size() == bytes && Same(e, key))
                 return &e;
         return nullptr;
     }
-    // Null when the record is too large to be held.
-    const Entry* Add(const Polygon2DData& poly) {
-        const std::size_t bytes = BytesOf(poly);
+    // Null when the operand is too large to be held; `reversed` is taken as the entry's.
+    const Entry* Add(const Key& key, std::vector<unsigned char>& reversed) {
+        const std::size_t bytes = key.Bytes();
         if (bytes > MaxBytes) return nullptr;
         Entry& e = entries_[next_];
         next_ = (next_ + 1) % Entries;
-        e.nVertices = poly.nVertices;
-        e.nArcs = poly.nArcs;
-        e.nContours = poly.nContours;
+        e.form = key.form;
+        e.nVertices = key.nVertices;
+        e.nArcs = key.nArcs;
+        e.nContours = key.nContours;
         e.bytes.resize(bytes);
         unsigned char* to = e.bytes.data();
-        for (const auto& [from, size] : Parts(poly)) {
+        for (const auto& [from, size] : key.parts) {
             if (size > 0) std::memcpy(to, from, size);
             to += size;
         }
-        e.reversed.clear();
-        if (poly.nArcs == 0) {
-            const Coord2D* coords = Coords(poly);
-            const UInt32* ends = ContourEnds(poly);
-            for (Int32 k = 1; k <= poly.nContours; ++k) {
-                const std::size_t first = ends[k - 1] + 1, m = ends[k] - first;
-                e.reversed.push_back(m >= 3 && StraightContourReversed(coords + first, m, k == 1));
-            }
-        }
+        e.reversed.swap(reversed);
         return &e;
     }
     void Clear() {
@@ -1370,24 +1438,37 @@ public:
         next_ = 0;
     }
 
+    // A record's key: entries 1.. of each array (entry 0 is checked apart).
+    static Key Of(const Polygon2DData& poly) {
+        Key key;
+        key.nVertices = poly.nVertices;
+        key.nArcs = poly.nArcs;
+        key.nContours = poly.nContours;
+        key.parts = {{{Coords(poly) + 1, static_cast<std::size_t>(poly.nVertices) * sizeof(Coord2D)},
+                      {ContourEnds(poly) + 1, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
+                      {poly.nArcs > 0 ? Arcs(poly) + 1 : nullptr,
+                       static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc)}}};
+        return key;
+    }
+    // Plain arrays' key, of `total` vertices.
+    static Key Of(const PlainPolygon2D& poly, std::size_t total) {
+        Key key;
+        key.form = 1;
+        key.nVertices = static_cast<Int32>(total);
+        key.nContours = poly.nContours;
+        key.parts = {{{poly.coords, total * sizeof(Coord2D)},
+                      {poly.contourSizes, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
+                      {nullptr, 0}}};
+        return key;
+    }
+
 private:
-    // Larger records are always checked: holding them would pin a lot of memory.
+    // Larger operands are always checked: holding them would pin a lot of memory.
     static constexpr std::size_t MaxBytes = std::size_t(1) << 18;
     static constexpr std::size_t Entries = 8;
-    // The parts of the arrays the check reads: entries 1.. of each (entry 0 is checked apart).
-    static std::array<std::pair<const void*, std::size_t>, 3> Parts(const Polygon2DData& poly) {
-        return {{{Coords(poly) + 1, static_cast<std::size_t>(poly.nVertices) * sizeof(Coord2D)},
-                 {ContourEnds(poly) + 1, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
-                 {poly.nArcs > 0 ? Arcs(poly) + 1 : nullptr, static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc)}}};
-    }
-    static std::size_t BytesOf(const Polygon2DData& poly) {
-        return static_cast<std::size_t>(poly.nVertices) * sizeof(Coord2D) +
-               static_cast<std::size_t>(poly.nContours) * sizeof(UInt32) +
-               static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc);
-    }
-    static bool Same(const Entry& e, const Polygon2DData& poly) {
+    static bool Same(const Entry& e, const Key& key) {
         const unsigned char* at = e.bytes.data();
-        for (const auto& [from, size] : Parts(poly)) {
+        for (const auto& [from, size] : key.parts) {
             if (size > 0 && std::memcmp(at, from, size) != 0) return false;
             at += size;
         }
@@ -1420,24 +1501,118 @@ bool HandlesHoldCounts(const Polygon2DData& poly) {
     return ContourEnds(poly)[0] == 0;
 }
 
+// Which straight contours (m >= 3 vertices at contour(k)) turn the wrong way, one flag each.
+template <typename ContourAt>
+void ReversedContours(Int32 nContours, ContourAt contour, std::vector<unsigned char>& reversed) {
+    reversed.clear();
+    for (Int32 k = 1; k <= nContours; ++k) {
+        const auto [c, m] = contour(k);
+        reversed.push_back(m >= 3 && StraightContourReversed(c, m, k == 1));
+    }
+}
+
+// The reversed flags of a passed operand's entry, or none when it is not held.
+void TakeReversed(const PassedRecords::Entry* entry, std::vector<unsigned char>* reversed) {
+    if (!reversed) return;
+    if (entry)
+        *reversed = entry->reversed;
+    else
+        reversed->clear();
+}
+
 GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* reversed) {
     // A record whose counts, handles and the contents the checks read are those of one that
     // passed them all answers as that one did.
     PassedRecords& passed = Passed();
-    const PassedRecords::Entry* entry = HandlesHoldCounts(poly) ? passed.Find(poly) : nullptr;
+    const PassedRecords::Entry* entry = HandlesHoldCounts(poly) ? passed.Find(PassedRecords::Of(poly)) : nullptr;
     if (entry == nullptr) {
         if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
         if (poly.nContours != 0) {
             if (!FormsRegion(poly)) return ErrParam;
-            entry = passed.Add(poly);
+            std::vector<unsigned char> flags;
+            if (poly.nArcs == 0) {
+                const Coord2D* coords = Coords(poly);
+                const UInt32* ends = ContourEnds(poly);
+                ReversedContours(
+                    poly.nContours,
+                    [&](Int32 k) { return std::pair<const Coord2D*, std::size_t>(coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1); },
+                    flags);
+            }
+            entry = passed.Add(PassedRecords::Of(poly), flags);
         }
     }
-    if (reversed) {
-        if (entry)
-            *reversed = entry->reversed;
-        else
-            reversed->clear();
+    TakeReversed(entry, reversed);
+    return NoError;
+}
+
+// Outlines of up to this many vertices are tried as convex before the passed records are asked.
+constexpr std::size_t SmallPlainOperand = 16;
+
+// The same for plain arrays: counts, coordinates finite and within the library's size, and
+// the contours a region.
+GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed) {
+    if (poly.nContours < 0) return ErrParam;
+    if (poly.nContours == 0) {
+        if (reversed) reversed->clear();
+        return NoError;
     }
+    if (poly.coords == nullptr || poly.contourSizes == nullptr) return ErrParam;
+    std::size_t total = 0;
+    for (Int32 k = 0; k < poly.nContours; ++k) {
+        if (poly.contourSizes[k] < 1) return ErrParam;
+        total += poly.contourSizes[k];
+    }
+    if (total > static_cast<std::size_t>(std::numeric_limits<Int32>::max() / 2)) return ErrParam;
+    const Coord2D* c = poly.coords;
+    // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
+    // up among the records that passed.
+    if (poly.nContours == 1 && total <= SmallPlainOperand) {
+        std::array<Grid::GPoint, SmallPlainOperand> snapped{};
+        bool sound = true;
+        for (std::size_t i = 0; i < total; ++i) {
+            sound &= std::fabs(c[i].x) <= Grid::MaxCoordinate && std::fabs(c[i].y) <= Grid::MaxCoordinate;
+            snapped[i] = Grid::Snap(c[i].x, c[i].y);
+        }
+        // (A coordinate that is not finite fails the comparisons above.)
+        if (sound && Grid::IsConvexRing(snapped.data(), total)) {
+            if (reversed) reversed->assign(1, total >= 3 && StraightContourReversed(c, total, true));
+            return NoError;
+        }
+    }
+    PassedRecords& passed = Passed();
+    const PassedRecords::Key key = PassedRecords::Of(poly, total);
+    const PassedRecords::Entry* entry = passed.Find(key);
+    if (entry == nullptr) {
+        // Every coordinate times 0 is 0 only while it is finite.
+        double probe = 0.0;
+        bool far = false;
+        for (std::size_t i = 0; i < total; ++i) {
+            probe += c[i].x * 0.0 + c[i].y * 0.0;
+            far |= std::fabs(c[i].x) > Grid::MaxCoordinate || std::fabs(c[i].y) > Grid::MaxCoordinate;
+        }
+        if (!std::isfinite(probe) || far) return ErrParam;
+        std::vector<std::vector<Grid::GPoint>>& rings = CheckRings();
+        rings.resize(static_cast<std::size_t>(poly.nContours));
+        const Coord2D* at = c;
+        for (Int32 k = 0; k < poly.nContours; ++k) {
+            std::vector<Grid::GPoint>& ring = rings[static_cast<std::size_t>(k)];
+            ring.clear();
+            for (UInt32 i = 0; i < poly.contourSizes[k]; ++i) ring.push_back(Grid::Snap(at[i].x, at[i].y));
+            at += poly.contourSizes[k];
+        }
+        if (!Grid::FormsRegion(rings)) return ErrParam;
+        std::vector<unsigned char> flags;
+        ReversedContours(
+            poly.nContours,
+            [&, from = std::size_t(0)](Int32 k) mutable {
+                const std::pair<const Coord2D*, std::size_t> contour(c + from, poly.contourSizes[k - 1]);
+                from += poly.contourSizes[k - 1];
+                return contour;
+            },
+            flags);
+        entry = passed.Add(key, flags);
+    }
+    TakeReversed(entry, reversed);
     return NoError;
 }
 
@@ -1636,6 +1811,57 @@ GSErrCode IntersectPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
 
 GSErrCode SubstractPolygon2DData(const Polygon2DData& a, const Polygon2DData& b, GS::VAArray<Polygon2DData>* result) {
     return Boolean(Op::Difference, a, b, result, 0.0, nullptr);
+}
+
+GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D& a, const PlainPolygon2D& b,
+                                PlainPolygon2DResults* result, RelativePosition* position, double tolerance) {
+    if (result == nullptr) return ErrParam;
+    Op op = Op::Union;
+    switch (operation) {
+        case PolygonOperation::Union:
+            tolerance = 0.0;
+            position = nullptr;
+            break;
+        case PolygonOperation::Intersection:
+            op = Op::Intersection;
+            break;
+        case PolygonOperation::Difference:
+            op = Op::Difference;
+            tolerance = 0.0;
+            position = nullptr;
+            break;
+        default:
+            return ErrParam;
+    }
+    // The plain operands need none of the workspace's Boost shapes or arc index: not reset.
+    if (!workspace) workspace = std::make_unique<Workspace>();
+    Workspace& w = *workspace;
+    if (GSErrCode err = CheckPlain(a, &w.reversedA); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(b, &w.reversedB); err != NoError) return err;
+    double areas[3] = {0.0, 0.0, 0.0};
+    // Written straight into the results; taken back if the overlay fails half way.
+    const std::size_t coords = result->coords.size(), contours = result->contourSizes.size(),
+                      polygons = result->polygonContours.size();
+    auto takeBack = [&] {
+        result->coords.resize(coords);
+        result->contourSizes.resize(contours);
+        result->polygonContours.resize(polygons);
+    };
+    PlainSink sink{result, tolerance};
+    bool done = false;
+    try {
+        done = w.overlay.Run(op, PlainOperand{a, w.reversedA}, PlainOperand{b, w.reversedB}, sink,
+                             position ? areas : nullptr);
+    } catch (...) {
+        takeBack();
+        throw;
+    }
+    if (!done) {
+        takeBack();
+        return ErrParam;
+    }
+    if (position) *position = PositionOf(areas);
+    return NoError;
 }
 
 GSErrCode ResizePolygon2DDataContour(const Polygon2DData& poly, Int32 contourIndex, double distance,

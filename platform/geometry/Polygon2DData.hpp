@@ -37,6 +37,8 @@
 #include "platform/gsroot/Array.hpp"
 #include "platform/gsroot/GSTypes.hpp"
 
+#include <vector>
+
 namespace Geometry {
 
 // Flattened arcs stay within this distance of the true arc.
@@ -139,6 +141,44 @@ GSROOT_EXPORT GSErrCode IntersectPolygon2DData(const Polygon2DData& a, const Pol
 // a minus b.
 GSROOT_EXPORT GSErrCode SubstractPolygon2DData(const Polygon2DData& a, const Polygon2DData& b,
                                                GS::VAArray<Polygon2DData>* result);
+
+// Straight polygons handed over as plain arrays, for callers that keep their polygons in
+// structures of their own: the booleans without host records or handles. An operand is
+// checked as a record of the same contours is (coordinates finite and within the library's
+// size, contours forming a region; the library remembers the last few that passed), and the
+// booleans answer as their record forms do, results included: outlines counter-clockwise,
+// holes clockwise, every result a region. Arcs are not taken here: operands with arcs go
+// through the records.
+struct PlainPolygon2D {
+    const Coord2D* coords = nullptr;       // every contour's vertices in order, outline first,
+                                           // without closing repeats
+    const UInt32* contourSizes = nullptr;  // the number of vertices of each contour (at least 1)
+    Int32 nContours = 0;                   // 0: the empty polygon
+};
+
+// The results of plain booleans, appended to; its storage is kept when it is cleared, so that
+// a caller reusing one allocates nothing from call to call.
+struct PlainPolygon2DResults {
+    std::vector<Coord2D> coords;          // every result contour's vertices in order, without
+                                          // closing repeats or consecutive repeats
+    std::vector<UInt32> contourSizes;     // the number of vertices of each contour
+    std::vector<UInt32> polygonContours;  // the number of contours of each result polygon,
+                                          // its outline first
+    void Clear() {
+        coords.clear();
+        contourSizes.clear();
+        polygonContours.clear();
+    }
+};
+
+enum class PolygonOperation : Int32 { Union = 0, Intersection = 1, Difference = 2 };
+
+// a ∪ b, a ∩ b or a minus b, as UnifyPolygon2DData, IntersectPolygon2DData (with its
+// tolerance and position; both ignored by the others) and SubstractPolygon2DData answer them.
+// ErrParam for a malformed operand or argument; nothing is appended then.
+GSROOT_EXPORT GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D& a,
+                                              const PlainPolygon2D& b, PlainPolygon2DResults* result,
+                                              RelativePosition* position = nullptr, double tolerance = 0.0);
 
 // Contour contourIndex (1 the outline, 2.. a hole) moved outwards by distance (inwards when
 // negative); the other contours are kept and clipped by it. A contour that shrinks away

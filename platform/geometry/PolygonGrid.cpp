@@ -117,7 +117,7 @@ struct Scratch {
 };
 
 // Sorts distinct keys of which only the low `bits` may be set: many of them by their top
-// digit first (one counting pass, a few keys a digit), then each run of equal top digits
+// digit first (one counting pass, about a key a digit), then each run of equal top digits
 // among itself, which for keys spread as a ring's edges spread is a run of one or a few; a
 // few keys by comparison.
 void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare, std::vector<std::size_t>& count,
@@ -127,7 +127,7 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spar
         return;
     }
     int digitBits = 7;
-    while (digitBits < 20 && (std::size_t(4) << digitBits) <= keys.size()) ++digitBits;
+    while (digitBits < 20 && (std::size_t(1) << digitBits) < keys.size()) ++digitBits;
     const std::size_t digits = std::size_t(1) << digitBits;
     const int shift = bits > digitBits ? bits - digitBits : 0;
     spare.resize(keys.size());
@@ -297,7 +297,49 @@ void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPo
                 loops.end());
 }
 
+namespace {
+
+inline bool Narrow(std::int64_t v) { return v > -(std::int64_t(1) << 31) && v < (std::int64_t(1) << 31); }
+
+// The half turn a direction lies in: 0 for angles in [0, pi), 1 for [pi, 2pi).
+inline int HalfOf(std::int64_t x, std::int64_t y) { return y < 0 || (y == 0 && x < 0) ? 1 : 0; }
+
+}  // namespace
+
+// A ring that turns one way only (left or right throughout), or runs straight on, at every
+// vertex and goes round exactly once is convex, and so encloses an area without meeting
+// itself: such a ring forms a region on its own, decided in one pass. The rounds are counted
+// both ways at once (for a right-turning ring as its mirror image would turn), and the sense
+// of the first turn tells which count applies.
+bool IsConvexRing(const GPoint* r, std::size_t m) {
+    if (m < 3) return false;
+    std::size_t leftRounds = 0, rightRounds = 0;
+    int sense = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const GPoint &a = r[i], &b = r[i + 1 < m ? i + 1 : 0], &c = r[i + 2 < m ? i + 2 : i + 2 - m];
+        const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0)) return false;
+        // Steps below 2^31 (members and walls in metres) multiply exactly in 64 bits.
+        const bool narrow = Narrow(ux) && Narrow(uy) && Narrow(vx) && Narrow(vy);
+        const Wide cross = narrow ? static_cast<Wide>(ux * vy - uy * vx) : static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx;
+        if (cross == 0) {
+            const Wide dot = narrow ? static_cast<Wide>(ux * vx + uy * vy) : static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy;
+            if (dot < 0) return false;  // straight back
+            continue;
+        }
+        const int turn = cross > 0 ? 1 : -1;
+        if (sense == 0) sense = turn;
+        if (turn != sense) return false;
+        // The direction passes angle 0 once more when the next one lies before it.
+        leftRounds += HalfOf(vx, vy) < HalfOf(ux, uy);
+        rightRounds += HalfOf(vx, -vy) < HalfOf(ux, -uy);
+    }
+    return sense != 0 && (sense > 0 ? leftRounds : rightRounds) == 1;
+}
+
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
+    // Most rings of members are a convex outline of their own.
+    if (rings.size() == 1 && IsConvexRing(rings[0].data(), rings[0].size())) return true;
     std::size_t total = 0;
     for (std::vector<GPoint>& r : rings) {
         r.erase(std::unique(r.begin(), r.end()), r.end());

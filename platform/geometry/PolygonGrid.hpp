@@ -28,13 +28,10 @@ struct GPoint {
 inline std::int64_t Snap(double v) {
     const double s = v * StepsPerUnit;
     if (!(std::fabs(s) < 4503599627370496.0)) return std::llround(s);
-    std::int64_t t = static_cast<std::int64_t>(s);
+    const std::int64_t t = static_cast<std::int64_t>(s);
     const double rest = s - static_cast<double>(t);
-    if (rest >= 0.5)
-        ++t;
-    else if (rest <= -0.5)
-        --t;
-    return t;
+    // Without branches: the remainder's size is no more predictable than the coordinates are.
+    return t + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5);
 }
 inline double Unsnap(std::int64_t g) { return static_cast<double>(g) / StepsPerUnit; }
 inline GPoint Snap(double x, double y) { return {Snap(x), Snap(y)}; }
@@ -50,6 +47,11 @@ __int128 TwiceArea(const std::vector<GPoint>& ring);
 //   - every hole lies inside the outline and outside every other hole.
 // Consecutive repeated points are dropped from the rings first.
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings);
+
+// The ring (m points, no closing repeat) turns one way only, or runs straight on, at every
+// point and goes round exactly once: it is convex and forms a region on its own. False for a
+// ring with a repeated consecutive point or a turn back, and for any other ring.
+bool IsConvexRing(const GPoint* ring, std::size_t m);
 
 // Makes the rings of one polygon (outline first, holes after) form a region where an overlay
 // left a hole sharing a whole edge with the outline or with another hole: the two are joined

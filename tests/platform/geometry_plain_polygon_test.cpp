@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/geometry/Polygon2DData.hpp"
+#include "platform/geometry/PolygonGrid.hpp"
+#include "platform/polygon_records.h"
+
+namespace {
+
+using namespace polygon_records;
+
+// The same contours as plain arrays.
+struct Plain {
+    std::vector<Geometry::Coord2D> coords;
+    std::vector<UInt32> sizes;
+    explicit Plain(const std::vector<Contour>& contours) {
+        for (const Contour& c : contours) {
+            for (const V& v : c) coords.push_back({v.x, v.y});
+            sizes.push_back(static_cast<UInt32>(c.size()));
+        }
+    }
+    Geometry::PlainPolygon2D view() const {
+        return {coords.data(), sizes.data(), static_cast<Int32>(sizes.size())};
+    }
+};
+
+// Every result polygon as its contours' vertices, closing repeats left out.
+using Shape = std::vector<std::vector<std::vector<Geometry::Coord2D>>>;
+
+Shape ShapeOf(const GS::VAArray<Geometry::Polygon2DData>& out) {
+    Shape shape;
+    for (UInt32 i = 1; i <= out.GetSize(); ++i) {
+        const Geometry::Polygon2DData& r = out[i];
+        shape.emplace_back();
+        for (Int32 k = 1; k <= r.nContours; ++k) {
+            const UInt32 first = Geometry::ContourEnds(r)[k - 1] + 1, last = Geometry::ContourEnds(r)[k];
+            shape.back().emplace_back(Geometry::Coords(r) + first, Geometry::Coords(r) + last);
+        }
+    }
+    return shape;
+}
+
+Shape ShapeOf(const Geometry::PlainPolygon2DResults& out) {
+    Shape shape;
+    std::size_t contour = 0, at = 0;
+    for (const UInt32 contours : out.polygonContours) {
+        shape.emplace_back();
+        for (UInt32 k = 0; k < contours; ++k, ++contour) {
+            const UInt32 n = out.contourSizes[contour];
+            shape.back().emplace_back(out.coords.begin() + static_cast<std::ptrdiff_t>(at),
+                                      out.coords.begin() + static_cast<std::ptrdiff_t>(at + n));
+            at += n;
+        }
+    }
+    return shape;
+}
+
+bool Same(const Shape& a, const Shape& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return false;
+        for (std::size_t k = 0; k < a[i].size(); ++k) {
+            if (a[i][k].size() != b[i][k].size()) return false;
+            for (std::size_t v = 0; v < a[i][k].size(); ++v)
+                if (a[i][k][v].x != b[i][k][v].x || a[i][k][v].y != b[i][k][v].y) return false;
+        }
+    }
+    return true;
+}
+
+// A rectangle w x h turned by angle about (cx, cy), its corner at the centre.
+Contour Turned(double cx, double cy, double w, double h, double angle, double dx = 0, double dy = 0) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    Contour r;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}})
+        r.push_back({cx + (x + dx) * c - (y + dy) * s, cy + (x + dx) * s + (y + dy) * c});
+    return r;
+}
+
+TEST(PlainPolygonBooleans, AnswerAsTheRecordCallsDo) {
+    const Contour big = Rect(0, 0, 4, 4), inner = Rect(1, 1, 3, 3);
+    const Contour lshape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const Contour clockwise = {{0, 0}, {0, 2}, {2, 2}, {2, 0}};
+    const Contour bowtie = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+    const double far = 4.5e6, turn = 0.5235987755982988;
+    struct Case {
+        const char* what;
+        std::vector<Contour> a, b;
+    };
+    const Case cases[] = {
+        {"overlapping squares", {Rect(0, 0, 2, 2)}, {Rect(1, 1, 3, 3)}},
+        {"squares sharing an edge", {Rect(0, 0, 1, 1)}, {Rect(1, 0, 2, 1)}},
+        {"squares touching at a corner", {Rect(0, 0, 1, 1)}, {Rect(1, 1, 2, 2)}},
+        {"a holed square and a bar", {big, inner}, {Rect(0.5, 0.5, 3.5, 1.5)}},
+        {"an L and a bar", {lshape}, {Rect(0.5, 0.5, 3, 1.5)}},
+        {"a clockwise outline", {clockwise}, {Rect(1, 1, 3, 3)}},
+        {"an empty operand", {Rect(0, 0, 1, 1)}, {}},
+        {"a sliver", {Rect(0, 0, 1, 1)}, {Rect(0.999999, 0, 2, 1)}},
+        {"a stud and a nog turned far from the origin", {Turned(far, far, 0.045, 2.4, turn)},
+         {Turned(far, far, 0.6, 0.045, turn, -0.3, 1.2)}},
+        {"a bow-tie", {bowtie}, {Rect(0, 0, 1, 1)}},
+    };
+    const Geometry::PolygonOperation ops[] = {Geometry::PolygonOperation::Union, Geometry::PolygonOperation::Intersection,
+                                              Geometry::PolygonOperation::Difference};
+    for (const Case& c : cases)
+        for (const Geometry::PolygonOperation op : ops) {
+            const Geometry::Polygon2DData ra = MakeRecord(c.a), rb = MakeRecord(c.b);
+            GS::VAArray<Geometry::Polygon2DData> records(50);
+            Geometry::RelativePosition recordPosition = Geometry::RelativePosition::Disjoint;
+            const GSErrCode recordErr = op == Geometry::PolygonOperation::Union ? Geometry::UnifyPolygon2DData(ra, rb, &records)
+                                        : op == Geometry::PolygonOperation::Intersection
+                                            ? Geometry::IntersectPolygon2DData(ra, rb, &records, &recordPosition, 1e-5)
+                                            : Geometry::SubstractPolygon2DData(ra, rb, &records);
+            const Plain pa(c.a), pb(c.b);
+            Geometry::PlainPolygon2DResults plain;
+            Geometry::RelativePosition plainPosition = Geometry::RelativePosition::Equal;
+            const GSErrCode plainErr = Geometry::PlainPolygon2DBoolean(op, pa.view(), pb.view(), &plain, &plainPosition, 1e-5);
+            const int which = static_cast<int>(op);
+            ASSERT_EQ(plainErr, recordErr) << c.what << " op " << which;
+            EXPECT_TRUE(Same(ShapeOf(plain), ShapeOf(records))) << c.what << " op " << which;
+            if (op == Geometry::PolygonOperation::Intersection && recordErr == NoError) {
+                EXPECT_EQ(plainPosition, recordPosition) << c.what;
+            }
+        }
+}
+
+TEST(PlainPolygonBooleans, MalformedOperandsAreRefusedAndNothingIsAppended) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Plain square({Rect(0, 0, 1, 1)});
+    struct Case {
+        const char* what;
+        std::vector<Geometry::Coord2D> coords;
+        std::vector<UInt32> sizes;
+        Int32 contours;
+    };
+    const Case cases[] = {
+        {"negative contour count", {{0, 0}, {1, 0}, {1, 1}}, {3}, -1},
+        {"a contour without vertices", {{0, 0}, {1, 0}, {1, 1}}, {3, 0}, 2},
+        {"no arrays", {}, {}, 1},
+        {"a coordinate that is not finite", {{0, 0}, {1, nan}, {1, 1}}, {3}, 1},
+        {"a coordinate beyond the library's size", {{0, 0}, {2e7, 0}, {1, 1}}, {3}, 1},
+        {"a contour of no area", {{0, 0}, {1, 0}, {2, 0}}, {3}, 1},
+        {"a bow-tie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, {4}, 1},
+        {"a hole outside its outline", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {3, 3}, {3, 4}, {4, 4}}, {4, 3}, 2},
+    };
+    for (const Case& c : cases) {
+        Geometry::PlainPolygon2DResults out;
+        ASSERT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Union, square.view(), square.view(), &out),
+                  NoError);
+        const Shape before = ShapeOf(out);
+        const Geometry::PlainPolygon2D bad{c.coords.empty() ? nullptr : c.coords.data(),
+                                           c.sizes.empty() ? nullptr : c.sizes.data(), c.contours};
+        for (const auto op : {Geometry::PolygonOperation::Union, Geometry::PolygonOperation::Difference}) {
+            EXPECT_EQ(Geometry::PlainPolygon2DBoolean(op, bad, square.view(), &out), ErrParam) << c.what;
+            EXPECT_EQ(Geometry::PlainPolygon2DBoolean(op, square.view(), bad, &out), ErrParam) << c.what;
+        }
+        EXPECT_TRUE(Same(ShapeOf(out), before)) << c.what;
+    }
+    EXPECT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Union, square.view(), square.view(), nullptr),
+              ErrParam);
+}
+
+TEST(PlainPolygonBooleans, ConvexRingsAreTheOnesThatTurnOneWayAndGoRoundOnce) {
+    using Geometry::Grid::GPoint;
+    struct Case {
+        const char* what;
+        std::vector<GPoint> ring;
+        bool convex;
+    };
+    const Case cases[] = {
+        {"a square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true},
+        {"a clockwise square", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true},
+        {"a square with a point along an edge", {{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}, true},
+        {"an L", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, false},
+        {"a star that goes round twice", {{0, 10}, {6, -8}, {-10, 3}, {10, 3}, {-6, -8}}, false},
+        {"a square with a repeated point", {{0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}}, false},
+        {"a square with a spike", {{0, 0}, {4, 0}, {6, 0}, {4, 0}, {4, 4}, {0, 4}}, false},
+        {"a line run there and back", {{0, 0}, {4, 0}, {8, 0}}, false},
+        {"a square of 30 units", {{0, 0}, {3000000000, 0}, {3000000000, 3000000000}, {0, 3000000000}}, true},
+        {"an L of 30 units", {{0, 0}, {3000000000, 0}, {3000000000, 1}, {1, 1}, {1, 3000000000}, {0, 3000000000}}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Geometry::Grid::IsConvexRing(c.ring.data(), c.ring.size()), c.convex) << c.what;
+}
+
+}  // namespace
