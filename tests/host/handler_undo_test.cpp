@@ -26,6 +26,7 @@
 #include "host/model/model.h"
 #include "library/object.h"
 #include "platform/dg/DG.hpp"
+#include "platform/gsroot/GSMemory.hpp"
 #include "services/string_utils.h"
 #include "tests/core/core_fixture.h"
 #include "tests/host/fake_addon.h"
@@ -189,20 +190,74 @@ TEST_F(Handler_undo, TheCompositeTestReadsThePartsAnswerAndLeavesItsDefaultsAndT
     EXPECT_TRUE(host().model() == before);
 }
 
-// A batch that no undo step raised: what its handlers change stays outside any step.
-class Unstepped_batch : public Started_host {};
-
-TEST_F(Unstepped_batch, HandlersChangesAreLoggedAsMadeOutsideAnUndoStep) {
+api::GSErrCode create_wall(double x0, double x1) {
     namespace el = api::rec::element;
-    auto create_wall = [](double x0, double x1) {
-        api::Record<el::Size> r;
-        r.set<std::int32_t>(api::rec::header::Type, ::host::kWallType);
-        r.set<double>(el::WallStart, x0);
-        r.set<double>(el::WallEnd, x1);
-        r.set<double>(el::WallHeight, 2.7);
-        r.set<double>(el::WallThickness, 0.3);
-        return fake::call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr));
+    api::Record<el::Size> r;
+    r.set<std::int32_t>(api::rec::header::Type, ::host::kWallType);
+    r.set<double>(el::WallStart, x0);
+    r.set<double>(el::WallEnd, x1);
+    r.set<double>(el::WallHeight, 2.7);
+    r.set<double>(el::WallThickness, 0.3);
+    return fake::call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr));
+}
+
+void store_module_data(const char16_t* name) {
+    GSHandle data = BMAllocateHandle(4, ALLOCATE_CLEAR, 0);
+    EXPECT_EQ(fake::call<api::fn::ModuleDataStore>(api::ModuleDataStore, name, std::int32_t(1), data), 0);
+    BMKillHandle(&data);
+}
+
+bool has_module_data(const ::host::Model& m, const char16_t* name) { return m.module_data.count(name) > 0; }
+
+// Batches of the fake add-on's element handler, with and without a step that raised them.
+class Batch_steps : public Started_host {
+protected:
+    bool logged(const std::string& line) const {
+        for (const std::string& l : host.log())
+            if (l == line) return true;
+        return false;
+    }
+};
+
+TEST_F(Batch_steps, AHandlersOwnStepIsOneOfItsOwnAndWhatItChangedBeforeStaysWithTheCommand) {
+    host.model() = ::host::Model();
+    const ::host::Model empty = host.model();
+    bool commanded = false, answered = false;
+    fake::state().inside = [&] {
+        const std::string& now = fake::state().calls.back();
+        if (now == "menu 32401/1" && !commanded) {
+            commanded = true;
+            ASSERT_EQ(fake::call<api::fn::UndoStepOpen>(api::UndoStepOpen, "Framing"), 0);
+            ASSERT_EQ(create_wall(0, 4), 0);
+            ASSERT_EQ(fake::call<api::fn::UndoStepClose>(api::UndoStepClose), 0);
+        } else if (now == "element 1 type 1" && !answered) {
+            answered = true;
+            store_module_data(u"Before");
+            ASSERT_EQ(fake::call<api::fn::UndoStepOpen>(api::UndoStepOpen, "Own"), 0);
+            store_module_data(u"Inside");
+            ASSERT_EQ(fake::call<api::fn::UndoStepClose>(api::UndoStepClose), 0);
+            store_module_data(u"After");
+        }
     };
+    ASSERT_EQ(host.menu_command(32401, 1), 0);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(host.undoable_steps(), (std::vector<std::string>{"Framing", "Own"}));
+    EXPECT_TRUE(logged("notification handlers made 1 change outside an undo step: the step that raised their "
+                       "notifications is no longer the last"));
+
+    ASSERT_TRUE(host.undo());
+    EXPECT_TRUE(has_module_data(host.model(), u"Before"));
+    EXPECT_FALSE(has_module_data(host.model(), u"Inside"));
+    ASSERT_TRUE(host.undo());
+    EXPECT_TRUE(host.model() == empty);
+    ASSERT_TRUE(host.redo());
+    EXPECT_EQ(host.model().elements.size(), 1u);
+    EXPECT_TRUE(has_module_data(host.model(), u"Before")) << "the handler's change before its own step";
+    EXPECT_FALSE(has_module_data(host.model(), u"Inside"));
+}
+
+// A batch that no undo step raised: what its handlers change stays outside any step.
+TEST_F(Batch_steps, HandlersChangesInABatchNoStepRaisedAreLoggedAsMadeOutsideAnUndoStep) {
     bool answered = false;
     fake::state().inside = [&] {
         if (fake::state().calls.back() == "element 1 type 1" && !answered) {
@@ -215,7 +270,7 @@ TEST_F(Unstepped_batch, HandlersChangesAreLoggedAsMadeOutsideAnUndoStep) {
     EXPECT_TRUE(answered);
     int lines = 0;
     for (const std::string& l : host.log()) lines += l == "notification handlers made 1 change outside an undo step";
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(lines, 1) << "the handler's change, once";
     EXPECT_TRUE(host.undoable_steps().empty());
 }
 
