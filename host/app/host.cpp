@@ -96,11 +96,14 @@ void Host::Impl::drain() {
             collecting = Notification_batch();
             break;
         }
-        // What the handlers do while the batch is delivered goes into the next one.
+        // What the handlers do while the batch is delivered goes into the next one, and
+        // into the undo step that raised this one.
         delivered += collecting.items.size();
         delivering = std::move(collecting);
         collecting = Notification_batch();
-        deliver_batch();
+        delivery_mark = changes_outside_steps;
+        const bool heard = deliver_batch();
+        file_delivery_changes(delivering->step, heard);
         delivering.reset();
     }
     draining = false;
@@ -110,6 +113,7 @@ void Host::Impl::raise(std::uint32_t code, const Element& e, std::optional<Eleme
     if (e.type == kWallType && &model.current_elements() == &model.elements && wall_index.built())
         wall_index.update(model.elements, e.guid);
     collecting.items.push_back(Element_notification{code, e.type, e.guid, watched.count(e.guid) > 0, std::move(former)});
+    if (const std::uint64_t step = raising_step(); step != 0) collecting.step = step;
 }
 
 const Element_notification* Host::Impl::notification_now() const {
@@ -153,7 +157,7 @@ constexpr std::uint32_t kBatchEnd = std::uint32_t(-2);
 
 }  // namespace
 
-void Host::Impl::deliver_batch() {
+bool Host::Impl::deliver_batch() {
     // Each handler that hears of an element of the batch, once, in the order they hear.
     auto handlers_of = [&](const Element_notification& n) {
         std::vector<api::ElementEventHandler> out;
@@ -169,7 +173,7 @@ void Host::Impl::deliver_batch() {
     for (const Element_notification& n : delivering->items)
         for (api::ElementEventHandler h : handlers_of(n))
             if (std::find(hearing.begin(), hearing.end(), h) == hearing.end()) hearing.push_back(h);
-    if (hearing.empty()) return;
+    if (hearing.empty()) return false;
     auto mark = [&](std::uint32_t code) {
         for (api::ElementEventHandler h : hearing) {
             auto rec = notification_record(code, 0, GS::NULLGuid);
@@ -195,6 +199,7 @@ void Host::Impl::deliver_batch() {
         }
     }
     mark(kBatchEnd);
+    return true;
 }
 
 api::GSErrCode Host::Impl::deliver_menu(std::int16_t menu_id, std::int32_t item) {
@@ -236,12 +241,24 @@ api::GSErrCode Host::Impl::deliver_element_event(std::uint32_t notification, std
         deliveries.push_back(what + ": no handler");
         return api::err::FunctionMissing;
     }
+    // An event told by itself follows no undo step: what its handlers change stays outside
+    // one (counted inside the call, without what the notifications it raises make happen).
+    int made = 0;
+    auto tell = [&](api::ElementEventHandler h, const std::string& to) {
+        return call_addon(to, [&] {
+            const int before = changes_outside_steps;
+            const api::GSErrCode r = h(rec.data());
+            made += changes_outside_steps - before;
+            return r;
+        });
+    };
     api::GSErrCode result = api::err::NoError;
-    if (by_type) result = call_addon(what, [&] { return by_type(rec.data()); });
+    if (by_type) result = tell(by_type, what);
     if (watcher) {
-        api::GSErrCode r = call_addon(what + " (watched)", [&] { return watcher(rec.data()); });
+        api::GSErrCode r = tell(watcher, what + " (watched)");
         if (result == api::err::NoError) result = r;
     }
+    log_changes_outside_steps(made, "");
     return result;
 }
 

@@ -170,8 +170,9 @@ public:
     const std::vector<UndoStep>& undo_steps() const;
     bool undo_step_open() const;
     // Undo and redo as the user gives them between commands. A step keeps the whole model
-    // as it was when the step opened and when it closed: undo puts back the first, redo the
-    // second. Redo is possible until the next step closes. False (and logged) when there is
+    // as it was when the step opened and as it left it, with what the add-on's handlers
+    // changed while the step's notifications were delivered: undo puts back the first, redo
+    // the second. Redo is possible until the next step closes. False (and logged) when there is
     // nothing to undo or redo, while a step is open, or while a call into the add-on runs;
     // *step then is left alone, else it names the step.
     bool undo(std::string* step = nullptr);

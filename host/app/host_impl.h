@@ -38,7 +38,6 @@ struct ParameterSession {
     std::int32_t element_type = 0;
     GS::Guid element;
     std::vector<Parameter> parameters;  // the working copy
-    std::vector<std::string> changed;   // names changed, in order, once each
 };
 
 // A closed undo step: the whole model as the step found it and as it left it.
@@ -46,6 +45,7 @@ struct UndoRecord {
     std::string name;
     Model before;
     Model after;
+    std::uint64_t id = 0;  // the step's own number, by which its notifications name it
 };
 
 // An element notification the host raised and has not delivered yet.
@@ -62,6 +62,9 @@ struct Element_notification {
 // until the batch has been delivered.
 struct Notification_batch {
     std::vector<Element_notification> items;
+    // The undo step whose changes raised the batch (of its latest notification raised in
+    // one); 0 when none did. What the handlers change while it is delivered belongs to it.
+    std::uint64_t step = 0;
     std::map<GS::Guid, Element> deleted;
     std::vector<std::pair<GS::Guid, GS::Guid>> deleted_links;
 };
@@ -117,6 +120,10 @@ struct Host::Impl {
     std::optional<Notification_batch> delivering;
     std::size_t delivering_item = 0;
     bool draining = false;
+    // Changes made with no undo step open, and their number when the delivery of the current
+    // batch or event started.
+    int changes_outside_steps = 0;
+    int delivery_mark = 0;
 
     // Which floor-plan walls meet which, derived from the walls' geometry: it follows each
     // wall the services change, and is built afresh after the model was replaced.
@@ -128,6 +135,9 @@ struct Host::Impl {
     std::optional<Model> open_step_before;  // the model as the open step found it
     std::vector<UndoRecord> undo_history;   // closed steps, the next to undo last
     std::vector<UndoRecord> redo_history;   // undone steps, the next to redo last
+    std::uint64_t next_step_id = 1;
+    std::uint64_t open_step_id = 0;  // the open step's number
+    std::uint64_t edit_step_id = 0;  // the number of the user's edit being made
     std::string parts_dir = default_parts_dir();
     ProgressWindow progress;
     bool groups_suspended = false;
@@ -155,10 +165,27 @@ struct Host::Impl {
     void forget_undo_history();
     // Replaces the open project: the close event, then a fresh model and host state.
     void close_open_project();
-    // A change of the model, counted in the open undo step.
+    // A change of the model, counted in the open undo step, or as made outside one.
     void changed() {
         if (undo_open && !undo_steps.empty()) ++undo_steps.back().changes;
+        else if (!undo_open) ++changes_outside_steps;
     }
+    // The step whose changes raise notifications now: the open one, the user's edit, or the
+    // step of the batch being delivered; 0 for none.
+    std::uint64_t raising_step() const {
+        if (undo_open) return open_step_id;
+        if (edit_step_id != 0) return edit_step_id;
+        return delivering ? delivering->step : 0;
+    }
+    // Files the user's edit as an undo step of its own, numbered as its notifications name it.
+    void record_edit(const std::string& name, Model before);
+    // The model as it is now becomes the state the step leaves, when the step is still the
+    // last one done; false when it is not (another step closed since, or it was forgotten).
+    bool take_into_step(std::uint64_t step);
+    // While or after a batch is delivered: the handlers' changes so far go into the step that
+    // raised it, or are logged as made outside any step. heard: a handler heard of the batch.
+    void file_delivery_changes(std::uint64_t step, bool heard);
+    void log_changes_outside_steps(int count, const std::string& why);
     // Checks the module handle a service was called with; before initialise the add-on
     // has none and passes 0.
     bool handle_ok(api::ModuleHandle handle, const char* service);
@@ -190,7 +217,7 @@ struct Host::Impl {
     api::GSErrCode deliver_menu(std::int16_t menu_id, std::int32_t item);
     api::GSErrCode deliver_project_event(std::uint32_t code, std::int32_t param);
     api::GSErrCode deliver_element_event(std::uint32_t notification, std::int32_t type, const GS::Guid& guid);
-    void deliver_batch();
+    bool deliver_batch();  // false when no handler heard of the batch
     api::GSErrCode deliver_selection(const GS::Guid& guid);
 
     void reset_registrations();

@@ -83,15 +83,20 @@ bool user_edit(HostState& d, const GS::Guid& guid, std::int32_t type, const std:
         return refuse(error, name + ": " + guid.ConvertToString() + ": " + why);
     Model before = d.model;
     std::string why;
-    if (!apply(why)) {
+    // The edit's notifications name its step, so that what the add-on does on hearing of
+    // them belongs to the edit too.
+    d.edit_step_id = d.next_step_id++;
+    const bool made = apply(why);
+    if (!made) {
+        d.edit_step_id = 0;
         d.collecting = Notification_batch();
         d.model = std::move(before);
         d.model_replaced();
         return refuse(error, name + ": " + why);
     }
     d.add_log("user " + name + " " + guid.ConvertToString());
-    d.undo_history.push_back(UndoRecord{name, std::move(before), d.model});
-    d.redo_history.clear();
+    d.record_edit(name, std::move(before));
+    d.edit_step_id = 0;
     d.settle();
     return true;
 }

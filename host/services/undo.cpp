@@ -5,7 +5,9 @@
 // undoable session, and is logged as such.
 //
 // A step keeps a copy of the whole model when it opens and when it closes, so that undo
-// puts back exactly what the step found and redo exactly what it left.
+// puts back exactly what the step found and redo exactly what it left. The notifications a
+// step raises are delivered after it closed; what the handlers change meanwhile belongs to
+// the step, as if made inside it: the step then leaves the model as the delivery left it.
 #include "host/services/service_util.h"
 
 namespace host {
@@ -15,8 +17,11 @@ api::GSErrCode Host::Impl::open_undo_step(const std::string& name) {
         add_log("undo step '" + name + "' refused: '" + undo_steps.back().name + "' is open");
         return api::err::BadParameter;
     }
+    // A handler opening a step of its own: what it changed before belongs to the batch's.
+    if (delivering) file_delivery_changes(delivering->step, true);
     undo_steps.push_back(UndoStep{name, false, 0, false});
     undo_open = true;
+    open_step_id = next_step_id++;
     open_step_before = model;
     add_log("undo step open '" + name + "'");
     return api::err::NoError;
@@ -34,10 +39,37 @@ api::GSErrCode Host::Impl::close_undo_step(bool by_host) {
     const std::string changes = std::to_string(step.changes) + (step.changes == 1 ? " change" : " changes");
     if (by_host) add_log("undo step '" + step.name + "' left open by the add-on: closed by the host (" + changes + ")");
     else add_log("undo step close '" + step.name + "' (" + changes + ")");
-    undo_history.push_back(UndoRecord{step.name, std::move(*open_step_before), model});
+    undo_history.push_back(UndoRecord{step.name, std::move(*open_step_before), model, open_step_id});
     open_step_before.reset();
+    open_step_id = 0;
     redo_history.clear();
     return api::err::NoError;
+}
+
+void Host::Impl::record_edit(const std::string& name, Model before) {
+    undo_history.push_back(UndoRecord{name, std::move(before), model, edit_step_id});
+    redo_history.clear();
+}
+
+bool Host::Impl::take_into_step(std::uint64_t step) {
+    if (undo_history.empty() || undo_history.back().id != step) return false;
+    undo_history.back().after = model;
+    return true;
+}
+
+void Host::Impl::file_delivery_changes(std::uint64_t step, bool heard) {
+    const int count = changes_outside_steps - delivery_mark;
+    delivery_mark = changes_outside_steps;
+    if (step == 0) return log_changes_outside_steps(count, "");
+    // Only handlers change the model while a batch is delivered: without one nothing changed.
+    if (!heard || take_into_step(step)) return;
+    log_changes_outside_steps(count, ": the step that raised their notifications is no longer the last");
+}
+
+void Host::Impl::log_changes_outside_steps(int count, const std::string& why) {
+    if (count <= 0) return;
+    add_log("notification handlers made " + std::to_string(count) + (count == 1 ? " change" : " changes") +
+            " outside an undo step" + why);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The utility dispatcher (60): the element type of a selection or pick record ('NTOE'), picture conversion
 // ('CPIC'), kinds of library part ('COMP', 'CLST') and the editing of library-part parameters ('OPAR', 'GPAR', 'CHGP', 'CPAR'), one
 // owner at a time; and the disposal of parameter handles (110). Changes are made on a
-// working copy, which the part's script sees, and reach the model when the editing ends.
+// working copy, which the part's script sees and 'GPAR' hands out; the editing changes
+// neither a placed element nor a library part's defaults, and its copy goes when it ends.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -151,25 +152,15 @@ api::GSErrCode change_parameter(HostState& d, void* p1) {
         if (p.type == ParamType::Boolean || p.type == ParamType::LightSwitch) v = v != 0 ? 1.0 : 0.0;
         p.numbers[slot] = v;
     }
-    bool seen = false;
-    for (const std::string& n : s.changed) seen = seen || text::equal_ignoring_ascii_case(n, p.name);
-    if (!seen) s.changed.push_back(p.name);
     run_script(d, ScriptEvent::ParameterChanged, p.name);
     return api::err::NoError;
 }
 
+// A placed element's parameters reach it through an element change, and a library part's
+// defaults change only with the part itself: the edited copy is dropped.
 api::GSErrCode close_parameters(HostState& d) {
     if (!d.parameters) return api::err::BadParameter;
-    ParameterSession s = std::move(*d.parameters);
     d.parameters.reset();
-    if (!s.element.IsNull()) return api::err::NoError;
-    LibraryPart* part = d.model.part(s.library_index);
-    if (!part || s.parameters == part->parameters) return api::err::NoError;
-    part->parameters = std::move(s.parameters);
-    d.changed();
-    std::string names;
-    for (const std::string& n : s.changed) names += (names.empty() ? "" : ", ") + n;
-    d.add_log("parameters of '" + text::utf8(part->name) + "' changed: " + names);
     return api::err::NoError;
 }
 

@@ -17,6 +17,7 @@
 #include "elements/plan.h"
 #include "host/model/library.h"
 #include "host/model/model.h"
+#include "host/parts/part_scripts.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/temp_folder.h"
 
@@ -283,22 +284,37 @@ TEST_F(Edit_mode, without_the_part_answers_not_found_and_changes_nothing) {
         EXPECT_EQ(host().log()[i].find("parameters of"), std::string::npos) << host().log()[i];
 }
 
+// The writer edits the part's own parameters: the part's script sees the values when they
+// are read back, and the part's defaults stay as they are (a part changes only with itself).
 TEST_F(Edit_mode, writes_name_type_value_and_the_set_flag) {
     start();
     add_edit_mode_part();
+    const ::host::LibraryPart defaults = host().model().library.front();
+    std::vector<::host::Parameter> read;
+    ::host::register_part_script(u"tarn_edit_mode", [&](::host::ScriptRun& run) {
+        if (run.event == ::host::ScriptEvent::ParametersRead) read = run.values;
+    });
+    auto value = [&](const std::string& name) -> const ::host::Parameter& {
+        for (const ::host::Parameter& p : read)
+            if (p.name == name) return p;
+        ADD_FAILURE() << name;
+        return defaults.parameters.front();
+    };
     EXPECT_EQ(application().project().edit_mode(u"Studs", std::int32_t(7)), 0);
-    EXPECT_EQ(parameter("EditModeName").texts.at(0), u"Studs");
-    EXPECT_EQ(parameter("EditModeType").texts.at(0), u"Integer");
-    EXPECT_DOUBLE_EQ(parameter("EditModeIntVal").numbers.at(0), 7.0);
-    EXPECT_DOUBLE_EQ(parameter("EditModeSet").numbers.at(0), 1.0);
+    EXPECT_EQ(value("EditModeName").texts.at(0), u"Studs");
+    EXPECT_EQ(value("EditModeType").texts.at(0), u"Integer");
+    EXPECT_DOUBLE_EQ(value("EditModeIntVal").numbers.at(0), 7.0);
+    EXPECT_DOUBLE_EQ(value("EditModeSet").numbers.at(0), 1.0);
 
     EXPECT_EQ(application().project().edit_mode(u"Spacing", 0.45), 0);
-    EXPECT_EQ(parameter("EditModeType").texts.at(0), u"Real");
-    EXPECT_DOUBLE_EQ(parameter("EditModeRealVal").numbers.at(0), 0.45);
+    EXPECT_EQ(value("EditModeType").texts.at(0), u"Real");
+    EXPECT_DOUBLE_EQ(value("EditModeRealVal").numbers.at(0), 0.45);
 
     EXPECT_EQ(application().project().edit_mode(u"Label", std::string(300, 'x') + "tail"), 0);
-    EXPECT_EQ(parameter("EditModeType").texts.at(0), u"String");
-    EXPECT_EQ(parameter("EditModeStrVal").texts.at(0), std::u16string(255, u'x')) << "the text is cut to 255";
+    EXPECT_EQ(value("EditModeType").texts.at(0), u"String");
+    EXPECT_EQ(value("EditModeStrVal").texts.at(0), std::u16string(255, u'x')) << "the text is cut to 255";
+    ::host::register_part_script(u"tarn_edit_mode", nullptr);
+    EXPECT_TRUE(host().model().library.front() == defaults);
 }
 
 // Wraps a dispatcher slot of the add-on's table: the test decides per code.

@@ -202,11 +202,12 @@ TEST_F(Services, TheLibrarySearchFindsAPartByNameOrFileAndLeavesTheRecordAloneOt
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(api::at(rec.data(), lp::DocumentName))), u"tarn_edit_mode");
 }
 
-TEST_F(Services, ParameterEditingWorksOnACopyThatTheModelTakesWhenTheEditingEnds) {
+TEST_F(Services, ParameterEditingOfALibraryPartWorksOnACopyThatLeavesThePartsDefaultsAsTheyWere) {
     namespace po = api::rec::param_owner;
     namespace pr = api::rec::param_result;
     namespace pc = api::rec::param_change;
     load_edit_mode_part();
+    const host::Model model_before = host.model();
     const Int64 handles_before = BMLiveHandleCount();
     api::Record<po::Size> owner;
     owner.set<std::int32_t>(po::LibraryIndex, 1);
@@ -247,12 +248,20 @@ TEST_F(Services, ParameterEditingWorksOnACopyThatTheModelTakesWhenTheEditingEnds
     EXPECT_EQ(call<api::fn::ParamsDispose>(api::ParamsDispose, &params), 0);
     EXPECT_EQ(params, nullptr);
 
+    // Ending the editing drops the copy: the part changes only through its own sections.
     EXPECT_EQ(dispatch(api::UtilityCall, code::CPAR), 0);
     EXPECT_NE(dispatch(api::UtilityCall, code::CPAR), 0);
-    EXPECT_EQ(host.model().library[0].parameters[0].texts[0], u"Frames");
-    EXPECT_EQ(host.model().library[0].parameters[3].numbers[0], 2.5);
-    EXPECT_TRUE(logged("parameters of 'tarn_edit_mode' changed: EditModeName, EditModeType, EditModeRealVal, EditModeSet"));
+    EXPECT_EQ(host.model().library[0].parameters[0].texts[0], u"");
+    EXPECT_TRUE(host.model() == model_before);
     EXPECT_EQ(BMLiveHandleCount(), handles_before);
+    // A new editing starts again from the defaults.
+    ASSERT_EQ(dispatch(api::UtilityCall, code::OPAR, owner.data()), 0);
+    ASSERT_EQ(dispatch(api::UtilityCall, code::GPAR, result.data()), 0);
+    params = result.get<GSHandle>(pr::Params);
+    ASSERT_TRUE(host::read_parameter_handle(params, read, &error)) << error;
+    EXPECT_EQ(read[0].texts[0], u"");
+    EXPECT_EQ(call<api::fn::ParamsDispose>(api::ParamsDispose, &params), 0);
+    EXPECT_EQ(dispatch(api::UtilityCall, code::CPAR), 0);
 }
 
 TEST_F(Services, APartsScriptRunsOnEveryChangeAndBeforeParametersAreRead) {
