@@ -36,7 +36,7 @@ constexpr std::int32_t ints = 1;
 junction_end::junction_end() : partner_text_(guid_to_string(API_Guid())) {}
 
 junction_end::junction_end(const junction_end& other)
-    : partner_frame_(other.partner_frame_ ? other.partner_frame_->copy() : nullptr),
+    : partner_frame_(other.partner_frame_),
       partner_text_(other.partner_text_),
       composite_name_(other.composite_name_),
       composite_guid_text_(other.composite_guid_text_),
@@ -99,7 +99,7 @@ void junction_end::set(const std::string& partner_text, const Archi_object* part
     composite_guid_text_.clear();
     partner_flipped_ = false;
     if (partner_frame) {
-        partner_frame_ = partner_frame->copy();
+        partner_frame_ = std::shared_ptr<Archi_object>(partner_frame->copy());
         composite_name_ = to_ansi(partner_frame_->get_string(frame::composite_name));
         composite_guid_text_ = to_ansi(partner_frame_->get_string(frame::composite_guid));
         partner_flipped_ = partner_frame_->get_boolean(frame::composite_flipped);

@@ -1,7 +1,8 @@
 // How one frame meets another wall: at one of its ends (the start and end junctions of a
 // wall's record) or along its length (a middle junction, where another wall's end abuts
 // it). A junction end holds the partner wall's GUID text, a copy of the partner's frame
-// object (for its composite and skins), the junction point, angle, partner thickness and
+// object (for its composite and skins; one copy shared by the copies of an end, as nothing
+// writes to it), the junction point, angle, partner thickness and
 // the two junction kinds. The kinds:
 //   0/0 not set; 1/(3|8) middle junction; 2/3 and 3/2 the two ends of a right-angle
 //   corner; (3|8)/1 this end abuts the partner's side; 4/0 free end; 7/7 in line;
@@ -88,7 +89,8 @@ public:
     const std::vector<std::string>& extra_texts() const { return extra_texts_; }
 
 private:
-    std::unique_ptr<Archi_frame::Archi_object> partner_frame_;
+    // Only read (the reads may build the object's lookup index), so copies of the end share it.
+    std::shared_ptr<Archi_frame::Archi_object> partner_frame_;
     std::string partner_text_;
     std::string composite_name_;
     std::string composite_guid_text_;
