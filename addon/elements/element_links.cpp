@@ -9,7 +9,10 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
+#include "core/application.h"
 #include "core/host_call.h"
+#include "core/project.h"
+#include "elements/plan.h"
 #include "platform/gsroot/GSMemory.hpp"
 
 namespace Archi_frame {
@@ -59,6 +62,17 @@ bool linked_elements(const API_Guid& element, std::vector<API_Guid>& out) {
     out.resize(n);
     if (n) std::memcpy(static_cast<void*>(out.data()), links.bytes(), n * sizeof(API_Guid));
     return true;
+}
+
+element_holder first_linked_element(const API_Guid& element, std::uint32_t type, bool (*wanted)(const Archi_element&)) {
+    std::vector<API_Guid> links;
+    if (!linked_elements(element, links)) return nullptr;
+    Archi_plan& plan = application().project().plan();
+    for (const API_Guid& guid : links) {
+        element_holder linked(plan.element_by_guid(guid, type));
+        if (linked && wanted(*linked)) return linked;
+    }
+    return nullptr;
 }
 
 bool link_elements(const API_Guid& from, const API_Guid& to) {

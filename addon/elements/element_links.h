@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "elements/element.h"
@@ -17,6 +18,22 @@ namespace Archi_frame {
 bool linked_elements(const API_Guid& element, std::vector<API_Guid>& out);
 // Links one element to another (flags 0); false when the host refuses.
 bool link_elements(const API_Guid& from, const API_Guid& to);
+
+// The first element linked to `element`, in the host's order, that the project's plan reads
+// as the host type and that `wanted` accepts; null when there is none or the host refuses
+// the links. The caller owns it.
+element_holder first_linked_element(const API_Guid& element, std::uint32_t type, bool (*wanted)(const Archi_element&));
+
+// The first element linked to `element` that the plan reads as the host type and that is a
+// T; null when none. The caller owns it.
+template <typename T>
+std::unique_ptr<T> first_linked(const API_Guid& element, std::uint32_t type) {
+    element_holder found = first_linked_element(
+        element, type, [](const Archi_element& e) { return dynamic_cast<const T*>(&e) != nullptr; });
+    T* wanted = dynamic_cast<T*>(found.get());
+    if (wanted) found.release();
+    return std::unique_ptr<T>(wanted);
+}
 
 // One item of a connection list: the connected wall and the item's flag.
 struct wall_connection {

@@ -55,6 +55,42 @@ std::string kinds(const Element& e, int row) {
            std::to_string(int(std::trunc(cell(e, "end_junc_int", row, 2))));
 }
 
+// A name in quotes before a GUID, nothing for an empty name.
+std::string named(const std::string& name) { return name.empty() ? std::string() : "\"" + name + "\" "; }
+
+// The element that a stored GUID text names; null when the text is no GUID or the project
+// has no such element.
+const Element* element_named_by(const Model& m, const std::string& guid_text) {
+    GS::Guid guid;
+    return guid.ConvertFromString(guid_text) ? m.elements.find(guid) : nullptr;
+}
+
+void print_wall(const Model& m, const Element& frame, std::ostream& out) {
+    const std::vector<std::string> wall_text = texts(frame, "wallGuid");
+    const Element* wall = wall_text.empty() ? nullptr : element_named_by(m, wall_text.front());
+    out << "    wall ";
+    if (wall)
+        out << named(element_name(*wall)) << wall->guid.ConvertToString();
+    else if (!wall_text.empty())
+        out << wall_text.front() << " (not in the project)";
+    else
+        out << "(none)";
+    out << "\n";
+}
+
+// A window or door by its own name, else by its part's name.
+void print_opening(const Model& m, const std::string& guid_text, std::ostream& out) {
+    const Element* opening = element_named_by(m, guid_text);
+    if (!opening) {
+        out << "    opening " << guid_text << " (not in the project)\n";
+        return;
+    }
+    std::string name = element_name(*opening);
+    if (name.empty())
+        if (const LibraryPart* part = m.part(placed_part(*opening))) name = text::utf8(part->name);
+    out << "    " << element_type_name(opening->type) << ' ' << named(name) << opening->guid.ConvertToString() << "\n";
+}
+
 }  // namespace
 
 void print_frames(const Model& m, std::ostream& out) {
@@ -66,20 +102,11 @@ void print_frames(const Model& m, std::ostream& out) {
             frames.push_back(e);
     out << "frames: " << frames.size() << "\n";
     for (const Element* f : frames) {
-        const std::vector<std::string> wall_text = texts(*f, "wallGuid");
-        GS::Guid wall_guid;
-        const Element* wall = !wall_text.empty() && wall_guid.ConvertFromString(wall_text.front())
-                                  ? m.elements.find(wall_guid)
-                                  : nullptr;
-        out << "  frame " << f->index << ' ' << f->guid.ConvertToString() << " of wall "
-            << (wall ? std::to_string(wall->index) + " " + wall->guid.ConvertToString() : std::string("(none)"))
-            << " length " << report_number(f->field<double>(api::rec::element::ObjectXRatio)) << " height "
-            << report_number(outline_height(*f)) << " start " << kinds(*f, 0) << " end " << kinds(*f, 1)
-            << " openings";
-        const std::vector<std::string> openings = texts(*f, "openingGuid");
-        if (openings.empty()) out << " none";
-        for (const std::string& o : openings) out << ' ' << o;
-        out << "\n";
+        out << "  frame " << f->index << ' ' << f->guid.ConvertToString() << ": length "
+            << report_number(f->field<double>(api::rec::element::ObjectXRatio)) << " height "
+            << report_number(outline_height(*f)) << " start " << kinds(*f, 0) << " end " << kinds(*f, 1) << "\n";
+        print_wall(m, *f, out);
+        for (const std::string& o : texts(*f, "openingGuid")) print_opening(m, o, out);
     }
 }
 

@@ -1,7 +1,11 @@
-// The frames of the project as the host holds them, one line per placed wall frame, for the
-// command line's report: the wall it frames, its length, its height, the junction kinds at
-// its start and end (kind/second kind) and the windows and doors it was told of:
-//   frame 1 {GUID} of wall 3 {GUID} length 8 height 2.7 start 3/2 end 2/3 openings {GUID} {GUID}
+// The frames of the project as the host holds them, for the command line's report. A line
+// per placed wall frame gives its length, its height and the junction kinds at its start
+// and end (kind/second kind); below it a line names the wall it frames and one line each
+// the windows and doors it was told of, by name (an opening without a name of its own by
+// its part's name) and GUID:
+//   frame 12 {GUID}: length 5.9375 height 2.7 start 2/3 end 7/7
+//     wall "South West" {GUID}
+//     window "Tarnwick Casement Window" {GUID}
 #pragma once
 #include <iosfwd>
 

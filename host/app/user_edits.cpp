@@ -6,8 +6,7 @@
 #include "api/host_records.h"
 #include "host/app/host.h"
 #include "host/app/host_impl.h"
-#include "host/model/element_layout.h"
-#include "host/model/text.h"
+#include "host/model/element_exchange.h"
 #include "host/model/wall_connections.h"
 #include "host/services/element_services.h"
 
@@ -20,26 +19,6 @@ namespace el = api::rec::element;
 bool refuse(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
-}
-
-// The element's name, as its record keeps it; empty for types without one.
-std::string name_of(const Element& e) {
-    std::size_t at = 0, size = 16;
-    switch (e.type) {
-    case kWallType: at = el::WallName, size = el::WallNameSize; break;
-    case kObjectType:
-    case kLampType: at = el::ObjectName, size = el::ObjectNameSize; break;
-    case kWindowType:
-    case kDoorType: at = layout::opening::Name; break;
-    default: return std::string();
-    }
-    std::string name;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char c = e.field<char>(at + i);
-        if (c == '\0') break;
-        name += c;
-    }
-    return text::utf8_from_ansi(name);
 }
 
 }  // namespace
@@ -55,7 +34,7 @@ const Element* Host::named_element(const std::string& guid_or_name, std::string*
     const Element* found = nullptr;
     int count = 0;
     for (const Element& e : store)
-        if (!guid_or_name.empty() && name_of(e) == guid_or_name) {
+        if (!guid_or_name.empty() && element_name(e) == guid_or_name) {
             found = &e;
             ++count;
         }

@@ -15,6 +15,7 @@
 #include "host/model/element_layout.h"
 #include "host/model/library.h"
 #include "host/model/structural_defaults.h"
+#include "host/model/text.h"
 #include "platform/gsroot/GSMemory.hpp"
 
 namespace host {
@@ -171,6 +172,26 @@ constexpr std::int32_t kLabelType = 16;
 bool is_library_part_type(std::int32_t type) {
     return type == kObjectType || type == kLampType || type == kWindowType || type == kDoorType ||
            type == kLabelType;
+}
+
+std::string element_name(const Element& e) {
+    namespace el = api::rec::element;
+    std::size_t at = 0, size = 16;
+    switch (e.type) {
+    case kWallType: at = el::WallName, size = el::WallNameSize; break;
+    case kObjectType:
+    case kLampType: at = el::ObjectName, size = el::ObjectNameSize; break;
+    case kWindowType:
+    case kDoorType: at = layout::opening::Name; break;
+    default: return std::string();
+    }
+    std::string name;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = e.field<char>(at + i);
+        if (c == '\0') break;
+        name += c;
+    }
+    return text::utf8_from_ansi(name);
 }
 
 std::int32_t placed_part(const Element& e) {

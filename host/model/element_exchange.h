@@ -35,6 +35,9 @@ bool take_parameters(Element& e, const void* memo, std::uint32_t mask, std::stri
 bool is_library_part_type(std::int32_t type);
 // The library index of the part an element places; 0 for other elements.
 std::int32_t placed_part(const Element& e);
+// The element's name as its record keeps it (walls, objects, lamps, windows and doors);
+// empty for other types.
+std::string element_name(const Element& e);
 // Frees every handle of a memo and zeroes it; harmless on a zeroed memo.
 void dispose_memo(void* memo);
 // True when the element has memo data to give.

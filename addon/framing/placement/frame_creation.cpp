@@ -12,7 +12,6 @@
 #include "core/application.h"
 #include "core/host_call.h"
 #include "core/project.h"
-#include "elements/drafting/attribute_lookup.h"
 #include "elements/drafting/detail.h"
 #include "elements/element_links.h"
 #include "elements/plan.h"
@@ -108,7 +107,7 @@ void wall_frame_record::create_frame_object() {
     load_wall();
     find_frame();
     if (!frame_ && wall_) {
-        const auto* composite = dynamic_cast<const Archi_comp_wall*>(fill_field_attribute(wall_->fill_index()));
+        const Archi_comp_wall* composite = composite_of_wall(*wall_);
         if (!composite || !composite_is_framed(*composite)) return;
         composite_name_ = composite->name();
         composite_guid_ = guid_to_string(composite->guid());
@@ -190,16 +189,5 @@ bool wall_frame_record::mark_out_of_date() {
 std::unique_ptr<Archi_detail> wall_frame_record::frame_marker() {
     find_frame();
     if (!frame_ || !frame_->is_placed()) return nullptr;
-    std::vector<API_Guid> links;
-    if (!linked_elements(frame_->guid(), links)) return nullptr;
-    Archi_plan& plan = application().project(0).plan();
-    for (const API_Guid& guid : links) {
-        element_holder element;
-        plan.owned_element_by_guid(element, guid, element_type::detail);
-        if (auto* detail = dynamic_cast<Archi_detail*>(element.get())) {
-            element.release();
-            return std::unique_ptr<Archi_detail>(detail);
-        }
-    }
-    return nullptr;
+    return first_linked<Archi_detail>(frame_->guid(), element_type::detail);
 }

@@ -5,17 +5,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/application.h"
 #include "core/localised_strings.h"
 #include "core/notify.h"
-#include "core/project.h"
 #include "core/undo_progress.h"
 #include "elements/drafting/detail.h"
 #include "elements/element_links.h"
-#include "elements/plan.h"
 #include "elements/wall.h"
 #include "framing/part_names.h"
 #include "framing/placement/place_frames.h"
+#include "framing/placement/task_strings.h"
 #include "geometry/line.h"
 #include "geometry/rounding.h"
 #include "library/object.h"
@@ -24,7 +22,6 @@ using namespace Archi_frame;
 
 namespace {
 
-constexpr std::uint16_t message_list = 32420;
 constexpr std::int16_t need_two_frames_text = 7;
 constexpr std::int16_t frame_without_wall_text = 8;
 constexpr std::int16_t walls_do_not_meet_text = 9;
@@ -33,22 +30,6 @@ constexpr std::int16_t flip_frame_title = 71;
 
 // Below this a frame's "wall_radius" counts as a straight wall.
 constexpr double straight_radius = 1e-6;
-
-// The first element linked to `element` that the plan gives as a T of that host type.
-template <typename T>
-std::unique_ptr<T> first_linked(const Archi_element& element, std::uint32_t type) {
-    std::vector<API_Guid> links;
-    if (!linked_elements(element.guid(), links)) return nullptr;
-    Archi_plan& plan = application().project().plan();
-    for (const API_Guid& g : links) {
-        std::unique_ptr<Archi_element> linked(plan.element_by_guid(g, type));
-        if (auto* wanted = dynamic_cast<T*>(linked.get())) {
-            linked.release();
-            return std::unique_ptr<T>(wanted);
-        }
-    }
-    return nullptr;
-}
 
 // The record of the wall in the command's set (the one there when there is one), selected.
 wall_frame_record* selected_record(frame_record_map& records, std::unique_ptr<Archi_wall> wall) {
@@ -74,11 +55,11 @@ double polar_angle(const Archi_point& direction) {
 }  // namespace
 
 std::unique_ptr<Archi_wall> place_frames::wall_of_frame(const Archi_element& element) {
-    return first_linked<Archi_wall>(element, element_type::wall);
+    return first_linked<Archi_wall>(element.guid(), element_type::wall);
 }
 
 std::unique_ptr<Archi_detail> place_frames::marker_of_frame(const Archi_element& element) {
-    return first_linked<Archi_detail>(element, element_type::detail);
+    return first_linked<Archi_detail>(element.guid(), element_type::detail);
 }
 
 void place_frames::edit_frame_corner(bool mitre) {
@@ -90,17 +71,17 @@ void place_frames::edit_frame_corner(bool mitre) {
     std::vector<std::unique_ptr<Archi_object>> frames;
     selected_frame_objects(frames);
     if (frames.size() != 2) {
-        warning.show(load_resource_string(message_list, need_two_frames_text));
+        warning.show(load_resource_string(task_strings, need_two_frames_text));
         return;
     }
     std::unique_ptr<Archi_wall> wall_a = wall_of_frame(*frames[0]);
     std::unique_ptr<Archi_wall> wall_b = wall_of_frame(*frames[1]);
     if (!wall_a || !wall_b) {
-        warning.show(load_resource_string(message_list, frame_without_wall_text));
+        warning.show(load_resource_string(task_strings, frame_without_wall_text));
         return;
     }
 
-    undo_step_guard step(load_resource_string(message_list, edit_corner_title));
+    undo_step_guard step(load_resource_string(task_strings, edit_corner_title));
     records_.clear();
     wall_frame_record* b = selected_record(records_, std::move(wall_b));
     wall_frame_record* a = selected_record(records_, std::move(wall_a));
@@ -116,7 +97,7 @@ void place_frames::edit_frame_corner(bool mitre) {
             found = true;
         }
     }
-    if (!found) warning.show(load_resource_string(message_list, walls_do_not_meet_text));
+    if (!found) warning.show(load_resource_string(task_strings, walls_do_not_meet_text));
 
     // Every record: the two frames and the other walls met at that end of A.
     records_.rewind();
@@ -126,7 +107,7 @@ void place_frames::edit_frame_corner(bool mitre) {
 void place_frames::flip_frame_orientation() {
     std::vector<std::unique_ptr<Archi_object>> frames;
     selected_frame_objects(frames);
-    undo_step_guard step(load_resource_string(message_list, flip_frame_title));
+    undo_step_guard step(load_resource_string(task_strings, flip_frame_title));
     for (const std::unique_ptr<Archi_object>& frame : frames) {
         const bool flipped = !frame->get_boolean(part_names::frame::flip);
         const double radius = frame->get_length(part_names::frame::wall_radius);

@@ -20,6 +20,7 @@
 #include "elements/wall.h"
 #include "framing/part_names.h"
 #include "framing/placement/task_dialogs.h"
+#include "framing/placement/task_strings.h"
 #include "library/library.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
@@ -28,8 +29,6 @@
 using namespace Archi_frame;
 
 namespace {
-
-constexpr std::uint16_t task_strings = 32420;
 
 namespace text {
 constexpr std::int16_t place_title = 1;

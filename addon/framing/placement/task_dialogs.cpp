@@ -12,6 +12,7 @@
 #include "core/project.h"
 #include "core/resources.h"
 #include "elements/element.h"
+#include "framing/placement/task_strings.h"
 
 using namespace Archi_frame;
 
@@ -20,7 +21,6 @@ namespace {
 constexpr std::uint16_t existing_frames_resource = 32416;
 constexpr std::uint16_t elevate_frames_resource = 32421;
 constexpr std::uint16_t progress_resource = 32402;
-constexpr std::uint16_t task_strings = 32420;
 
 std::uint16_t with_base(std::uint16_t id) { return static_cast<std::uint16_t>(resource_base() + id); }
 

@@ -22,7 +22,8 @@ using namespace Archi_frame;
 namespace {
 
 // Reference-line location codes of a wall drawn from its other face: its composite's skins
-// run the other way.
+// run the other way. Not the frame's flip value (wall_frame_record::flip_value): a code
+// past 3 flips the frame but not the composite.
 bool flipped_reference_line(std::int32_t location) { return location == 1 || location == 2; }
 
 std::string string_parameter(Archi_object& object, const char* name) {
@@ -112,15 +113,17 @@ void wall_frame_record::load_wall() {
     load_composite(*wall_);
 }
 
+const Archi_comp_wall* composite_of_wall(const Archi_wall& wall) {
+    const std::int16_t structure = wall.fill_index();
+    if (structure >= 0) return nullptr;
+    return dynamic_cast<const Archi_comp_wall*>(application().project().spec_cache().get_attribute(
+        static_cast<std::uint16_t>(-structure), attribute_type::composite));
+}
+
 void wall_frame_record::load_composite(Archi_wall& wall) {
-    const std::int16_t structure = wall.record().fill_index();
-    if (structure < 0) {
-        Archi_attribute* attribute = application().project().spec_cache().get_attribute(
-            static_cast<std::uint16_t>(-structure), attribute_type::composite);
-        if (auto* composite = dynamic_cast<Archi_comp_wall*>(attribute)) {
-            assign_ansi_string(composite_name_, composite->name());
-            composite_guid_ = guid_to_string(composite->guid());
-        }
+    if (const Archi_comp_wall* composite = composite_of_wall(wall)) {
+        assign_ansi_string(composite_name_, composite->name());
+        composite_guid_ = guid_to_string(composite->guid());
     }
     composite_flipped_ = flipped_reference_line(wall.reference_line_location());
 }
@@ -141,15 +144,11 @@ bool wall_frame_record::is_frame(const Archi_object& object) {
 }
 
 std::unique_ptr<Archi_object> wall_frame_record::frame_of_wall(const API_Guid& wall_guid) {
-    std::vector<API_Guid> linked;
-    if (!linked_elements(wall_guid, linked)) return nullptr;
-    Archi_plan& plan = application().project().plan();
-    for (const API_Guid& guid : linked) {
-        element_holder element(plan.element_by_guid(guid, element_type::object));
-        const Archi_object* object = Archi_object::as_object(element.get());
-        if (object && is_frame(*object)) return std::unique_ptr<Archi_object>(Archi_object::as_object(element.release()));
-    }
-    return nullptr;
+    element_holder found = first_linked_element(wall_guid, element_type::object, [](const Archi_element& element) {
+        const Archi_object* object = Archi_object::as_object(&element);
+        return object && is_frame(*object);
+    });
+    return std::unique_ptr<Archi_object>(Archi_object::as_object(found.release()));
 }
 
 // ---- accessors ----

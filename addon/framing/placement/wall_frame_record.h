@@ -165,6 +165,10 @@ private:
 // or the move.
 bool write_frame_from_wall(wall_frame_record& record);
 
+// The composite that the wall's structure names (a negative stored structure index); null
+// for a wall of a fill, or when the project has no such composite.
+const Archi_frame::Archi_comp_wall* composite_of_wall(const Archi_frame::Archi_wall& wall);
+
 // Whether the frame part frames this composite: its script leaves "doNotFrame" at 0.
 bool composite_is_framed(const Archi_frame::Archi_comp_wall& composite);
 

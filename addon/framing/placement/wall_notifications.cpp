@@ -240,11 +240,6 @@ void place_frames::delete_detail_database(std::uint32_t index) {
 
 bool place_frames::wall_is_framed(const Archi_element& element) {
     const Archi_wall* wall = as_wall(&element);
-    if (!wall) return false;
-    const std::int16_t stored = wall->fill_index();
-    if (stored >= 0) return false;
-    Archi_attribute* attribute = application().project().spec_cache().get_attribute(
-        static_cast<std::uint16_t>(-stored), attribute_type::composite);
-    const auto* composite = dynamic_cast<const Archi_comp_wall*>(attribute);
+    const Archi_comp_wall* composite = wall ? composite_of_wall(*wall) : nullptr;
     return composite && composite_is_framed(*composite);
 }
