@@ -42,12 +42,15 @@ inline const char* wall_h = "{6C1D2E3F-0000-4B00-8000-0000000000A5}";
 inline const char* wall_i = "{6C1D2E3F-0000-4B00-8000-0000000000A6}";
 constexpr std::int16_t unframed_composite = 2;
 
-inline std::string framed_plan() {
-    auto wall = [](const char* guid, double x0, double y0, double x1, double y1) {
-        return std::string(R"({"guid": ")") + guid + R"(", "start": [)" + std::to_string(x0) + ", " +
-               std::to_string(y0) + "], \"end\": [" + std::to_string(x1) + ", " + std::to_string(y1) +
-               R"(], "thickness": 0.12, "height": 2.4, "layer": 2, "fill": -1, "materials": [1, 1, 1]})";
-    };
+// A wall of the framed composite, as the project file holds it.
+inline std::string framed_wall(const char* guid, double x0, double y0, double x1, double y1) {
+    return std::string(R"({"guid": ")") + guid + R"(", "start": [)" + std::to_string(x0) + ", " +
+           std::to_string(y0) + "], \"end\": [" + std::to_string(x1) + ", " + std::to_string(y1) +
+           R"(], "thickness": 0.12, "height": 2.4, "layer": 2, "fill": -1, "materials": [1, 1, 1]})";
+}
+
+// A project with the frame part's library and these walls (project-file texts, comma-separated).
+inline std::string framed_project(const std::string& walls) {
     return std::string(R"({
   "stavework_project": 1,
   "stories": [{"index": 0, "level": 0.0, "name": "Ground Floor"}],
@@ -63,9 +66,14 @@ inline std::string framed_plan() {
   "database": {"type": 1, "index": 0},
   "window": {"type": 1, "index": 0},
   "walls": [
-    )") + wall(wall_a, 0, 0, 4, 0) + ",\n    " + wall(wall_b, 4, 0, 4, 3) + ",\n    " + wall(wall_c, 2, 3, 2, 0) +
-           ",\n    " + wall(wall_g, 10, 10, 14, 10) + ",\n    " + wall(wall_h, 20, 0, 24, 0) + ",\n    " +
-           wall(wall_i, 25, 1, 25, 4) + "\n  ]\n}";
+    )") + walls + "\n  ]\n}";
+}
+
+inline std::string framed_plan() {
+    const auto& wall = framed_wall;
+    return framed_project(wall(wall_a, 0, 0, 4, 0) + ",\n    " + wall(wall_b, 4, 0, 4, 3) + ",\n    " +
+                          wall(wall_c, 2, 3, 2, 0) + ",\n    " + wall(wall_g, 10, 10, 14, 10) + ",\n    " +
+                          wall(wall_h, 20, 0, 24, 0) + ",\n    " + wall(wall_i, 25, 1, 25, 4));
 }
 
 inline API_Guid guid_of(const char* text) {
@@ -83,7 +91,7 @@ protected:
         core_test::Host_test::SetUp();
         start();
         const std::filesystem::path file = folder_.path() / "project.json";
-        std::ofstream(file) << framed_plan();
+        std::ofstream(file) << project_text();
         std::string error;
         ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
     }
@@ -91,6 +99,9 @@ protected:
         if (application().has_project()) application().close_project();
         core_test::Host_test::TearDown();
     }
+
+    // The project the host opens; a test of another plan gives its own.
+    virtual std::string project_text() const { return framed_plan(); }
 
     Archi_plan& plan() { return application().project().plan(); }
     ::host::Model& model() { return host().model(); }

@@ -155,5 +155,64 @@ TEST_F(Wall_notifications, ADeletedObjectThatIsNoFrameKeepsItsLinkedDetail) {
     EXPECT_TRUE(drawing_exists(*detail));
 }
 
+// A and B meet in a corner at (4, 0), where C's end meets them too at 45 degrees: three
+// walls at one point.
+class Three_walls_at_a_point : public Wall_notifications {
+protected:
+    std::string project_text() const override {
+        return framed_project(framed_wall(wall_a, 0, 0, 4, 0) + ",\n    " + framed_wall(wall_b, 4, 0, 4, 3) +
+                              ",\n    " + framed_wall(wall_c, 7, -3, 4, 0));
+    }
+    void SetUp() override {
+        Framing_host::SetUp();
+        place_frames({wall_a, wall_b, wall_c});
+    }
+    // Everything a frame's junctions name, with the kinds of its two ends.
+    std::string junctions(const char* w) {
+        std::string out = std::to_string(end_kinds(w, true).first) + "," + std::to_string(end_kinds(w, true).second) +
+                          " " + end_partner(w, true) + " | " + std::to_string(end_kinds(w, false).first) + "," +
+                          std::to_string(end_kinds(w, false).second) + " " + end_partner(w, false) + " | middle:";
+        for (const std::string& m : middle_partners(w)) out += " " + m;
+        return out;
+    }
+};
+
+// Which wall is deleted; the two others survive.
+struct Deleted_wall {
+    const char* name;
+    const char* deleted;
+    friend void PrintTo(const Deleted_wall& d, std::ostream* out) { *out << d.name; }
+};
+
+class Deleting_one_of_three : public Three_walls_at_a_point, public ::testing::WithParamInterface<Deleted_wall> {
+protected:
+    // The end of each wall that lies at (4, 0).
+    static bool end_at_point(const char* w) { return w == wall_b; }
+};
+
+TEST_P(Deleting_one_of_three, TheSurvivorsJoinEachOtherAndNothingNamesTheDeletedWall) {
+    const char* deleted = GetParam().deleted;
+    std::vector<const char*> survivors;
+    for (const char* w : {wall_a, wall_b, wall_c})
+        if (w != deleted) survivors.push_back(w);
+    std::string error;
+    ASSERT_TRUE(host().delete_element(guid_of(deleted), &error)) << error;
+
+    for (std::size_t k = 0; k < survivors.size(); ++k) {
+        const char* self = survivors[k];
+        const char* other = survivors[1 - k];
+        SCOPED_TRACE(std::string(self) + ": " + junctions(self));
+        for (const bool at_start : {true, false}) EXPECT_NE(end_kinds(self, at_start).first, 0);
+        EXPECT_EQ(end_partner(self, end_at_point(self)), text_of(other));
+        const std::vector<std::string> middles = middle_partners(self);
+        EXPECT_TRUE(middles.empty()) << "the survivors meet end to end, along no side";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWall, Deleting_one_of_three,
+                         ::testing::Values(Deleted_wall{"CornerFirst", wall_a}, Deleted_wall{"CornerSecond", wall_b},
+                                           Deleted_wall{"ThirdWall", wall_c}),
+                         [](const ::testing::TestParamInfo<Deleted_wall>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace editing_test

@@ -3,6 +3,8 @@
 // writes the plan picture.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "scenarios/host_run.h"
@@ -59,6 +61,55 @@ TEST(Sample_house_cli, FramesEveryFramedWallAndPrintsItsJunctionsAndOpeningsAndT
          at = picture.find("<g class=\"frame\"", at + 1))
         ++frames;
     EXPECT_EQ(frames, 8u);
+}
+
+// The saved frame object placed at that point, and whether it is marked out of date.
+const nlohmann::json* frame_at(const nlohmann::json& project, double x, double y) {
+    for (const nlohmann::json& o : project["objects"])
+        if (o["part"] == "Tarnwick Wall Frame" && o["position"] == nlohmann::json::array({x, y})) return &o;
+    return nullptr;
+}
+bool out_of_date(const nlohmann::json& frame) {
+    for (const nlohmann::json& p : frame["parameters"])
+        if (p["name"] == "frameOutOfDate") return p["default"].get<bool>();
+    ADD_FAILURE() << "no frameOutOfDate";
+    return false;
+}
+
+TEST(Sample_house_cli, AStretchedWallMarksItsFrameOutOfDateAndUpdateFramesRewritesIt) {
+    test_support::Temp_folder folder("stavework-edit-walls");
+    const std::string house = quoted(std::string(STAVEWORK_SOURCE_DIR) + "/examples/sample-house.json");
+    const std::string example = std::string(STAVEWORK_SOURCE_DIR) + "/examples/edit-walls.json";
+    // The example up to the stretch: the bedroom wall, framed from (8, 4), is 1 longer.
+    const nlohmann::json steps = nlohmann::json::parse(scenario::read_file(example));
+    nlohmann::json until_stretch = nlohmann::json::array();
+    for (const nlohmann::json& step : steps) {
+        until_stretch.push_back(step);
+        if (step.contains("stretch")) break;
+    }
+    const std::string edits = (folder.path() / "edits.json").string();
+    std::ofstream(edits) << until_stretch.dump();
+    const std::string stretched = (folder.path() / "stretched.json").string();
+    scenario::HostRun r = scenario::run_host("run " + house + " --scenario " + quoted(edits) + " --save " + quoted(stretched));
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json project = nlohmann::json::parse(scenario::read_file(stretched));
+    const nlohmann::json* frame = frame_at(project, 8, 4);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(out_of_date(*frame));
+    EXPECT_EQ((*frame)["x_ratio"], 4.0) << "the frame waits for \"Update Frames\"";
+    int marked = 0;
+    for (const nlohmann::json& o : project["objects"])
+        if (o["part"] == "Tarnwick Wall Frame") marked += out_of_date(o);
+    EXPECT_EQ(marked, 1) << "only the stretched wall's frame";
+
+    const std::string updated = (folder.path() / "updated.json").string();
+    r = scenario::run_host("run " + house + " --scenario " + quoted(example) + " --frames --save " + quoted(updated));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(frame_line(r.out, "5A3E6F20-7C1D-4B2A-9E0A-000000000A08").find("length 5 "), std::string::npos) << r.out;
+    project = nlohmann::json::parse(scenario::read_file(updated));
+    frame = frame_at(project, 8, 4);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(out_of_date(*frame));
 }
 
 }  // namespace

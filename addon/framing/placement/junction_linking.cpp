@@ -163,6 +163,10 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     middle.set(abutting.guid_text(), abutting.frame_object(), side, point, angle, abutting.wall_thickness(),
                junction_kind::middle, kind);
     main.add_junction(middle);
+    // Whatever made the T (the connection lists along the wall, or a further wall at an end),
+    // the two walls are linked, so that deleting either reaches the other's junction.
+    link_elements(main.wall_guid(), abutting.wall_guid());
+    link_elements(abutting.wall_guid(), main.wall_guid());
     return true;
 }
 

@@ -74,7 +74,10 @@ public:
     void resync_wall(Archi_frame::Archi_wall* wall, Archi_frame::Archi_wall* former, std::int32_t code);
     void wall_deleted(Archi_frame::Archi_wall& former);
     std::set<wall_partner> framed_neighbours(const API_Guid& wall);
-    bool unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner);
+    // An end of a record, freed from a deleted wall, to relink.
+    using freed_end = std::pair<const wall_frame_record*, bool>;
+    bool unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
+                            const std::vector<freed_end>& freed);
     void rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners);
     void delete_frame_marker(const Archi_frame::Archi_object* object);
     void delete_marker_drawing(const Archi_frame::Archi_detail* detail);

@@ -168,9 +168,19 @@ void place_frames::wall_deleted(Archi_wall& former) {
     // The list orders by the records' junctions, which the loop changes: walk a copy.
     const std::set<wall_partner> partners = framed_neighbours(former.guid());
     const std::vector<wall_partner> in_order(partners.begin(), partners.end());
+    // Every end that named the deleted wall is unset before any is relinked: a survivor's
+    // stale end would otherwise refuse the join with another survivor at the same point.
+    std::vector<freed_end> freed;
+    for (const wall_partner& partner : in_order)
+        for (const bool at_start : {true, false})
+            if (partner.record()->partner_text(at_start) == deleted_text) {
+                if (at_start) partner.record()->set_start_junction(junction_end());
+                else partner.record()->set_end_junction(junction_end());
+                freed.emplace_back(partner.record(), at_start);
+            }
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
-        if (!unlink_deleted_end(deleted_text, record)) record.remove_junction(deleted_text);
+        if (!unlink_deleted_end(deleted_text, record, freed)) record.remove_junction(deleted_text);
         write_frame_from_wall(record);
     }
     std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(former.guid());
@@ -193,19 +203,33 @@ std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {
     return partners;
 }
 
-bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner) {
+bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
+                                     const std::vector<freed_end>& freed) {
     wall_connections relations;
     if (!wall_relations(partner.wall_guid(), relations)) return false;
-    for (bool at_start : {true, false}) {
-        if (partner.partner_text(at_start) != deleted_text) continue;
-        const std::set<wall_partner> others = junction_partners_loading(relations.lists[at_start ? 0 : 1]);
-        if (at_start) partner.set_start_junction(junction_end());
-        else partner.set_end_junction(junction_end());
-        link_wall_end(partner, at_start, others);
+    bool relinked = false;
+    for (const freed_end& end : freed) {
+        if (end.first != &partner) continue;
+        const std::vector<wall_connection>& at_point = relations.lists[end.second ? 0 : 1];
+        // A wall whose end met this one's side here only did so because the deleted wall held
+        // the end: its end is joined again with the others. The set orders by the ends, so it
+        // is built again once they are reset.
+        for (const wall_partner& other : junction_partners_loading(at_point)) {
+            wall_frame_record& record = *other.record();
+            const std::string named = record.partner_text(other.connection_flag());
+            if (named != partner.guid_text() && named != deleted_text) continue;
+            if (record.junction_at_end(other.connection_flag()).second_kind() != junction_kind::middle) continue;
+            partner.remove_junction(record.guid_text());
+            if (other.connection_flag()) record.set_start_junction(junction_end());
+            else record.set_end_junction(junction_end());
+        }
+        // An end another survivor's relinking has joined by now keeps that join.
+        const std::set<wall_partner> others = junction_partners_loading(at_point);
+        link_wall_end(partner, end.second, others);
         rewrite_partners(deleted_text, others);
-        return true;
+        relinked = true;
     }
-    return false;
+    return relinked;
 }
 
 void place_frames::rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners) {
