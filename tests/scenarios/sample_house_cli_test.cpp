@@ -105,7 +105,7 @@ TEST(Sample_house_cli, AStretchedWallMarksItsFrameOutOfDateAndUpdateFramesRewrit
     const std::string updated = (folder.path() / "updated.json").string();
     r = scenario::run_host("run " + house + " --scenario " + quoted(example) + " --frames --save " + quoted(updated));
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(frame_line(r.out, "5A3E6F20-7C1D-4B2A-9E0A-000000000A08").find("length 5 "), std::string::npos) << r.out;
+    EXPECT_NE(frame_block(r.out, "5A3E6F20-7C1D-4B2A-9E0A-000000000A08").find("length 5 "), std::string::npos) << r.out;
     project = nlohmann::json::parse(scenario::read_file(updated));
     frame = frame_at(project, 8, 4);
     ASSERT_NE(frame, nullptr);
