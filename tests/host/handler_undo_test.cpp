@@ -31,6 +31,7 @@
 #include "tests/core/core_fixture.h"
 #include "tests/host/fake_addon.h"
 #include "tests/host/started_host.h"
+#include "tests/sample_house.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -38,18 +39,11 @@ namespace {
 using namespace Archi_frame;
 namespace pf = part_names::frame;
 
-// Walls of the sample house: the hall meets the south-east and north walls in T-junctions,
-// and the bedroom wall's start abuts the hall's side.
-const char* const south_east = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A02}";
-const char* const north = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A04}";
-const char* const hall = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A07}";
-const char* const bedroom = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A08}";
-
-API_Guid guid_of(const char* text) {
-    API_Guid g;
-    EXPECT_TRUE(g.ConvertFromString(text)) << text;
-    return g;
-}
+using test_support::guid_of;
+using test_support::sample_house::bedroom;
+using test_support::sample_house::hall;
+using test_support::sample_house::north;
+using test_support::sample_house::south_east;
 
 class Handler_undo : public core_test::Host_test {
 protected:

@@ -24,6 +24,7 @@
 #include "platform/dg/DG.hpp"
 #include "services/string_utils.h"
 #include "tests/core/core_fixture.h"
+#include "tests/sample_house.h"
 #include "tests/temp_folder.h"
 
 namespace editing_test {
@@ -76,11 +77,7 @@ inline std::string framed_plan() {
                           wall(wall_h, 20, 0, 24, 0) + ",\n    " + wall(wall_i, 25, 1, 25, 4));
 }
 
-inline API_Guid guid_of(const char* text) {
-    API_Guid g;
-    EXPECT_TRUE(g.ConvertFromString(text)) << text;
-    return g;
-}
+using test_support::guid_of;
 
 // The text form the frames keep of a wall's GUID.
 inline std::string text_of(const char* guid) { return guid_to_string(guid_of(guid)); }

@@ -30,6 +30,7 @@
 #include "platform/dg/DG.hpp"
 #include "services/string_utils.h"
 #include "tests/core/core_fixture.h"
+#include "tests/sample_house.h"
 #include "tests/temp_folder.h"
 
 namespace placement_e2e {
@@ -38,25 +39,9 @@ namespace {
 using namespace Archi_frame;
 namespace pf = part_names::frame;
 
-// The sample house's walls by name.
-const char* const south_west = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A01}";
-const char* const south_east = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A02}";
-const char* const east = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A03}";
-const char* const north = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A04}";
-const char* const bay = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A05}";
-const char* const west = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A06}";
-const char* const hall = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A07}";
-const char* const bedroom = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A08}";
-const char* const garden = "{5A3E6F20-7C1D-4B2A-9E0A-000000000A09}";  // block wall, not framed
-const std::vector<const char*> framed_walls = {south_west, south_east, east, north, bay, west, hall, bedroom};
-const std::vector<const char*> all_walls = {south_west, south_east, east,    north, bay,
-                                            west,       hall,       bedroom, garden};
+using namespace test_support::sample_house;
+using test_support::guid_of;
 
-API_Guid guid_of(const char* text) {
-    API_Guid g;
-    EXPECT_TRUE(g.ConvertFromString(text)) << text;
-    return g;
-}
 std::string text_of(const char* wall) { return guid_to_string(guid_of(wall)); }
 
 using kinds = std::pair<std::int32_t, std::int32_t>;

@@ -18,6 +18,7 @@
 #include "library/object.h"
 #include "services/string_utils.h"
 #include "tests/library/library_fixture.h"
+#include "tests/sample_house.h"
 
 namespace placement_test {
 
@@ -98,11 +99,7 @@ inline std::string placement_project() {
 })j";
 }
 
-inline API_Guid guid_of(const char* text) {
-    API_Guid g;
-    EXPECT_TRUE(g.ConvertFromString(text)) << text;
-    return g;
-}
+using test_support::guid_of;
 
 class Placement_host : public library_test::Library_host {
 protected:
