@@ -635,6 +635,9 @@ struct StraightRecord {
 struct PlainOperand {
     const PlainPolygon2D& poly;
     const std::vector<unsigned char>& reversed;
+    // Every vertex on the grid, in the order of the coordinates, when the check snapped them
+    // (else empty).
+    const std::vector<Grid::GPoint>& grid;
 };
 
 // A straight contour of m vertices turns against the wanted sense: decided by the sum, about
@@ -740,7 +743,7 @@ private:
             mask_ = slots_.size() - 1;
             used_ = 0;
         }
-        void Put(Grid::GPoint g, double x, double y) {
+        [[gnu::always_inline]] void Put(Grid::GPoint g, double x, double y) {
             if (2 * (used_ + 1) > slots_.size()) Grow();
             for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
                 Slot& s = slots_[i];
@@ -849,26 +852,35 @@ private:
         const UInt32* ends = ContourEnds(r.rec);
         LoadStraight(
             r.rec.nContours, r.reversed,
-            [&](Int32 k) { return std::pair<const Coord2D*, std::size_t>(coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1); },
+            [&](Int32 k) {
+                return StraightContour{coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1, nullptr};
+            },
             paths, used);
     }
     void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used) {
         std::size_t from = 0;
+        const Grid::GPoint* grid = r.grid.empty() ? nullptr : r.grid.data();
         LoadStraight(
             r.poly.nContours, r.reversed,
             [&](Int32 k) {
-                const std::pair<const Coord2D*, std::size_t> contour(r.poly.coords + from, r.poly.contourSizes[k - 1]);
+                const StraightContour contour{r.poly.coords + from, r.poly.contourSizes[k - 1], grid ? grid + from : nullptr};
                 from += r.poly.contourSizes[k - 1];
                 return contour;
             },
             paths, used);
     }
-    // contour(k), asked for k = 1 .. n in turn, answers the contour's first vertex and count.
+    // A contour's first vertex and count, and its vertices on the grid where they are known.
+    struct StraightContour {
+        const Coord2D* c;
+        std::size_t m;
+        const Grid::GPoint* g;
+    };
+    // contour(k), asked for k = 1 .. n in turn, answers the contour.
     template <typename ContourAt>
     void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
                       ClipperLib::Paths& paths, std::size_t& used) {
         for (Int32 k = 1; k <= nContours; ++k) {
-            const auto [c, m] = contour(k);
+            const auto [c, m, grid] = contour(k);
             if (m < 3) {
                 if (k == 1) return;
                 continue;
@@ -877,17 +889,23 @@ private:
                                      ? reversed[static_cast<std::size_t>(k - 1)] != 0
                                      : StraightContourReversed(c, m, k == 1);
             ClipperLib::Path& path = NextPath(paths, used);
-            path.reserve(m);
-            auto put = [&](const Coord2D& q) {
-                const Grid::GPoint g = Grid::Snap(q.x, q.y);
-                snaps_.Put(g, q.x, q.y);
-                path.emplace_back(g.x - origin_.x, g.y - origin_.y);
-            };
-            put(c[0]);
-            if (reverse)
-                for (std::size_t i = m - 1; i >= 1; --i) put(c[i]);
+            if (grid)
+                LoadContour(c, m, reverse, path, [grid](std::size_t i) { return grid[i]; });
             else
-                for (std::size_t i = 1; i < m; ++i) put(c[i]);
+                LoadContour(c, m, reverse, path, [c](std::size_t i) { return Grid::Snap(c[i].x, c[i].y); });
+        }
+    }
+    // The contour's m points into the path, first point first and the others reversed when
+    // asked; grid(i) answers vertex i on the grid.
+    template <typename GridAt>
+    void LoadContour(const Coord2D* c, std::size_t m, bool reverse, ClipperLib::Path& path, GridAt grid) {
+        path.resize(m);
+        ClipperLib::IntPoint* to = path.data();
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t i = reverse && j > 0 ? m - j : j;
+            const Grid::GPoint g = grid(i);
+            snaps_.Put(g, c[i].x, c[i].y);
+            to[j] = ClipperLib::IntPoint(g.x - origin_.x, g.y - origin_.y);
         }
     }
 
@@ -1164,6 +1182,7 @@ private:
 struct Workspace {
     ArcIndex index;
     std::vector<unsigned char> reversedA, reversedB;  // the operands' contours that turn the wrong way
+    std::vector<Grid::GPoint> gridA, gridB;           // plain operands' vertices as the check snapped them
     BPolygon a, b;
     BMulti out;
     Overlay overlay;
@@ -1549,8 +1568,11 @@ GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* rev
 constexpr std::size_t SmallPlainOperand = 16;
 
 // The same for plain arrays: counts, coordinates finite and within the library's size, and
-// the contours a region.
-GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed) {
+// the contours a region. `grid` receives every vertex on the grid, in the order of the
+// coordinates, where the check snapped them (and is emptied where it answered from memory), so
+// that the overlay snaps each point once.
+GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed, std::vector<Grid::GPoint>& grid) {
+    grid.clear();
     if (poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) {
         if (reversed) reversed->clear();
@@ -1566,15 +1588,24 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
     const Coord2D* c = poly.coords;
     // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
     // up among the records that passed.
-    if (poly.nContours == 1 && total <= SmallPlainOperand) {
-        std::array<Grid::GPoint, SmallPlainOperand> snapped{};
+    // Every coordinate snapped, and all of them within the library's size (a coordinate that is
+    // not finite fails the comparisons too).
+    auto snapAll = [&] {
+        grid.resize(total);
         bool sound = true;
         for (std::size_t i = 0; i < total; ++i) {
             sound &= std::fabs(c[i].x) <= Grid::MaxCoordinate && std::fabs(c[i].y) <= Grid::MaxCoordinate;
-            snapped[i] = Grid::Snap(c[i].x, c[i].y);
+            grid[i] = Grid::Snap(c[i].x, c[i].y);
         }
-        // (A coordinate that is not finite fails the comparisons above.)
-        if (sound && Grid::IsConvexRing(snapped.data(), total)) {
+        return sound;
+    };
+    bool snapped = false;
+    // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
+    // up among the records that passed.
+    if (poly.nContours == 1 && total <= SmallPlainOperand) {
+        if (!snapAll()) return ErrParam;
+        snapped = true;
+        if (Grid::IsConvexRing(grid.data(), total)) {
             if (reversed) reversed->assign(1, total >= 3 && StraightContourReversed(c, total, true));
             return NoError;
         }
@@ -1583,21 +1614,12 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
     const PassedRecords::Key key = PassedRecords::Of(poly, total);
     const PassedRecords::Entry* entry = passed.Find(key);
     if (entry == nullptr) {
-        // Every coordinate times 0 is 0 only while it is finite.
-        double probe = 0.0;
-        bool far = false;
-        for (std::size_t i = 0; i < total; ++i) {
-            probe += c[i].x * 0.0 + c[i].y * 0.0;
-            far |= std::fabs(c[i].x) > Grid::MaxCoordinate || std::fabs(c[i].y) > Grid::MaxCoordinate;
-        }
-        if (!std::isfinite(probe) || far) return ErrParam;
+        if (!snapped && !snapAll()) return ErrParam;
         std::vector<std::vector<Grid::GPoint>>& rings = CheckRings();
         rings.resize(static_cast<std::size_t>(poly.nContours));
-        const Coord2D* at = c;
+        const Grid::GPoint* at = grid.data();
         for (Int32 k = 0; k < poly.nContours; ++k) {
-            std::vector<Grid::GPoint>& ring = rings[static_cast<std::size_t>(k)];
-            ring.clear();
-            for (UInt32 i = 0; i < poly.contourSizes[k]; ++i) ring.push_back(Grid::Snap(at[i].x, at[i].y));
+            rings[static_cast<std::size_t>(k)].assign(at, at + poly.contourSizes[k]);
             at += poly.contourSizes[k];
         }
         if (!Grid::FormsRegion(rings)) return ErrParam;
@@ -1836,8 +1858,8 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
     // The plain operands need none of the workspace's Boost shapes or arc index: not reset.
     if (!workspace) workspace = std::make_unique<Workspace>();
     Workspace& w = *workspace;
-    if (GSErrCode err = CheckPlain(a, &w.reversedA); err != NoError) return err;
-    if (GSErrCode err = CheckPlain(b, &w.reversedB); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(a, &w.reversedA, w.gridA); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(b, &w.reversedB, w.gridB); err != NoError) return err;
     double areas[3] = {0.0, 0.0, 0.0};
     // Written straight into the results; taken back if the overlay fails half way.
     const std::size_t coords = result->coords.size(), contours = result->contourSizes.size(),
@@ -1850,7 +1872,7 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
     PlainSink sink{result, tolerance};
     bool done = false;
     try {
-        done = w.overlay.Run(op, PlainOperand{a, w.reversedA}, PlainOperand{b, w.reversedB}, sink,
+        done = w.overlay.Run(op, PlainOperand{a, w.reversedA, w.gridA}, PlainOperand{b, w.reversedB, w.gridB}, sink,
                              position ? areas : nullptr);
     } catch (...) {
         takeBack();
