@@ -693,8 +693,13 @@ public:
         pb_.resize(used);
         if (areas) areas[0] = areas[1] = areas[2] = 0.0;
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
-        Node(pb_, pa_);
-        Node(pa_, pb_);
+        // Operands whose boxes, grown by the reach of noding, do not meet leave each other as
+        // they are. (Noding b leaves a as it was, so a's box holds for the second pass.)
+        const PathBox boxA = BoxOf(pa_), boxB = BoxOf(pb_);
+        if (boxA.Meets(boxB, static_cast<ClipperLib::cInt>(NodeSteps))) {
+            Node(pb_, boxB, pa_);
+            Node(pa_, boxA, pb_);
+        }
         clipper_.Clear();
         clipper_.PreserveCollinear(true);  // input vertices (and arc flattening points) stay
         try {
@@ -837,12 +842,11 @@ private:
     void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used) {
         for (const BPolygon& p : m) Load(p, paths, used);
     }
-    // The next path of the operand, reusing the storage of the one that held that place.
+    // The next path of the operand, reusing the storage of the one that held that place (and
+    // holding its points, to be written over).
     static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
         if (used == paths.size()) paths.emplace_back();
-        ClipperLib::Path& path = paths[used++];
-        path.clear();
-        return path;
+        return paths[used++];
     }
     // Each contour straight from the record's coordinates, in the order and turning sense
     // ToBoost gives it: the outline counter-clockwise, holes clockwise (decided by the same
@@ -895,8 +899,8 @@ private:
                 LoadContour(c, m, reverse, path, [c](std::size_t i) { return Grid::Snap(c[i].x, c[i].y); });
         }
     }
-    // The contour's m points into the path, first point first and the others reversed when
-    // asked; grid(i) answers vertex i on the grid.
+    // The contour's m points into the path (in place of what it held), first point first and the
+    // others reversed when asked; grid(i) answers vertex i on the grid.
     template <typename GridAt>
     void LoadContour(const Coord2D* c, std::size_t m, bool reverse, ClipperLib::Path& path, GridAt grid) {
         path.resize(m);
@@ -915,38 +919,52 @@ private:
     // vertices of `into` this close to a vertex of `from` move onto it.
     static constexpr double NodeSteps = 4.0;
 
-    void Node(ClipperLib::Paths& into, const ClipperLib::Paths& from) {
+    // The box of the points of a set of paths, taken from the first point of the first path (the
+    // origin when that path is empty); none for no paths.
+    struct PathBox {
+        ClipperLib::cInt x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // none yet: x1 < x0
+        bool Meets(const PathBox& o, ClipperLib::cInt reach) const {
+            return x0 <= x1 && o.x0 <= o.x1 && x0 - reach <= o.x1 && o.x0 <= x1 + reach && y0 - reach <= o.y1 &&
+                   o.y0 <= y1 + reach;
+        }
+    };
+    static PathBox BoxOf(const ClipperLib::Paths& paths) {
+        if (paths.empty()) return PathBox();
+        const ClipperLib::IntPoint start = paths[0].empty() ? ClipperLib::IntPoint(0, 0) : paths[0][0];
+        ClipperLib::cInt x0 = start.X, x1 = x0, y0 = start.Y, y1 = y0;
+        for (const ClipperLib::Path& path : paths)
+            for (const ClipperLib::IntPoint& q : path) {
+                x0 = std::min(x0, q.X);
+                x1 = std::max(x1, q.X);
+                y0 = std::min(y0, q.Y);
+                y1 = std::max(y1, q.Y);
+            }
+        return {x0, y0, x1, y1};
+    }
+
+    // `box` is the box of `into`.
+    void Node(ClipperLib::Paths& into, const PathBox& box, const ClipperLib::Paths& from) {
         using ClipperLib::IntPoint;
         const double tol = NodeSteps;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
         if (into.empty()) return;
         // Only the points of `from` near the box of `into` can meet it; they are put in buckets
         // by x, about one point a bucket.
-        ClipperLib::cInt x0 = into[0].empty() ? 0 : into[0][0].X, x1 = x0;
-        ClipperLib::cInt y0 = into[0].empty() ? 0 : into[0][0].Y, y1 = y0;
-        for (const ClipperLib::Path& path : into)
-            for (const IntPoint& q : path) {
-                x0 = std::min(x0, q.X);
-                x1 = std::max(x1, q.X);
-                y0 = std::min(y0, q.Y);
-                y1 = std::max(y1, q.Y);
-            }
+        const ClipperLib::cInt x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
         points_.clear();
+        ClipperLib::cInt lo = x1, hi = x0;
         for (const ClipperLib::Path& path : from)
             for (const IntPoint& q : path)
-                if (q.X >= x0 - reach && q.X <= x1 + reach && q.Y >= y0 - reach && q.Y <= y1 + reach) points_.push_back(q);
+                if (q.X >= x0 && q.X <= x1 && q.Y >= y0 && q.Y <= y1) {
+                    points_.push_back(q);
+                    lo = std::min(lo, q.X);
+                    hi = std::max(hi, q.X);
+                }
         if (points_.empty()) return;
-        ClipperLib::cInt lo = points_[0].X, hi = lo;
-        for (const IntPoint& q : points_) {
-            lo = std::min(lo, q.X);
-            hi = std::max(hi, q.X);
-        }
         const std::size_t buckets = points_.size();
-        const ClipperLib::cInt width = (hi - lo) / static_cast<ClipperLib::cInt>(buckets) + 1;
-        auto bucket = [&](ClipperLib::cInt x) {
-            return static_cast<std::size_t>(std::clamp<ClipperLib::cInt>((x - lo) / width, 0,
-                                                                         static_cast<ClipperLib::cInt>(buckets) - 1));
-        };
+        const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
+        // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
+        auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::size_t>(static_cast<std::uint64_t>(x - lo) / width); };
         bucketStart_.assign(buckets + 1, 0);
         bucketOf_.resize(points_.size());
         for (std::size_t k = 0; k < points_.size(); ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
@@ -954,10 +972,11 @@ private:
         bucketed_.resize(points_.size());
         fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
         for (std::size_t k = 0; k < points_.size(); ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
-        // The points of `from` whose x lies in [from, to].
+        // The points of `from` whose x lies in [a, b] (the buckets beyond lo and hi are those of
+        // lo and hi, or empty).
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
             if (b < lo || a > hi) return;
-            for (std::size_t k = bucketStart_[bucket(a)], end = bucketStart_[bucket(b) + 1]; k < end; ++k)
+            for (std::size_t k = bucketStart_[bucket(std::max(a, lo))], end = bucketStart_[bucket(std::min(b, hi)) + 1]; k < end; ++k)
                 if (bucketed_[k].X >= a && bucketed_[k].X <= b) visit(bucketed_[k]);
         };
         for (ClipperLib::Path& path : into) {
@@ -1011,6 +1030,7 @@ private:
         if (p.outer().empty()) return;
         auto ring = [&](const BRing& r) {
             ClipperLib::Path& path = NextPath(paths, used);
+            path.clear();
             path.reserve(r.size());
             for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
                 const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
