@@ -687,10 +687,10 @@ public:
         origin_ = Grid::Snap(extent.x0 / 2 + extent.x1 / 2, extent.y0 / 2 + extent.y1 / 2);
         std::size_t used = 0;
         LoadAll(a, pa_, used);
-        pa_.resize(used);
+        if (pa_.size() != used) pa_.resize(used);
         used = 0;
         LoadAll(b, pb_, used);
-        pb_.resize(used);
+        if (pb_.size() != used) pb_.resize(used);
         if (areas) areas[0] = areas[1] = areas[2] = 0.0;
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
         // Operands whose boxes, grown by the reach of noding, do not meet leave each other as
@@ -845,7 +845,8 @@ private:
     // The next path of the operand, reusing the storage of the one that held that place (and
     // holding its points, to be written over).
     static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
-        if (used == paths.size()) paths.emplace_back();
+        if (used == paths.size()) [[unlikely]]
+            paths.emplace_back();
         return paths[used++];
     }
     // Each contour straight from the record's coordinates, in the order and turning sense
@@ -903,7 +904,7 @@ private:
     // others reversed when asked; grid(i) answers vertex i on the grid.
     template <typename GridAt>
     void LoadContour(const Coord2D* c, std::size_t m, bool reverse, ClipperLib::Path& path, GridAt grid) {
-        path.resize(m);
+        if (path.size() != m) path.resize(m);
         ClipperLib::IntPoint* to = path.data();
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t i = reverse && j > 0 ? m - j : j;
