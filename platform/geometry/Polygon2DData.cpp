@@ -1627,10 +1627,10 @@ constexpr std::size_t SmallPlainOperand = 16;
 // coordinates, where the check snapped them (and is emptied where it answered from memory), so
 // that the overlay snaps each point once.
 GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed, std::vector<Grid::GPoint>& grid) {
-    grid.clear();
     if (poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) {
         if (reversed) reversed->clear();
+        grid.clear();
         return NoError;
     }
     if (poly.coords == nullptr || poly.contourSizes == nullptr) return ErrParam;
@@ -1646,7 +1646,7 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
     // Every coordinate snapped, and all of them within the library's size (a coordinate that is
     // not finite fails the comparisons too).
     auto snapAll = [&] {
-        grid.resize(total);
+        if (grid.size() != total) grid.resize(total);
         bool sound = true;
         for (std::size_t i = 0; i < total; ++i) {
             sound &= std::fabs(c[i].x) <= Grid::MaxCoordinate && std::fabs(c[i].y) <= Grid::MaxCoordinate;
@@ -1688,6 +1688,8 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
             },
             flags);
         entry = passed.Add(key, flags);
+    } else if (!snapped) {
+        grid.clear();
     }
     TakeReversed(entry, reversed);
     return NoError;
