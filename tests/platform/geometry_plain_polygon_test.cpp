@@ -186,3 +186,22 @@ TEST(PlainPolygonBooleans, ConvexRingsAreTheOnesThatTurnOneWayAndGoRoundOnce) {
 }
 
 }  // namespace
+
+TEST(PlainPolygonBooleans, AnOperandAnsweredFromMemoryIsLoadedFromItsOwnCoordinates) {
+    // Large enough to be checked in full and remembered; the second ring takes the first one's
+    // place in between, so that the overlay would see its points if it reused them.
+    Contour ring, moved;
+    for (int i = 0; i < 24; ++i) {
+        const double a = 2 * 3.141592653589793 * i / 24;
+        ring.push_back({std::cos(a), std::sin(a)});
+        moved.push_back({0.5 + std::cos(a), std::sin(a)});
+    }
+    const Plain first({ring}), second({moved}), bar({Rect(-2, -0.25, 2, 0.25)});
+    Geometry::PlainPolygon2DResults before, between, after;
+    const Geometry::PolygonOperation op = Geometry::PolygonOperation::Union;
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, first.view(), bar.view(), &before), NoError);
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, second.view(), bar.view(), &between), NoError);
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, first.view(), bar.view(), &after), NoError);
+    EXPECT_FALSE(Same(ShapeOf(before), ShapeOf(between)));
+    EXPECT_TRUE(Same(ShapeOf(before), ShapeOf(after)));
+}
