@@ -198,14 +198,23 @@ public:
     }
     // Point i of the contour given to fits.
     bool insert(int i) {
+        const std::uint64_t print = fingerprint(i);
         for (int k = 0; k < kept_; ++k)
-            if (keys_[held_[k]][0] == keys_[i][0] && keys_[held_[k]][1] == keys_[i][1]) return false;
+            if (prints_[k] == print && keys_[held_[k]][0] == keys_[i][0] && keys_[held_[k]][1] == keys_[i][1])
+                return false;
+        prints_[kept_] = print;
         held_[kept_++] = i;
         return true;
     }
 
 private:
+    // Equal keys have equal fingerprints, and unequal ones seldom do: one comparison tells
+    // most points apart, even those that share a coordinate (as a member's corners do).
+    std::uint64_t fingerprint(int i) const {
+        return static_cast<std::uint64_t>(keys_[i][0]) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(keys_[i][1]);
+    }
     std::int64_t keys_[small_contour][2];
+    std::uint64_t prints_[small_contour];  // the fingerprints of the points kept, in order
     int held_[small_contour];
     int kept_ = 0;
 };

@@ -1071,20 +1071,24 @@ private:
         std::vector<Coord2D>& coords = out.result->coords;
         const std::size_t before = coords.size(), m = grid.size();
         for (const Grid::GPoint& g : grid) coords.push_back(ExactOf(g));
+        // The ring closed by its first point again, as ToRing closes it (the repeat is not kept).
+        if (m > 0) coords.push_back(coords[before]);
         Coord2D* c = coords.data() + before;
-        // The ring closed by its first point again, as ToRing closes it.
-        auto at = [c, m](std::size_t i) { return c[i < m ? i : 0]; };
-        const std::size_t closed = m > 0 ? m + 1 : 0;
+        auto at = [c](std::size_t i) { return c[i]; };
+        const std::size_t closed = coords.size() - before;
         auto same = [](const Coord2D& p, const Coord2D& q) { return p.x == q.x && p.y == q.y; };
         const bool wide = WideEnoughAt(closed, at, out.tolerance, [&] {
             BRing ring;
             for (std::size_t i = 0; i < closed; ++i) ring.emplace_back(at(i).x, at(i).y);
             return bg::perimeter(ring);
         });
-        std::size_t n = m, kept = 0;  // the closing repeat, and points equal to it before it, dropped
+        std::size_t n = m;  // the closing repeat, and points equal to it before it, dropped
         while (n > 1 && same(c[n - 1], c[0])) --n;
-        for (std::size_t i = 0; i < n; ++i)
-            if (i == 0 || !same(c[i], c[kept - 1])) c[kept++] = c[i];
+        // Then each point equal to the one before it (a ring that forms a region has none).
+        std::size_t kept = n > 0 ? 1 : 0;
+        while (kept < n && !same(c[kept], c[kept - 1])) ++kept;
+        for (std::size_t i = kept; i < n; ++i)
+            if (!same(c[i], c[kept - 1])) c[kept++] = c[i];
         if (!wide || kept < 3) {
             coords.resize(before);
             return false;
@@ -1107,10 +1111,11 @@ private:
         // that turns counter-clockwise is an outline, so it is the polygon the steps below
         // would make of it. Any other is left to them.
         if (node.Childs.empty() && node.Contour.size() <= Grid::SmallRingPoints) {
-            single_.resize(1);
+            if (single_.empty()) single_.resize(1);
             GRing& ring = single_[0];
-            ring.clear();
-            for (const ClipperLib::IntPoint& q : node.Contour) ring.push_back({q.X + origin_.x, q.Y + origin_.y});
+            ring.resize(node.Contour.size());
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                ring[i] = {node.Contour[i].X + origin_.x, node.Contour[i].Y + origin_.y};
             if (Grid::SmallRingSense(ring.data(), ring.size()) == 1) {
                 Put(single_, out);
                 if (area) *area += static_cast<double>(Grid::TwiceArea(ring)) / 2.0 / unit2;
