@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace Geometry::Grid {
@@ -82,17 +83,6 @@ struct Box {
     std::int64_t x0, y0, x1, y1;
     bool Meets(const Box& o) const { return !(o.x0 > x1 || o.x1 < x0 || o.y0 > y1 || o.y1 < y0); }
 };
-
-Box BoxOf(const std::vector<GPoint>& ring) {
-    Box b{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
-    for (const GPoint& p : ring) {
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
 
 struct Edge {
     std::int64_t x0, x1, y0, y1;  // the box
@@ -219,6 +209,45 @@ struct RunView {
         return lo;
     }
 };
+
+// One pass over a ring of m >= 3 points p[0..m] (p[m] repeating p[0]), k among the rings:
+// false when it turns straight back at a point (a spike) or encloses no area; else its edges
+// cut into runs along which x never turns back, added to `chains`. With `Narrow`, every
+// coordinate lies within 2^30 of `centre`, so that every product of two differences fits in
+// 64 bits. The area is summed about `centre`: the sum is the same about any point.
+template <bool Narrow>
+bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, GPoint centre, std::vector<Chain>& chains) {
+    using Num = std::conditional_t<Narrow, std::int64_t, Wide>;
+    Wide twice = 0;
+    Chain run{p[0].x, p[0].x, p[0].y, p[0].y, k, 0, 0, 0};
+    auto close = [&](std::uint32_t end) {  // the run's x range from its ends, as x never turns back along it
+        run.x0 = std::min(p[run.first].x, p[end].x);
+        run.x1 = std::max(p[run.first].x, p[end].x);
+        if (run.dir == 0) run.dir = 1;  // a run straight up or down
+        chains.push_back(run);
+    };
+    for (std::uint32_t i = 0; i < m; ++i) {
+        const GPoint &a = p[i == 0 ? m - 1 : i - 1], &b = p[i], &c = p[i + 1];
+        twice += static_cast<Num>(b.x - centre.x) * static_cast<Num>(c.y - centre.y) -
+                 static_cast<Num>(c.x - centre.x) * static_cast<Num>(b.y - centre.y);
+        // A spike: the ring runs out along an edge and straight back.
+        const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        if (static_cast<Num>(ux) * vy == static_cast<Num>(uy) * vx && static_cast<Num>(ux) * vx + static_cast<Num>(uy) * vy < 0)
+            return false;
+        const int dir = (c.x > b.x) - (c.x < b.x);
+        if (dir != 0 && run.dir != 0 && dir != run.dir) {
+            close(i);
+            run = {0, 0, b.y, b.y, k, i, 0, dir};
+        } else if (run.dir == 0) {
+            run.dir = dir;
+        }
+        ++run.count;
+        run.y0 = std::min(run.y0, c.y);
+        run.y1 = std::max(run.y1, c.y);
+    }
+    close(m);
+    return twice != 0;
+}
 
 [[gnu::noinline]] Scratch& ScratchOfThread() {
     thread_local Scratch scratch;
@@ -412,9 +441,11 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     std::vector<GPoint>& points = w.points;
     std::vector<std::size_t>& ringStart = w.ringStart;
     std::vector<Chain>& chains = w.chains;
+    std::vector<Box>& boxes = w.boxes;
     points.clear();
     ringStart.clear();
     chains.clear();
+    boxes.clear();
     // Each ring in one pass once its repeats are dropped: its points copied (closed by the
     // first again, so that edge i runs from point i to point i + 1), its area summed, its
     // spikes looked for and its edges cut into runs along which x never turns back.
@@ -428,36 +459,25 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         points.insert(points.end(), r.begin(), r.end());
         points.push_back(r[0]);
         const GPoint* p = points.data() + ringStart.back();
-        Wide twice = 0;  // as TwiceArea takes it, about the first point
-        Chain run{p[0].x, p[0].x, p[0].y, p[0].y, k, 0, 0, 0};
-        for (std::uint32_t i = 0; i < m; ++i) {
-            const GPoint &a = p[i == 0 ? m - 1 : i - 1], &b = p[i], &c = p[i + 1];
-            twice += Orient(p[0], b, c);
-            const Wide turn = Orient(a, b, c);  // a spike: the ring runs out along an edge and back
-            if (turn == 0 && static_cast<Wide>(b.x - a.x) * (c.x - b.x) + static_cast<Wide>(b.y - a.y) * (c.y - b.y) < 0)
-                return false;
-            const int dir = (c.x > b.x) - (c.x < b.x);
-            if (dir != 0 && run.dir != 0 && dir != run.dir) {
-                chains.push_back(run);
-                run = {b.x, b.x, b.y, b.y, k, i, 0, dir};
-            } else if (run.dir == 0) {
-                run.dir = dir;
-            }
-            ++run.count;
-            run.x0 = std::min(run.x0, c.x);
-            run.x1 = std::max(run.x1, c.x);
-            run.y0 = std::min(run.y0, c.y);
-            run.y1 = std::max(run.y1, c.y);
+        Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+        for (std::uint32_t i = 1; i < m; ++i) {
+            box.x0 = std::min(box.x0, p[i].x);
+            box.y0 = std::min(box.y0, p[i].y);
+            box.x1 = std::max(box.x1, p[i].x);
+            box.y1 = std::max(box.y1, p[i].y);
         }
-        if (run.dir == 0) run.dir = 1;  // a run straight up or down
-        chains.push_back(run);
-        if (twice == 0) return false;
+        boxes.push_back(box);
+        // A ring narrower than 2^31 steps (up to some 20 units) is checked in 64-bit arithmetic.
+        const auto spanX = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0);
+        const auto spanY = static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0);
+        const GPoint centre{box.x0 + static_cast<std::int64_t>(spanX / 2), box.y0 + static_cast<std::int64_t>(spanY / 2)};
+        const bool narrow = spanX < (std::uint64_t(1) << 31) && spanY < (std::uint64_t(1) << 31);
+        if (!(narrow ? ScanRing<true>(p, m, k, centre, chains) : ScanRing<false>(p, m, k, centre, chains))) return false;
     }
     const std::size_t n = rings.size();
     const std::size_t total = points.size() - n;  // the edges of all rings
     // touched[k * n + j]: rings k and j meet at a point.
     std::vector<unsigned char>& touched = w.touched;
-    std::vector<Box>& boxes = w.boxes;
     touched.assign(n > 1 ? n * n : 0, 0);
     unsigned char* touches = touched.data();
     // Edge ia of ring ka and edge ie of ring ke, whose boxes meet: false when they make the
@@ -550,8 +570,6 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     }
     // Rings that do not meet lie wholly inside or outside each other: one point tells. Rings that
     // touch are surveyed by every vertex and edge midpoint.
-    boxes.clear();
-    for (const auto& r : rings) boxes.push_back(BoxOf(r));
     auto inside = [&](std::size_t k, std::size_t j, bool* anyIn, bool* anyOut) {  // ring k against ring j
         if (touched.empty() || !touched[k * n + j]) {
             const int at = Locate(rings[j], rings[k][0], false);
