@@ -12,12 +12,19 @@ namespace {
 
 using Wide = __int128;
 
-// Twice the signed area of the triangle a, b, c: positive when c lies left of a→b.
-inline Wide Orient(const GPoint& a, const GPoint& b, const GPoint& c) {
-    return static_cast<Wide>(b.x - a.x) * (c.y - a.y) - static_cast<Wide>(b.y - a.y) * (c.x - a.x);
+// Twice the signed area of the triangle a, b, c: positive when c lies left of a→b. T is the
+// type the products are taken in: Wide always holds them; std::int64_t does when the points'
+// coordinates differ by less than 2^31 each way (as a member's do), at a fraction of the cost.
+template <typename T>
+inline T OrientAs(const GPoint& a, const GPoint& b, const GPoint& c) {
+    return static_cast<T>(b.x - a.x) * (c.y - a.y) - static_cast<T>(b.y - a.y) * (c.x - a.x);
 }
+inline Wide Orient(const GPoint& a, const GPoint& b, const GPoint& c) { return OrientAs<Wide>(a, b, c); }
 
-inline int Sign(Wide v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+template <typename T>
+inline int Sign(T v) {
+    return (v > 0) - (v < 0);
+}
 
 // p lies within the box of a-b (it is known to lie on their line).
 inline bool WithinBox(const GPoint& a, const GPoint& b, const GPoint& p) {
@@ -28,10 +35,11 @@ inline bool WithinBox(const GPoint& a, const GPoint& b, const GPoint& p) {
 enum class Meeting { None, Touch, Bad };
 
 // How two edges that share no end by their place in a ring meet: not at all, at single points,
-// or across each other or along a stretch.
-Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
-    const int d1 = Sign(Orient(q1, q2, p1)), d2 = Sign(Orient(q1, q2, p2));
-    const int d3 = Sign(Orient(p1, p2, q1)), d4 = Sign(Orient(p1, p2, q2));
+// or across each other or along a stretch; the turns taken in T (see OrientAs).
+template <typename T>
+Meeting ClassifyAs(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
+    const int d1 = Sign(OrientAs<T>(q1, q2, p1)), d2 = Sign(OrientAs<T>(q1, q2, p2));
+    const int d3 = Sign(OrientAs<T>(p1, p2, q1)), d4 = Sign(OrientAs<T>(p1, p2, q2));
     if (d1 * d2 < 0 && d3 * d4 < 0) return Meeting::Bad;
     if (d1 == 0 && d2 == 0 && d3 == 0 && d4 == 0) {
         const bool alongX = p1.x != p2.x;
@@ -45,6 +53,10 @@ Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPo
         (d3 == 0 && WithinBox(p1, p2, q1)) || (d4 == 0 && WithinBox(p1, p2, q2)))
         return Meeting::Touch;
     return Meeting::None;
+}
+
+inline Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
+    return ClassifyAs<Wide>(p1, p2, q1, q2);
 }
 
 // 1 inside the ring, 0 on it, -1 outside; coordinates doubled on both sides when `doubled`
@@ -396,47 +408,118 @@ void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPo
 
 namespace {
 
-inline bool Narrow(std::int64_t v) { return v > -(std::int64_t(1) << 31) && v < (std::int64_t(1) << 31); }
+// -2^31 < v < 2^31: steps that multiply exactly in 64 bits.
+inline bool Narrow(std::int64_t v) { return static_cast<std::uint64_t>(v) + 0x7FFFFFFFu < 0xFFFFFFFFu; }
 
 // The half turn a direction lies in: 0 for angles in [0, pi), 1 for [pi, 2pi).
-inline int HalfOf(std::int64_t x, std::int64_t y) { return y < 0 || (y == 0 && x < 0) ? 1 : 0; }
+inline int HalfOf(std::int64_t x, std::int64_t y) { return (y < 0) | ((y == 0) & (x < 0)); }
 
 }  // namespace
 
 // A ring that turns one way only (left or right throughout), or runs straight on, at every
 // vertex and goes round exactly once is convex, and so encloses an area without meeting
-// itself: such a ring forms a region on its own, decided in one pass. The rounds are counted
-// both ways at once (for a right-turning ring as its mirror image would turn), and the sense
-// of the first turn tells which count applies.
+// itself: such a ring forms a region on its own, decided in one pass. Each edge is taken once,
+// as the edge out of one vertex and then into the next (the first turn is from the closing
+// edge into edge 0). The rounds are counted both ways at once (for a right-turning ring as its
+// mirror image would turn); the sense of the turns tells which count applies. A vertex where
+// the ring runs straight on leaves its direction, and so both counts, as they are.
 bool IsConvexRing(const GPoint* r, std::size_t m) {
     if (m < 3) return false;
+    std::int64_t ux = r[0].x - r[m - 1].x, uy = r[0].y - r[m - 1].y;
+    if (ux == 0 && uy == 0) return false;
+    bool uNarrow = Narrow(ux) && Narrow(uy);
+    int uHalf = HalfOf(ux, uy), uMirror = HalfOf(ux, -uy);
     std::size_t leftRounds = 0, rightRounds = 0;
-    int sense = 0;
+    bool left = false, right = false;
     for (std::size_t i = 0; i < m; ++i) {
-        const GPoint &a = r[i], &b = r[i + 1 < m ? i + 1 : 0], &c = r[i + 2 < m ? i + 2 : i + 2 - m];
-        const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
-        if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0)) return false;
-        // Steps below 2^31 (members and walls in metres) multiply exactly in 64 bits.
-        const bool narrow = Narrow(ux) && Narrow(uy) && Narrow(vx) && Narrow(vy);
-        const Wide cross = narrow ? static_cast<Wide>(ux * vy - uy * vx) : static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx;
-        if (cross == 0) {
-            const Wide dot = narrow ? static_cast<Wide>(ux * vx + uy * vy) : static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy;
-            if (dot < 0) return false;  // straight back
-            continue;
-        }
-        const int turn = cross > 0 ? 1 : -1;
-        if (sense == 0) sense = turn;
-        if (turn != sense) return false;
+        const GPoint &b = r[i], &c = r[i + 1 < m ? i + 1 : 0];
+        const std::int64_t vx = c.x - b.x, vy = c.y - b.y;
+        if (vx == 0 && vy == 0) return false;
+        const bool vNarrow = Narrow(vx) && Narrow(vy);
+        const int turn = uNarrow && vNarrow ? Sign(ux * vy - uy * vx)
+                                            : Sign(static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx);
+        if (turn == 0 && static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy < 0) return false;  // straight back
+        left |= turn > 0;
+        right |= turn < 0;
+        if (left && right) return false;
+        const int vHalf = HalfOf(vx, vy), vMirror = HalfOf(vx, -vy);
         // The direction passes angle 0 once more when the next one lies before it.
-        leftRounds += HalfOf(vx, vy) < HalfOf(ux, uy);
-        rightRounds += HalfOf(vx, -vy) < HalfOf(ux, -uy);
+        leftRounds += vHalf < uHalf;
+        rightRounds += vMirror < uMirror;
+        ux = vx;
+        uy = vy;
+        uNarrow = vNarrow;
+        uHalf = vHalf;
+        uMirror = vMirror;
     }
-    return sense != 0 && (sense > 0 ? leftRounds : rightRounds) == 1;
+    return left ? leftRounds == 1 : right && rightRounds == 1;
+}
+
+// The checks of FormsRegion for a ring of its own, in 64 bits: the ring's coordinates span less
+// than 2^31 steps each way, so every difference of two of its points is narrow. A convex ring
+// is answered by its turns; any other by its area and its edges pair by pair.
+int SmallRingSense(const GPoint* r, std::size_t m) {
+    if (m > SmallRingPoints) return SenseUnknown;
+    if (m < 3) return 0;
+    GPoint p[SmallRingPoints + 1];
+    std::int64_t x0 = r[0].x, x1 = x0, y0 = r[0].y, y1 = y0;
+    for (std::size_t i = 0; i < m; ++i) {
+        p[i] = r[i];
+        x0 = std::min(x0, r[i].x);
+        x1 = std::max(x1, r[i].x);
+        y0 = std::min(y0, r[i].y);
+        y1 = std::max(y1, r[i].y);
+    }
+    p[m] = r[0];
+    if (static_cast<std::uint64_t>(x1) - static_cast<std::uint64_t>(x0) > 0x7FFFFFFFu ||
+        static_cast<std::uint64_t>(y1) - static_cast<std::uint64_t>(y0) > 0x7FFFFFFFu)
+        return SenseUnknown;
+    // Edge i runs from p[i] to p[i + 1]. A repeated point is left to FormsRegion, which drops it.
+    std::int64_t dx[SmallRingPoints], dy[SmallRingPoints];
+    for (std::size_t i = 0; i < m; ++i) {
+        dx[i] = p[i + 1].x - p[i].x;
+        dy[i] = p[i + 1].y - p[i].y;
+        if (dx[i] == 0 && dy[i] == 0) return SenseUnknown;
+    }
+    // The turn at every point (as IsConvexRing takes them), each spike refused.
+    std::size_t leftRounds = 0, rightRounds = 0;
+    bool left = false, right = false;
+    for (std::size_t i = 0, u = m - 1; i < m; u = i++) {
+        const std::int64_t cross = dx[u] * dy[i] - dy[u] * dx[i];
+        if (cross == 0 && dx[u] * dx[i] + dy[u] * dy[i] < 0) return 0;
+        left |= cross > 0;
+        right |= cross < 0;
+        leftRounds += HalfOf(dx[i], dy[i]) < HalfOf(dx[u], dy[u]);
+        rightRounds += HalfOf(dx[i], -dy[i]) < HalfOf(dx[u], -dy[u]);
+    }
+    if (left != right && (left ? leftRounds : rightRounds) == 1) return left ? 1 : -1;
+    Wide twice = 0;  // as TwiceArea takes it
+    for (std::size_t i = 1; i + 1 < m; ++i) twice += OrientAs<std::int64_t>(p[0], p[i], p[i + 1]);
+    if (twice == 0) return 0;
+    // Every two edges that are not neighbours, where their boxes meet.
+    std::int64_t bx0[SmallRingPoints], bx1[SmallRingPoints], by0[SmallRingPoints], by1[SmallRingPoints];
+    for (std::size_t i = 0; i < m; ++i) {
+        bx0[i] = std::min(p[i].x, p[i + 1].x);
+        bx1[i] = std::max(p[i].x, p[i + 1].x);
+        by0[i] = std::min(p[i].y, p[i + 1].y);
+        by1[i] = std::max(p[i].y, p[i + 1].y);
+    }
+    for (std::size_t i = 0; i + 2 < m; ++i)
+        for (std::size_t j = i + 2, last = i == 0 ? m - 1 : m; j < last; ++j)
+            if (bx0[j] <= bx1[i] && bx0[i] <= bx1[j] && by0[j] <= by1[i] && by0[i] <= by1[j] &&
+                ClassifyAs<std::int64_t>(p[i], p[i + 1], p[j], p[j + 1]) != Meeting::None)
+                return 0;
+    return twice > 0 ? 1 : -1;
 }
 
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
-    // Most rings of members are a convex outline of their own.
-    if (rings.size() == 1 && IsConvexRing(rings[0].data(), rings[0].size())) return true;
+    // Most rings of members, and of the results of booleans on them, are a small outline of
+    // their own, decided at once; so is a convex ring of any size.
+    if (rings.size() == 1) {
+        const int sense = SmallRingSense(rings[0].data(), rings[0].size());
+        if (sense != SenseUnknown) return sense != 0;
+        if (IsConvexRing(rings[0].data(), rings[0].size())) return true;
+    }
     Scratch& w = ScratchOfThread();
     std::vector<GPoint>& points = w.points;
     std::vector<std::size_t>& ringStart = w.ringStart;
