@@ -224,11 +224,12 @@ struct RunView {
 
 // One pass over a ring of m >= 3 points p[0..m] (p[m] repeating p[0]), k among the rings:
 // false when it turns straight back at a point (a spike) or encloses no area; else its edges
-// cut into runs along which x never turns back, added to `chains`. With `Narrow`, every
-// coordinate lies within 2^30 of `centre`, so that every product of two differences fits in
-// 64 bits. The area is summed about `centre`: the sum is the same about any point.
+// cut into runs along which x never turns back, added to `chains`. The area is summed as
+// x_i (y_i+1 - y_i-1) with x taken from `midX`: the sum is the same from any x. With `Narrow`,
+// the ring spans less than 2^31 steps each way and midX is the middle of its x range, so that
+// every product fits in 64 bits.
 template <bool Narrow>
-bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, GPoint centre, std::vector<Chain>& chains) {
+bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, std::int64_t midX, std::vector<Chain>& chains) {
     using Num = std::conditional_t<Narrow, std::int64_t, Wide>;
     Wide twice = 0;
     Chain run{p[0].x, p[0].x, p[0].y, p[0].y, k, 0, 0, 0};
@@ -240,8 +241,7 @@ bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, GPoint centre, 
     };
     for (std::uint32_t i = 0; i < m; ++i) {
         const GPoint &a = p[i == 0 ? m - 1 : i - 1], &b = p[i], &c = p[i + 1];
-        twice += static_cast<Num>(b.x - centre.x) * static_cast<Num>(c.y - centre.y) -
-                 static_cast<Num>(c.x - centre.x) * static_cast<Num>(b.y - centre.y);
+        twice += static_cast<Num>(b.x - midX) * (c.y - a.y);
         // A spike: the ring runs out along an edge and straight back.
         const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
         if (static_cast<Num>(ux) * vy == static_cast<Num>(uy) * vx && static_cast<Num>(ux) * vx + static_cast<Num>(uy) * vy < 0)
@@ -269,11 +269,13 @@ bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, GPoint centre, 
 }  // namespace
 
 Wide TwiceArea(const std::vector<GPoint>& ring) {
-    Wide twice = 0;
     const std::size_t m = ring.size();
     if (m < 3) return 0;
-    const GPoint o = ring[0];
-    for (std::size_t i = 1; i + 1 < m; ++i) twice += Orient(o, ring[i], ring[i + 1]);
+    // The sum of x_i (y_i+1 - y_i-1), x taken from the first point: the same sum as the
+    // triangles' about that point, at one product a point.
+    const std::int64_t ox = ring[0].x;
+    Wide twice = static_cast<Wide>(ring[m - 1].x - ox) * (ring[0].y - ring[m - 2].y);
+    for (std::size_t i = 1; i + 1 < m; ++i) twice += static_cast<Wide>(ring[i].x - ox) * (ring[i + 1].y - ring[i - 1].y);
     return twice;
 }
 
@@ -553,9 +555,9 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         // A ring narrower than 2^31 steps (up to some 20 units) is checked in 64-bit arithmetic.
         const auto spanX = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0);
         const auto spanY = static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0);
-        const GPoint centre{box.x0 + static_cast<std::int64_t>(spanX / 2), box.y0 + static_cast<std::int64_t>(spanY / 2)};
+        const std::int64_t midX = box.x0 + static_cast<std::int64_t>(spanX / 2);
         const bool narrow = spanX < (std::uint64_t(1) << 31) && spanY < (std::uint64_t(1) << 31);
-        if (!(narrow ? ScanRing<true>(p, m, k, centre, chains) : ScanRing<false>(p, m, k, centre, chains))) return false;
+        if (!(narrow ? ScanRing<true>(p, m, k, midX, chains) : ScanRing<false>(p, m, k, midX, chains))) return false;
     }
     const std::size_t n = rings.size();
     const std::size_t total = points.size() - n;  // the edges of all rings
