@@ -644,6 +644,9 @@ struct StraightRecord {
 struct PlainOperand {
     const PlainPolygon2D& poly;
     const std::vector<unsigned char>& reversed;
+    // Every vertex on the grid, in the order of the coordinates, when the check snapped them
+    // (else empty).
+    const std::vector<Grid::GPoint>& grid;
 };
 
 // A straight contour of m vertices turns against the wanted sense: decided by the sum, about
@@ -693,14 +696,19 @@ public:
         origin_ = Grid::Snap(extent.x0 / 2 + extent.x1 / 2, extent.y0 / 2 + extent.y1 / 2);
         std::size_t used = 0;
         LoadAll(a, pa_, used);
-        pa_.resize(used);
+        if (pa_.size() != used) pa_.resize(used);
         used = 0;
         LoadAll(b, pb_, used);
-        pb_.resize(used);
+        if (pb_.size() != used) pb_.resize(used);
         if (areas) areas[0] = areas[1] = areas[2] = 0.0;
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
-        Node(pb_, pa_);
-        Node(pa_, pb_);
+        // Operands whose boxes, grown by the reach of noding, do not meet leave each other as
+        // they are. (Noding b leaves a as it was, so a's box holds for the second pass.)
+        const PathBox boxA = BoxOf(pa_), boxB = BoxOf(pb_);
+        if (boxA.Meets(boxB, static_cast<ClipperLib::cInt>(NodeSteps))) {
+            Node(pb_, boxB, pa_);
+            Node(pa_, boxA, pb_);
+        }
         clipper_.Clear();
         clipper_.PreserveCollinear(true);  // input vertices (and arc flattening points) stay
         try {
@@ -749,7 +757,7 @@ private:
             mask_ = slots_.size() - 1;
             used_ = 0;
         }
-        void Put(Grid::GPoint g, double x, double y) {
+        [[gnu::always_inline]] void Put(Grid::GPoint g, double x, double y) {
             if (2 * (used_ + 1) > slots_.size()) Grow();
             for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
                 Slot& s = slots_[i];
@@ -843,12 +851,12 @@ private:
     void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used) {
         for (const BPolygon& p : m) Load(p, paths, used);
     }
-    // The next path of the operand, reusing the storage of the one that held that place.
+    // The next path of the operand, reusing the storage of the one that held that place (and
+    // holding its points, to be written over).
     static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
-        if (used == paths.size()) paths.emplace_back();
-        ClipperLib::Path& path = paths[used++];
-        path.clear();
-        return path;
+        if (used == paths.size()) [[unlikely]]
+            paths.emplace_back();
+        return paths[used++];
     }
     // Each contour straight from the record's coordinates, in the order and turning sense
     // ToBoost gives it: the outline counter-clockwise, holes clockwise (decided by the same
@@ -858,26 +866,35 @@ private:
         const UInt32* ends = ContourEnds(r.rec);
         LoadStraight(
             r.rec.nContours, r.reversed,
-            [&](Int32 k) { return std::pair<const Coord2D*, std::size_t>(coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1); },
+            [&](Int32 k) {
+                return StraightContour{coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1, nullptr};
+            },
             paths, used);
     }
     void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used) {
         std::size_t from = 0;
+        const Grid::GPoint* grid = r.grid.empty() ? nullptr : r.grid.data();
         LoadStraight(
             r.poly.nContours, r.reversed,
             [&](Int32 k) {
-                const std::pair<const Coord2D*, std::size_t> contour(r.poly.coords + from, r.poly.contourSizes[k - 1]);
+                const StraightContour contour{r.poly.coords + from, r.poly.contourSizes[k - 1], grid ? grid + from : nullptr};
                 from += r.poly.contourSizes[k - 1];
                 return contour;
             },
             paths, used);
     }
-    // contour(k), asked for k = 1 .. n in turn, answers the contour's first vertex and count.
+    // A contour's first vertex and count, and its vertices on the grid where they are known.
+    struct StraightContour {
+        const Coord2D* c;
+        std::size_t m;
+        const Grid::GPoint* g;
+    };
+    // contour(k), asked for k = 1 .. n in turn, answers the contour.
     template <typename ContourAt>
     void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
                       ClipperLib::Paths& paths, std::size_t& used) {
         for (Int32 k = 1; k <= nContours; ++k) {
-            const auto [c, m] = contour(k);
+            const auto [c, m, grid] = contour(k);
             if (m < 3) {
                 if (k == 1) return;
                 continue;
@@ -886,17 +903,23 @@ private:
                                      ? reversed[static_cast<std::size_t>(k - 1)] != 0
                                      : StraightContourReversed(c, m, k == 1);
             ClipperLib::Path& path = NextPath(paths, used);
-            path.reserve(m);
-            auto put = [&](const Coord2D& q) {
-                const Grid::GPoint g = Grid::Snap(q.x, q.y);
-                snaps_.Put(g, q.x, q.y);
-                path.emplace_back(g.x - origin_.x, g.y - origin_.y);
-            };
-            put(c[0]);
-            if (reverse)
-                for (std::size_t i = m - 1; i >= 1; --i) put(c[i]);
+            if (grid)
+                LoadContour(c, m, reverse, path, [grid](std::size_t i) { return grid[i]; });
             else
-                for (std::size_t i = 1; i < m; ++i) put(c[i]);
+                LoadContour(c, m, reverse, path, [c](std::size_t i) { return Grid::Snap(c[i].x, c[i].y); });
+        }
+    }
+    // The contour's m points into the path (in place of what it held), first point first and the
+    // others reversed when asked; grid(i) answers vertex i on the grid.
+    template <typename GridAt>
+    void LoadContour(const Coord2D* c, std::size_t m, bool reverse, ClipperLib::Path& path, GridAt grid) {
+        if (path.size() != m) path.resize(m);
+        ClipperLib::IntPoint* to = path.data();
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t i = reverse && j > 0 ? m - j : j;
+            const Grid::GPoint g = grid(i);
+            snaps_.Put(g, c[i].x, c[i].y);
+            to[j] = ClipperLib::IntPoint(g.x - origin_.x, g.y - origin_.y);
         }
     }
 
@@ -906,38 +929,52 @@ private:
     // vertices of `into` this close to a vertex of `from` move onto it.
     static constexpr double NodeSteps = 4.0;
 
-    void Node(ClipperLib::Paths& into, const ClipperLib::Paths& from) {
+    // The box of the points of a set of paths, taken from the first point of the first path (the
+    // origin when that path is empty); none for no paths.
+    struct PathBox {
+        ClipperLib::cInt x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // none yet: x1 < x0
+        bool Meets(const PathBox& o, ClipperLib::cInt reach) const {
+            return x0 <= x1 && o.x0 <= o.x1 && x0 - reach <= o.x1 && o.x0 <= x1 + reach && y0 - reach <= o.y1 &&
+                   o.y0 <= y1 + reach;
+        }
+    };
+    static PathBox BoxOf(const ClipperLib::Paths& paths) {
+        if (paths.empty()) return PathBox();
+        const ClipperLib::IntPoint start = paths[0].empty() ? ClipperLib::IntPoint(0, 0) : paths[0][0];
+        ClipperLib::cInt x0 = start.X, x1 = x0, y0 = start.Y, y1 = y0;
+        for (const ClipperLib::Path& path : paths)
+            for (const ClipperLib::IntPoint& q : path) {
+                x0 = std::min(x0, q.X);
+                x1 = std::max(x1, q.X);
+                y0 = std::min(y0, q.Y);
+                y1 = std::max(y1, q.Y);
+            }
+        return {x0, y0, x1, y1};
+    }
+
+    // `box` is the box of `into`.
+    void Node(ClipperLib::Paths& into, const PathBox& box, const ClipperLib::Paths& from) {
         using ClipperLib::IntPoint;
         const double tol = NodeSteps;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
         if (into.empty()) return;
         // Only the points of `from` near the box of `into` can meet it; they are put in buckets
         // by x, about one point a bucket.
-        ClipperLib::cInt x0 = into[0].empty() ? 0 : into[0][0].X, x1 = x0;
-        ClipperLib::cInt y0 = into[0].empty() ? 0 : into[0][0].Y, y1 = y0;
-        for (const ClipperLib::Path& path : into)
-            for (const IntPoint& q : path) {
-                x0 = std::min(x0, q.X);
-                x1 = std::max(x1, q.X);
-                y0 = std::min(y0, q.Y);
-                y1 = std::max(y1, q.Y);
-            }
+        const ClipperLib::cInt x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
         points_.clear();
+        ClipperLib::cInt lo = x1, hi = x0;
         for (const ClipperLib::Path& path : from)
             for (const IntPoint& q : path)
-                if (q.X >= x0 - reach && q.X <= x1 + reach && q.Y >= y0 - reach && q.Y <= y1 + reach) points_.push_back(q);
+                if (q.X >= x0 && q.X <= x1 && q.Y >= y0 && q.Y <= y1) {
+                    points_.push_back(q);
+                    lo = std::min(lo, q.X);
+                    hi = std::max(hi, q.X);
+                }
         if (points_.empty()) return;
-        ClipperLib::cInt lo = points_[0].X, hi = lo;
-        for (const IntPoint& q : points_) {
-            lo = std::min(lo, q.X);
-            hi = std::max(hi, q.X);
-        }
         const std::size_t buckets = points_.size();
-        const ClipperLib::cInt width = (hi - lo) / static_cast<ClipperLib::cInt>(buckets) + 1;
-        auto bucket = [&](ClipperLib::cInt x) {
-            return static_cast<std::size_t>(std::clamp<ClipperLib::cInt>((x - lo) / width, 0,
-                                                                         static_cast<ClipperLib::cInt>(buckets) - 1));
-        };
+        const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
+        // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
+        auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::size_t>(static_cast<std::uint64_t>(x - lo) / width); };
         bucketStart_.assign(buckets + 1, 0);
         bucketOf_.resize(points_.size());
         for (std::size_t k = 0; k < points_.size(); ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
@@ -945,10 +982,11 @@ private:
         bucketed_.resize(points_.size());
         fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
         for (std::size_t k = 0; k < points_.size(); ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
-        // The points of `from` whose x lies in [from, to].
+        // The points of `from` whose x lies in [a, b] (the buckets beyond lo and hi are those of
+        // lo and hi, or empty).
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
             if (b < lo || a > hi) return;
-            for (std::size_t k = bucketStart_[bucket(a)], end = bucketStart_[bucket(b) + 1]; k < end; ++k)
+            for (std::size_t k = bucketStart_[bucket(std::max(a, lo))], end = bucketStart_[bucket(std::min(b, hi)) + 1]; k < end; ++k)
                 if (bucketed_[k].X >= a && bucketed_[k].X <= b) visit(bucketed_[k]);
         };
         for (ClipperLib::Path& path : into) {
@@ -1002,6 +1040,7 @@ private:
         if (p.outer().empty()) return;
         auto ring = [&](const BRing& r) {
             ClipperLib::Path& path = NextPath(paths, used);
+            path.clear();
             path.reserve(r.size());
             for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
                 const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
@@ -1219,6 +1258,7 @@ private:
 struct Workspace {
     ArcIndex index;
     std::vector<unsigned char> reversedA, reversedB;  // the operands' contours that turn the wrong way
+    std::vector<Grid::GPoint> gridA, gridB;           // plain operands' vertices as the check snapped them
     BPolygon a, b;
     BMulti out;
     Overlay overlay;
@@ -1604,8 +1644,11 @@ GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* rev
 constexpr std::size_t SmallPlainOperand = 16;
 
 // The same for plain arrays: counts, coordinates finite and within the library's size, and
-// the contours a region.
-GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed) {
+// the contours a region. `grid` receives every vertex on the grid, in the order of the
+// coordinates, where the check snapped them (and is emptied where it answered from memory), so
+// that the overlay snaps each point once.
+GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed, std::vector<Grid::GPoint>& grid) {
+    grid.clear();
     if (poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) {
         if (reversed) reversed->clear();
@@ -1621,15 +1664,24 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
     const Coord2D* c = poly.coords;
     // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
     // up among the records that passed.
-    if (poly.nContours == 1 && total <= SmallPlainOperand) {
-        std::array<Grid::GPoint, SmallPlainOperand> snapped{};
+    // Every coordinate snapped, and all of them within the library's size (a coordinate that is
+    // not finite fails the comparisons too).
+    auto snapAll = [&] {
+        grid.resize(total);
         bool sound = true;
         for (std::size_t i = 0; i < total; ++i) {
             sound &= std::fabs(c[i].x) <= Grid::MaxCoordinate && std::fabs(c[i].y) <= Grid::MaxCoordinate;
-            snapped[i] = Grid::Snap(c[i].x, c[i].y);
+            grid[i] = Grid::Snap(c[i].x, c[i].y);
         }
-        // (A coordinate that is not finite fails the comparisons above.)
-        if (sound && Grid::IsConvexRing(snapped.data(), total)) {
+        return sound;
+    };
+    bool snapped = false;
+    // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
+    // up among the records that passed.
+    if (poly.nContours == 1 && total <= SmallPlainOperand) {
+        if (!snapAll()) return ErrParam;
+        snapped = true;
+        if (Grid::IsConvexRing(grid.data(), total)) {
             if (reversed) reversed->assign(1, total >= 3 && StraightContourReversed(c, total, true));
             return NoError;
         }
@@ -1638,21 +1690,12 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
     const PassedRecords::Key key = PassedRecords::Of(poly, total);
     const PassedRecords::Entry* entry = passed.Find(key);
     if (entry == nullptr) {
-        // Every coordinate times 0 is 0 only while it is finite.
-        double probe = 0.0;
-        bool far = false;
-        for (std::size_t i = 0; i < total; ++i) {
-            probe += c[i].x * 0.0 + c[i].y * 0.0;
-            far |= std::fabs(c[i].x) > Grid::MaxCoordinate || std::fabs(c[i].y) > Grid::MaxCoordinate;
-        }
-        if (!std::isfinite(probe) || far) return ErrParam;
+        if (!snapped && !snapAll()) return ErrParam;
         std::vector<std::vector<Grid::GPoint>>& rings = CheckRings();
         rings.resize(static_cast<std::size_t>(poly.nContours));
-        const Coord2D* at = c;
+        const Grid::GPoint* at = grid.data();
         for (Int32 k = 0; k < poly.nContours; ++k) {
-            std::vector<Grid::GPoint>& ring = rings[static_cast<std::size_t>(k)];
-            ring.clear();
-            for (UInt32 i = 0; i < poly.contourSizes[k]; ++i) ring.push_back(Grid::Snap(at[i].x, at[i].y));
+            rings[static_cast<std::size_t>(k)].assign(at, at + poly.contourSizes[k]);
             at += poly.contourSizes[k];
         }
         if (!Grid::FormsRegion(rings)) return ErrParam;
@@ -1891,8 +1934,8 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
     // The plain operands need none of the workspace's Boost shapes or arc index: not reset.
     if (!workspace) workspace = std::make_unique<Workspace>();
     Workspace& w = *workspace;
-    if (GSErrCode err = CheckPlain(a, &w.reversedA); err != NoError) return err;
-    if (GSErrCode err = CheckPlain(b, &w.reversedB); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(a, &w.reversedA, w.gridA); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(b, &w.reversedB, w.gridB); err != NoError) return err;
     double areas[3] = {0.0, 0.0, 0.0};
     // Written straight into the results; taken back if the overlay fails half way.
     const std::size_t coords = result->coords.size(), contours = result->contourSizes.size(),
@@ -1905,7 +1948,7 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
     PlainSink sink{result, tolerance};
     bool done = false;
     try {
-        done = w.overlay.Run(op, PlainOperand{a, w.reversedA}, PlainOperand{b, w.reversedB}, sink,
+        done = w.overlay.Run(op, PlainOperand{a, w.reversedA, w.gridA}, PlainOperand{b, w.reversedB, w.gridB}, sink,
                              position ? areas : nullptr);
     } catch (...) {
         takeBack();

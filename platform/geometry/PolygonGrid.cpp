@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace Geometry::Grid {
@@ -95,17 +96,6 @@ struct Box {
     bool Meets(const Box& o) const { return !(o.x0 > x1 || o.x1 < x0 || o.y0 > y1 || o.y1 < y0); }
 };
 
-Box BoxOf(const std::vector<GPoint>& ring) {
-    Box b{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
-    for (const GPoint& p : ring) {
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
-
 struct Edge {
     std::int64_t x0, x1, y0, y1;  // the box
     std::uint32_t ring, index;
@@ -114,15 +104,30 @@ struct Edge {
 // Up to this many edges, the region check compares every pair rather than sweeping.
 constexpr std::size_t SmallEdgeCount = 16;
 
+// A run of consecutive edges of one ring along which x never turns back (vertical edges join
+// any run). Two edges of one run that are not neighbours never meet in a ring without repeated
+// points or spikes: their x ranges share at most a line x = c, which each reaches at one end
+// only, and the edges between those ends run straight up or down that line. So only edges of
+// different runs are compared. `first` is the ring's index of the run's first edge, `count` its
+// edges, `dir` +1 where x rises along the run and -1 where it falls.
+struct Chain {
+    std::int64_t x0, x1, y0, y1;  // the box
+    std::uint32_t ring, first, count;
+    int dir;
+};
+
 // Working storage of the region check, kept from call to call on the thread. It is reached
 // through a call of its own: in a shared library every use of a thread-local costs a call,
 // which the compiler would otherwise repeat inside the sweep.
 struct Scratch {
     std::vector<Edge> edges;
+    std::vector<GPoint> points;           // every ring, each closed by its first point again
+    std::vector<std::size_t> ringStart;   // where each ring's points begin
+    std::vector<Chain> chains;
+    std::vector<std::uint32_t> live;      // the runs the sweep has reached and not yet passed
     std::vector<std::uint64_t> order;
     std::vector<std::pair<std::int64_t, std::uint32_t>> wideOrder;
     std::vector<unsigned char> touched;
-    std::vector<const Edge*> active;
     std::vector<Box> boxes;
     std::vector<std::uint64_t> spare;
     std::vector<std::size_t> digitCounts;
@@ -164,6 +169,98 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spar
     keys.swap(spare);
 }
 
+// `order` holds 0..n-1 in order of left(i). Sorting small keys is much cheaper than sorting
+// the items: each key holds the left end above the least one and, in its low bits, the item's
+// index, when both fit in 64 bits (as they do unless the record is huge).
+template <typename Left>
+void OrderByLeft(std::size_t n, Left left, Scratch& w) {
+    std::vector<std::uint64_t>& order = w.order;
+    order.clear();
+    std::int64_t least = left(0), most = least;
+    for (std::size_t i = 1; i < n; ++i) {
+        least = std::min(least, left(i));
+        most = std::max(most, left(i));
+    }
+    int indexBits = 1;
+    while ((std::size_t(1) << indexBits) < n) ++indexBits;
+    const auto span = static_cast<std::uint64_t>(most) - static_cast<std::uint64_t>(least);
+    if (indexBits < 63 && span < (std::uint64_t(1) << (64 - indexBits))) {
+        const std::uint64_t mask = (std::uint64_t(1) << indexBits) - 1;
+        order.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order.push_back(((static_cast<std::uint64_t>(left(i)) - static_cast<std::uint64_t>(least)) << indexBits) | i);
+        SortKeys(order, w.spare, w.digitCounts, (span == 0 ? 0 : 64 - __builtin_clzll(span)) + indexBits);
+        for (std::uint64_t& key : order) key &= mask;
+    } else {
+        auto& wide = w.wideOrder;
+        wide.clear();
+        for (std::size_t i = 0; i < n; ++i) wide.emplace_back(left(i), static_cast<std::uint32_t>(i));
+        std::sort(wide.begin(), wide.end());
+        for (const auto& k : wide) order.push_back(k.second);
+    }
+}
+
+// A run's points from its left end: point v of `count + 1`, and the ring's index of edge k
+// (from point k to k + 1).
+struct RunView {
+    const GPoint* origin;
+    std::ptrdiff_t step;
+    std::uint32_t first, count;
+    const GPoint& At(std::uint32_t v) const { return origin[step * static_cast<std::ptrdiff_t>(v)]; }
+    std::uint32_t EdgeIndex(std::uint32_t k) const { return step > 0 ? first + k : first + count - 1 - k; }
+    // The first edge whose right end lies at or right of x (count when there is none).
+    std::uint32_t FirstReaching(std::int64_t x) const {
+        std::uint32_t lo = 0, hi = count;
+        while (lo < hi) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            if (At(mid + 1).x < x)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+};
+
+// One pass over a ring of m >= 3 points p[0..m] (p[m] repeating p[0]), k among the rings:
+// false when it turns straight back at a point (a spike) or encloses no area; else its edges
+// cut into runs along which x never turns back, added to `chains`. The area is summed as
+// x_i (y_i+1 - y_i-1) with x taken from `midX`: the sum is the same from any x. With `Narrow`,
+// the ring spans less than 2^31 steps each way and midX is the middle of its x range, so that
+// every product fits in 64 bits.
+template <bool Narrow>
+bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, std::int64_t midX, std::vector<Chain>& chains) {
+    using Num = std::conditional_t<Narrow, std::int64_t, Wide>;
+    Wide twice = 0;
+    Chain run{p[0].x, p[0].x, p[0].y, p[0].y, k, 0, 0, 0};
+    auto close = [&](std::uint32_t end) {  // the run's x range from its ends, as x never turns back along it
+        run.x0 = std::min(p[run.first].x, p[end].x);
+        run.x1 = std::max(p[run.first].x, p[end].x);
+        if (run.dir == 0) run.dir = 1;  // a run straight up or down
+        chains.push_back(run);
+    };
+    for (std::uint32_t i = 0; i < m; ++i) {
+        const GPoint &a = p[i == 0 ? m - 1 : i - 1], &b = p[i], &c = p[i + 1];
+        twice += static_cast<Num>(b.x - midX) * (c.y - a.y);
+        // A spike: the ring runs out along an edge and straight back.
+        const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        if (static_cast<Num>(ux) * vy == static_cast<Num>(uy) * vx && static_cast<Num>(ux) * vx + static_cast<Num>(uy) * vy < 0)
+            return false;
+        const int dir = (c.x > b.x) - (c.x < b.x);
+        if (dir != 0 && run.dir != 0 && dir != run.dir) {
+            close(i);
+            run = {0, 0, b.y, b.y, k, i, 0, dir};
+        } else if (run.dir == 0) {
+            run.dir = dir;
+        }
+        ++run.count;
+        run.y0 = std::min(run.y0, c.y);
+        run.y1 = std::max(run.y1, c.y);
+    }
+    close(m);
+    return twice != 0;
+}
+
 [[gnu::noinline]] Scratch& ScratchOfThread() {
     thread_local Scratch scratch;
     return scratch;
@@ -172,11 +269,13 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spar
 }  // namespace
 
 Wide TwiceArea(const std::vector<GPoint>& ring) {
-    Wide twice = 0;
     const std::size_t m = ring.size();
     if (m < 3) return 0;
-    const GPoint o = ring[0];
-    for (std::size_t i = 1; i + 1 < m; ++i) twice += Orient(o, ring[i], ring[i + 1]);
+    // The sum of x_i (y_i+1 - y_i-1), x taken from the first point: the same sum as the
+    // triangles' about that point, at one product a point.
+    const std::int64_t ox = ring[0].x;
+    Wide twice = static_cast<Wide>(ring[m - 1].x - ox) * (ring[0].y - ring[m - 2].y);
+    for (std::size_t i = 1; i + 1 < m; ++i) twice += static_cast<Wide>(ring[i].x - ox) * (ring[i + 1].y - ring[i - 1].y);
     return twice;
 }
 
@@ -423,56 +522,77 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         if (sense != SenseUnknown) return sense != 0;
         if (IsConvexRing(rings[0].data(), rings[0].size())) return true;
     }
-    std::size_t total = 0;
-    for (std::vector<GPoint>& r : rings) {
+    Scratch& w = ScratchOfThread();
+    std::vector<GPoint>& points = w.points;
+    std::vector<std::size_t>& ringStart = w.ringStart;
+    std::vector<Chain>& chains = w.chains;
+    std::vector<Box>& boxes = w.boxes;
+    points.clear();
+    ringStart.clear();
+    chains.clear();
+    boxes.clear();
+    // Each ring in one pass once its repeats are dropped: its points copied (closed by the
+    // first again, so that edge i runs from point i to point i + 1), its area summed, its
+    // spikes looked for and its edges cut into runs along which x never turns back.
+    for (std::uint32_t k = 0; k < rings.size(); ++k) {
+        std::vector<GPoint>& r = rings[k];
         r.erase(std::unique(r.begin(), r.end()), r.end());
         while (r.size() > 1 && r.back() == r.front()) r.pop_back();
-        if (r.size() < 3 || TwiceArea(r) == 0) return false;
-        const std::size_t m = r.size();
-        for (std::size_t i = 0; i < m; ++i) {  // a spike: the ring runs out along an edge and back
-            const GPoint &a = r[(i + m - 1) % m], &b = r[i], &c = r[(i + 1) % m];
-            if (Orient(a, b, c) == 0 && static_cast<Wide>(b.x - a.x) * (c.x - b.x) + static_cast<Wide>(b.y - a.y) * (c.y - b.y) < 0)
-                return false;
+        const std::uint32_t m = static_cast<std::uint32_t>(r.size());
+        if (m < 3) return false;
+        ringStart.push_back(points.size());
+        points.insert(points.end(), r.begin(), r.end());
+        points.push_back(r[0]);
+        const GPoint* p = points.data() + ringStart.back();
+        Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+        for (std::uint32_t i = 1; i < m; ++i) {
+            box.x0 = std::min(box.x0, p[i].x);
+            box.y0 = std::min(box.y0, p[i].y);
+            box.x1 = std::max(box.x1, p[i].x);
+            box.y1 = std::max(box.y1, p[i].y);
         }
-        total += m;
+        boxes.push_back(box);
+        // A ring narrower than 2^31 steps (up to some 20 units) is checked in 64-bit arithmetic.
+        const auto spanX = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0);
+        const auto spanY = static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0);
+        const std::int64_t midX = box.x0 + static_cast<std::int64_t>(spanX / 2);
+        const bool narrow = spanX < (std::uint64_t(1) << 31) && spanY < (std::uint64_t(1) << 31);
+        if (!(narrow ? ScanRing<true>(p, m, k, midX, chains) : ScanRing<false>(p, m, k, midX, chains))) return false;
     }
-    // Every pair of edges whose boxes meet, found by sweeping the boxes from left to right.
-    Scratch& w = ScratchOfThread();
-    std::vector<Edge>& edges = w.edges;
-    std::vector<unsigned char>& touched = w.touched;
-    std::vector<const Edge*>& active = w.active;
-    std::vector<Box>& boxes = w.boxes;
-    edges.clear();
-    edges.reserve(total);
-    for (std::uint32_t k = 0; k < rings.size(); ++k) {
-        const std::vector<GPoint>& r = rings[k];
-        for (std::uint32_t i = 0; i < r.size(); ++i) {
-            const GPoint &a = r[i], &b = r[(i + 1) % r.size()];
-            edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
-        }
-    }
-    // touched[k * n + j]: rings k and j meet at a point.
     const std::size_t n = rings.size();
+    const std::size_t total = points.size() - n;  // the edges of all rings
+    // touched[k * n + j]: rings k and j meet at a point.
+    std::vector<unsigned char>& touched = w.touched;
     touched.assign(n > 1 ? n * n : 0, 0);
     unsigned char* touches = touched.data();
-    // Two edges whose boxes meet: false when they make the rings no region.
-    auto compare = [&](const Edge& a, const Edge& e) {
-        const std::vector<GPoint>& ra = rings[a.ring];
-        const std::vector<GPoint>& re = rings[e.ring];
-        if (a.ring == e.ring) {
-            const std::size_t m = ra.size();
-            if ((a.index + 1) % m == e.index || (e.index + 1) % m == a.index) return true;  // neighbours
+    // Edge ia of ring ka and edge ie of ring ke, whose boxes meet: false when they make the
+    // rings no region.
+    auto pairPasses = [&](std::uint32_t ka, std::uint32_t ia, std::uint32_t ke, std::uint32_t ie) {
+        if (ka == ke) {
+            const std::uint32_t last = static_cast<std::uint32_t>(rings[ka].size()) - 1;
+            if (ia + 1 == ie || ie + 1 == ia || (ia == 0 && ie == last) || (ie == 0 && ia == last)) return true;  // neighbours
         }
-        const Meeting meet =
-            Classify(ra[a.index], ra[(a.index + 1) % ra.size()], re[e.index], re[(e.index + 1) % re.size()]);
+        const GPoint* pa = points.data() + ringStart[ka] + ia;
+        const GPoint* pe = points.data() + ringStart[ke] + ie;
+        const Meeting meet = Classify(pa[0], pa[1], pe[0], pe[1]);
         if (meet == Meeting::Bad) return false;
         if (meet == Meeting::Touch) {
-            if (a.ring == e.ring) return false;  // a ring that meets itself
-            touches[a.ring * n + e.ring] = touches[e.ring * n + a.ring] = 1;
+            if (ka == ke) return false;  // a ring that meets itself
+            touches[ka * n + ke] = touches[ke * n + ka] = 1;
         }
         return true;
     };
-    if (edges.size() <= SmallEdgeCount) {
+    auto compare = [&](const Edge& a, const Edge& e) { return pairPasses(a.ring, a.index, e.ring, e.index); };
+    if (total <= SmallEdgeCount) {
+        std::vector<Edge>& edges = w.edges;
+        edges.clear();
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const GPoint* p = points.data() + ringStart[k];
+            for (std::uint32_t i = 0, m = static_cast<std::uint32_t>(rings[k].size()); i < m; ++i) {
+                const GPoint &a = p[i], &b = p[i + 1];
+                edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
+            }
+        }
         // A few edges (a member's outline) are compared pair by pair, as cheap as sorting them.
         // A ring's edges are listed together in its order, so an edge's neighbours are the
         // next one and, for a ring's first edge, its last: those pairs always pass and are
@@ -491,54 +611,50 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             }
         }
     } else {
-        // The edges in order of their left ends. Sorting small keys is much cheaper than
-        // sorting the edges: each key holds the left end above the least one and, in its low
-        // bits, the edge's index, when both fit in 64 bits (as they do unless the record is huge).
-        std::vector<std::uint64_t>& order = w.order;
-        order.clear();
-        std::int64_t least = edges[0].x0, most = least;
-        for (const Edge& e : edges) {
-            least = std::min(least, e.x0);
-            most = std::max(most, e.x0);
-        }
-        int indexBits = 1;
-        while ((std::size_t(1) << indexBits) < edges.size()) ++indexBits;
-        const auto span = static_cast<std::uint64_t>(most) - static_cast<std::uint64_t>(least);
-        if (indexBits < 63 && span < (std::uint64_t(1) << (64 - indexBits))) {
-            const std::uint64_t mask = (std::uint64_t(1) << indexBits) - 1;
-            order.reserve(edges.size());
-            for (std::size_t i = 0; i < edges.size(); ++i)
-                order.push_back(((static_cast<std::uint64_t>(edges[i].x0) - static_cast<std::uint64_t>(least)) << indexBits) |
-                                i);
-            SortKeys(order, w.spare, w.digitCounts, (span == 0 ? 0 : 64 - __builtin_clzll(span)) + indexBits);
-            for (std::uint64_t& key : order) key &= mask;
-        } else {
-            auto& wide = w.wideOrder;
-            wide.clear();
-            for (std::size_t i = 0; i < edges.size(); ++i) wide.emplace_back(edges[i].x0, static_cast<std::uint32_t>(i));
-            std::sort(wide.begin(), wide.end());
-            for (const auto& k : wide) order.push_back(k.second);
-        }
-        active.clear();
-        for (const std::uint64_t at : order) {
-            const Edge& e = edges[at];
-            // Edges that end left of this one are dropped as the others are compared with it.
-            std::size_t keep = 0;
-            const Edge** live = active.data();
-            for (std::size_t k = 0, m = active.size(); k < m; ++k) {
-                const Edge& a = *live[k];
-                if (a.x1 < e.x0) continue;
-                live[keep++] = &a;
-                if (a.y1 >= e.y0 && a.y0 <= e.y1 && !compare(a, e)) return false;
+        // Every pair of edges of different runs whose boxes meet: the runs' boxes are swept
+        // from left to right, and two runs whose boxes meet are walked together from the left,
+        // each edge of one against the edges of the other that share its x range.
+        auto viewOf = [&](const Chain& c) {
+            const GPoint* base = points.data() + ringStart[c.ring] + c.first;
+            return c.dir > 0 ? RunView{base, 1, c.first, c.count} : RunView{base + c.count, -1, c.first, c.count};
+        };
+        auto walk = [&](const Chain& ca, const Chain& cb) {
+            const RunView a = viewOf(ca), b = viewOf(cb);
+            const std::int64_t from = std::max(ca.x0, cb.x0);
+            std::uint32_t l = b.FirstReaching(from);
+            for (std::uint32_t k = a.FirstReaching(from); k < a.count; ++k) {
+                const GPoint &p1 = a.At(k), &p2 = a.At(k + 1);
+                if (p1.x > cb.x1) break;
+                while (l < b.count && b.At(l + 1).x < p1.x) ++l;
+                const std::int64_t y0 = std::min(p1.y, p2.y), y1 = std::max(p1.y, p2.y);
+                for (std::uint32_t j = l; j < b.count; ++j) {
+                    const GPoint &q1 = b.At(j), &q2 = b.At(j + 1);
+                    if (q1.x > p2.x) break;
+                    if (std::max(q1.y, q2.y) < y0 || std::min(q1.y, q2.y) > y1) continue;
+                    if (!pairPasses(ca.ring, a.EdgeIndex(k), cb.ring, b.EdgeIndex(j))) return false;
+                }
             }
-            active.resize(keep);
-            active.push_back(&e);
+            return true;
+        };
+        OrderByLeft(chains.size(), [&](std::size_t i) { return chains[i].x0; }, w);
+        std::vector<std::uint32_t>& live = w.live;
+        live.clear();
+        for (const std::uint64_t at : w.order) {
+            const Chain& c = chains[at];
+            // Runs that end left of this one are dropped as the others are compared with it.
+            std::size_t keep = 0;
+            for (std::size_t k = 0, m = live.size(); k < m; ++k) {
+                const Chain& a = chains[live[k]];
+                if (a.x1 < c.x0) continue;
+                live[keep++] = live[k];
+                if (a.y1 >= c.y0 && a.y0 <= c.y1 && !walk(a, c)) return false;
+            }
+            live.resize(keep);
+            live.push_back(static_cast<std::uint32_t>(at));
         }
     }
     // Rings that do not meet lie wholly inside or outside each other: one point tells. Rings that
     // touch are surveyed by every vertex and edge midpoint.
-    boxes.clear();
-    for (const auto& r : rings) boxes.push_back(BoxOf(r));
     auto inside = [&](std::size_t k, std::size_t j, bool* anyIn, bool* anyOut) {  // ring k against ring j
         if (touched.empty() || !touched[k * n + j]) {
             const int at = Locate(rings[j], rings[k][0], false);
