@@ -422,16 +422,16 @@ inline int HalfOf(std::int64_t x, std::int64_t y) { return (y < 0) | ((y == 0) &
 // vertex and goes round exactly once is convex, and so encloses an area without meeting
 // itself: such a ring forms a region on its own, decided in one pass. Each edge is taken once,
 // as the edge out of one vertex and then into the next (the first turn is from the closing
-// edge into edge 0). The rounds are counted both ways at once (for a right-turning ring as its
-// mirror image would turn); the sense of the turns tells which count applies. A vertex where
-// the ring runs straight on leaves its direction, and so both counts, as they are.
+// edge into edge 0). Turning one way by less than a half turn at each vertex, the direction
+// passes into the other half turn exactly twice per round, whichever way it turns: so the ring
+// goes round once when its direction changes half twice.
 bool IsConvexRing(const GPoint* r, std::size_t m) {
     if (m < 3) return false;
     std::int64_t ux = r[0].x - r[m - 1].x, uy = r[0].y - r[m - 1].y;
     if (ux == 0 && uy == 0) return false;
     bool uNarrow = Narrow(ux) && Narrow(uy);
-    int uHalf = HalfOf(ux, uy), uMirror = HalfOf(ux, -uy);
-    std::size_t leftRounds = 0, rightRounds = 0;
+    int uHalf = HalfOf(ux, uy);
+    std::size_t changes = 0;
     bool left = false, right = false;
     for (std::size_t i = 0; i < m; ++i) {
         const GPoint &b = r[i], &c = r[i + 1 < m ? i + 1 : 0];
@@ -444,17 +444,14 @@ bool IsConvexRing(const GPoint* r, std::size_t m) {
         left |= turn > 0;
         right |= turn < 0;
         if (left && right) return false;
-        const int vHalf = HalfOf(vx, vy), vMirror = HalfOf(vx, -vy);
-        // The direction passes angle 0 once more when the next one lies before it.
-        leftRounds += vHalf < uHalf;
-        rightRounds += vMirror < uMirror;
+        const int vHalf = HalfOf(vx, vy);
+        changes += vHalf != uHalf;
         ux = vx;
         uy = vy;
         uNarrow = vNarrow;
         uHalf = vHalf;
-        uMirror = vMirror;
     }
-    return left ? leftRounds == 1 : right && rightRounds == 1;
+    return left != right && changes == 2;
 }
 
 // The checks of FormsRegion for a ring of its own, in 64 bits: the ring's coordinates span less
@@ -478,23 +475,24 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
         return SenseUnknown;
     // Edge i runs from p[i] to p[i + 1]. A repeated point is left to FormsRegion, which drops it.
     std::int64_t dx[SmallRingPoints], dy[SmallRingPoints];
+    int half[SmallRingPoints];
     for (std::size_t i = 0; i < m; ++i) {
         dx[i] = p[i + 1].x - p[i].x;
         dy[i] = p[i + 1].y - p[i].y;
         if (dx[i] == 0 && dy[i] == 0) return SenseUnknown;
+        half[i] = HalfOf(dx[i], dy[i]);
     }
     // The turn at every point (as IsConvexRing takes them), each spike refused.
-    std::size_t leftRounds = 0, rightRounds = 0;
+    std::size_t changes = 0;
     bool left = false, right = false;
     for (std::size_t i = 0, u = m - 1; i < m; u = i++) {
         const std::int64_t cross = dx[u] * dy[i] - dy[u] * dx[i];
         if (cross == 0 && dx[u] * dx[i] + dy[u] * dy[i] < 0) return 0;
         left |= cross > 0;
         right |= cross < 0;
-        leftRounds += HalfOf(dx[i], dy[i]) < HalfOf(dx[u], dy[u]);
-        rightRounds += HalfOf(dx[i], -dy[i]) < HalfOf(dx[u], -dy[u]);
+        changes += half[i] != half[u];
     }
-    if (left != right && (left ? leftRounds : rightRounds) == 1) return left ? 1 : -1;
+    if (left != right && changes == 2) return left ? 1 : -1;
     Wide twice = 0;  // as TwiceArea takes it
     for (std::size_t i = 1; i + 1 < m; ++i) twice += OrientAs<std::int64_t>(p[0], p[i], p[i + 1]);
     if (twice == 0) return 0;
