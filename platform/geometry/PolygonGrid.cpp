@@ -473,24 +473,26 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
     if (static_cast<std::uint64_t>(x1) - static_cast<std::uint64_t>(x0) > 0x7FFFFFFFu ||
         static_cast<std::uint64_t>(y1) - static_cast<std::uint64_t>(y0) > 0x7FFFFFFFu)
         return SenseUnknown;
-    // Edge i runs from p[i] to p[i + 1]. A repeated point is left to FormsRegion, which drops it.
-    std::int64_t dx[SmallRingPoints], dy[SmallRingPoints];
-    int half[SmallRingPoints];
-    for (std::size_t i = 0; i < m; ++i) {
-        dx[i] = p[i + 1].x - p[i].x;
-        dy[i] = p[i + 1].y - p[i].y;
-        if (dx[i] == 0 && dy[i] == 0) return SenseUnknown;
-        half[i] = HalfOf(dx[i], dy[i]);
-    }
-    // The turn at every point (as IsConvexRing takes them), each spike refused.
+    // Edge i runs from p[i] to p[i + 1]; the turn at p[i] is from the edge before it (the closing
+    // edge for p[0]) into edge i, as IsConvexRing takes them, each spike refused. A repeated
+    // point is left to FormsRegion, which drops it.
+    std::int64_t ux = p[0].x - p[m - 1].x, uy = p[0].y - p[m - 1].y;
+    if (ux == 0 && uy == 0) return SenseUnknown;
+    int uHalf = HalfOf(ux, uy);
     std::size_t changes = 0;
     bool left = false, right = false;
-    for (std::size_t i = 0, u = m - 1; i < m; u = i++) {
-        const std::int64_t cross = dx[u] * dy[i] - dy[u] * dx[i];
-        if (cross == 0 && dx[u] * dx[i] + dy[u] * dy[i] < 0) return 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::int64_t vx = p[i + 1].x - p[i].x, vy = p[i + 1].y - p[i].y;
+        if (vx == 0 && vy == 0) return SenseUnknown;
+        const std::int64_t cross = ux * vy - uy * vx;
+        if (cross == 0 && ux * vx + uy * vy < 0) return 0;
         left |= cross > 0;
         right |= cross < 0;
-        changes += half[i] != half[u];
+        const int vHalf = HalfOf(vx, vy);
+        changes += vHalf != uHalf;
+        ux = vx;
+        uy = vy;
+        uHalf = vHalf;
     }
     if (left != right && changes == 2) return left ? 1 : -1;
     Wide twice = 0;  // as TwiceArea takes it
