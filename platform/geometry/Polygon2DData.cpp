@@ -989,16 +989,47 @@ private:
             for (std::size_t k = bucketStart_[bucket(std::max(a, lo))], end = bucketStart_[bucket(std::min(b, hi)) + 1]; k < end; ++k)
                 if (bucketed_[k].X >= a && bucketed_[k].X <= b) visit(bucketed_[k]);
         };
+        // Some point of `from` lies in the box of the points, grown by the reach.
+        auto anyNear = [&](ClipperLib::cInt bx0, ClipperLib::cInt by0, ClipperLib::cInt bx1, ClipperLib::cInt by1) {
+            bool any = false;
+            within(bx0 - reach, bx1 + reach, [&](const IntPoint& v) { any |= v.Y >= by0 - reach && v.Y <= by1 + reach; });
+            return any;
+        };
         for (ClipperLib::Path& path : into) {
-            for (IntPoint& p : path)
-                within(p.X - reach, p.X + reach, [&](const IntPoint& v) {
-                    if (std::llabs(v.Y - p.Y) <= reach && !(v == p) &&
-                        std::hypot(static_cast<double>(v.X - p.X), static_cast<double>(v.Y - p.Y)) <= tol)
-                        p = v;
-                });
-            inserts_.clear();
             const std::size_t m = path.size();
+            // The path is taken in runs of vertices (each ending at the next run's first vertex,
+            // the last at vertex 0): a run whose box has no point of `from` near it moves none of
+            // its vertices, and its last one stays too (a point it would move onto lies near the
+            // box), so that its edges lie in the box and meet no such point either.
+            near_.clear();
+            for (std::size_t start = 0; start < m; start += RunLength) {
+                const std::size_t end = std::min(start + RunLength, m);
+                ClipperLib::cInt bx0 = path[start].X, bx1 = bx0, by0 = path[start].Y, by1 = by0;
+                for (std::size_t j = start + 1; j <= end; ++j) {
+                    const IntPoint& q = path[j < m ? j : 0];
+                    bx0 = std::min(bx0, q.X);
+                    bx1 = std::max(bx1, q.X);
+                    by0 = std::min(by0, q.Y);
+                    by1 = std::max(by1, q.Y);
+                }
+                const bool near = anyNear(bx0, by0, bx1, by1);
+                near_.push_back(near);
+                if (!near) continue;
+                for (std::size_t j = start; j < end; ++j) {
+                    IntPoint& p = path[j];
+                    within(p.X - reach, p.X + reach, [&](const IntPoint& v) {
+                        if (std::llabs(v.Y - p.Y) <= reach && !(v == p) &&
+                            std::hypot(static_cast<double>(v.X - p.X), static_cast<double>(v.Y - p.Y)) <= tol)
+                            p = v;
+                    });
+                }
+            }
+            inserts_.clear();
             for (std::size_t i = 0; i < m; ++i) {
+                if (i % RunLength == 0 && !near_[i / RunLength]) {
+                    i = std::min(i + RunLength, m) - 1;
+                    continue;
+                }
                 const IntPoint p = path[i], q = path[i + 1 < m ? i + 1 : 0];
                 if (p == q) continue;
                 // The edge's measures are worked out for its first candidate only: most edges
@@ -1249,6 +1280,9 @@ private:
     std::vector<Insert> inserts_;
     ClipperLib::Path points_, bucketed_;
     std::vector<std::size_t> bucketStart_, fill_, bucketOf_;
+    // The runs of a path noded, RunLength vertices each: whether a point noded against lies near.
+    static constexpr std::size_t RunLength = 8;
+    std::vector<unsigned char> near_;
     ClipperLib::Paths pa_, pb_;
     ClipperLib::Clipper clipper_;
     ClipperLib::PolyTree tree_;
