@@ -894,7 +894,11 @@ private:
     void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
                       ClipperLib::Paths& paths, std::size_t& used) {
         for (Int32 k = 1; k <= nContours; ++k) {
-            const auto [c, m, grid] = contour(k);
+            // (Named apart rather than bound: clang 14 cannot capture structured bindings.)
+            const StraightContour at = contour(k);
+            const Coord2D* c = at.c;
+            const std::size_t m = at.m;
+            const Grid::GPoint* grid = at.g;
             if (m < 3) {
                 if (k == 1) return;
                 continue;
