@@ -198,17 +198,44 @@ public:
     }
     // Point i of the contour given to fits.
     bool insert(int i) {
+        const std::uint64_t print = fingerprint(i);
         for (int k = 0; k < kept_; ++k)
-            if (keys_[held_[k]][0] == keys_[i][0] && keys_[held_[k]][1] == keys_[i][1]) return false;
+            if (prints_[k] == print && keys_[held_[k]][0] == keys_[i][0] && keys_[held_[k]][1] == keys_[i][1])
+                return false;
+        prints_[kept_] = print;
         held_[kept_++] = i;
         return true;
     }
 
 private:
+    // Equal keys have equal fingerprints, and unequal ones seldom do: one comparison tells
+    // most points apart, even those that share a coordinate (as a member's corners do).
+    std::uint64_t fingerprint(int i) const {
+        return static_cast<std::uint64_t>(keys_[i][0]) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(keys_[i][1]);
+    }
     std::int64_t keys_[small_contour][2];
+    std::uint64_t prints_[small_contour];  // the fingerprints of the points kept, in order
     int held_[small_contour];
     int kept_ = 0;
 };
+
+// Every corner of the closed outline of count >= 3 points turns so clearly that the collinear
+// cleaning (which tests each against its neighbours while none is dropped) keeps them all.
+bool corners_turn_clearly(const Geometry::Coord2D* pts, int count) {
+    if (count < 3) return false;
+    // Each edge measured once, as the edge into one corner and then out of the next.
+    double ax = pts[0].x - pts[count - 1].x, ay = pts[0].y - pts[count - 1].y;
+    double la2 = detail::squared_length(ax, ay);
+    for (int i = 0; i < count; ++i) {
+        const Geometry::Coord2D &q = pts[i], &b = pts[i + 1 < count ? i + 1 : 0];
+        const double bx = b.x - q.x, by = b.y - q.y, lb2 = detail::squared_length(bx, by);
+        if (!detail::chords_clearly_apart(ax, ay, la2, bx, by, lb2)) return false;
+        ax = bx;
+        ay = by;
+        la2 = lb2;
+    }
+    return true;
+}
 
 // The contour written into the path; is_new(i) tells whether point i is not one kept already.
 template <typename Sweep, typename IsNew>
@@ -223,7 +250,10 @@ void write_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, Sw
             if (sweep != 0.0) straight = false;
             v[w++].set(pts[i].x, pts[i].y, 0.0, sweep != 0.0 ? sweep : 0.0, 0);  // -0 read as 0
         }
-        return drop_collinear ? detail::collinear_compact(v, w, straight) : w;
+        if (!drop_collinear) return w;
+        // With every point kept and every corner clearly turning, the cleaning would keep them all.
+        if (straight && w == count && corners_turn_clearly(pts, count)) return w;
+        return detail::collinear_compact(v, w, straight);
     });
     path.set_closed(true);
 }

@@ -190,6 +190,13 @@ inline bool sweep_is_arc(double sweep) {
     return round_to_decimals(std::fmod(sweep, 2.0 * std::numbers::pi), point_decimals) != 0.0;
 }
 
+// Chords along a and b (la2 and lb2 their squared lengths) whose directions clearly differ:
+// both at least 0.01 long and more than 0.003 apart, modulo pi (see chords_parallel).
+inline double squared_length(double x, double y) { return x * x + y * y; }
+inline bool chords_clearly_apart(double ax, double ay, double la2, double bx, double by, double lb2) {
+    const double cross = ax * by - ay * bx;
+    return la2 >= 1e-4 && lb2 >= 1e-4 && cross * cross > 9e-6 * la2 * lb2;
+}
 // Archi_segment::is_parallel of p->q and q->r: their polar angles equal modulo pi at 3
 // decimals, that is within about 0.0005. Directions that clearly differ are told apart
 // without the polar angles: both vectors at least 0.01 long (the polar form snaps a vector
@@ -197,9 +204,9 @@ inline bool sweep_is_arc(double sweep) {
 // apart, modulo pi. The rest are asked of the segments.
 inline bool chords_parallel(const Archi_point& p, const Archi_point& q, const Archi_point& r) {
     const double ax = q.x() - p.x(), ay = q.y() - p.y(), bx = r.x() - q.x(), by = r.y() - q.y();
-    const double la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by;
+    const double la2 = squared_length(ax, ay), lb2 = squared_length(bx, by);
+    if (chords_clearly_apart(ax, ay, la2, bx, by, lb2)) return false;
     const double cross = ax * by - ay * bx;
-    if (la2 >= 1e-4 && lb2 >= 1e-4 && cross * cross > 9e-6 * la2 * lb2) return false;
     // With |x| >= 1e-5 neither vector is snapped, so the polar angles are exact to rounding
     // and a turn whose sine exceeds 0.0006 is beyond the 0.0005 that the 3 decimals allow.
     if (std::fabs(ax) >= 1e-5 && std::fabs(bx) >= 1e-5 && cross * cross > 3.6e-7 * la2 * lb2) return false;

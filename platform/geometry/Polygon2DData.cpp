@@ -498,26 +498,35 @@ bool FromRing(const BRing& ring, const ArcIndex& index, Contour& out) {
     return out.pts.size() >= 2;
 }
 
-// The signed area of a closed ring, taken about its first point.
-double RingArea(const BRing& ring) {
-    if (ring.size() < 3) return 0.0;
-    const double ox = ring[0].x(), oy = ring[0].y();
+// The signed area of a closed ring of `size` points at(0) .. at(size - 1), taken about its first
+// point.
+template <typename At>
+double RingAreaOf(std::size_t size, At at) {
+    if (size < 3) return 0.0;
+    const double ox = at(0).x, oy = at(0).y;
     double twice = 0.0;
-    for (std::size_t i = 1; i + 1 < ring.size(); ++i)
-        twice += (ring[i].x() - ox) * (ring[i + 1].y() - oy) - (ring[i + 1].x() - ox) * (ring[i].y() - oy);
+    for (std::size_t i = 1; i + 1 < size; ++i)
+        twice += (at(i).x - ox) * (at(i + 1).y - oy) - (at(i + 1).x - ox) * (at(i).y - oy);
     return twice / 2.0;
 }
 
-// Is the ring at least as wide as the tolerance (twice its area over its perimeter)?
-bool WideEnough(const BRing& ring, double tolerance) {
+// Is the closed ring of `size` points at(0) .. at(size - 1) at least as wide as the tolerance
+// (twice its area over its perimeter)? perimeter() is asked only where the bound does not tell.
+template <typename At, typename Perimeter>
+bool WideEnoughAt(std::size_t size, At at, double tolerance, Perimeter perimeter) {
     if (tolerance <= 0) return true;
-    const double area = std::fabs(RingArea(ring));
+    const double area = std::fabs(RingAreaOf(size, at));
     double bound = 0.0;  // the perimeter measured along the axes, which is never shorter
-    for (std::size_t i = 1; i < ring.size(); ++i)
-        bound += std::fabs(ring[i].x() - ring[i - 1].x()) + std::fabs(ring[i].y() - ring[i - 1].y());
+    for (std::size_t i = 1; i < size; ++i) bound += std::fabs(at(i).x - at(i - 1).x) + std::fabs(at(i).y - at(i - 1).y);
     if (bound > 0 && 2.0 * area / bound >= tolerance) return true;
-    const double perimeter = bg::perimeter(ring);
-    return perimeter > 0 && 2.0 * area / perimeter >= tolerance;
+    const double length = perimeter();
+    return length > 0 && 2.0 * area / length >= tolerance;
+}
+
+bool WideEnough(const BRing& ring, double tolerance) {
+    return WideEnoughAt(
+        ring.size(), [&ring](std::size_t i) { return Coord2D{ring[i].x(), ring[i].y()}; }, tolerance,
+        [&ring] { return bg::perimeter(ring); });
 }
 
 // The distinct points of a closed ring: consecutive repeats and the closing repeat dropped.
@@ -885,7 +894,11 @@ private:
     void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
                       ClipperLib::Paths& paths, std::size_t& used) {
         for (Int32 k = 1; k <= nContours; ++k) {
-            const auto [c, m, grid] = contour(k);
+            // (Named apart rather than bound: clang 14 cannot capture structured bindings.)
+            const StraightContour at = contour(k);
+            const Coord2D* c = at.c;
+            const std::size_t m = at.m;
+            const Grid::GPoint* grid = at.g;
             if (m < 3) {
                 if (k == 1) return;
                 continue;
@@ -1085,14 +1098,19 @@ private:
         return r;
     }
 
+    // The coordinates of a result point: those of the input point on it where there is one,
+    // else the grid point's.
+    Coord2D ExactOf(Grid::GPoint g) const {
+        if (const Slot* s = snaps_.Find(g)) return {s->x, s->y};
+        return {Grid::Unsnap(g.x), Grid::Unsnap(g.y)};
+    }
+
     void ToRing(const GRing& grid, BRing& ring) const {
         ring.clear();
         ring.reserve(grid.size() + 1);
         for (const Grid::GPoint& g : grid) {
-            if (const Slot* s = snaps_.Find(g))
-                ring.emplace_back(s->x, s->y);
-            else
-                ring.emplace_back(Grid::Unsnap(g.x), Grid::Unsnap(g.y));
+            const Coord2D c = ExactOf(g);
+            ring.emplace_back(c.x, c.y);
         }
         if (!ring.empty()) ring.push_back(ring.front());
     }
@@ -1112,21 +1130,46 @@ private:
     void Put(const std::vector<GRing>& rings, PlainSink& out) {
         std::size_t taken = 0;
         for (std::size_t k = 0; k < rings.size(); ++k) {
-            ToRing(rings[k], ring_);
-            std::size_t n = 0;
-            if (!WideEnough(ring_, out.tolerance) || DistinctPoints(ring_, &n) < 3) {
+            if (!PutRing(rings[k], out)) {
                 if (k == 0) return;
                 continue;
             }
-            std::vector<Coord2D>& coords = out.result->coords;
-            const std::size_t before = coords.size();
-            for (std::size_t i = 0; i < n; ++i)
-                if (i == 0 || ring_[i].x() != ring_[i - 1].x() || ring_[i].y() != ring_[i - 1].y())
-                    coords.push_back({ring_[i].x(), ring_[i].y()});
-            out.result->contourSizes.push_back(static_cast<UInt32>(coords.size() - before));
             ++taken;
         }
         out.result->polygonContours.push_back(static_cast<UInt32>(taken));
+    }
+    // One ring into plain results, as ToRing, WideEnough and DistinctPoints take it, but
+    // written in place: its coordinates first, then those of its points that are not
+    // repeats kept. False, with nothing written, for a ring left out.
+    bool PutRing(const GRing& grid, PlainSink& out) const {
+        std::vector<Coord2D>& coords = out.result->coords;
+        const std::size_t before = coords.size(), m = grid.size();
+        for (const Grid::GPoint& g : grid) coords.push_back(ExactOf(g));
+        // The ring closed by its first point again, as ToRing closes it (the repeat is not kept).
+        if (m > 0) coords.push_back(coords[before]);
+        Coord2D* c = coords.data() + before;
+        auto at = [c](std::size_t i) { return c[i]; };
+        const std::size_t closed = coords.size() - before;
+        auto same = [](const Coord2D& p, const Coord2D& q) { return p.x == q.x && p.y == q.y; };
+        const bool wide = WideEnoughAt(closed, at, out.tolerance, [&] {
+            BRing ring;
+            for (std::size_t i = 0; i < closed; ++i) ring.emplace_back(at(i).x, at(i).y);
+            return bg::perimeter(ring);
+        });
+        std::size_t n = m;  // the closing repeat, and points equal to it before it, dropped
+        while (n > 1 && same(c[n - 1], c[0])) --n;
+        // Then each point equal to the one before it (a ring that forms a region has none).
+        std::size_t kept = n > 0 ? 1 : 0;
+        while (kept < n && !same(c[kept], c[kept - 1])) ++kept;
+        for (std::size_t i = kept; i < n; ++i)
+            if (!same(c[i], c[kept - 1])) c[kept++] = c[i];
+        if (!wide || kept < 3) {
+            coords.resize(before);
+            return false;
+        }
+        coords.resize(before + kept);
+        out.result->contourSizes.push_back(static_cast<UInt32>(kept));
+        return true;
     }
 
     // An outline node with its holes, then the islands inside those holes. Clipper's rings may
@@ -1136,6 +1179,23 @@ private:
     // The result's grid area is added to *area when it is asked for.
     template <typename Out>
     bool Emit(const ClipperLib::PolyNode& node, Out& out, double* area) {
+        const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
+        // A polygon of one small ring and no holes (as most results of booleans on members
+        // are) is decided at once: a ring that forms a region passes each point once, and one
+        // that turns counter-clockwise is an outline, so it is the polygon the steps below
+        // would make of it. Any other is left to them.
+        if (node.Childs.empty() && node.Contour.size() <= Grid::SmallRingPoints) {
+            if (single_.empty()) single_.resize(1);
+            GRing& ring = single_[0];
+            ring.resize(node.Contour.size());
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                ring[i] = {node.Contour[i].X + origin_.x, node.Contour[i].Y + origin_.y};
+            if (Grid::SmallRingSense(ring.data(), ring.size()) == 1) {
+                Put(single_, out);
+                if (area) *area += static_cast<double>(Grid::TwiceArea(ring)) / 2.0 / unit2;
+                return true;
+            }
+        }
         // The rings of the last polygon keep their storage for this one's.
         for (std::vector<GRing>& rings : groups_)
             for (GRing& r : rings) spare_.push_back(std::move(r));
@@ -1186,7 +1246,6 @@ private:
             groups_.emplace_back();
             groups_.back().push_back(std::move(i));
         }
-        const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
         for (std::vector<GRing>& rings : groups_) {
             // Clipper may leave a hole against an edge of its outline: joined into it here, and
             // a result that still is no region is refused rather than handed on.
@@ -1212,7 +1271,7 @@ private:
     }
 
     SnapTable snaps_;
-    BRing ring_;  // a result ring on its way into plain results
+    std::vector<GRing> single_;  // the one ring of a small result polygon
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
     std::vector<std::vector<GRing>> groups_;

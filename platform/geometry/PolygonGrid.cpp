@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace Geometry::Grid {
@@ -11,12 +12,19 @@ namespace {
 
 using Wide = __int128;
 
-// Twice the signed area of the triangle a, b, c: positive when c lies left of a→b.
-inline Wide Orient(const GPoint& a, const GPoint& b, const GPoint& c) {
-    return static_cast<Wide>(b.x - a.x) * (c.y - a.y) - static_cast<Wide>(b.y - a.y) * (c.x - a.x);
+// Twice the signed area of the triangle a, b, c: positive when c lies left of a→b. T is the
+// type the products are taken in: Wide always holds them; std::int64_t does when the points'
+// coordinates differ by less than 2^31 each way (as a member's do), at a fraction of the cost.
+template <typename T>
+inline T OrientAs(const GPoint& a, const GPoint& b, const GPoint& c) {
+    return static_cast<T>(b.x - a.x) * (c.y - a.y) - static_cast<T>(b.y - a.y) * (c.x - a.x);
 }
+inline Wide Orient(const GPoint& a, const GPoint& b, const GPoint& c) { return OrientAs<Wide>(a, b, c); }
 
-inline int Sign(Wide v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+template <typename T>
+inline int Sign(T v) {
+    return (v > 0) - (v < 0);
+}
 
 // p lies within the box of a-b (it is known to lie on their line).
 inline bool WithinBox(const GPoint& a, const GPoint& b, const GPoint& p) {
@@ -27,10 +35,11 @@ inline bool WithinBox(const GPoint& a, const GPoint& b, const GPoint& p) {
 enum class Meeting { None, Touch, Bad };
 
 // How two edges that share no end by their place in a ring meet: not at all, at single points,
-// or across each other or along a stretch.
-Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
-    const int d1 = Sign(Orient(q1, q2, p1)), d2 = Sign(Orient(q1, q2, p2));
-    const int d3 = Sign(Orient(p1, p2, q1)), d4 = Sign(Orient(p1, p2, q2));
+// or across each other or along a stretch; the turns taken in T (see OrientAs).
+template <typename T>
+Meeting ClassifyAs(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
+    const int d1 = Sign(OrientAs<T>(q1, q2, p1)), d2 = Sign(OrientAs<T>(q1, q2, p2));
+    const int d3 = Sign(OrientAs<T>(p1, p2, q1)), d4 = Sign(OrientAs<T>(p1, p2, q2));
     if (d1 * d2 < 0 && d3 * d4 < 0) return Meeting::Bad;
     if (d1 == 0 && d2 == 0 && d3 == 0 && d4 == 0) {
         const bool alongX = p1.x != p2.x;
@@ -44,6 +53,10 @@ Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPo
         (d3 == 0 && WithinBox(p1, p2, q1)) || (d4 == 0 && WithinBox(p1, p2, q2)))
         return Meeting::Touch;
     return Meeting::None;
+}
+
+inline Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
+    return ClassifyAs<Wide>(p1, p2, q1, q2);
 }
 
 // 1 inside the ring, 0 on it, -1 outside; coordinates doubled on both sides when `doubled`
@@ -83,17 +96,6 @@ struct Box {
     bool Meets(const Box& o) const { return !(o.x0 > x1 || o.x1 < x0 || o.y0 > y1 || o.y1 < y0); }
 };
 
-Box BoxOf(const std::vector<GPoint>& ring) {
-    Box b{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
-    for (const GPoint& p : ring) {
-        b.x0 = std::min(b.x0, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.x1 = std::max(b.x1, p.x);
-        b.y1 = std::max(b.y1, p.y);
-    }
-    return b;
-}
-
 struct Edge {
     std::int64_t x0, x1, y0, y1;  // the box
     std::uint32_t ring, index;
@@ -102,15 +104,30 @@ struct Edge {
 // Up to this many edges, the region check compares every pair rather than sweeping.
 constexpr std::size_t SmallEdgeCount = 16;
 
+// A run of consecutive edges of one ring along which x never turns back (vertical edges join
+// any run). Two edges of one run that are not neighbours never meet in a ring without repeated
+// points or spikes: their x ranges share at most a line x = c, which each reaches at one end
+// only, and the edges between those ends run straight up or down that line. So only edges of
+// different runs are compared. `first` is the ring's index of the run's first edge, `count` its
+// edges, `dir` +1 where x rises along the run and -1 where it falls.
+struct Chain {
+    std::int64_t x0, x1, y0, y1;  // the box
+    std::uint32_t ring, first, count;
+    int dir;
+};
+
 // Working storage of the region check, kept from call to call on the thread. It is reached
 // through a call of its own: in a shared library every use of a thread-local costs a call,
 // which the compiler would otherwise repeat inside the sweep.
 struct Scratch {
     std::vector<Edge> edges;
+    std::vector<GPoint> points;           // every ring, each closed by its first point again
+    std::vector<std::size_t> ringStart;   // where each ring's points begin
+    std::vector<Chain> chains;
+    std::vector<std::uint32_t> live;      // the runs the sweep has reached and not yet passed
     std::vector<std::uint64_t> order;
     std::vector<std::pair<std::int64_t, std::uint32_t>> wideOrder;
     std::vector<unsigned char> touched;
-    std::vector<const Edge*> active;
     std::vector<Box> boxes;
     std::vector<std::uint64_t> spare;
     std::vector<std::size_t> digitCounts;
@@ -152,6 +169,98 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spar
     keys.swap(spare);
 }
 
+// `order` holds 0..n-1 in order of left(i). Sorting small keys is much cheaper than sorting
+// the items: each key holds the left end above the least one and, in its low bits, the item's
+// index, when both fit in 64 bits (as they do unless the record is huge).
+template <typename Left>
+void OrderByLeft(std::size_t n, Left left, Scratch& w) {
+    std::vector<std::uint64_t>& order = w.order;
+    order.clear();
+    std::int64_t least = left(0), most = least;
+    for (std::size_t i = 1; i < n; ++i) {
+        least = std::min(least, left(i));
+        most = std::max(most, left(i));
+    }
+    int indexBits = 1;
+    while ((std::size_t(1) << indexBits) < n) ++indexBits;
+    const auto span = static_cast<std::uint64_t>(most) - static_cast<std::uint64_t>(least);
+    if (indexBits < 63 && span < (std::uint64_t(1) << (64 - indexBits))) {
+        const std::uint64_t mask = (std::uint64_t(1) << indexBits) - 1;
+        order.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            order.push_back(((static_cast<std::uint64_t>(left(i)) - static_cast<std::uint64_t>(least)) << indexBits) | i);
+        SortKeys(order, w.spare, w.digitCounts, (span == 0 ? 0 : 64 - __builtin_clzll(span)) + indexBits);
+        for (std::uint64_t& key : order) key &= mask;
+    } else {
+        auto& wide = w.wideOrder;
+        wide.clear();
+        for (std::size_t i = 0; i < n; ++i) wide.emplace_back(left(i), static_cast<std::uint32_t>(i));
+        std::sort(wide.begin(), wide.end());
+        for (const auto& k : wide) order.push_back(k.second);
+    }
+}
+
+// A run's points from its left end: point v of `count + 1`, and the ring's index of edge k
+// (from point k to k + 1).
+struct RunView {
+    const GPoint* origin;
+    std::ptrdiff_t step;
+    std::uint32_t first, count;
+    const GPoint& At(std::uint32_t v) const { return origin[step * static_cast<std::ptrdiff_t>(v)]; }
+    std::uint32_t EdgeIndex(std::uint32_t k) const { return step > 0 ? first + k : first + count - 1 - k; }
+    // The first edge whose right end lies at or right of x (count when there is none).
+    std::uint32_t FirstReaching(std::int64_t x) const {
+        std::uint32_t lo = 0, hi = count;
+        while (lo < hi) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            if (At(mid + 1).x < x)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+};
+
+// One pass over a ring of m >= 3 points p[0..m] (p[m] repeating p[0]), k among the rings:
+// false when it turns straight back at a point (a spike) or encloses no area; else its edges
+// cut into runs along which x never turns back, added to `chains`. The area is summed as
+// x_i (y_i+1 - y_i-1) with x taken from `midX`: the sum is the same from any x. With `Narrow`,
+// the ring spans less than 2^31 steps each way and midX is the middle of its x range, so that
+// every product fits in 64 bits.
+template <bool Narrow>
+bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, std::int64_t midX, std::vector<Chain>& chains) {
+    using Num = std::conditional_t<Narrow, std::int64_t, Wide>;
+    Wide twice = 0;
+    Chain run{p[0].x, p[0].x, p[0].y, p[0].y, k, 0, 0, 0};
+    auto close = [&](std::uint32_t end) {  // the run's x range from its ends, as x never turns back along it
+        run.x0 = std::min(p[run.first].x, p[end].x);
+        run.x1 = std::max(p[run.first].x, p[end].x);
+        if (run.dir == 0) run.dir = 1;  // a run straight up or down
+        chains.push_back(run);
+    };
+    for (std::uint32_t i = 0; i < m; ++i) {
+        const GPoint &a = p[i == 0 ? m - 1 : i - 1], &b = p[i], &c = p[i + 1];
+        twice += static_cast<Num>(b.x - midX) * (c.y - a.y);
+        // A spike: the ring runs out along an edge and straight back.
+        const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        if (static_cast<Num>(ux) * vy == static_cast<Num>(uy) * vx && static_cast<Num>(ux) * vx + static_cast<Num>(uy) * vy < 0)
+            return false;
+        const int dir = (c.x > b.x) - (c.x < b.x);
+        if (dir != 0 && run.dir != 0 && dir != run.dir) {
+            close(i);
+            run = {0, 0, b.y, b.y, k, i, 0, dir};
+        } else if (run.dir == 0) {
+            run.dir = dir;
+        }
+        ++run.count;
+        run.y0 = std::min(run.y0, c.y);
+        run.y1 = std::max(run.y1, c.y);
+    }
+    close(m);
+    return twice != 0;
+}
+
 [[gnu::noinline]] Scratch& ScratchOfThread() {
     thread_local Scratch scratch;
     return scratch;
@@ -160,11 +269,13 @@ void SortKeys(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spar
 }  // namespace
 
 Wide TwiceArea(const std::vector<GPoint>& ring) {
-    Wide twice = 0;
     const std::size_t m = ring.size();
     if (m < 3) return 0;
-    const GPoint o = ring[0];
-    for (std::size_t i = 1; i + 1 < m; ++i) twice += Orient(o, ring[i], ring[i + 1]);
+    // The sum of x_i (y_i+1 - y_i-1), x taken from the first point: the same sum as the
+    // triangles' about that point, at one product a point.
+    const std::int64_t ox = ring[0].x;
+    Wide twice = static_cast<Wide>(ring[m - 1].x - ox) * (ring[0].y - ring[m - 2].y);
+    for (std::size_t i = 1; i + 1 < m; ++i) twice += static_cast<Wide>(ring[i].x - ox) * (ring[i + 1].y - ring[i - 1].y);
     return twice;
 }
 
@@ -299,97 +410,189 @@ void SplitAtPinches(const std::vector<GPoint>& ring, std::vector<std::vector<GPo
 
 namespace {
 
-inline bool Narrow(std::int64_t v) { return v > -(std::int64_t(1) << 31) && v < (std::int64_t(1) << 31); }
+// -2^31 < v < 2^31: steps that multiply exactly in 64 bits.
+inline bool Narrow(std::int64_t v) { return static_cast<std::uint64_t>(v) + 0x7FFFFFFFu < 0xFFFFFFFFu; }
 
 // The half turn a direction lies in: 0 for angles in [0, pi), 1 for [pi, 2pi).
-inline int HalfOf(std::int64_t x, std::int64_t y) { return y < 0 || (y == 0 && x < 0) ? 1 : 0; }
+inline int HalfOf(std::int64_t x, std::int64_t y) { return (y < 0) | ((y == 0) & (x < 0)); }
 
 }  // namespace
 
 // A ring that turns one way only (left or right throughout), or runs straight on, at every
 // vertex and goes round exactly once is convex, and so encloses an area without meeting
-// itself: such a ring forms a region on its own, decided in one pass. The rounds are counted
-// both ways at once (for a right-turning ring as its mirror image would turn), and the sense
-// of the first turn tells which count applies.
+// itself: such a ring forms a region on its own, decided in one pass. Each edge is taken once,
+// as the edge out of one vertex and then into the next (the first turn is from the closing
+// edge into edge 0). Turning one way by less than a half turn at each vertex, the direction
+// passes into the other half turn exactly twice per round, whichever way it turns: so the ring
+// goes round once when its direction changes half twice.
 bool IsConvexRing(const GPoint* r, std::size_t m) {
     if (m < 3) return false;
-    std::size_t leftRounds = 0, rightRounds = 0;
-    int sense = 0;
+    std::int64_t ux = r[0].x - r[m - 1].x, uy = r[0].y - r[m - 1].y;
+    if (ux == 0 && uy == 0) return false;
+    bool uNarrow = Narrow(ux) && Narrow(uy);
+    int uHalf = HalfOf(ux, uy);
+    std::size_t changes = 0;
+    bool left = false, right = false;
     for (std::size_t i = 0; i < m; ++i) {
-        const GPoint &a = r[i], &b = r[i + 1 < m ? i + 1 : 0], &c = r[i + 2 < m ? i + 2 : i + 2 - m];
-        const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
-        if ((ux == 0 && uy == 0) || (vx == 0 && vy == 0)) return false;
-        // Steps below 2^31 (members and walls in metres) multiply exactly in 64 bits.
-        const bool narrow = Narrow(ux) && Narrow(uy) && Narrow(vx) && Narrow(vy);
-        const Wide cross = narrow ? static_cast<Wide>(ux * vy - uy * vx) : static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx;
-        if (cross == 0) {
-            const Wide dot = narrow ? static_cast<Wide>(ux * vx + uy * vy) : static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy;
-            if (dot < 0) return false;  // straight back
-            continue;
-        }
-        const int turn = cross > 0 ? 1 : -1;
-        if (sense == 0) sense = turn;
-        if (turn != sense) return false;
-        // The direction passes angle 0 once more when the next one lies before it.
-        leftRounds += HalfOf(vx, vy) < HalfOf(ux, uy);
-        rightRounds += HalfOf(vx, -vy) < HalfOf(ux, -uy);
+        const GPoint &b = r[i], &c = r[i + 1 < m ? i + 1 : 0];
+        const std::int64_t vx = c.x - b.x, vy = c.y - b.y;
+        if (vx == 0 && vy == 0) return false;
+        const bool vNarrow = Narrow(vx) && Narrow(vy);
+        const int turn = uNarrow && vNarrow ? Sign(ux * vy - uy * vx)
+                                            : Sign(static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx);
+        if (turn == 0 && static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy < 0) return false;  // straight back
+        left |= turn > 0;
+        right |= turn < 0;
+        if (left && right) return false;
+        const int vHalf = HalfOf(vx, vy);
+        changes += vHalf != uHalf;
+        ux = vx;
+        uy = vy;
+        uNarrow = vNarrow;
+        uHalf = vHalf;
     }
-    return sense != 0 && (sense > 0 ? leftRounds : rightRounds) == 1;
+    return left != right && changes == 2;
+}
+
+// The checks of FormsRegion for a ring of its own, in 64 bits: the ring's coordinates span less
+// than 2^31 steps each way, so every difference of two of its points is narrow. A convex ring
+// is answered by its turns; any other by its area and its edges pair by pair.
+int SmallRingSense(const GPoint* r, std::size_t m) {
+    if (m > SmallRingPoints) return SenseUnknown;
+    if (m < 3) return 0;
+    GPoint p[SmallRingPoints + 1];
+    std::int64_t x0 = r[0].x, x1 = x0, y0 = r[0].y, y1 = y0;
+    for (std::size_t i = 0; i < m; ++i) {
+        p[i] = r[i];
+        x0 = std::min(x0, r[i].x);
+        x1 = std::max(x1, r[i].x);
+        y0 = std::min(y0, r[i].y);
+        y1 = std::max(y1, r[i].y);
+    }
+    p[m] = r[0];
+    if (static_cast<std::uint64_t>(x1) - static_cast<std::uint64_t>(x0) > 0x7FFFFFFFu ||
+        static_cast<std::uint64_t>(y1) - static_cast<std::uint64_t>(y0) > 0x7FFFFFFFu)
+        return SenseUnknown;
+    // Edge i runs from p[i] to p[i + 1]; the turn at p[i] is from the edge before it (the closing
+    // edge for p[0]) into edge i, as IsConvexRing takes them, each spike refused. A repeated
+    // point is left to FormsRegion, which drops it.
+    std::int64_t ux = p[0].x - p[m - 1].x, uy = p[0].y - p[m - 1].y;
+    if (ux == 0 && uy == 0) return SenseUnknown;
+    int uHalf = HalfOf(ux, uy);
+    std::size_t changes = 0;
+    bool left = false, right = false;
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::int64_t vx = p[i + 1].x - p[i].x, vy = p[i + 1].y - p[i].y;
+        if (vx == 0 && vy == 0) return SenseUnknown;
+        const std::int64_t cross = ux * vy - uy * vx;
+        if (cross == 0 && ux * vx + uy * vy < 0) return 0;
+        left |= cross > 0;
+        right |= cross < 0;
+        const int vHalf = HalfOf(vx, vy);
+        changes += vHalf != uHalf;
+        ux = vx;
+        uy = vy;
+        uHalf = vHalf;
+    }
+    if (left != right && changes == 2) return left ? 1 : -1;
+    Wide twice = 0;  // as TwiceArea takes it
+    for (std::size_t i = 1; i + 1 < m; ++i) twice += OrientAs<std::int64_t>(p[0], p[i], p[i + 1]);
+    if (twice == 0) return 0;
+    // Every two edges that are not neighbours, where their boxes meet.
+    std::int64_t bx0[SmallRingPoints], bx1[SmallRingPoints], by0[SmallRingPoints], by1[SmallRingPoints];
+    for (std::size_t i = 0; i < m; ++i) {
+        bx0[i] = std::min(p[i].x, p[i + 1].x);
+        bx1[i] = std::max(p[i].x, p[i + 1].x);
+        by0[i] = std::min(p[i].y, p[i + 1].y);
+        by1[i] = std::max(p[i].y, p[i + 1].y);
+    }
+    for (std::size_t i = 0; i + 2 < m; ++i)
+        for (std::size_t j = i + 2, last = i == 0 ? m - 1 : m; j < last; ++j)
+            if (bx0[j] <= bx1[i] && bx0[i] <= bx1[j] && by0[j] <= by1[i] && by0[i] <= by1[j] &&
+                ClassifyAs<std::int64_t>(p[i], p[i + 1], p[j], p[j + 1]) != Meeting::None)
+                return 0;
+    return twice > 0 ? 1 : -1;
 }
 
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
-    // Most rings of members are a convex outline of their own.
-    if (rings.size() == 1 && IsConvexRing(rings[0].data(), rings[0].size())) return true;
-    std::size_t total = 0;
-    for (std::vector<GPoint>& r : rings) {
+    // Most rings of members, and of the results of booleans on them, are a small outline of
+    // their own, decided at once; so is a convex ring of any size.
+    if (rings.size() == 1) {
+        const int sense = SmallRingSense(rings[0].data(), rings[0].size());
+        if (sense != SenseUnknown) return sense != 0;
+        if (IsConvexRing(rings[0].data(), rings[0].size())) return true;
+    }
+    Scratch& w = ScratchOfThread();
+    std::vector<GPoint>& points = w.points;
+    std::vector<std::size_t>& ringStart = w.ringStart;
+    std::vector<Chain>& chains = w.chains;
+    std::vector<Box>& boxes = w.boxes;
+    points.clear();
+    ringStart.clear();
+    chains.clear();
+    boxes.clear();
+    // Each ring in one pass once its repeats are dropped: its points copied (closed by the
+    // first again, so that edge i runs from point i to point i + 1), its area summed, its
+    // spikes looked for and its edges cut into runs along which x never turns back.
+    for (std::uint32_t k = 0; k < rings.size(); ++k) {
+        std::vector<GPoint>& r = rings[k];
         r.erase(std::unique(r.begin(), r.end()), r.end());
         while (r.size() > 1 && r.back() == r.front()) r.pop_back();
-        if (r.size() < 3 || TwiceArea(r) == 0) return false;
-        const std::size_t m = r.size();
-        for (std::size_t i = 0; i < m; ++i) {  // a spike: the ring runs out along an edge and back
-            const GPoint &a = r[(i + m - 1) % m], &b = r[i], &c = r[(i + 1) % m];
-            if (Orient(a, b, c) == 0 && static_cast<Wide>(b.x - a.x) * (c.x - b.x) + static_cast<Wide>(b.y - a.y) * (c.y - b.y) < 0)
-                return false;
+        const std::uint32_t m = static_cast<std::uint32_t>(r.size());
+        if (m < 3) return false;
+        ringStart.push_back(points.size());
+        points.insert(points.end(), r.begin(), r.end());
+        points.push_back(r[0]);
+        const GPoint* p = points.data() + ringStart.back();
+        Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+        for (std::uint32_t i = 1; i < m; ++i) {
+            box.x0 = std::min(box.x0, p[i].x);
+            box.y0 = std::min(box.y0, p[i].y);
+            box.x1 = std::max(box.x1, p[i].x);
+            box.y1 = std::max(box.y1, p[i].y);
         }
-        total += m;
+        boxes.push_back(box);
+        // A ring narrower than 2^31 steps (up to some 20 units) is checked in 64-bit arithmetic.
+        const auto spanX = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0);
+        const auto spanY = static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0);
+        const std::int64_t midX = box.x0 + static_cast<std::int64_t>(spanX / 2);
+        const bool narrow = spanX < (std::uint64_t(1) << 31) && spanY < (std::uint64_t(1) << 31);
+        if (!(narrow ? ScanRing<true>(p, m, k, midX, chains) : ScanRing<false>(p, m, k, midX, chains))) return false;
     }
-    // Every pair of edges whose boxes meet, found by sweeping the boxes from left to right.
-    Scratch& w = ScratchOfThread();
-    std::vector<Edge>& edges = w.edges;
-    std::vector<unsigned char>& touched = w.touched;
-    std::vector<const Edge*>& active = w.active;
-    std::vector<Box>& boxes = w.boxes;
-    edges.clear();
-    edges.reserve(total);
-    for (std::uint32_t k = 0; k < rings.size(); ++k) {
-        const std::vector<GPoint>& r = rings[k];
-        for (std::uint32_t i = 0; i < r.size(); ++i) {
-            const GPoint &a = r[i], &b = r[(i + 1) % r.size()];
-            edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
-        }
-    }
-    // touched[k * n + j]: rings k and j meet at a point.
     const std::size_t n = rings.size();
+    const std::size_t total = points.size() - n;  // the edges of all rings
+    // touched[k * n + j]: rings k and j meet at a point.
+    std::vector<unsigned char>& touched = w.touched;
     touched.assign(n > 1 ? n * n : 0, 0);
     unsigned char* touches = touched.data();
-    // Two edges whose boxes meet: false when they make the rings no region.
-    auto compare = [&](const Edge& a, const Edge& e) {
-        const std::vector<GPoint>& ra = rings[a.ring];
-        const std::vector<GPoint>& re = rings[e.ring];
-        if (a.ring == e.ring) {
-            const std::size_t m = ra.size();
-            if ((a.index + 1) % m == e.index || (e.index + 1) % m == a.index) return true;  // neighbours
+    // Edge ia of ring ka and edge ie of ring ke, whose boxes meet: false when they make the
+    // rings no region.
+    auto pairPasses = [&](std::uint32_t ka, std::uint32_t ia, std::uint32_t ke, std::uint32_t ie) {
+        if (ka == ke) {
+            const std::uint32_t last = static_cast<std::uint32_t>(rings[ka].size()) - 1;
+            if (ia + 1 == ie || ie + 1 == ia || (ia == 0 && ie == last) || (ie == 0 && ia == last)) return true;  // neighbours
         }
-        const Meeting meet =
-            Classify(ra[a.index], ra[(a.index + 1) % ra.size()], re[e.index], re[(e.index + 1) % re.size()]);
+        const GPoint* pa = points.data() + ringStart[ka] + ia;
+        const GPoint* pe = points.data() + ringStart[ke] + ie;
+        const Meeting meet = Classify(pa[0], pa[1], pe[0], pe[1]);
         if (meet == Meeting::Bad) return false;
         if (meet == Meeting::Touch) {
-            if (a.ring == e.ring) return false;  // a ring that meets itself
-            touches[a.ring * n + e.ring] = touches[e.ring * n + a.ring] = 1;
+            if (ka == ke) return false;  // a ring that meets itself
+            touches[ka * n + ke] = touches[ke * n + ka] = 1;
         }
         return true;
     };
-    if (edges.size() <= SmallEdgeCount) {
+    auto compare = [&](const Edge& a, const Edge& e) { return pairPasses(a.ring, a.index, e.ring, e.index); };
+    if (total <= SmallEdgeCount) {
+        std::vector<Edge>& edges = w.edges;
+        edges.clear();
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const GPoint* p = points.data() + ringStart[k];
+            for (std::uint32_t i = 0, m = static_cast<std::uint32_t>(rings[k].size()); i < m; ++i) {
+                const GPoint &a = p[i], &b = p[i + 1];
+                edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
+            }
+        }
         // A few edges (a member's outline) are compared pair by pair, as cheap as sorting them.
         // A ring's edges are listed together in its order, so an edge's neighbours are the
         // next one and, for a ring's first edge, its last: those pairs always pass and are
@@ -408,54 +611,50 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             }
         }
     } else {
-        // The edges in order of their left ends. Sorting small keys is much cheaper than
-        // sorting the edges: each key holds the left end above the least one and, in its low
-        // bits, the edge's index, when both fit in 64 bits (as they do unless the record is huge).
-        std::vector<std::uint64_t>& order = w.order;
-        order.clear();
-        std::int64_t least = edges[0].x0, most = least;
-        for (const Edge& e : edges) {
-            least = std::min(least, e.x0);
-            most = std::max(most, e.x0);
-        }
-        int indexBits = 1;
-        while ((std::size_t(1) << indexBits) < edges.size()) ++indexBits;
-        const auto span = static_cast<std::uint64_t>(most) - static_cast<std::uint64_t>(least);
-        if (indexBits < 63 && span < (std::uint64_t(1) << (64 - indexBits))) {
-            const std::uint64_t mask = (std::uint64_t(1) << indexBits) - 1;
-            order.reserve(edges.size());
-            for (std::size_t i = 0; i < edges.size(); ++i)
-                order.push_back(((static_cast<std::uint64_t>(edges[i].x0) - static_cast<std::uint64_t>(least)) << indexBits) |
-                                i);
-            SortKeys(order, w.spare, w.digitCounts, (span == 0 ? 0 : 64 - __builtin_clzll(span)) + indexBits);
-            for (std::uint64_t& key : order) key &= mask;
-        } else {
-            auto& wide = w.wideOrder;
-            wide.clear();
-            for (std::size_t i = 0; i < edges.size(); ++i) wide.emplace_back(edges[i].x0, static_cast<std::uint32_t>(i));
-            std::sort(wide.begin(), wide.end());
-            for (const auto& k : wide) order.push_back(k.second);
-        }
-        active.clear();
-        for (const std::uint64_t at : order) {
-            const Edge& e = edges[at];
-            // Edges that end left of this one are dropped as the others are compared with it.
-            std::size_t keep = 0;
-            const Edge** live = active.data();
-            for (std::size_t k = 0, m = active.size(); k < m; ++k) {
-                const Edge& a = *live[k];
-                if (a.x1 < e.x0) continue;
-                live[keep++] = &a;
-                if (a.y1 >= e.y0 && a.y0 <= e.y1 && !compare(a, e)) return false;
+        // Every pair of edges of different runs whose boxes meet: the runs' boxes are swept
+        // from left to right, and two runs whose boxes meet are walked together from the left,
+        // each edge of one against the edges of the other that share its x range.
+        auto viewOf = [&](const Chain& c) {
+            const GPoint* base = points.data() + ringStart[c.ring] + c.first;
+            return c.dir > 0 ? RunView{base, 1, c.first, c.count} : RunView{base + c.count, -1, c.first, c.count};
+        };
+        auto walk = [&](const Chain& ca, const Chain& cb) {
+            const RunView a = viewOf(ca), b = viewOf(cb);
+            const std::int64_t from = std::max(ca.x0, cb.x0);
+            std::uint32_t l = b.FirstReaching(from);
+            for (std::uint32_t k = a.FirstReaching(from); k < a.count; ++k) {
+                const GPoint &p1 = a.At(k), &p2 = a.At(k + 1);
+                if (p1.x > cb.x1) break;
+                while (l < b.count && b.At(l + 1).x < p1.x) ++l;
+                const std::int64_t y0 = std::min(p1.y, p2.y), y1 = std::max(p1.y, p2.y);
+                for (std::uint32_t j = l; j < b.count; ++j) {
+                    const GPoint &q1 = b.At(j), &q2 = b.At(j + 1);
+                    if (q1.x > p2.x) break;
+                    if (std::max(q1.y, q2.y) < y0 || std::min(q1.y, q2.y) > y1) continue;
+                    if (!pairPasses(ca.ring, a.EdgeIndex(k), cb.ring, b.EdgeIndex(j))) return false;
+                }
             }
-            active.resize(keep);
-            active.push_back(&e);
+            return true;
+        };
+        OrderByLeft(chains.size(), [&](std::size_t i) { return chains[i].x0; }, w);
+        std::vector<std::uint32_t>& live = w.live;
+        live.clear();
+        for (const std::uint64_t at : w.order) {
+            const Chain& c = chains[at];
+            // Runs that end left of this one are dropped as the others are compared with it.
+            std::size_t keep = 0;
+            for (std::size_t k = 0, m = live.size(); k < m; ++k) {
+                const Chain& a = chains[live[k]];
+                if (a.x1 < c.x0) continue;
+                live[keep++] = live[k];
+                if (a.y1 >= c.y0 && a.y0 <= c.y1 && !walk(a, c)) return false;
+            }
+            live.resize(keep);
+            live.push_back(static_cast<std::uint32_t>(at));
         }
     }
     // Rings that do not meet lie wholly inside or outside each other: one point tells. Rings that
     // touch are surveyed by every vertex and edge midpoint.
-    boxes.clear();
-    for (const auto& r : rings) boxes.push_back(BoxOf(r));
     auto inside = [&](std::size_t k, std::size_t j, bool* anyIn, bool* anyOut) {  // ring k against ring j
         if (touched.empty() || !touched[k * n + j]) {
             const int at = Locate(rings[j], rings[k][0], false);

@@ -53,6 +53,17 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings);
 // ring with a repeated consecutive point or a turn back, and for any other ring.
 bool IsConvexRing(const GPoint* ring, std::size_t m);
 
+// Rings of up to this many points are decided by SmallRingSense.
+constexpr std::size_t SmallRingPoints = 16;
+constexpr int SenseUnknown = 2;
+
+// What FormsRegion decides for the ring (m points, no closing repeat) on its own, found at
+// once: 1 when it forms a region and turns counter-clockwise, -1 when it forms one turning
+// clockwise, 0 when it forms none. SenseUnknown for a ring this does not decide: more than
+// SmallRingPoints points, a repeated consecutive point, or coordinates that span 2^31 steps or
+// more either way.
+int SmallRingSense(const GPoint* ring, std::size_t m);
+
 // Makes the rings of one polygon (outline first, holes after) form a region where an overlay
 // left a hole sharing a whole edge with the outline or with another hole: the two are joined
 // along that edge (and the spikes the join leaves are dropped). False when they still do not

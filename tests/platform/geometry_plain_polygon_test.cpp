@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "platform/geometry/Polygon2DData.hpp"
@@ -183,6 +185,48 @@ TEST(PlainPolygonBooleans, ConvexRingsAreTheOnesThatTurnOneWayAndGoRoundOnce) {
         {"an L of 30 units", {{0, 0}, {3000000000, 0}, {3000000000, 1}, {1, 1}, {1, 3000000000}, {0, 3000000000}}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(Geometry::Grid::IsConvexRing(c.ring.data(), c.ring.size()), c.convex) << c.what;
+}
+
+// Small rings thrown at random on a grid of 7 x 7 points (so that collinear edges, touching
+// vertices, spikes and repeated points abound) are decided at once as the full region check
+// decides them when the same ring is stretched by 2^31, beyond what 64-bit products hold; a
+// ring that forms a region turns as its area says, and convexity is told alike at both sizes.
+TEST(PlainPolygonBooleans, SmallRingsAreDecidedAsTheFullCheckDecidesThem) {
+    using Geometry::Grid::GPoint;
+    constexpr std::int64_t stretch = std::int64_t(1) << 31;
+    std::mt19937_64 random(20261226);
+    int regions = 0, others = 0, unknown = 0, convex = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const std::size_t m = 3 + random() % 14;
+        std::vector<GPoint> ring, stretched;
+        for (std::size_t i = 0; i < m; ++i) {
+            ring.push_back({static_cast<std::int64_t>(random() % 7), static_cast<std::int64_t>(random() % 7)});
+            stretched.push_back({ring.back().x * stretch, ring.back().y * stretch});
+        }
+        std::vector<std::vector<GPoint>> rings{stretched};
+        const bool region = Geometry::Grid::FormsRegion(rings);
+        const int sense = Geometry::Grid::SmallRingSense(ring.data(), m);
+        EXPECT_EQ(Geometry::Grid::SmallRingSense(stretched.data(), m), Geometry::Grid::SenseUnknown);
+        if (sense == Geometry::Grid::SenseUnknown) {
+            ++unknown;
+        } else {
+            EXPECT_EQ(sense != 0, region) << "round " << round;
+            if (sense != 0) {
+                EXPECT_EQ(sense > 0, Geometry::Grid::TwiceArea(ring) > 0) << "round " << round;
+            }
+            (region ? regions : others)++;
+        }
+        const bool isConvex = Geometry::Grid::IsConvexRing(ring.data(), m);
+        EXPECT_EQ(Geometry::Grid::IsConvexRing(stretched.data(), m), isConvex) << "round " << round;
+        if (isConvex) {
+            EXPECT_TRUE(region) << "round " << round;
+        }
+        convex += isConvex;
+    }
+    EXPECT_GT(regions, 0);
+    EXPECT_GT(others, 0);
+    EXPECT_GT(unknown, 0);
+    EXPECT_GT(convex, 0);
 }
 
 }  // namespace

@@ -774,6 +774,70 @@ TEST(PolygonGrid, LargeRingsAreJudgedAsEveryPairOfEdgesJudgesThem) {
     EXPECT_GT(invalid, 0);
 }
 
+// Rings with more edges than are compared pair by pair (every edge cut into pieces), at the
+// places where the sweep of the rings' runs (stretches along which x never turns back) could
+// slip: runs that meet only at a point or along a stretch, crossings at the sweep's start and
+// end, runs that start at one x, runs straight up or down, the closing edge. Each ring set is
+// also asked mirrored, turned a quarter (so that runs become vertical), started elsewhere,
+// and moved far out and stretched (so that 64-bit products no longer suffice).
+TEST(PolygonGrid, LargeRingsAreJudgedAtTheSweepsEdgeCases) {
+    using Geometry::Grid::GPoint;
+    using Rings = std::vector<std::vector<GPoint>>;
+    struct Case {
+        const char* what;
+        Rings rings;
+        bool region;
+    };
+    const std::vector<GPoint> outline = {{0, 0}, {12, 0}, {12, 12}, {0, 12}};
+    const Case cases[] = {
+        {"a square", {outline}, true},
+        {"a bow tie", {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}, false},
+        {"a vertex on an edge of another run", {{{0, 0}, {6, 0}, {6, 6}, {3, 0}, {0, 6}}}, false},
+        {"a stretch run back along another run", {{{0, 0}, {6, 0}, {6, 3}, {4, 3}, {4, 0}, {2, 0}, {2, -3}, {0, -3}}}, false},
+        {"a crossing at the sweep's start", {{{0, 3}, {30, 3}, {30, 9}, {0, 9}, {3, 0}}}, false},
+        {"a crossing at the sweep's end", {{{0, 3}, {30, 3}, {27, 0}, {30, 9}, {0, 9}}}, false},
+        {"a notch that reaches the far side", {{{0, 0}, {8, 0}, {8, 4}, {4, 4}, {8, 2}, {0, 2}}}, false},
+        {"a notch short of the far side", {{{0, 0}, {8, 0}, {8, 4}, {0, 4}, {6, 2}}}, true},
+        {"two teeth meeting tip to tip", {{{0, 0}, {8, 0}, {8, 6}, {4, 3}, {6, 6}, {2, 6}, {4, 3}, {0, 6}}}, false},
+        {"holes that start at one x and touch at a vertex", {outline, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}, {{4, 4}, {6, 4}, {6, 6}, {4, 6}}}, true},
+        {"holes that start at one x and share an edge", {outline, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}, {{2, 4}, {4, 4}, {4, 6}, {2, 6}}}, false},
+        {"holes one above the other at one x", {outline, {{2, 2}, {4, 2}, {4, 4}, {2, 4}}, {{2, 6}, {4, 6}, {4, 8}, {2, 8}}}, true},
+        {"a hole touching the outline at a vertex", {outline, {{0, 6}, {4, 4}, {4, 8}}}, true},
+        {"a hole along the outline's edge", {outline, {{0, 4}, {4, 4}, {4, 8}, {0, 8}}}, false},
+        {"a hole across the outline", {outline, {{-2, 4}, {4, 4}, {4, 8}, {-2, 8}}}, false},
+        {"a hole outside", {outline, {{14, 4}, {16, 4}, {16, 8}, {14, 8}}}, false},
+    };
+    auto cut = [](const std::vector<GPoint>& r) {  // every edge in five pieces
+        std::vector<GPoint> out;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const GPoint a = r[i], b = r[(i + 1) % r.size()];
+            for (std::int64_t k = 0; k < 5; ++k) out.push_back({a.x * 5 + (b.x - a.x) * k, a.y * 5 + (b.y - a.y) * k});
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        GPoint (*move)(GPoint);
+    } variants[] = {
+        {"as drawn", [](GPoint p) { return p; }},
+        {"mirrored", [](GPoint p) { return GPoint{-p.x, p.y}; }},
+        {"turned a quarter", [](GPoint p) { return GPoint{-p.y, p.x}; }},
+        {"far out and stretched", [](GPoint p) { return GPoint{100'000'000'000'000 + p.x * 1'000'000'000, p.y * 1'000'000'000}; }},
+    };
+    for (const Case& c : cases)
+        for (const auto& v : variants)
+            for (const std::size_t start : {std::size_t(0), std::size_t(7)}) {
+                Rings rings;
+                for (const std::vector<GPoint>& r : c.rings) {
+                    std::vector<GPoint> moved = cut(r);
+                    for (GPoint& p : moved) p = v.move(p);
+                    std::rotate(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(start % moved.size()), moved.end());
+                    rings.push_back(std::move(moved));
+                }
+                EXPECT_EQ(Geometry::Grid::FormsRegion(rings), c.region) << c.what << ", " << v.what << ", from point " << start;
+            }
+}
+
 TEST(PolygonGrid, SnappingRoundsAsLlroundDoes) {
     const double centres[] = {0.0, 1.0, 123.456, 99999.99, 1e7, 4.5035996e7, 1e9, 1e12};
     for (const double centre : centres)
