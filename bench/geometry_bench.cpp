@@ -19,6 +19,8 @@
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -93,36 +95,84 @@ void run_bridge(const Archi_polygon& pa, const Archi_polygon& pb, Op op, Archi_p
     }
 }
 
-void bridge(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
-    const Archi_polygon pa = to_archi(a), pb = to_archi(b);
-    Archi_poly_collection out;
-    Archi_polygon united;
-    for (auto _ : state) {
-        run_bridge(pa, pb, op, out, united);
+// One bridge call a time on the operands, or (unseen) on ten copies of each moved apart by a
+// micrometre, taken in turn: the library remembers the last few operands that passed its region
+// check, and would otherwise answer the check for repeated operands from memory.
+class BridgeCall {
+public:
+    BridgeCall(const std::vector<XY>& a, const std::vector<XY>& b, Op op, bool unseen) : op_(op) {
+        for (int k = 0; k < (unseen ? 10 : 1); ++k) {
+            std::vector<XY> sa = a, sb = b;
+            for (XY& q : sa) q.x += k * 1e-6;
+            for (XY& q : sb) q.x += k * 1e-6;
+            as_.push_back(to_archi(sa));
+            bs_.push_back(to_archi(sb));
+        }
     }
+    void operator()() {
+        run_bridge(as_[next_], bs_[next_], op_, out_, united_);
+        next_ = (next_ + 1) % as_.size();
+    }
+
+private:
+    Op op_;
+    std::vector<Archi_polygon> as_, bs_;
+    std::size_t next_ = 0;
+    Archi_poly_collection out_;
+    Archi_polygon united_;
+};
+
+// The same operation straight on Clipper, with the operands on the grid about the centre of
+// their box, as the library hands them to Clipper.
+class ClipperCall {
+public:
+    ClipperCall(const std::vector<XY>& a, const std::vector<XY>& b, Op op)
+        : type_(op == Union          ? ClipperLib::ctUnion
+                : op == Intersection ? ClipperLib::ctIntersection
+                                     : ClipperLib::ctDifference),
+          reverse_(op == ReverseSubtraction) {
+        double x0 = a[0].x, x1 = x0, y0 = a[0].y, y1 = y0;
+        for (const auto* v : {&a, &b})
+            for (const XY& q : *v) {
+                x0 = std::min(x0, q.x);
+                x1 = std::max(x1, q.x);
+                y0 = std::min(y0, q.y);
+                y1 = std::max(y1, q.y);
+            }
+        const auto cx = std::llround((x0 / 2 + x1 / 2) * 1e8), cy = std::llround((y0 / 2 + y1 / 2) * 1e8);
+        auto path = [&](const std::vector<XY>& v) {
+            ClipperLib::Path p;
+            for (const XY& q : v) p.emplace_back(std::llround(q.x * 1e8) - cx, std::llround(q.y * 1e8) - cy);
+            return p;
+        };
+        pa_ = path(a);
+        pb_ = path(b);
+    }
+    void operator()() {
+        clipper_.Clear();
+        clipper_.PreserveCollinear(true);
+        clipper_.AddPath(reverse_ ? pb_ : pa_, ClipperLib::ptSubject, true);
+        clipper_.AddPath(reverse_ ? pa_ : pb_, ClipperLib::ptClip, true);
+        clipper_.Execute(type_, out_, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        benchmark::DoNotOptimize(out_.Total());
+    }
+
+private:
+    ClipperLib::ClipType type_;
+    bool reverse_;
+    ClipperLib::Path pa_, pb_;
+    ClipperLib::Clipper clipper_;
+    ClipperLib::PolyTree out_;
+};
+
+void bridge(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
+    BridgeCall call(a, b, op, false);
+    for (auto _ : state) call();
 }
 
-// The same with operands the polygon library has not seen lately: ten copies of each, moved
-// apart by a micrometre, taken in turn (the library remembers the last few records that passed
-// its region check, and would otherwise answer the check for the repeated operands from memory).
 void bridge_unseen(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
-    std::vector<Archi_polygon> as, bs;
-    for (int k = 0; k < 10; ++k) {
-        std::vector<XY> sa = a, sb = b;
-        for (XY& q : sa) q.x += k * 1e-6;
-        for (XY& q : sb) q.x += k * 1e-6;
-        as.push_back(to_archi(sa));
-        bs.push_back(to_archi(sb));
-    }
-    Archi_poly_collection out;
-    Archi_polygon united;
-    std::size_t k = 0;
-    for (auto _ : state) {
-        const Archi_polygon& pa = as[k % as.size()];
-        const Archi_polygon& pb = bs[k % bs.size()];
-        ++k;
-        run_bridge(pa, pb, op, out, united);
-    }
+    BridgeCall call(a, b, op, true);
+    for (auto _ : state) call();
 }
 
 void direct(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
@@ -148,37 +198,49 @@ void direct(benchmark::State& state, const std::vector<XY>& a, const std::vector
     }
 }
 
-// The operands on the grid about the centre of their box, as the library hands them to Clipper.
 void direct_clipper(benchmark::State& state, const std::vector<XY>& a, const std::vector<XY>& b, Op op) {
-    double x0 = a[0].x, x1 = x0, y0 = a[0].y, y1 = y0;
-    for (const auto* v : {&a, &b})
-        for (const XY& q : *v) {
-            x0 = std::min(x0, q.x);
-            x1 = std::max(x1, q.x);
-            y0 = std::min(y0, q.y);
-            y1 = std::max(y1, q.y);
-        }
-    const auto cx = std::llround((x0 / 2 + x1 / 2) * 1e8), cy = std::llround((y0 / 2 + y1 / 2) * 1e8);
-    auto path = [&](const std::vector<XY>& v) {
-        ClipperLib::Path p;
-        for (const XY& q : v) p.emplace_back(std::llround(q.x * 1e8) - cx, std::llround(q.y * 1e8) - cy);
-        return p;
+    ClipperCall call(a, b, op);
+    for (auto _ : state) call();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Two calls timed side by side on a noisy machine: each iteration times a short block of the
+// first, then one of the second (the order turned every iteration), so that both see the same
+// load. Reports the median time a call of each, and the median of the blocks' ratios.
+template <typename First, typename Second>
+void paired(benchmark::State& state, First first, Second second, int calls) {
+    using clock = std::chrono::steady_clock;
+    auto block = [calls](auto& call) {
+        const auto t0 = clock::now();
+        for (int i = 0; i < calls; ++i) call();
+        return std::chrono::duration<double, std::nano>(clock::now() - t0).count() / calls;
     };
-    const ClipperLib::Path pa = path(a), pb = path(b);
-    const ClipperLib::ClipType type = op == Union ? ClipperLib::ctUnion
-                                      : op == Intersection ? ClipperLib::ctIntersection
-                                                           : ClipperLib::ctDifference;
-    const bool reverse = op == ReverseSubtraction;
-    ClipperLib::Clipper clipper;
-    ClipperLib::PolyTree out;
+    first();  // warm both up: the first calls size the working storage
+    second();
+    std::vector<double> a, b, ratios;
+    bool turn = false;
     for (auto _ : state) {
-        clipper.Clear();
-        clipper.PreserveCollinear(true);
-        clipper.AddPath(reverse ? pb : pa, ClipperLib::ptSubject, true);
-        clipper.AddPath(reverse ? pa : pb, ClipperLib::ptClip, true);
-        clipper.Execute(type, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        benchmark::DoNotOptimize(out.Total());
+        double ta = 0, tb = 0;
+        if (turn) {
+            tb = block(second);
+            ta = block(first);
+        } else {
+            ta = block(first);
+            tb = block(second);
+        }
+        turn = !turn;
+        a.push_back(ta);
+        b.push_back(tb);
+        ratios.push_back(ta / tb);
     }
+    state.counters["first_ns"] = median(a);
+    state.counters["second_ns"] = median(b);
+    state.counters["ratio"] = median(ratios);
 }
 
 const std::vector<XY> wavy_a = wavy(1000, 0.0, 0.0), wavy_b = wavy(1000, 4.0, 1.0);
@@ -202,6 +264,19 @@ BENCHMARK(BM_Wavy1000_Bridge)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wavy1000_BridgeUnseen)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wavy1000_Clipper)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wavy1000_Boost)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Bridge against the direct Clipper call, timed side by side: the ratio is the figure to read.
+// Arguments: the operation (as above), then 1 for operands the library has not seen lately.
+void BM_Ratio_Members(benchmark::State& s) {
+    const Op op = static_cast<Op>(s.range(0));
+    paired(s, BridgeCall(stud, nog, op, s.range(1) != 0), ClipperCall(stud, nog, op), 200);
+}
+void BM_Ratio_Wavy1000(benchmark::State& s) {
+    const Op op = static_cast<Op>(s.range(0));
+    paired(s, BridgeCall(wavy_a, wavy_b, op, s.range(1) != 0), ClipperCall(wavy_a, wavy_b, op), 2);
+}
+BENCHMARK(BM_Ratio_Members)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
+BENCHMARK(BM_Ratio_Wavy1000)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(200);
 
 // Containment of a point inside and of one outside (in a bay of the outline, within its box)
 // a wavy outline of n vertices.
@@ -255,6 +330,42 @@ void BM_ContainsPolygon_BoostWithin(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContainsPolygon_BoostWithin)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond);
+
+// Containment against Boost.Geometry's within, timed side by side (the ratio is the figure).
+void BM_Ratio_ContainsPoint(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<XY> outline = wavy(n, 0.0, 0.0);
+    const Archi_polygon p = to_archi(outline);
+    const BPolygon q = to_boost(outline);
+    const double a = 3 * std::numbers::pi / 34;
+    const XY in{1.0, 0.5}, out{9.6 * std::cos(a), 9.6 * std::sin(a)};
+    auto ours = [&] {
+        benchmark::DoNotOptimize(p.contains_point(Archi_point(in.x, in.y, 0.0)));
+        benchmark::DoNotOptimize(p.contains_point(Archi_point(out.x, out.y, 0.0)));
+    };
+    auto within = [&] {
+        benchmark::DoNotOptimize(bg::within(BPoint(in.x, in.y), q));
+        benchmark::DoNotOptimize(bg::within(BPoint(out.x, out.y), q));
+    };
+    paired(state, ours, within, std::max(1, 20000 / n));
+}
+BENCHMARK(BM_Ratio_ContainsPoint)->RangeMultiplier(10)->Range(10, 10000)->Iterations(200);
+void BM_Ratio_ContainsPolygon(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<XY> outline = wavy(n, 0.0, 0.0);
+    const Archi_polygon p = to_archi(outline), in = to_archi(small_inside), across = to_archi(small_across);
+    const BPolygon q = to_boost(outline), bin = to_boost(small_inside), bacross = to_boost(small_across);
+    auto ours = [&] {
+        benchmark::DoNotOptimize(p.contains_polygon(in));
+        benchmark::DoNotOptimize(p.contains_polygon(across));
+    };
+    auto within = [&] {
+        benchmark::DoNotOptimize(bg::within(bin, q));
+        benchmark::DoNotOptimize(bg::within(bacross, q));
+    };
+    paired(state, ours, within, std::max(1, 5000 / n));
+}
+BENCHMARK(BM_Ratio_ContainsPolygon)->RangeMultiplier(10)->Range(10, 10000)->Iterations(200);
 
 // Frames of a plate and nine studs each, side by side: every frame unites into one outline.
 void BM_UniteAll(benchmark::State& state) {
