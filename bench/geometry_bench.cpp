@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "geometry/poly_collection.h"
@@ -95,18 +96,29 @@ void run_bridge(const Archi_polygon& pa, const Archi_polygon& pb, Op op, Archi_p
     }
 }
 
+// The operands, or (unseen) ten copies of each moved apart by a micrometre: the copies that
+// both sides of a comparison take in turn.
+std::vector<std::pair<std::vector<XY>, std::vector<XY>>> copies(const std::vector<XY>& a, const std::vector<XY>& b,
+                                                                bool unseen) {
+    std::vector<std::pair<std::vector<XY>, std::vector<XY>>> out;
+    for (int k = 0; k < (unseen ? 10 : 1); ++k) {
+        std::vector<XY> sa = a, sb = b;
+        for (XY& q : sa) q.x += k * 1e-6;
+        for (XY& q : sb) q.x += k * 1e-6;
+        out.emplace_back(std::move(sa), std::move(sb));
+    }
+    return out;
+}
+
 // One bridge call a time on the operands, or (unseen) on ten copies of each moved apart by a
 // micrometre, taken in turn: the library remembers the last few operands that passed its region
 // check, and would otherwise answer the check for repeated operands from memory.
 class BridgeCall {
 public:
     BridgeCall(const std::vector<XY>& a, const std::vector<XY>& b, Op op, bool unseen) : op_(op) {
-        for (int k = 0; k < (unseen ? 10 : 1); ++k) {
-            std::vector<XY> sa = a, sb = b;
-            for (XY& q : sa) q.x += k * 1e-6;
-            for (XY& q : sb) q.x += k * 1e-6;
-            as_.push_back(to_archi(sa));
-            bs_.push_back(to_archi(sb));
+        for (const auto& [ca, cb] : copies(a, b, unseen)) {
+            as_.push_back(to_archi(ca));
+            bs_.push_back(to_archi(cb));
         }
     }
     void operator()() {
@@ -126,33 +138,38 @@ private:
 // their box, as the library hands them to Clipper.
 class ClipperCall {
 public:
-    ClipperCall(const std::vector<XY>& a, const std::vector<XY>& b, Op op)
+    ClipperCall(const std::vector<XY>& a, const std::vector<XY>& b, Op op, bool unseen = false)
         : type_(op == Union          ? ClipperLib::ctUnion
                 : op == Intersection ? ClipperLib::ctIntersection
                                      : ClipperLib::ctDifference),
           reverse_(op == ReverseSubtraction) {
-        double x0 = a[0].x, x1 = x0, y0 = a[0].y, y1 = y0;
-        for (const auto* v : {&a, &b})
-            for (const XY& q : *v) {
-                x0 = std::min(x0, q.x);
-                x1 = std::max(x1, q.x);
-                y0 = std::min(y0, q.y);
-                y1 = std::max(y1, q.y);
-            }
-        const auto cx = std::llround((x0 / 2 + x1 / 2) * 1e8), cy = std::llround((y0 / 2 + y1 / 2) * 1e8);
-        auto path = [&](const std::vector<XY>& v) {
-            ClipperLib::Path p;
-            for (const XY& q : v) p.emplace_back(std::llround(q.x * 1e8) - cx, std::llround(q.y * 1e8) - cy);
-            return p;
-        };
-        pa_ = path(a);
-        pb_ = path(b);
+        for (const auto& [ca, cb] : copies(a, b, unseen)) {
+            double x0 = ca[0].x, x1 = x0, y0 = ca[0].y, y1 = y0;
+            for (const auto* v : {&ca, &cb})
+                for (const XY& q : *v) {
+                    x0 = std::min(x0, q.x);
+                    x1 = std::max(x1, q.x);
+                    y0 = std::min(y0, q.y);
+                    y1 = std::max(y1, q.y);
+                }
+            const auto cx = std::llround((x0 / 2 + x1 / 2) * 1e8), cy = std::llround((y0 / 2 + y1 / 2) * 1e8);
+            auto path = [&](const std::vector<XY>& v) {
+                ClipperLib::Path p;
+                for (const XY& q : v) p.emplace_back(std::llround(q.x * 1e8) - cx, std::llround(q.y * 1e8) - cy);
+                return p;
+            };
+            pas_.push_back(path(ca));
+            pbs_.push_back(path(cb));
+        }
     }
     void operator()() {
+        const ClipperLib::Path& pa = pas_[next_];
+        const ClipperLib::Path& pb = pbs_[next_];
+        next_ = (next_ + 1) % pas_.size();
         clipper_.Clear();
         clipper_.PreserveCollinear(true);
-        clipper_.AddPath(reverse_ ? pb_ : pa_, ClipperLib::ptSubject, true);
-        clipper_.AddPath(reverse_ ? pa_ : pb_, ClipperLib::ptClip, true);
+        clipper_.AddPath(reverse_ ? pb : pa, ClipperLib::ptSubject, true);
+        clipper_.AddPath(reverse_ ? pa : pb, ClipperLib::ptClip, true);
         clipper_.Execute(type_, out_, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
         benchmark::DoNotOptimize(out_.Total());
     }
@@ -160,7 +177,8 @@ public:
 private:
     ClipperLib::ClipType type_;
     bool reverse_;
-    ClipperLib::Path pa_, pb_;
+    std::vector<ClipperLib::Path> pas_, pbs_;
+    std::size_t next_ = 0;
     ClipperLib::Clipper clipper_;
     ClipperLib::PolyTree out_;
 };
@@ -266,14 +284,15 @@ BENCHMARK(BM_Wavy1000_Clipper)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wavy1000_Boost)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // Bridge against the direct Clipper call, timed side by side: the ratio is the figure to read.
-// Arguments: the operation (as above), then 1 for operands the library has not seen lately.
+// Arguments: the operation (as above), then 1 for operands the library has not seen lately
+// (both sides take the same ten copies in turn).
 void BM_Ratio_Members(benchmark::State& s) {
     const Op op = static_cast<Op>(s.range(0));
-    paired(s, BridgeCall(stud, nog, op, s.range(1) != 0), ClipperCall(stud, nog, op), 200);
+    paired(s, BridgeCall(stud, nog, op, s.range(1) != 0), ClipperCall(stud, nog, op, s.range(1) != 0), 200);
 }
 void BM_Ratio_Wavy1000(benchmark::State& s) {
     const Op op = static_cast<Op>(s.range(0));
-    paired(s, BridgeCall(wavy_a, wavy_b, op, s.range(1) != 0), ClipperCall(wavy_a, wavy_b, op), 2);
+    paired(s, BridgeCall(wavy_a, wavy_b, op, s.range(1) != 0), ClipperCall(wavy_a, wavy_b, op, s.range(1) != 0), 2);
 }
 BENCHMARK(BM_Ratio_Members)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
 BENCHMARK(BM_Ratio_Wavy1000)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(200);
