@@ -1700,8 +1700,6 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
     }
     if (total > static_cast<std::size_t>(std::numeric_limits<Int32>::max() / 2)) return ErrParam;
     const Coord2D* c = poly.coords;
-    // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
-    // up among the records that passed.
     // Every coordinate snapped, and all of them within the library's size (a coordinate that is
     // not finite fails the comparisons too).
     auto snapAll = [&] {
