@@ -190,9 +190,9 @@ inline bool sweep_is_arc(double sweep) {
     return round_to_decimals(std::fmod(sweep, 2.0 * std::numbers::pi), point_decimals) != 0.0;
 }
 
+inline double squared_length(double x, double y) { return x * x + y * y; }
 // Chords along a and b (la2 and lb2 their squared lengths) whose directions clearly differ:
 // both at least 0.01 long and more than 0.003 apart, modulo pi (see chords_parallel).
-inline double squared_length(double x, double y) { return x * x + y * y; }
 inline bool chords_clearly_apart(double ax, double ay, double la2, double bx, double by, double lb2) {
     const double cross = ax * by - ay * bx;
     return la2 >= 1e-4 && lb2 >= 1e-4 && cross * cross > 9e-6 * la2 * lb2;
