@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,7 @@
 #include "tests/host/fake_addon.h"
 #include "tests/host/started_host.h"
 #include "tests/sample_house.h"
+#include "tests/saved_project.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -68,17 +67,7 @@ protected:
         ASSERT_EQ(host().menu_command("Place Frames"), std::optional<api::GSErrCode>(0));
         host().select({});
     }
-    // The project as a file holds it, without the selection (undo puts that back too).
-    std::string saved() {
-        host().select({});
-        const std::filesystem::path file = folder_.path() / "saved.json";
-        std::string error;
-        EXPECT_TRUE(host().save_project(file.string(), &error)) << error;
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string saved() { return test_support::saved_project(host(), folder_.path()); }
     bool exists(const API_Guid& g) { return host().model().elements.find(g) != nullptr; }
     API_Guid frame_of(const char* wall) {
         std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(guid_of(wall));

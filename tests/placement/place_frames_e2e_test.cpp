@@ -31,6 +31,7 @@
 #include "services/string_utils.h"
 #include "tests/core/core_fixture.h"
 #include "tests/sample_house.h"
+#include "tests/saved_project.h"
 #include "tests/temp_folder.h"
 
 namespace placement_e2e {
@@ -166,17 +167,7 @@ protected:
         for (const DG::DialogView& d : DG::ShownDialogs()) n += to_ansi(d.title) == title;
         return n;
     }
-    // The project as saved, without the selection.
-    std::string saved() {
-        host().select({});
-        const std::filesystem::path file = folder_.path() / "saved.json";
-        std::string error;
-        EXPECT_TRUE(host().save_project(file.string(), &error)) << error;
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string saved() { return test_support::saved_project(host(), folder_.path()); }
 
     // Every junction of the framed sample house, checked on the frames' rows.
     void expect_house_junctions() {
