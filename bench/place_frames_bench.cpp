@@ -3,32 +3,16 @@
 // should stay flat as the project grows.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "api/host_codes.h"
-#include "core/application.h"
-#include "core/entry_points.h"
-#include "host/app/host.h"
+#include "bench/started_host.h"
 #include "host/model/model.h"
 #include "host/model/project_generator.h"
 
 namespace {
 
-std::unique_ptr<host::Host> h;
-
-host::Host& started_host() {
-    if (!h) {
-        Archi_frame::application().release_all();
-        h = std::make_unique<host::Host>();
-        h->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs);
-        h->start();
-    }
-    return *h;
-}
-
 void PlaceFramesOnConnectedWalls(benchmark::State& state) {
     const std::size_t walls = std::size_t(state.range(0));
-    host::Host& host = started_host();
+    host::Host& host = bench_host::started();
     host::FramedHouses houses;
     houses.walls = walls;
     const host::Model project = host::generate_framed_houses(houses);
@@ -60,14 +44,4 @@ BENCHMARK(PlaceFramesOnConnectedWalls)->Arg(100)->Arg(1000)->Arg(10000)->Unit(be
 
 }  // namespace
 
-// The host goes before the add-on's own state does.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (h) h->unload();
-    h.reset();
-    Archi_frame::application().release_all();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_host::run(argc, argv); }

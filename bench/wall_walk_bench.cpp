@@ -3,15 +3,13 @@
 // The counter "per_wall" is the time per wall, which should stay flat as the project grows.
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
+#include "bench/started_host.h"
 #include "core/application.h"
-#include "core/entry_points.h"
 #include "core/project.h"
 #include "elements/plan.h"
 #include "elements/wall.h"
-#include "host/app/host.h"
 #include "host/model/model.h"
 #include "host/model/project_generator.h"
 
@@ -19,24 +17,17 @@ namespace {
 
 using namespace Archi_frame;
 
-std::unique_ptr<host::Host> h;
-
-// One started host with the add-on, holding the generated project of the asked size.
+// The started host, holding the generated project of the asked size.
 host::Host& host_with(std::size_t walls) {
     static std::size_t size = 0;
-    if (!h) {
-        application().release_all();
-        h = std::make_unique<host::Host>();
-        h->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs);
-        h->start();
-    }
+    host::Host& h = bench_host::started();
     if (size != walls) {
         host::WallGrid grid;
         grid.walls = walls;
-        h->model() = host::generate_wall_grid(grid);
+        h.model() = host::generate_wall_grid(grid);
         size = walls;
     }
-    return *h;
+    return h;
 }
 
 void WalkWallsReadingCentreLinesAndOutlines(benchmark::State& state) {
@@ -67,14 +58,4 @@ BENCHMARK(WalkWallsReadingCentreLinesAndOutlines)->Arg(1000)->Arg(10000)->Unit(b
 
 }  // namespace
 
-// The host goes before the add-on's own state does.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (h) h->unload();
-    h.reset();
-    Archi_frame::application().release_all();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_host::run(argc, argv); }

@@ -1,0 +1,43 @@
+// The simulated host with the add-on loaded, shared by the cases of one benchmark program, and
+// the program's main, which unloads the add-on before the add-on's own state goes.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "core/application.h"
+#include "core/entry_points.h"
+#include "host/app/host.h"
+
+namespace bench_host {
+
+inline std::unique_ptr<host::Host>& held() {
+    static std::unique_ptr<host::Host> h;
+    return h;
+}
+
+// Started at the first call, with the add-on linked in.
+inline host::Host& started() {
+    std::unique_ptr<host::Host>& h = held();
+    if (!h) {
+        Archi_frame::application().release_all();
+        h = std::make_unique<host::Host>();
+        h->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs);
+        h->start();
+    }
+    return *h;
+}
+
+inline int run(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::unique_ptr<host::Host>& h = held();
+    if (h) h->unload();
+    h.reset();
+    Archi_frame::application().release_all();
+    return 0;
+}
+
+}  // namespace bench_host
