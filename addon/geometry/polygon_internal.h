@@ -112,12 +112,17 @@ public:
     // 9e12 in size, which do not fit the integer keys, are kept in a set of their own.
     bool insert(double x, double y) {
         std::int64_t kx, ky;
-        if (!rounded_key(x, kx) || !rounded_key(y, ky)) return huge_.insert(Archi_point(x, y, 0.0));
-        if (store_->used >= store_->limit) store_->grow();
+        if (!rounded_key(x, kx) || !rounded_key(y, ky)) [[unlikely]]
+            return insert_huge(x, y);
+        if (store_->used >= store_->limit) [[unlikely]]
+            store_->grow();
         return store_->place(kx, ky);
     }
 
 private:
+    // Out of line, so that the common case above stays small enough to be inlined.
+    [[gnu::noinline]] bool insert_huge(double x, double y) { return huge_.insert(Archi_point(x, y, 0.0)); }
+
     struct key {
         std::int64_t x, y;
     };
@@ -161,7 +166,7 @@ private:
                 if (keys[i].x == kx && keys[i].y == ky) return false;
             }
         }
-        void grow() {
+        [[gnu::noinline]] void grow() {
             std::vector<std::uint16_t> old_stamps(stamps.size() * 2, 0);
             std::vector<key> old_keys(keys.size() * 2, key{0, 0});
             old_stamps.swap(stamps);
