@@ -1144,11 +1144,10 @@ private:
     bool PutRing(const GRing& grid, PlainSink& out) const {
         std::vector<Coord2D>& coords = out.result->coords;
         const std::size_t before = coords.size(), m = grid.size();
+        for (const Grid::GPoint& g : grid) coords.push_back(ExactOf(g));
         // The ring closed by its first point again, as ToRing closes it (the repeat is not kept).
-        coords.resize(before + m + (m > 0 ? 1 : 0));
+        if (m > 0) coords.push_back(coords[before]);
         Coord2D* c = coords.data() + before;
-        for (std::size_t i = 0; i < m; ++i) c[i] = ExactOf(grid[i]);
-        if (m > 0) c[m] = c[0];
         auto at = [c](std::size_t i) { return c[i]; };
         const std::size_t closed = coords.size() - before;
         auto same = [](const Coord2D& p, const Coord2D& q) { return p.x == q.x && p.y == q.y; };
