@@ -276,8 +276,8 @@ void read_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, Swe
         write_contour(path, pts, count, sweep_at, [&](int i) { return small.insert(i); }, drop_collinear);
         return;
     }
-    detail::plan_point_table seen(static_cast<std::size_t>(count));
-    write_contour(path, pts, count, sweep_at, [&](int i) { return seen.insert(pts[i].x, pts[i].y); }, drop_collinear);
+    detail::plan_point_table<Geometry::Coord2D> seen(pts, static_cast<std::size_t>(count));
+    write_contour(path, pts, count, sweep_at, [&](int i) { return seen.insert(static_cast<std::size_t>(i)); }, drop_collinear);
 }
 
 // Contour k of a checked record, skipping the closing repeat; cursor runs through the arcs.

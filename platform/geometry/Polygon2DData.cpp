@@ -1277,9 +1277,11 @@ private:
     // The node's rings on the grid as Clipper gives them: its outline, then its holes.
     std::vector<GRing>& GivenRings(const ClipperLib::PolyNode& node) {
         given_.resize(1 + node.Childs.size());
-        auto take = [this](const ClipperLib::Path& path, GRing& ring) {
+        const Grid::GPoint origin = origin_;  // (held apart: the rings written might alias it)
+        auto take = [origin](const ClipperLib::Path& path, GRing& ring) {
             ring.resize(path.size());
-            for (std::size_t i = 0; i < path.size(); ++i) ring[i] = {path[i].X + origin_.x, path[i].Y + origin_.y};
+            GRing::pointer to = ring.data();
+            for (std::size_t i = 0; i < path.size(); ++i) to[i] = {path[i].X + origin.x, path[i].Y + origin.y};
         };
         take(node.Contour, given_[0]);
         for (std::size_t k = 0; k < node.Childs.size(); ++k) take(node.Childs[k]->Contour, given_[k + 1]);
