@@ -1276,10 +1276,10 @@ private:
     }
     // The node's rings on the grid as Clipper gives them: its outline, then its holes.
     std::vector<GRing>& GivenRings(const ClipperLib::PolyNode& node) {
-        given_.resize(1 + node.Childs.size());
+        if (given_.size() != 1 + node.Childs.size()) given_.resize(1 + node.Childs.size());
         const Grid::GPoint origin = origin_;  // (held apart: the rings written might alias it)
         auto take = [origin](const ClipperLib::Path& path, GRing& ring) {
-            ring.resize(path.size());
+            if (ring.size() != path.size()) ring.resize(path.size());
             GRing::pointer to = ring.data();
             for (std::size_t i = 0; i < path.size(); ++i) to[i] = {path[i].X + origin.x, path[i].Y + origin.y};
         };
