@@ -59,15 +59,15 @@ inline Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, co
     return ClassifyAs<Wide>(p1, p2, q1, q2);
 }
 
-// 1 inside the ring, 0 on it, -1 outside; coordinates doubled on both sides when `doubled`
-// (so that edge midpoints can be asked exactly).
-int Locate(const std::vector<GPoint>& ring, GPoint p, bool doubled) {
+// 1 inside the ring of m points, 0 on it, -1 outside; coordinates doubled on both sides when
+// `doubled` (so that edge midpoints can be asked exactly).
+int Locate(const GPoint* ring, std::size_t m, GPoint p, bool doubled) {
     const std::int64_t f = doubled ? 2 : 1;
     bool in = false;
-    const std::size_t m = ring.size();
     for (std::size_t i = 0; i < m; ++i) {
+        const GPoint& next = ring[i + 1 == m ? 0 : i + 1];
         const GPoint a{ring[i].x * f, ring[i].y * f};
-        const GPoint b{ring[(i + 1) % m].x * f, ring[(i + 1) % m].y * f};
+        const GPoint b{next.x * f, next.y * f};
         const Wide o = Orient(a, b, p);
         if (o == 0 && WithinBox(a, b, p)) return 0;
         if ((a.y > p.y) != (b.y > p.y) && ((b.y > a.y) ? o > 0 : o < 0)) in = !in;
@@ -75,16 +75,15 @@ int Locate(const std::vector<GPoint>& ring, GPoint p, bool doubled) {
     return in ? 1 : -1;
 }
 
-// Where the vertices and edge midpoints of `ring` lie against `other`: whether any is inside,
-// any outside.
-void Survey(const std::vector<GPoint>& ring, const std::vector<GPoint>& other, bool* anyIn, bool* anyOut) {
+// Where the vertices and edge midpoints of `ring` (m points) lie against `other` (n points):
+// whether any is inside, any outside.
+void Survey(const GPoint* ring, std::size_t m, const GPoint* other, std::size_t n, bool* anyIn, bool* anyOut) {
     *anyIn = *anyOut = false;
-    const std::size_t m = ring.size();
     for (std::size_t i = 0; i < m; ++i) {
         const GPoint& a = ring[i];
-        const GPoint& b = ring[(i + 1) % m];
+        const GPoint& b = ring[i + 1 == m ? 0 : i + 1];
         for (GPoint p : {GPoint{2 * a.x, 2 * a.y}, GPoint{a.x + b.x, a.y + b.y}}) {
-            const int at = Locate(other, p, true);
+            const int at = Locate(other, n, p, true);
             *anyIn |= at > 0;
             *anyOut |= at < 0;
         }
@@ -279,7 +278,7 @@ Wide TwiceArea(const std::vector<GPoint>& ring) {
     return twice;
 }
 
-int Locate(const std::vector<GPoint>& ring, GPoint p) { return Locate(ring, p, false); }
+int Locate(const std::vector<GPoint>& ring, GPoint p) { return Locate(ring.data(), ring.size(), p, false); }
 
 namespace {
 
@@ -514,53 +513,69 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
     return twice > 0 ? 1 : -1;
 }
 
-bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
-    // Most rings of members, and of the results of booleans on them, are a small outline of
-    // their own, decided at once; so is a convex ring of any size.
-    if (rings.size() == 1) {
-        const int sense = SmallRingSense(rings[0].data(), rings[0].size());
-        if (sense != SenseUnknown) return sense != 0;
-        if (IsConvexRing(rings[0].data(), rings[0].size())) return true;
+namespace {
+
+// Readies the scratch for rings of `points` points in all, n of them.
+void StartRings(Scratch& w, std::size_t points, std::size_t n) {
+    // Room for every ring closed by its first point; written over, never cleared.
+    if (w.points.size() < points + n) w.points.resize(points + n);
+    w.ringStart.assign(1, 0);
+    w.chains.clear();
+    w.boxes.clear();
+}
+
+// Ring k (m points at r) copied after the rings before it into the scratch without its
+// consecutive repeats, nor the last points that repeat its first, and closed by its first point
+// again; its box noted. Answers the points it keeps.
+std::size_t CopyRing(const GPoint* r, std::size_t m, Scratch& w) {
+    const std::size_t start = w.ringStart.back();
+    if (m == 0) {
+        w.ringStart.push_back(start);
+        return 0;
     }
-    Scratch& w = ScratchOfThread();
+    GPoint* to = w.points.data() + start;
+    to[0] = r[0];
+    Box box{r[0].x, r[0].y, r[0].x, r[0].y};
+    std::size_t c = 1;
+    for (std::size_t i = 1; i < m; ++i) {
+        // Written in any case, kept only when it differs from the point before.
+        const GPoint q = r[i];
+        to[c] = q;
+        c += !(q == to[c - 1]);
+        box.x0 = std::min(box.x0, q.x);
+        box.y0 = std::min(box.y0, q.y);
+        box.x1 = std::max(box.x1, q.x);
+        box.y1 = std::max(box.y1, q.y);
+    }
+    while (c > 1 && to[c - 1] == to[0]) --c;
+    to[c] = to[0];
+    w.ringStart.push_back(start + c + 1);
+    w.boxes.push_back(box);
+    return c;
+}
+
+// The last ring copied, k among the rings and of m >= 3 points, through ScanRing.
+bool ScanCopied(Scratch& w, std::uint32_t k, std::uint32_t m) {
+    const GPoint* p = w.points.data() + w.ringStart[k];
+    const Box& box = w.boxes.back();
+    // A ring narrower than 2^31 steps (up to some 20 units) is checked in 64-bit arithmetic.
+    const auto spanX = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0);
+    const auto spanY = static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0);
+    const std::int64_t midX = box.x0 + static_cast<std::int64_t>(spanX / 2);
+    const bool narrow = spanX < (std::uint64_t(1) << 31) && spanY < (std::uint64_t(1) << 31);
+    return narrow ? ScanRing<true>(p, m, k, midX, w.chains) : ScanRing<false>(p, m, k, midX, w.chains);
+}
+
+// The rest of FormsRegion once all n rings are copied and scanned: the edges of different rings,
+// and of one ring apart from its runs, compared; then where the rings lie against each other.
+bool CopiedFormRegion(Scratch& w, std::size_t n) {
     std::vector<GPoint>& points = w.points;
     std::vector<std::size_t>& ringStart = w.ringStart;
     std::vector<Chain>& chains = w.chains;
     std::vector<Box>& boxes = w.boxes;
-    points.clear();
-    ringStart.clear();
-    chains.clear();
-    boxes.clear();
-    // Each ring in one pass once its repeats are dropped: its points copied (closed by the
-    // first again, so that edge i runs from point i to point i + 1), its area summed, its
-    // spikes looked for and its edges cut into runs along which x never turns back.
-    for (std::uint32_t k = 0; k < rings.size(); ++k) {
-        std::vector<GPoint>& r = rings[k];
-        r.erase(std::unique(r.begin(), r.end()), r.end());
-        while (r.size() > 1 && r.back() == r.front()) r.pop_back();
-        const std::uint32_t m = static_cast<std::uint32_t>(r.size());
-        if (m < 3) return false;
-        ringStart.push_back(points.size());
-        points.insert(points.end(), r.begin(), r.end());
-        points.push_back(r[0]);
-        const GPoint* p = points.data() + ringStart.back();
-        Box box{p[0].x, p[0].y, p[0].x, p[0].y};
-        for (std::uint32_t i = 1; i < m; ++i) {
-            box.x0 = std::min(box.x0, p[i].x);
-            box.y0 = std::min(box.y0, p[i].y);
-            box.x1 = std::max(box.x1, p[i].x);
-            box.y1 = std::max(box.y1, p[i].y);
-        }
-        boxes.push_back(box);
-        // A ring narrower than 2^31 steps (up to some 20 units) is checked in 64-bit arithmetic.
-        const auto spanX = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0);
-        const auto spanY = static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0);
-        const std::int64_t midX = box.x0 + static_cast<std::int64_t>(spanX / 2);
-        const bool narrow = spanX < (std::uint64_t(1) << 31) && spanY < (std::uint64_t(1) << 31);
-        if (!(narrow ? ScanRing<true>(p, m, k, midX, chains) : ScanRing<false>(p, m, k, midX, chains))) return false;
-    }
-    const std::size_t n = rings.size();
-    const std::size_t total = points.size() - n;  // the edges of all rings
+    const std::size_t total = ringStart[n] - n;  // the edges of all rings
+    auto sizeOf = [&](std::size_t k) { return ringStart[k + 1] - ringStart[k] - 1; };
+    auto ringAt = [&](std::size_t k) { return points.data() + ringStart[k]; };
     // touched[k * n + j]: rings k and j meet at a point.
     std::vector<unsigned char>& touched = w.touched;
     touched.assign(n > 1 ? n * n : 0, 0);
@@ -569,7 +584,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     // rings no region.
     auto pairPasses = [&](std::uint32_t ka, std::uint32_t ia, std::uint32_t ke, std::uint32_t ie) {
         if (ka == ke) {
-            const std::uint32_t last = static_cast<std::uint32_t>(rings[ka].size()) - 1;
+            const std::uint32_t last = static_cast<std::uint32_t>(sizeOf(ka)) - 1;
             if (ia + 1 == ie || ie + 1 == ia || (ia == 0 && ie == last) || (ie == 0 && ia == last)) return true;  // neighbours
         }
         const GPoint* pa = points.data() + ringStart[ka] + ia;
@@ -588,7 +603,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         edges.clear();
         for (std::uint32_t k = 0; k < n; ++k) {
             const GPoint* p = points.data() + ringStart[k];
-            for (std::uint32_t i = 0, m = static_cast<std::uint32_t>(rings[k].size()); i < m; ++i) {
+            for (std::uint32_t i = 0, m = static_cast<std::uint32_t>(sizeOf(k)); i < m; ++i) {
                 const GPoint &a = p[i], &b = p[i + 1];
                 edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
             }
@@ -599,7 +614,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         // skipped before their boxes are compared.
         for (std::size_t i = 0; i < edges.size(); ++i) {
             const Edge& a = edges[i];
-            const std::size_t last = a.index == 0 ? i + rings[a.ring].size() - 1 : edges.size();
+            const std::size_t last = a.index == 0 ? i + sizeOf(a.ring) - 1 : edges.size();
             for (std::size_t j = i + 2; j < edges.size(); ++j) {
                 const Edge& e = edges[j];
                 if (j == last) continue;
@@ -657,11 +672,11 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     // touch are surveyed by every vertex and edge midpoint.
     auto inside = [&](std::size_t k, std::size_t j, bool* anyIn, bool* anyOut) {  // ring k against ring j
         if (touched.empty() || !touched[k * n + j]) {
-            const int at = Locate(rings[j], rings[k][0], false);
+            const int at = Locate(ringAt(j), sizeOf(j), ringAt(k)[0], false);
             *anyIn = at > 0;
             *anyOut = at < 0;
         } else {
-            Survey(rings[k], rings[j], anyIn, anyOut);
+            Survey(ringAt(k), sizeOf(k), ringAt(j), sizeOf(j), anyIn, anyOut);
         }
     };
     for (std::size_t k = 1; k < n; ++k) {
@@ -678,6 +693,53 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         }
     }
     return true;
+}
+
+// The single ring decided at once where it can be: 1 it forms a region, 0 it does not, else
+// SenseUnknown.
+int SingleRing(const GPoint* r, std::size_t m) {
+    const int sense = SmallRingSense(r, m);
+    if (sense != SenseUnknown) return sense != 0;
+    return IsConvexRing(r, m) ? 1 : SenseUnknown;
+}
+
+}  // namespace
+
+bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
+    // Most rings of members, and of the results of booleans on them, are a small outline of
+    // their own, decided at once; so is a convex ring of any size.
+    if (rings.size() == 1) {
+        if (const int single = SingleRing(rings[0].data(), rings[0].size()); single != SenseUnknown) return single != 0;
+    }
+    Scratch& w = ScratchOfThread();
+    std::size_t total = 0;
+    for (const std::vector<GPoint>& r : rings) total += r.size();
+    StartRings(w, total, rings.size());
+    // Each ring in one pass once its repeats are dropped (from the ring too): its area summed, its
+    // spikes looked for and its edges cut into runs along which x never turns back.
+    for (std::uint32_t k = 0; k < rings.size(); ++k) {
+        std::vector<GPoint>& r = rings[k];
+        const std::size_t m = CopyRing(r.data(), r.size(), w);
+        if (m != r.size()) r.assign(w.points.data() + w.ringStart[k], w.points.data() + w.ringStart[k] + m);
+        if (m < 3 || !ScanCopied(w, k, static_cast<std::uint32_t>(m))) return false;
+    }
+    return CopiedFormRegion(w, rings.size());
+}
+
+bool FormsRegion(const GPoint* points, const std::uint32_t* sizes, std::size_t n) {
+    if (n == 1) {
+        if (const int single = SingleRing(points, sizes[0]); single != SenseUnknown) return single != 0;
+    }
+    Scratch& w = ScratchOfThread();
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < n; ++k) total += sizes[k];
+    StartRings(w, total, n);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::size_t m = CopyRing(points, sizes[k], w);
+        points += sizes[k];
+        if (m < 3 || !ScanCopied(w, k, static_cast<std::uint32_t>(m))) return false;
+    }
+    return CopiedFormRegion(w, n);
 }
 
 }  // namespace Geometry::Grid
