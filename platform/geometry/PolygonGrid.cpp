@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <type_traits>
 #include <utility>
 
 namespace Geometry::Grid {
@@ -221,43 +220,106 @@ struct RunView {
     }
 };
 
-// One pass over a ring of m >= 3 points p[0..m] (p[m] repeating p[0]), k among the rings:
-// false when it turns straight back at a point (a spike) or encloses no area; else its edges
-// cut into runs along which x never turns back, added to `chains`. The area is summed as
-// x_i (y_i+1 - y_i-1) with x taken from `midX`: the sum is the same from any x. With `Narrow`,
-// the ring spans less than 2^31 steps each way and midX is the middle of its x range, so that
-// every product fits in 64 bits.
-template <bool Narrow>
-bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, std::int64_t midX, std::vector<Chain>& chains) {
-    using Num = std::conditional_t<Narrow, std::int64_t, Wide>;
+// A ring of m >= 3 points p[0..m] (p[m] repeating p[0]) turns straight back at no point (a
+// spike) and encloses an area, decided in 128 bits. The area is summed as x_i (y_i+1 - y_i-1),
+// x taken from the first point: the sum is the same from any x.
+bool WideTurns(const GPoint* p, std::uint32_t m) {
     Wide twice = 0;
-    Chain run{p[0].x, p[0].x, p[0].y, p[0].y, k, 0, 0, 0};
-    auto close = [&](std::uint32_t end) {  // the run's x range from its ends, as x never turns back along it
-        run.x0 = std::min(p[run.first].x, p[end].x);
-        run.x1 = std::max(p[run.first].x, p[end].x);
-        if (run.dir == 0) run.dir = 1;  // a run straight up or down
-        chains.push_back(run);
-    };
     for (std::uint32_t i = 0; i < m; ++i) {
         const GPoint &a = p[i == 0 ? m - 1 : i - 1], &b = p[i], &c = p[i + 1];
-        twice += static_cast<Num>(b.x - midX) * (c.y - a.y);
-        // A spike: the ring runs out along an edge and straight back.
+        twice += static_cast<Wide>(b.x - p[0].x) * (c.y - a.y);
         const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
-        if (static_cast<Num>(ux) * vy == static_cast<Num>(uy) * vx && static_cast<Num>(ux) * vx + static_cast<Num>(uy) * vy < 0)
+        if (static_cast<Wide>(ux) * vy == static_cast<Wide>(uy) * vx && static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy < 0)
             return false;
-        const int dir = (c.x > b.x) - (c.x < b.x);
-        if (dir != 0 && run.dir != 0 && dir != run.dir) {
-            close(i);
-            run = {0, 0, b.y, b.y, k, i, 0, dir};
-        } else if (run.dir == 0) {
-            run.dir = dir;
-        }
-        ++run.count;
-        run.y0 = std::min(run.y0, c.y);
-        run.y1 = std::max(run.y1, c.y);
     }
-    close(m);
     return twice != 0;
+}
+
+// A run of ring k from point `first` to point `end`, among its points p: its x range from its
+// ends, as x never turns back along it.
+inline void AddRun(std::vector<Chain>& chains, const GPoint* p, std::uint32_t k, std::uint32_t first, std::uint32_t end,
+                   int dir, std::int64_t y0, std::int64_t y1) {
+    chains.push_back({std::min(p[first].x, p[end].x), std::max(p[first].x, p[end].x), y0, y1, k, first, end - first,
+                      dir == 0 ? 1 : dir});  // a run straight up or down taken as rising
+}
+
+// Ring k (m points at r, no closing repeat) copied into the scratch after the rings before it,
+// in one pass over its points: without its consecutive repeats, nor the last points that repeat
+// its first, and closed by its first point again, so that edge i runs from point i to point
+// i + 1; its edges cut into runs along which x never turns back (added to the chains). Answers
+// the points it keeps; for three or more, its box is noted and `turns` tells whether the ring
+// turns straight back at no point (a spike) and encloses an area.
+std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch& w, bool& turns) {
+    turns = false;
+    const std::size_t start = w.ringStart.back();
+    // Dropping the last points that repeat the first, then the consecutive repeats, leaves what
+    // dropping them the other way round leaves.
+    while (m > 1 && r[m - 1] == r[0]) --m;
+    if (m == 0) {
+        w.ringStart.push_back(start);
+        return 0;
+    }
+    GPoint* p = w.points.data() + start;
+    const GPoint first = r[0];
+    p[0] = first;
+    const std::size_t runsBefore = w.chains.size();
+    // The turns in 64 bits, wrapping: exact when the ring spans less than 2^31 steps each way,
+    // which the box tells at the end (and the area then lies within 2^63 for a ring that does
+    // not meet itself, while one that does is refused all the same). The area is summed as
+    // x_i (y_i+1 - y_i-1), x taken from the first point.
+    std::uint64_t twice = 0;
+    bool spike = false;
+    std::int64_t ux = 0, uy = 0;  // the edge into the last point kept (none before the first edge)
+    GPoint b = first;             // the last point kept
+    std::uint32_t c = 1;          // the points written
+    int runDir = 0;               // the run being cut: x rising (1), falling (-1) or not yet moved
+    std::uint32_t runFirst = 0;
+    std::int64_t runY0 = first.y, runY1 = first.y;
+    // Each point kept, then the first again: the edge from b to it, and the turn at b into it.
+    for (std::size_t i = 1; i <= m; ++i) {
+        const GPoint q = i < m ? r[i] : first;
+        if (q == b) continue;
+        const std::int64_t vx = q.x - b.x, vy = q.y - b.y;
+        const auto UX = static_cast<std::uint64_t>(ux), UY = static_cast<std::uint64_t>(uy);
+        const auto VX = static_cast<std::uint64_t>(vx), VY = static_cast<std::uint64_t>(vy);
+        twice += static_cast<std::uint64_t>(b.x - first.x) * (UY + VY);
+        // A spike: the ring runs out along an edge and straight back.
+        spike |= UX * VY == UY * VX && static_cast<std::int64_t>(UX * VX + UY * VY) < 0;
+        const int dir = (vx > 0) - (vx < 0);
+        if (dir != 0 && runDir != 0 && dir != runDir) {
+            AddRun(w.chains, p, k, runFirst, c - 1, runDir, runY0, runY1);
+            runFirst = c - 1;
+            runY0 = runY1 = b.y;
+            runDir = dir;
+        } else if (runDir == 0) {
+            runDir = dir;
+        }
+        runY0 = std::min(runY0, q.y);
+        runY1 = std::max(runY1, q.y);
+        ux = vx;
+        uy = vy;
+        b = q;
+        p[c++] = q;
+    }
+    const std::uint32_t kept = c - 1;  // p[kept] is the first point again
+    w.ringStart.push_back(start + c);
+    if (kept < 3) return kept;
+    // The turn at the first point, from the closing edge into edge 0 (its area term is naught).
+    const auto UX = static_cast<std::uint64_t>(ux), UY = static_cast<std::uint64_t>(uy);
+    const auto VX = static_cast<std::uint64_t>(p[1].x - first.x), VY = static_cast<std::uint64_t>(p[1].y - first.y);
+    spike |= UX * VY == UY * VX && static_cast<std::int64_t>(UX * VX + UY * VY) < 0;
+    AddRun(w.chains, p, k, runFirst, kept, runDir, runY0, runY1);
+    // The ring's box, from its runs' boxes: together they hold every point.
+    Box box{first.x, first.y, first.x, first.y};
+    for (std::size_t i = runsBefore; i < w.chains.size(); ++i) {
+        const Chain& run = w.chains[i];
+        box = {std::min(box.x0, run.x0), std::min(box.y0, run.y0), std::max(box.x1, run.x1), std::max(box.y1, run.y1)};
+    }
+    w.boxes.push_back(box);
+    const bool narrow = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0) < (std::uint64_t(1) << 31) &&
+                        static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0) < (std::uint64_t(1) << 31);
+    turns = narrow ? !spike && twice != 0 : WideTurns(p, kept);
+    return kept;
 }
 
 [[gnu::noinline]] Scratch& ScratchOfThread() {
@@ -524,48 +586,6 @@ void StartRings(Scratch& w, std::size_t points, std::size_t n) {
     w.boxes.clear();
 }
 
-// Ring k (m points at r) copied after the rings before it into the scratch without its
-// consecutive repeats, nor the last points that repeat its first, and closed by its first point
-// again; its box noted. Answers the points it keeps.
-std::size_t CopyRing(const GPoint* r, std::size_t m, Scratch& w) {
-    const std::size_t start = w.ringStart.back();
-    if (m == 0) {
-        w.ringStart.push_back(start);
-        return 0;
-    }
-    GPoint* to = w.points.data() + start;
-    to[0] = r[0];
-    Box box{r[0].x, r[0].y, r[0].x, r[0].y};
-    std::size_t c = 1;
-    for (std::size_t i = 1; i < m; ++i) {
-        // Written in any case, kept only when it differs from the point before.
-        const GPoint q = r[i];
-        to[c] = q;
-        c += !(q == to[c - 1]);
-        box.x0 = std::min(box.x0, q.x);
-        box.y0 = std::min(box.y0, q.y);
-        box.x1 = std::max(box.x1, q.x);
-        box.y1 = std::max(box.y1, q.y);
-    }
-    while (c > 1 && to[c - 1] == to[0]) --c;
-    to[c] = to[0];
-    w.ringStart.push_back(start + c + 1);
-    w.boxes.push_back(box);
-    return c;
-}
-
-// The last ring copied, k among the rings and of m >= 3 points, through ScanRing.
-bool ScanCopied(Scratch& w, std::uint32_t k, std::uint32_t m) {
-    const GPoint* p = w.points.data() + w.ringStart[k];
-    const Box& box = w.boxes.back();
-    // A ring narrower than 2^31 steps (up to some 20 units) is checked in 64-bit arithmetic.
-    const auto spanX = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0);
-    const auto spanY = static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0);
-    const std::int64_t midX = box.x0 + static_cast<std::int64_t>(spanX / 2);
-    const bool narrow = spanX < (std::uint64_t(1) << 31) && spanY < (std::uint64_t(1) << 31);
-    return narrow ? ScanRing<true>(p, m, k, midX, w.chains) : ScanRing<false>(p, m, k, midX, w.chains);
-}
-
 // The rest of FormsRegion once all n rings are copied and scanned: the edges of different rings,
 // and of one ring apart from its runs, compared; then where the rings lie against each other.
 bool CopiedFormRegion(Scratch& w, std::size_t n) {
@@ -719,9 +739,10 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     // spikes looked for and its edges cut into runs along which x never turns back.
     for (std::uint32_t k = 0; k < rings.size(); ++k) {
         std::vector<GPoint>& r = rings[k];
-        const std::size_t m = CopyRing(r.data(), r.size(), w);
+        bool turns = false;
+        const std::uint32_t m = ScanRing(r.data(), r.size(), k, w, turns);
         if (m != r.size()) r.assign(w.points.data() + w.ringStart[k], w.points.data() + w.ringStart[k] + m);
-        if (m < 3 || !ScanCopied(w, k, static_cast<std::uint32_t>(m))) return false;
+        if (!turns) return false;
     }
     return CopiedFormRegion(w, rings.size());
 }
@@ -735,9 +756,10 @@ bool FormsRegion(const GPoint* points, const std::uint32_t* sizes, std::size_t n
     for (std::size_t k = 0; k < n; ++k) total += sizes[k];
     StartRings(w, total, n);
     for (std::uint32_t k = 0; k < n; ++k) {
-        const std::size_t m = CopyRing(points, sizes[k], w);
+        bool turns = false;
+        ScanRing(points, sizes[k], k, w, turns);
         points += sizes[k];
-        if (m < 3 || !ScanCopied(w, k, static_cast<std::uint32_t>(m))) return false;
+        if (!turns) return false;
     }
     return CopiedFormRegion(w, n);
 }
