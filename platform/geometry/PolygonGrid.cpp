@@ -660,8 +660,9 @@ bool CopiedFormRegion(Scratch& w, std::size_t n) {
             for (std::uint32_t k = a.FirstReaching(from); k < a.count; ++k) {
                 const GPoint &p1 = a.At(k), &p2 = a.At(k + 1);
                 if (p1.x > cb.x1) break;
-                while (l < b.count && b.At(l + 1).x < p1.x) ++l;
                 const std::int64_t y0 = std::min(p1.y, p2.y), y1 = std::max(p1.y, p2.y);
+                if (y1 < cb.y0 || y0 > cb.y1) continue;  // the edge passes above or below the other run
+                while (l < b.count && b.At(l + 1).x < p1.x) ++l;
                 for (std::uint32_t j = l; j < b.count; ++j) {
                     const GPoint &q1 = b.At(j), &q2 = b.At(j + 1);
                     if (q1.x > p2.x) break;
