@@ -244,9 +244,9 @@ inline void AddRun(std::vector<Chain>& chains, const GPoint* p, std::uint32_t k,
 }
 
 // Ring k (m points at r, no closing repeat) copied into the scratch after the rings before it,
-// in one pass over its points: without its consecutive repeats, nor the last points that repeat
-// its first, and closed by its first point again, so that edge i runs from point i to point
-// i + 1; its edges cut into runs along which x never turns back (added to the chains). Answers
+// without its consecutive repeats, nor the last points that repeat its first, and closed by its
+// first point again, so that edge i runs from point i to point i + 1; then, in one pass over the
+// copy, its edges cut into runs along which x never turns back (added to the chains). Answers
 // the points it keeps; for three or more, its box is noted and `turns` tells whether the ring
 // turns straight back at no point (a spike) and encloses an area.
 std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch& w, bool& turns) {
@@ -259,58 +259,53 @@ std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch&
         w.ringStart.push_back(start);
         return 0;
     }
-    GPoint* p = w.points.data() + start;
-    const GPoint first = r[0];
-    p[0] = first;
-    const std::size_t runsBefore = w.chains.size();
+    GPoint* const p = w.points.data() + start;
+    GPoint* to = p;
+    *to++ = r[0];
+    for (const GPoint* q = r + 1; q < r + m; ++q) {
+        // Written in any case, kept where it is not the point before (the last one kept).
+        *to = *q;
+        to += !(q[0] == q[-1]);
+    }
+    const auto kept = static_cast<std::uint32_t>(to - p);
+    *to = p[0];
+    w.ringStart.push_back(start + kept + 1);
+    if (kept < 3) return kept;
     // The turns in 64 bits, wrapping: exact when the ring spans less than 2^31 steps each way,
     // which the box tells at the end (and the area then lies within 2^63 for a ring that does
     // not meet itself, while one that does is refused all the same). The area is summed as
-    // x_i (y_i+1 - y_i-1), x taken from the first point.
+    // x_i (y_i+1 - y_i-1), which wrapping leaves the same from any x.
     std::uint64_t twice = 0;
     bool spike = false;
-    std::int64_t ux = 0, uy = 0;  // the edge into the last point kept (none before the first edge)
-    GPoint b = first;             // the last point kept
-    std::uint32_t c = 1;          // the points written
-    int runDir = 0;               // the run being cut: x rising (1), falling (-1) or not yet moved
+    auto ux = static_cast<std::uint64_t>(p[0].x - p[kept - 1].x), uy = static_cast<std::uint64_t>(p[0].y - p[kept - 1].y);
+    const std::size_t runsBefore = w.chains.size();
+    int runDir = 0;  // the run being cut: x rising (1), falling (-1) or not yet moved
     std::uint32_t runFirst = 0;
-    std::int64_t runY0 = first.y, runY1 = first.y;
-    // Each point kept, then the first again: the edge from b to it, and the turn at b into it.
-    for (std::size_t i = 1; i <= m; ++i) {
-        const GPoint q = i < m ? r[i] : first;
-        if (q == b) continue;
-        const std::int64_t vx = q.x - b.x, vy = q.y - b.y;
-        const auto UX = static_cast<std::uint64_t>(ux), UY = static_cast<std::uint64_t>(uy);
-        const auto VX = static_cast<std::uint64_t>(vx), VY = static_cast<std::uint64_t>(vy);
-        twice += static_cast<std::uint64_t>(b.x - first.x) * (UY + VY);
+    std::int64_t runY0 = p[0].y, runY1 = p[0].y;
+    for (std::uint32_t i = 0; i < kept; ++i) {
+        // The turn at b, from the edge into it (u) to the edge out of it (v).
+        const GPoint b = p[i], c = p[i + 1];
+        const auto vx = static_cast<std::uint64_t>(c.x - b.x), vy = static_cast<std::uint64_t>(c.y - b.y);
+        twice += static_cast<std::uint64_t>(b.x) * (uy + vy);
         // A spike: the ring runs out along an edge and straight back.
-        spike |= UX * VY == UY * VX && static_cast<std::int64_t>(UX * VX + UY * VY) < 0;
-        const int dir = (vx > 0) - (vx < 0);
+        spike |= ux * vy == uy * vx && static_cast<std::int64_t>(ux * vx + uy * vy) < 0;
+        const int dir = (c.x > b.x) - (c.x < b.x);
         if (dir != 0 && runDir != 0 && dir != runDir) {
-            AddRun(w.chains, p, k, runFirst, c - 1, runDir, runY0, runY1);
-            runFirst = c - 1;
+            AddRun(w.chains, p, k, runFirst, i, runDir, runY0, runY1);
+            runFirst = i;
             runY0 = runY1 = b.y;
             runDir = dir;
         } else if (runDir == 0) {
             runDir = dir;
         }
-        runY0 = std::min(runY0, q.y);
-        runY1 = std::max(runY1, q.y);
+        runY0 = std::min(runY0, c.y);
+        runY1 = std::max(runY1, c.y);
         ux = vx;
         uy = vy;
-        b = q;
-        p[c++] = q;
     }
-    const std::uint32_t kept = c - 1;  // p[kept] is the first point again
-    w.ringStart.push_back(start + c);
-    if (kept < 3) return kept;
-    // The turn at the first point, from the closing edge into edge 0 (its area term is naught).
-    const auto UX = static_cast<std::uint64_t>(ux), UY = static_cast<std::uint64_t>(uy);
-    const auto VX = static_cast<std::uint64_t>(p[1].x - first.x), VY = static_cast<std::uint64_t>(p[1].y - first.y);
-    spike |= UX * VY == UY * VX && static_cast<std::int64_t>(UX * VX + UY * VY) < 0;
     AddRun(w.chains, p, k, runFirst, kept, runDir, runY0, runY1);
     // The ring's box, from its runs' boxes: together they hold every point.
-    Box box{first.x, first.y, first.x, first.y};
+    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
     for (std::size_t i = runsBefore; i < w.chains.size(); ++i) {
         const Chain& run = w.chains[i];
         box = {std::min(box.x0, run.x0), std::min(box.y0, run.y0), std::max(box.x1, run.x1), std::max(box.y1, run.y1)};
