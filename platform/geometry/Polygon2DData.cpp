@@ -1736,18 +1736,20 @@ GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* rev
 // Outlines of up to this many vertices are tried as convex before the passed records are asked.
 constexpr std::size_t SmallPlainOperand = 16;
 
-// The m vertices of a contour on the grid (into g), and whether it turns against the wanted
+// The m >= 1 vertices of a contour on the grid (into g), and whether it turns against the wanted
 // sense as StraightContourReversed decides it, in one pass over the coordinates; `sound` is cleared where a coordinate is beyond the library's size
 // (or not finite, which fails the comparisons too).
-bool SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise, bool& sound) {
-    if (m == 0) return false;
+inline bool SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise, bool& sound) {
     TurnSum sum(c[0]);
-    for (std::size_t i = 0; i < m; ++i) {
+    bool within = std::fabs(c[0].x) <= Grid::MaxCoordinate && std::fabs(c[0].y) <= Grid::MaxCoordinate;
+    g[0] = Grid::Snap(c[0].x, c[0].y);
+    for (std::size_t i = 1; i < m; ++i) {
         const double x = c[i].x, y = c[i].y;
-        sound &= std::fabs(x) <= Grid::MaxCoordinate && std::fabs(y) <= Grid::MaxCoordinate;
+        within &= std::fabs(x) <= Grid::MaxCoordinate && std::fabs(y) <= Grid::MaxCoordinate;
         g[i] = Grid::Snap(x, y);
-        if (i > 0) sum.Add(x, y);
+        sum.Add(x, y);
     }
+    sound &= within;
     return sum.Reversed(m, counterClockwise);
 }
 
@@ -1773,10 +1775,16 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& rev
     // senses known.
     auto snapAll = [&] {
         if (grid.size() != total) grid.resize(total);
-        reversed.resize(static_cast<std::size_t>(poly.nContours));
+        if (reversed.size() != static_cast<std::size_t>(poly.nContours)) reversed.resize(static_cast<std::size_t>(poly.nContours));
         bool sound = true;
-        for (std::size_t k = 0, from = 0; k < reversed.size(); from += poly.contourSizes[k++])
-            reversed[k] = SnapContour(poly.coords + from, poly.contourSizes[k], grid.data() + from, k == 0, sound);
+        const Coord2D* c = poly.coords;
+        Grid::GPoint* g = grid.data();
+        for (Int32 k = 0; k < poly.nContours; ++k) {
+            const UInt32 m = poly.contourSizes[k];
+            reversed[static_cast<std::size_t>(k)] = SnapContour(c, m, g, k == 0, sound);
+            c += m;
+            g += m;
+        }
         return sound;
     };
     // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
