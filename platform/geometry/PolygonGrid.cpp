@@ -282,15 +282,16 @@ std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch&
     int runDir = 0;  // the run being cut: x rising (1), falling (-1) or not yet moved
     std::uint32_t runFirst = 0;
     std::int64_t runY0 = p[0].y, runY1 = p[0].y;
+    GPoint b = p[0];
     for (std::uint32_t i = 0; i < kept; ++i) {
-        // The turn at b, from the edge into it (u) to the edge out of it (v).
-        const GPoint b = p[i], c = p[i + 1];
+        // The turn at b (point i), from the edge into it (u) to the edge out of it (v).
+        const GPoint c = p[i + 1];
         const auto vx = static_cast<std::uint64_t>(c.x - b.x), vy = static_cast<std::uint64_t>(c.y - b.y);
         twice += static_cast<std::uint64_t>(b.x) * (uy + vy);
         // A spike: the ring runs out along an edge and straight back.
         spike |= ux * vy == uy * vx && static_cast<std::int64_t>(ux * vx + uy * vy) < 0;
         const int dir = (c.x > b.x) - (c.x < b.x);
-        if (dir != 0 && runDir != 0 && dir != runDir) {
+        if (dir * runDir < 0) {  // x turns back
             AddRun(w.chains, p, k, runFirst, i, runDir, runY0, runY1);
             runFirst = i;
             runY0 = runY1 = b.y;
@@ -302,6 +303,7 @@ std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch&
         runY1 = std::max(runY1, c.y);
         ux = vx;
         uy = vy;
+        b = c;
     }
     AddRun(w.chains, p, k, runFirst, kept, runDir, runY0, runY1);
     // The ring's box, from its runs' boxes: together they hold every point.
