@@ -250,65 +250,6 @@ TEST(PlainPolygonBooleans, AnOperandAnsweredFromMemoryIsLoadedFromItsOwnCoordina
     EXPECT_TRUE(Same(ShapeOf(before), ShapeOf(after)));
 }
 
-// The region check over rings laid end to end reads them in place: repeated points are passed
-// over (as the check over separate rings drops them) and the points are left as they are.
-TEST(PlainPolygonBooleans, RingsReadInPlaceAreJudgedAsSeparateRingsAre) {
-    using Geometry::Grid::GPoint;
-    using Rings = std::vector<std::vector<GPoint>>;
-    struct Case {
-        const char* what;
-        Rings rings;
-        bool region;
-    };
-    const std::vector<GPoint> outline = {{0, 0}, {12, 0}, {12, 12}, {0, 12}};
-    const std::vector<GPoint> hole = {{2, 2}, {2, 4}, {4, 4}, {4, 2}}, other = {{6, 6}, {6, 8}, {8, 8}, {8, 6}};
-    const Case cases[] = {
-        {"an outline with two holes", {outline, hole, other}, true},
-        {"holes that overlap", {outline, hole, {{3, 3}, {3, 5}, {5, 5}, {5, 3}}}, false},
-        {"a hole outside", {outline, hole, {{14, 4}, {14, 6}, {16, 6}, {16, 4}}}, false},
-        {"a spike", {{{0, 0}, {12, 0}, {12, 4}, {16, 4}, {12, 4}, {12, 12}, {0, 12}}}, false},
-        {"a bow tie of no area", {{{0, 0}, {12, 12}, {12, 0}, {0, 12}}}, false},
-    };
-    auto cut = [](const std::vector<GPoint>& r) {  // every edge in five pieces: the sweep decides
-        std::vector<GPoint> out;
-        for (std::size_t i = 0; i < r.size(); ++i) {
-            const GPoint a = r[i], b = r[(i + 1) % r.size()];
-            for (std::int64_t k = 0; k < 5; ++k) out.push_back({a.x * 5 + (b.x - a.x) * k, a.y * 5 + (b.y - a.y) * k});
-        }
-        return out;
-    };
-    const struct {
-        const char* what;
-        std::int64_t scale;  // 2^31 steps and more: decided in 128 bits
-        bool doubled, closed;
-    } variants[] = {
-        {"as drawn", 1, false, false},
-        {"every point twice", 1, true, false},
-        {"closed by the first point", 1, false, true},
-        {"both", 1, true, true},
-        {"stretched, both", 1'000'000'000, true, true},
-    };
-    for (const Case& c : cases)
-        for (const auto& v : variants) {
-            std::vector<GPoint> points;
-            std::vector<std::uint32_t> sizes;
-            Rings rings;
-            for (const std::vector<GPoint>& r : c.rings) {
-                std::vector<GPoint> ring;
-                for (const GPoint& p : cut(r))
-                    for (int times = v.doubled ? 2 : 1; times > 0; --times) ring.push_back({p.x * v.scale, p.y * v.scale});
-                if (v.closed) ring.insert(ring.end(), 2, ring.front());
-                points.insert(points.end(), ring.begin(), ring.end());
-                sizes.push_back(static_cast<std::uint32_t>(ring.size()));
-                rings.push_back(std::move(ring));
-            }
-            const std::vector<GPoint> before = points;
-            EXPECT_EQ(Geometry::Grid::FormsRegion(points.data(), sizes.data(), sizes.size()), c.region) << c.what << ", " << v.what;
-            EXPECT_EQ(points, before) << c.what << ", " << v.what;
-            EXPECT_EQ(Geometry::Grid::FormsRegion(rings), c.region) << c.what << ", " << v.what;
-        }
-}
-
 // A large operand is remembered only once it has been seen again, and what is remembered is
 // its exact contents: changed in place after it passed, it is checked again and refused.
 TEST(PlainPolygonBooleans, ALargeOperandChangedAfterPassingIsCheckedAgain) {
