@@ -1771,40 +1771,44 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& rev
         total += poly.contourSizes[k];
     }
     if (total > static_cast<std::size_t>(std::numeric_limits<Int32>::max() / 2)) return ErrParam;
+    // An operand that is not small is looked up among those that passed before it is snapped.
+    const bool small = poly.nContours == 1 && total <= SmallPlainOperand;
+    PassedRecords::Key key;
+    if (!small) {
+        key = PassedRecords::Of(poly, total);
+        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
+            grid.clear();
+            TakeReversed(*entry, &reversed);
+            return NoError;
+        }
+    }
     // Every coordinate snapped, all of them within the library's size, and the contours'
     // senses known.
-    auto snapAll = [&] {
-        if (grid.size() != total) grid.resize(total);
-        if (reversed.size() != static_cast<std::size_t>(poly.nContours)) reversed.resize(static_cast<std::size_t>(poly.nContours));
-        bool sound = true;
-        const Coord2D* c = poly.coords;
-        Grid::GPoint* g = grid.data();
-        for (Int32 k = 0; k < poly.nContours; ++k) {
-            const UInt32 m = poly.contourSizes[k];
-            reversed[static_cast<std::size_t>(k)] = SnapContour(c, m, g, k == 0, sound);
-            c += m;
-            g += m;
-        }
-        return sound;
-    };
-    // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
-    // up among the records that passed.
-    const bool small = poly.nContours == 1 && total <= SmallPlainOperand;
+    if (grid.size() != total) grid.resize(total);
+    if (reversed.size() != static_cast<std::size_t>(poly.nContours)) reversed.resize(static_cast<std::size_t>(poly.nContours));
+    bool sound = true;
+    const Coord2D* c = poly.coords;
+    Grid::GPoint* g = grid.data();
+    for (Int32 k = 0; k < poly.nContours; ++k) {
+        const UInt32 m = poly.contourSizes[k];
+        reversed[static_cast<std::size_t>(k)] = SnapContour(c, m, g, k == 0, sound);
+        c += m;
+        g += m;
+    }
+    if (!sound) return ErrParam;
     if (small) {
-        if (!snapAll()) return ErrParam;
+        // A small convex outline (a member's) is checked at once, as cheaply as it would be
+        // looked up among the records that passed.
         if (Grid::IsConvexRing(grid.data(), total)) return NoError;
+        key = PassedRecords::Of(poly, total);
+        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
+            TakeReversed(*entry, &reversed);
+            return NoError;
+        }
     }
-    PassedRecords& passed = Passed();
-    const PassedRecords::Key key = PassedRecords::Of(poly, total);
-    if (const PassedRecords::Entry* entry = passed.Find(key)) {
-        if (!small) grid.clear();
-        TakeReversed(*entry, &reversed);
-        return NoError;
-    }
-    if (!small && !snapAll()) return ErrParam;
     // The grid points read in place, ring after ring.
     if (!Grid::FormsRegion(grid.data(), poly.contourSizes, static_cast<std::size_t>(poly.nContours))) return ErrParam;
-    passed.Add(key, reversed);
+    Passed().Add(key, reversed);
     return NoError;
 }
 
