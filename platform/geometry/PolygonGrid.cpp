@@ -283,15 +283,16 @@ std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch&
     std::uint32_t runFirst = 0;
     std::int64_t runY0 = p[0].y, runY1 = p[0].y;
     GPoint b = p[0];
-    for (std::uint32_t i = 0; i < kept; ++i) {
-        // The turn at b (point i), from the edge into it (u) to the edge out of it (v).
-        const GPoint c = p[i + 1];
+    for (const GPoint* at = p + 1; at <= p + kept; ++at) {
+        // The turn at b, from the edge into it (u) to the edge out of it (v), at c.
+        const GPoint c = *at;
         const auto vx = static_cast<std::uint64_t>(c.x - b.x), vy = static_cast<std::uint64_t>(c.y - b.y);
         twice += static_cast<std::uint64_t>(b.x) * (uy + vy);
         // A spike: the ring runs out along an edge and straight back.
         spike |= ux * vy == uy * vx && static_cast<std::int64_t>(ux * vx + uy * vy) < 0;
         const int dir = (c.x > b.x) - (c.x < b.x);
-        if (dir * runDir < 0) {  // x turns back
+        if (dir * runDir < 0) {  // x turns back at b
+            const auto i = static_cast<std::uint32_t>(at - p - 1);
             AddRun(w.chains, p, k, runFirst, i, runDir, runY0, runY1);
             runFirst = i;
             runY0 = runY1 = b.y;
