@@ -653,7 +653,7 @@ struct PlainOperand {
 // the vertices added in turn after the first.
 struct TurnSum {
     double x0, y0, twice = 0.0, lastX = 0.0, lastY = 0.0;
-    TurnSum(const Coord2D& first) : x0(first.x), y0(first.y) {}
+    explicit TurnSum(const Coord2D& first) : x0(first.x), y0(first.y) {}
     void Add(double x, double y) {
         twice += lastX * (y - y0) - (x - x0) * lastY;
         lastX = x - x0;
@@ -1736,9 +1736,10 @@ GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* rev
 // Outlines of up to this many vertices are tried as convex before the passed records are asked.
 constexpr std::size_t SmallPlainOperand = 16;
 
-// The m >= 1 vertices of a contour on the grid (into g), and whether it turns against the wanted
-// sense as StraightContourReversed decides it, in one pass over the coordinates; `sound` is cleared where a coordinate is beyond the library's size
-// (or not finite, which fails the comparisons too).
+// The m >= 1 vertices of a contour on the grid (into g), and whether it turns against the
+// wanted sense as StraightContourReversed decides it, in one pass over the coordinates. `sound`
+// is cleared where a coordinate is beyond the library's size (or not finite, which fails the
+// comparisons too).
 inline bool SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise, bool& sound) {
     TurnSum sum(c[0]);
     bool within = std::fabs(c[0].x) <= Grid::MaxCoordinate && std::fabs(c[0].y) <= Grid::MaxCoordinate;

@@ -284,7 +284,7 @@ std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch&
     std::int64_t runY0 = p[0].y, runY1 = p[0].y;
     GPoint b = p[0];
     for (const GPoint* at = p + 1; at <= p + kept; ++at) {
-        // The turn at b, from the edge into it (u) to the edge out of it (v), at c.
+        // The turn at b, from the edge into it (u) to the edge out of it (v), which ends at c.
         const GPoint c = *at;
         const auto vx = static_cast<std::uint64_t>(c.x - b.x), vy = static_cast<std::uint64_t>(c.y - b.y);
         twice += static_cast<std::uint64_t>(b.x) * (uy + vy);
