@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -694,11 +697,13 @@ public:
         Measure(b, extent);
         snaps_.Start(extent.points);
         origin_ = Grid::Snap(extent.x0 / 2 + extent.x1 / 2, extent.y0 / 2 + extent.y1 / 2);
+        results_ = nullptr;
+        if constexpr (std::is_same_v<Out, PlainSink>) results_ = &out.result->coords;
         std::size_t used = 0;
-        LoadAll(a, pa_, used);
+        LoadAll(a, pa_, used, 0);
         if (pa_.size() != used) pa_.resize(used);
         used = 0;
-        LoadAll(b, pb_, used);
+        LoadAll(b, pb_, used, 1);
         if (pb_.size() != used) pb_.resize(used);
         if (areas) areas[0] = areas[1] = areas[2] = 0.0;
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
@@ -733,69 +738,88 @@ public:
     }
 
 private:
-    struct Slot {
-        Grid::GPoint g{0, 0};
-        double x = 0.0, y = 0.0;
-        std::uint32_t stamp = 0;
-    };
-
-    // Grid points of the inputs and the exact coordinates they came from: an open-addressed
-    // table kept from call to call, its slots told apart by a stamp.
+    // Grid points of the inputs and the exact coordinates they came from, which are read back
+    // from the inputs' own arrays: an open-addressed table of 32-bit slots, twice as many as the
+    // call has points, cleared for each call. A slot refers to an input point (which operand's
+    // array, and the position in it) in its low bits and holds more bits of its grid point's hash
+    // above them, so that a probe reads the point only where it is likely the one sought. At 4
+    // bytes a slot the table of two 1,000-point operands stays in the first-level cache, where
+    // slots that held the coordinates themselves spread a random access over ten times the memory.
     class SnapTable {
     public:
+        // A call of at most `expected` points, each at a position below `expected` in its array.
         void Start(std::size_t expected) {
             std::size_t cap = 16;
             while (cap < expected * 2) cap <<= 1;
-            if (slots_.size() < cap) {
-                slots_.assign(cap, Slot{});
-                stamp_ = 0;
-            }
-            if (++stamp_ == 0) {
-                for (Slot& s : slots_) s.stamp = 0;
-                stamp_ = 1;
-            }
-            mask_ = slots_.size() - 1;
+            if (slots_.size() < cap) slots_.resize(cap);
+            std::fill_n(slots_.begin(), cap, 0u);
+            mask_ = cap - 1;
+            refBits_ = static_cast<int>(std::bit_width(2 * expected + 1));
+            tags_ = refBits_ < 32 ? ~std::uint32_t(0) << refBits_ : 0;
+            limit_ = expected;
             used_ = 0;
         }
-        [[gnu::always_inline]] void Put(Grid::GPoint g, double x, double y) {
-            if (2 * (used_ + 1) > slots_.size()) Grow();
-            for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
-                Slot& s = slots_[i];
-                if (s.stamp != stamp_) {
-                    s = {g, x, y, stamp_};
+        // The points of operand k (0 or 1) are read from `exact`, which stays in place for the call
+        // (and their grid points from `grid`, where it is given).
+        void Source(unsigned k, const Coord2D* exact, const Grid::GPoint* grid = nullptr) {
+            sources_[k] = exact;
+            grids_[k] = grid;
+        }
+        // Point i of operand k's array lies on g; the first input point on a grid point answers
+        // for it.
+        [[gnu::always_inline]] void Put(Grid::GPoint g, unsigned k, std::size_t i) {
+            const std::uint64_t h = Hash(g);
+            const std::uint32_t tag = Tag(h);
+            for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
+                std::uint32_t& slot = slots_[s];
+                if (slot == 0) {
+                    assert(i < limit_ && 2 * (used_ + 1) <= mask_ + 1);
+                    slot = tag | static_cast<std::uint32_t>((i + 1) * 2 + k);
                     ++used_;
                     return;
                 }
-                if (s.g == g) return;  // the first input point on a grid point answers for it
+                if (Holds(slot, tag, g)) return;
             }
         }
-        const Slot* Find(Grid::GPoint g) const {
-            for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
-                const Slot& s = slots_[i];
-                if (s.stamp != stamp_) return nullptr;
-                if (s.g == g) return &s;
+        // The exact coordinates of the input point on g, or none.
+        const Coord2D* Find(Grid::GPoint g) const {
+            const std::uint64_t h = Hash(g);
+            const std::uint32_t tag = Tag(h);
+            for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
+                const std::uint32_t slot = slots_[s];
+                if (slot == 0) return nullptr;
+                if (Holds(slot, tag, g)) return At(slot);
             }
         }
 
     private:
-        static std::size_t Hash(Grid::GPoint g) {
+        static std::uint64_t Hash(Grid::GPoint g) {
             const std::uint64_t h = static_cast<std::uint64_t>(g.x) * 0x9E3779B97F4A7C15ull ^
                                     static_cast<std::uint64_t>(g.y) * 0xC2B2AE3D27D4EB4Full;
-            return static_cast<std::size_t>(h ^ (h >> 29));
+            return h ^ (h >> 29);
         }
-        void Grow() {
-            std::vector<Slot> old(slots_.size() * 2);
-            old.swap(slots_);
-            const std::uint32_t current = stamp_;
-            stamp_ = 1;
-            mask_ = slots_.size() - 1;
-            used_ = 0;
-            for (const Slot& s : old)
-                if (s.stamp == current) Put(s.g, s.x, s.y);
+        // The hash's high bits, in the slot's bits above the reference (none when a reference
+        // takes all 32).
+        std::uint32_t Tag(std::uint64_t h) const { return static_cast<std::uint32_t>(h >> 32 << refBits_) & tags_; }
+        const Coord2D* At(std::uint32_t slot) const {
+            const std::uint32_t ref = slot & ~tags_;
+            return sources_[ref & 1] + ((ref >> 1) - 1);
         }
-        std::vector<Slot> slots_;
-        std::size_t mask_ = 0, used_ = 0;
-        std::uint32_t stamp_ = 0;
+        // The slot holds the input point on g: its tag agrees, and the point's grid point (or the
+        // point snapped again, as it was when put) is g.
+        bool Holds(std::uint32_t slot, std::uint32_t tag, Grid::GPoint g) const {
+            if (((slot ^ tag) & tags_) != 0) return false;
+            const std::uint32_t ref = slot & ~tags_;
+            if (const Grid::GPoint* grid = grids_[ref & 1]) return grid[(ref >> 1) - 1] == g;
+            const Coord2D* c = At(slot);
+            return Grid::Snap(c->x, c->y) == g;
+        }
+        std::vector<std::uint32_t> slots_;
+        std::size_t mask_ = 0, used_ = 0, limit_ = 0;
+        int refBits_ = 0;         // the bits of a reference, low in the slot
+        std::uint32_t tags_ = 0;  // the slot's bits above them
+        const Coord2D* sources_[2] = {nullptr, nullptr};
+        const Grid::GPoint* grids_[2] = {nullptr, nullptr};
     };
 
     // How many points the operands have, and the box of their outlines.
@@ -815,9 +839,13 @@ private:
             y1 = std::max(y1, y);
         }
     };
+    static std::size_t PointsOf(const BPolygon& p) {
+        std::size_t points = p.outer().size();
+        for (const BRing& r : p.inners()) points += r.size();
+        return points;
+    }
     static void Measure(const BPolygon& p, Extent& e) {
-        e.points += p.outer().size();
-        for (const BRing& r : p.inners()) e.points += r.size();
+        e.points += PointsOf(p);
         for (const BPoint& q : p.outer()) e.Include(q.x(), q.y());
     }
     static void Measure(const BMulti& m, Extent& e) {
@@ -847,9 +875,23 @@ private:
         e.Include(x0, y0);
         e.Include(x1, y1);
     }
-    void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) { Load(p, paths, used); }
-    void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used) {
-        for (const BPolygon& p : m) Load(p, paths, used);
+    // Operand k's paths, and its points into the table. Boost rings' coordinates are copied into
+    // an array of the operand's own, for the table to read back.
+    void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
+        StartOwn(k, PointsOf(p));
+        Load(p, paths, used, k);
+    }
+    void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
+        std::size_t points = 0;
+        for (const BPolygon& p : m) points += PointsOf(p);
+        StartOwn(k, points);
+        for (const BPolygon& p : m) Load(p, paths, used, k);
+    }
+    // The copy is not moved while it is filled: its storage holds all the points at once.
+    void StartOwn(unsigned k, std::size_t points) {
+        own_[k].clear();
+        own_[k].reserve(points);
+        snaps_.Source(k, own_[k].data());
     }
     // The next path of the operand, reusing the storage of the one that held that place (and
     // holding its points, to be written over).
@@ -861,42 +903,56 @@ private:
     // Each contour straight from the record's coordinates, in the order and turning sense
     // ToBoost gives it: the outline counter-clockwise, holes clockwise (decided by the same
     // sum over the same coordinates), and its points entered in that order.
-    void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used) {
+    void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
         const Coord2D* coords = Coords(r.rec);
         const UInt32* ends = ContourEnds(r.rec);
+        snaps_.Source(operand, coords);
         LoadStraight(
             r.rec.nContours, r.reversed,
             [&](Int32 k) {
-                return StraightContour{coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1, nullptr};
+                return StraightContour{coords, ends[k - 1] + 1, ends[k] - ends[k - 1] - 1, nullptr};
             },
-            paths, used);
+            paths, used, operand);
     }
-    void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used) {
+    // Coordinates that lie in the storage of the results written (which may move as they grow)
+    // are read back from a copy.
+    void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
         std::size_t from = 0;
         const Grid::GPoint* grid = r.grid.empty() ? nullptr : r.grid.data();
+        const Coord2D* coords = r.poly.coords;
+        if (results_ != nullptr && r.poly.nContours > 0 &&
+            std::less_equal<const Coord2D*>()(results_->data(), coords) &&
+            std::less<const Coord2D*>()(coords, results_->data() + results_->capacity())) {
+            std::size_t total = 0;
+            for (Int32 k = 0; k < r.poly.nContours; ++k) total += r.poly.contourSizes[k];
+            own_[operand].assign(coords, coords + total);
+            coords = own_[operand].data();
+        }
+        snaps_.Source(operand, coords, grid);
         LoadStraight(
             r.poly.nContours, r.reversed,
             [&](Int32 k) {
-                const StraightContour contour{r.poly.coords + from, r.poly.contourSizes[k - 1], grid ? grid + from : nullptr};
+                const StraightContour contour{coords, from, r.poly.contourSizes[k - 1], grid ? grid + from : nullptr};
                 from += r.poly.contourSizes[k - 1];
                 return contour;
             },
-            paths, used);
+            paths, used, operand);
     }
-    // A contour's first vertex and count, and its vertices on the grid where they are known.
+    // A contour of the operand's coordinates: where its first vertex lies in them and its count,
+    // and its vertices on the grid where they are known.
     struct StraightContour {
-        const Coord2D* c;
-        std::size_t m;
+        const Coord2D* coords;
+        std::size_t first, m;
         const Grid::GPoint* g;
     };
     // contour(k), asked for k = 1 .. n in turn, answers the contour.
     template <typename ContourAt>
     void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
-                      ClipperLib::Paths& paths, std::size_t& used) {
+                      ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
         for (Int32 k = 1; k <= nContours; ++k) {
             // (Named apart rather than bound: clang 14 cannot capture structured bindings.)
             const StraightContour at = contour(k);
-            const Coord2D* c = at.c;
+            const Coord2D* c = at.coords + at.first;
             const std::size_t m = at.m;
             const Grid::GPoint* grid = at.g;
             if (m < 3) {
@@ -907,22 +963,29 @@ private:
                                      ? reversed[static_cast<std::size_t>(k - 1)] != 0
                                      : StraightContourReversed(c, m, k == 1);
             ClipperLib::Path& path = NextPath(paths, used);
+            const Spot spot{operand, at.first};
             if (grid)
-                LoadContour(c, m, reverse, path, [grid](std::size_t i) { return grid[i]; });
+                LoadContour(m, reverse, path, spot, [grid](std::size_t i) { return grid[i]; });
             else
-                LoadContour(c, m, reverse, path, [c](std::size_t i) { return Grid::Snap(c[i].x, c[i].y); });
+                LoadContour(m, reverse, path, spot, [c](std::size_t i) { return Grid::Snap(c[i].x, c[i].y); });
         }
     }
+    // Where a contour's points lie for the table: the operand, and its first point's position in
+    // the operand's coordinates.
+    struct Spot {
+        unsigned operand;
+        std::size_t first;
+    };
     // The contour's m points into the path (in place of what it held), first point first and the
     // others reversed when asked; grid(i) answers vertex i on the grid.
     template <typename GridAt>
-    void LoadContour(const Coord2D* c, std::size_t m, bool reverse, ClipperLib::Path& path, GridAt grid) {
+    void LoadContour(std::size_t m, bool reverse, ClipperLib::Path& path, Spot spot, GridAt grid) {
         if (path.size() != m) path.resize(m);
         ClipperLib::IntPoint* to = path.data();
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t i = reverse && j > 0 ? m - j : j;
             const Grid::GPoint g = grid(i);
-            snaps_.Put(g, c[i].x, c[i].y);
+            snaps_.Put(g, spot.operand, spot.first + i);
             to[j] = ClipperLib::IntPoint(g.x - origin_.x, g.y - origin_.y);
         }
     }
@@ -1071,15 +1134,17 @@ private:
     }
 
     // Appends the polygon's rings to the paths.
-    void Load(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) {
+    void Load(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
         if (p.outer().empty()) return;
+        std::vector<Coord2D>& own = own_[k];
         auto ring = [&](const BRing& r) {
             ClipperLib::Path& path = NextPath(paths, used);
             path.clear();
             path.reserve(r.size());
             for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
                 const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
-                snaps_.Put(g, r[i].x(), r[i].y());
+                own.push_back({r[i].x(), r[i].y()});
+                snaps_.Put(g, k, own.size() - 1);
                 path.emplace_back(g.x - origin_.x, g.y - origin_.y);
             }
         };
@@ -1101,7 +1166,7 @@ private:
     // The coordinates of a result point: those of the input point on it where there is one,
     // else the grid point's.
     Coord2D ExactOf(Grid::GPoint g) const {
-        if (const Slot* s = snaps_.Find(g)) return {s->x, s->y};
+        if (const Coord2D* c = snaps_.Find(g)) return *c;
         return {Grid::Unsnap(g.x), Grid::Unsnap(g.y)};
     }
 
@@ -1271,6 +1336,8 @@ private:
     }
 
     SnapTable snaps_;
+    std::vector<Coord2D> own_[2];  // operands' coordinates copied, where the table cannot read them in place
+    const std::vector<Coord2D>* results_ = nullptr;  // the plain results being written, if any
     std::vector<GRing> single_;  // the one ring of a small result polygon
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
