@@ -1028,27 +1028,30 @@ private:
         // Only the points of `from` near the box of `into` can meet it; they are put in buckets
         // by x, about one point a bucket.
         const ClipperLib::cInt x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
-        points_.clear();
+        std::size_t total = 0;
+        for (const ClipperLib::Path& path : from) total += path.size();
+        if (points_.size() < total) points_.resize(total);
+        std::size_t n = 0;
         ClipperLib::cInt lo = x1, hi = x0;
         for (const ClipperLib::Path& path : from)
             for (const IntPoint& q : path)
                 if (q.X >= x0 && q.X <= x1 && q.Y >= y0 && q.Y <= y1) {
-                    points_.push_back(q);
+                    points_[n++] = q;
                     lo = std::min(lo, q.X);
                     hi = std::max(hi, q.X);
                 }
-        if (points_.empty()) return;
-        const std::size_t buckets = points_.size();
+        if (n == 0) return;
+        const std::size_t buckets = n;
         const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
         // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
-        auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::size_t>(static_cast<std::uint64_t>(x - lo) / width); };
+        auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(x - lo) / width); };
         bucketStart_.assign(buckets + 1, 0);
-        bucketOf_.resize(points_.size());
-        for (std::size_t k = 0; k < points_.size(); ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
+        bucketOf_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
         for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
-        bucketed_.resize(points_.size());
+        bucketed_.resize(n);
         fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (std::size_t k = 0; k < points_.size(); ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
+        for (std::size_t k = 0; k < n; ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
         // The points of `from` whose x lies in [a, b] (the buckets beyond lo and hi are those of
         // lo and hi, or empty).
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
@@ -1350,7 +1353,7 @@ private:
     };
     std::vector<Insert> inserts_;
     ClipperLib::Path points_, bucketed_;
-    std::vector<std::size_t> bucketStart_, fill_, bucketOf_;
+    std::vector<std::uint32_t> bucketStart_, fill_, bucketOf_;
     // The runs of a path noded, RunLength vertices each: whether a point noded against lies near.
     static constexpr std::size_t RunLength = 8;
     std::vector<unsigned char> near_;
