@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -738,88 +738,64 @@ public:
     }
 
 private:
-    // Grid points of the inputs and the exact coordinates they came from, which are read back
-    // from the inputs' own arrays: an open-addressed table of 32-bit slots, twice as many as the
-    // call has points, cleared for each call. A slot refers to an input point (which operand's
-    // array, and the position in it) in its low bits and holds more bits of its grid point's hash
-    // above them, so that a probe reads the point only where it is likely the one sought. At 4
-    // bytes a slot the table of two 1,000-point operands stays in the first-level cache, where
-    // slots that held the coordinates themselves spread a random access over ten times the memory.
+    // Grid points of the inputs and the exact coordinates they came from, both read back from
+    // arrays of each operand's points (its own coordinates, and their grid points as the check
+    // or the loading snapped them): an open-addressed table of 32-bit references (the operand,
+    // and the position in its arrays), twice as many slots as the call has points, cleared for
+    // each call. At 4 bytes a slot the table of two 1,000-point operands stays in the first-level
+    // cache, where slots that held the points themselves spread a random access over ten times
+    // the memory.
     class SnapTable {
     public:
-        // A call of at most `expected` points, each at a position below `expected` in its array.
+        // A call of at most `expected` points.
         void Start(std::size_t expected) {
             std::size_t cap = 16;
             while (cap < expected * 2) cap <<= 1;
             if (slots_.size() < cap) slots_.resize(cap);
             std::fill_n(slots_.begin(), cap, 0u);
             mask_ = cap - 1;
-            refBits_ = static_cast<int>(std::bit_width(2 * expected + 1));
-            tags_ = refBits_ < 32 ? ~std::uint32_t(0) << refBits_ : 0;
             limit_ = expected;
             used_ = 0;
         }
-        // The points of operand k (0 or 1) are read from `exact`, which stays in place for the call
-        // (and their grid points from `grid`, where it is given).
-        void Source(unsigned k, const Coord2D* exact, const Grid::GPoint* grid = nullptr) {
-            sources_[k] = exact;
-            grids_[k] = grid;
+        // The points of operand k (0 or 1) are read from `exact` and `grid`, which stay in place
+        // for the call (grid points are written before they are put).
+        void Source(unsigned k, const Coord2D* exact, const Grid::GPoint* grid) {
+            exact_[k] = exact;
+            grid_[k] = grid;
         }
-        // Point i of operand k's array lies on g; the first input point on a grid point answers
-        // for it.
+        // Point i of operand k lies on g; the first input point on a grid point answers for it.
         [[gnu::always_inline]] void Put(Grid::GPoint g, unsigned k, std::size_t i) {
-            const std::uint64_t h = Hash(g);
-            const std::uint32_t tag = Tag(h);
-            for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
-                std::uint32_t& slot = slots_[s];
-                if (slot == 0) {
+            for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
+                std::uint32_t& ref = slots_[s];
+                if (ref == 0) {
                     assert(i < limit_ && 2 * (used_ + 1) <= mask_ + 1);
-                    slot = tag | static_cast<std::uint32_t>((i + 1) * 2 + k);
+                    ref = static_cast<std::uint32_t>((i + 1) * 2 + k);
                     ++used_;
                     return;
                 }
-                if (Holds(slot, tag, g)) return;
+                if (GridOf(ref) == g) return;
             }
         }
         // The exact coordinates of the input point on g, or none.
         const Coord2D* Find(Grid::GPoint g) const {
-            const std::uint64_t h = Hash(g);
-            const std::uint32_t tag = Tag(h);
-            for (std::size_t s = h & mask_;; s = (s + 1) & mask_) {
-                const std::uint32_t slot = slots_[s];
-                if (slot == 0) return nullptr;
-                if (Holds(slot, tag, g)) return At(slot);
+            for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
+                const std::uint32_t ref = slots_[s];
+                if (ref == 0) return nullptr;
+                if (GridOf(ref) == g) return exact_[ref & 1] + ((ref >> 1) - 1);
             }
         }
 
     private:
-        static std::uint64_t Hash(Grid::GPoint g) {
+        static std::size_t Hash(Grid::GPoint g) {
             const std::uint64_t h = static_cast<std::uint64_t>(g.x) * 0x9E3779B97F4A7C15ull ^
                                     static_cast<std::uint64_t>(g.y) * 0xC2B2AE3D27D4EB4Full;
-            return h ^ (h >> 29);
+            return static_cast<std::size_t>(h ^ (h >> 29));
         }
-        // The hash's high bits, in the slot's bits above the reference (none when a reference
-        // takes all 32).
-        std::uint32_t Tag(std::uint64_t h) const { return static_cast<std::uint32_t>(h >> 32 << refBits_) & tags_; }
-        const Coord2D* At(std::uint32_t slot) const {
-            const std::uint32_t ref = slot & ~tags_;
-            return sources_[ref & 1] + ((ref >> 1) - 1);
-        }
-        // The slot holds the input point on g: its tag agrees, and the point's grid point (or the
-        // point snapped again, as it was when put) is g.
-        bool Holds(std::uint32_t slot, std::uint32_t tag, Grid::GPoint g) const {
-            if (((slot ^ tag) & tags_) != 0) return false;
-            const std::uint32_t ref = slot & ~tags_;
-            if (const Grid::GPoint* grid = grids_[ref & 1]) return grid[(ref >> 1) - 1] == g;
-            const Coord2D* c = At(slot);
-            return Grid::Snap(c->x, c->y) == g;
-        }
+        const Grid::GPoint& GridOf(std::uint32_t ref) const { return grid_[ref & 1][(ref >> 1) - 1]; }
         std::vector<std::uint32_t> slots_;
         std::size_t mask_ = 0, used_ = 0, limit_ = 0;
-        int refBits_ = 0;         // the bits of a reference, low in the slot
-        std::uint32_t tags_ = 0;  // the slot's bits above them
-        const Coord2D* sources_[2] = {nullptr, nullptr};
-        const Grid::GPoint* grids_[2] = {nullptr, nullptr};
+        const Coord2D* exact_[2] = {nullptr, nullptr};
+        const Grid::GPoint* grid_[2] = {nullptr, nullptr};
     };
 
     // How many points the operands have, and the box of their outlines.
@@ -876,7 +852,7 @@ private:
         e.Include(x1, y1);
     }
     // Operand k's paths, and its points into the table. Boost rings' coordinates are copied into
-    // an array of the operand's own, for the table to read back.
+    // arrays of the operand's own, with their grid points, for the table to read back.
     void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
         StartOwn(k, PointsOf(p));
         Load(p, paths, used, k);
@@ -887,11 +863,13 @@ private:
         StartOwn(k, points);
         for (const BPolygon& p : m) Load(p, paths, used, k);
     }
-    // The copy is not moved while it is filled: its storage holds all the points at once.
+    // The copies are not moved while they are filled: their storage holds all the points at once.
     void StartOwn(unsigned k, std::size_t points) {
         own_[k].clear();
         own_[k].reserve(points);
-        snaps_.Source(k, own_[k].data());
+        ownGrid_[k].clear();
+        ownGrid_[k].reserve(points);
+        snaps_.Source(k, own_[k].data(), ownGrid_[k].data());
     }
     // The next path of the operand, reusing the storage of the one that held that place (and
     // holding its points, to be written over).
@@ -906,13 +884,11 @@ private:
     void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
         const Coord2D* coords = Coords(r.rec);
         const UInt32* ends = ContourEnds(r.rec);
-        snaps_.Source(operand, coords);
+        if (r.rec.nContours > 0) StartGrid(operand, coords, ends[r.rec.nContours] + 1);
         LoadStraight(
             r.rec.nContours, r.reversed,
-            [&](Int32 k) {
-                return StraightContour{coords, ends[k - 1] + 1, ends[k] - ends[k - 1] - 1, nullptr};
-            },
-            paths, used, operand);
+            [&](Int32 k) { return StraightContour{ends[k - 1] + 1, ends[k] - ends[k - 1] - 1}; }, paths, used,
+            operand, coords, nullptr);
     }
     // Coordinates that lie in the storage of the results written (which may move as they grow)
     // are read back from a copy.
@@ -928,33 +904,39 @@ private:
             own_[operand].assign(coords, coords + total);
             coords = own_[operand].data();
         }
-        snaps_.Source(operand, coords, grid);
+        if (grid)
+            snaps_.Source(operand, coords, grid);
+        else if (r.poly.nContours > 0)
+            StartGrid(operand, coords, static_cast<std::size_t>(std::accumulate(
+                                           r.poly.contourSizes, r.poly.contourSizes + r.poly.nContours, std::size_t(0))));
         LoadStraight(
             r.poly.nContours, r.reversed,
             [&](Int32 k) {
-                const StraightContour contour{coords, from, r.poly.contourSizes[k - 1], grid ? grid + from : nullptr};
+                const StraightContour contour{from, r.poly.contourSizes[k - 1]};
                 from += r.poly.contourSizes[k - 1];
                 return contour;
             },
-            paths, used, operand);
+            paths, used, operand, coords, grid);
     }
-    // A contour of the operand's coordinates: where its first vertex lies in them and its count,
-    // and its vertices on the grid where they are known.
+    // An operand's coordinates (n of them) whose grid points are written as they are loaded.
+    void StartGrid(unsigned k, const Coord2D* coords, std::size_t n) {
+        if (ownGrid_[k].size() < n) ownGrid_[k].resize(n);
+        snaps_.Source(k, coords, ownGrid_[k].data());
+    }
+    // A contour of the operand's coordinates: where its first vertex lies in them, and its count.
     struct StraightContour {
-        const Coord2D* coords;
         std::size_t first, m;
-        const Grid::GPoint* g;
     };
-    // contour(k), asked for k = 1 .. n in turn, answers the contour.
+    // contour(k), asked for k = 1 .. n in turn, answers the contour; `grid` holds the grid point
+    // of each of the operand's coordinates, where the check snapped them.
     template <typename ContourAt>
     void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
-                      ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
+                      ClipperLib::Paths& paths, std::size_t& used, unsigned operand, const Coord2D* coords,
+                      const Grid::GPoint* grid) {
         for (Int32 k = 1; k <= nContours; ++k) {
-            // (Named apart rather than bound: clang 14 cannot capture structured bindings.)
             const StraightContour at = contour(k);
-            const Coord2D* c = at.coords + at.first;
+            const Coord2D* c = coords + at.first;
             const std::size_t m = at.m;
-            const Grid::GPoint* grid = at.g;
             if (m < 3) {
                 if (k == 1) return;
                 continue;
@@ -964,10 +946,13 @@ private:
                                      : StraightContourReversed(c, m, k == 1);
             ClipperLib::Path& path = NextPath(paths, used);
             const Spot spot{operand, at.first};
-            if (grid)
-                LoadContour(m, reverse, path, spot, [grid](std::size_t i) { return grid[i]; });
-            else
-                LoadContour(m, reverse, path, spot, [c](std::size_t i) { return Grid::Snap(c[i].x, c[i].y); });
+            if (grid) {
+                const Grid::GPoint* g = grid + at.first;
+                LoadContour(m, reverse, path, spot, [g](std::size_t i) { return g[i]; });
+            } else {
+                Grid::GPoint* keep = ownGrid_[operand].data() + at.first;
+                LoadContour(m, reverse, path, spot, [c, keep](std::size_t i) { return keep[i] = Grid::Snap(c[i].x, c[i].y); });
+            }
         }
     }
     // Where a contour's points lie for the table: the operand, and its first point's position in
@@ -1147,6 +1132,7 @@ private:
             for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
                 const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
                 own.push_back({r[i].x(), r[i].y()});
+                ownGrid_[k].push_back(g);
                 snaps_.Put(g, k, own.size() - 1);
                 path.emplace_back(g.x - origin_.x, g.y - origin_.y);
             }
@@ -1340,6 +1326,7 @@ private:
 
     SnapTable snaps_;
     std::vector<Coord2D> own_[2];  // operands' coordinates copied, where the table cannot read them in place
+    std::vector<Grid::GPoint> ownGrid_[2];  // operands' grid points, where the check did not snap them
     const std::vector<Coord2D>* results_ = nullptr;  // the plain results being written, if any
     std::vector<GRing> single_;  // the one ring of a small result polygon
     Grid::GPoint origin_{0, 0};
