@@ -10,8 +10,11 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <numeric>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -702,11 +705,13 @@ public:
         Measure(b, extent);
         snaps_.Start(extent.points);
         origin_ = Grid::Snap(extent.x0 / 2 + extent.x1 / 2, extent.y0 / 2 + extent.y1 / 2);
+        results_ = nullptr;
+        if constexpr (std::is_same_v<Out, PlainSink>) results_ = &out.result->coords;
         std::size_t used = 0;
-        LoadAll(a, pa_, used);
+        LoadAll(a, pa_, used, 0);
         if (pa_.size() != used) pa_.resize(used);
         used = 0;
-        LoadAll(b, pb_, used);
+        LoadAll(b, pb_, used, 1);
         if (pb_.size() != used) pb_.resize(used);
         if (areas) areas[0] = areas[1] = areas[2] = 0.0;
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
@@ -741,47 +746,50 @@ public:
     }
 
 private:
-    struct Slot {
-        Grid::GPoint g{0, 0};
-        double x = 0.0, y = 0.0;
-        std::uint32_t stamp = 0;
-    };
-
-    // Grid points of the inputs and the exact coordinates they came from: an open-addressed
-    // table kept from call to call, its slots told apart by a stamp.
+    // Grid points of the inputs and the exact coordinates they came from, both read back from
+    // arrays of each operand's points (its own coordinates, and their grid points as the check
+    // or the loading snapped them): an open-addressed table of 32-bit references (the operand,
+    // and the position in its arrays), twice as many slots as the call has points, cleared for
+    // each call. At 4 bytes a slot the table of two 1,000-point operands stays in the first-level
+    // cache, where slots that held the points themselves spread a random access over ten times
+    // the memory.
     class SnapTable {
     public:
+        // A call of at most `expected` points.
         void Start(std::size_t expected) {
             std::size_t cap = 16;
             while (cap < expected * 2) cap <<= 1;
-            if (slots_.size() < cap) {
-                slots_.assign(cap, Slot{});
-                stamp_ = 0;
-            }
-            if (++stamp_ == 0) {
-                for (Slot& s : slots_) s.stamp = 0;
-                stamp_ = 1;
-            }
-            mask_ = slots_.size() - 1;
+            if (slots_.size() < cap) slots_.resize(cap);
+            std::fill_n(slots_.begin(), cap, 0u);
+            mask_ = cap - 1;
+            limit_ = expected;
             used_ = 0;
         }
-        [[gnu::always_inline]] void Put(Grid::GPoint g, double x, double y) {
-            if (2 * (used_ + 1) > slots_.size()) Grow();
-            for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
-                Slot& s = slots_[i];
-                if (s.stamp != stamp_) {
-                    s = {g, x, y, stamp_};
+        // The points of operand k (0 or 1) are read from `exact` and `grid`, which stay in place
+        // for the call (grid points are written before they are put).
+        void Source(unsigned k, const Coord2D* exact, const Grid::GPoint* grid) {
+            exact_[k] = exact;
+            grid_[k] = grid;
+        }
+        // Point i of operand k lies on g; the first input point on a grid point answers for it.
+        [[gnu::always_inline]] void Put(Grid::GPoint g, unsigned k, std::size_t i) {
+            for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
+                std::uint32_t& ref = slots_[s];
+                if (ref == 0) {
+                    assert(i < limit_ && 2 * (used_ + 1) <= mask_ + 1);
+                    ref = static_cast<std::uint32_t>((i + 1) * 2 + k);
                     ++used_;
                     return;
                 }
-                if (s.g == g) return;  // the first input point on a grid point answers for it
+                if (GridOf(ref) == g) return;
             }
         }
-        const Slot* Find(Grid::GPoint g) const {
-            for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
-                const Slot& s = slots_[i];
-                if (s.stamp != stamp_) return nullptr;
-                if (s.g == g) return &s;
+        // The exact coordinates of the input point on g, or none.
+        const Coord2D* Find(Grid::GPoint g) const {
+            for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
+                const std::uint32_t ref = slots_[s];
+                if (ref == 0) return nullptr;
+                if (GridOf(ref) == g) return exact_[ref & 1] + ((ref >> 1) - 1);
             }
         }
 
@@ -791,19 +799,11 @@ private:
                                     static_cast<std::uint64_t>(g.y) * 0xC2B2AE3D27D4EB4Full;
             return static_cast<std::size_t>(h ^ (h >> 29));
         }
-        void Grow() {
-            std::vector<Slot> old(slots_.size() * 2);
-            old.swap(slots_);
-            const std::uint32_t current = stamp_;
-            stamp_ = 1;
-            mask_ = slots_.size() - 1;
-            used_ = 0;
-            for (const Slot& s : old)
-                if (s.stamp == current) Put(s.g, s.x, s.y);
-        }
-        std::vector<Slot> slots_;
-        std::size_t mask_ = 0, used_ = 0;
-        std::uint32_t stamp_ = 0;
+        const Grid::GPoint& GridOf(std::uint32_t ref) const { return grid_[ref & 1][(ref >> 1) - 1]; }
+        std::vector<std::uint32_t> slots_;
+        std::size_t mask_ = 0, used_ = 0, limit_ = 0;
+        const Coord2D* exact_[2] = {nullptr, nullptr};
+        const Grid::GPoint* grid_[2] = {nullptr, nullptr};
     };
 
     // How many points the operands have, and the box of their outlines.
@@ -823,9 +823,13 @@ private:
             y1 = std::max(y1, y);
         }
     };
+    static std::size_t PointsOf(const BPolygon& p) {
+        std::size_t points = p.outer().size();
+        for (const BRing& r : p.inners()) points += r.size();
+        return points;
+    }
     static void Measure(const BPolygon& p, Extent& e) {
-        e.points += p.outer().size();
-        for (const BRing& r : p.inners()) e.points += r.size();
+        e.points += PointsOf(p);
         for (const BPoint& q : p.outer()) e.Include(q.x(), q.y());
     }
     static void Measure(const BMulti& m, Extent& e) {
@@ -855,9 +859,25 @@ private:
         e.Include(x0, y0);
         e.Include(x1, y1);
     }
-    void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) { Load(p, paths, used); }
-    void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used) {
-        for (const BPolygon& p : m) Load(p, paths, used);
+    // Operand k's paths, and its points into the table. Boost rings' coordinates are copied into
+    // arrays of the operand's own, with their grid points, for the table to read back.
+    void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
+        StartOwn(k, PointsOf(p));
+        Load(p, paths, used, k);
+    }
+    void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
+        std::size_t points = 0;
+        for (const BPolygon& p : m) points += PointsOf(p);
+        StartOwn(k, points);
+        for (const BPolygon& p : m) Load(p, paths, used, k);
+    }
+    // The copies are not moved while they are filled: their storage holds all the points at once.
+    void StartOwn(unsigned k, std::size_t points) {
+        own_[k].clear();
+        own_[k].reserve(points);
+        ownGrid_[k].clear();
+        ownGrid_[k].reserve(points);
+        snaps_.Source(k, own_[k].data(), ownGrid_[k].data());
     }
     // The next path of the operand, reusing the storage of the one that held that place (and
     // holding its points, to be written over).
@@ -869,44 +889,62 @@ private:
     // Each contour straight from the record's coordinates, in the order and turning sense
     // ToBoost gives it: the outline counter-clockwise, holes clockwise (decided by the same
     // sum over the same coordinates), and its points entered in that order.
-    void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used) {
+    void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
         const Coord2D* coords = Coords(r.rec);
         const UInt32* ends = ContourEnds(r.rec);
+        if (r.rec.nContours > 0) StartGrid(operand, coords, ends[r.rec.nContours] + 1);
         LoadStraight(
             r.rec.nContours, r.reversed,
-            [&](Int32 k) {
-                return StraightContour{coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1, nullptr};
-            },
-            paths, used);
+            [&](Int32 k) { return StraightContour{ends[k - 1] + 1, ends[k] - ends[k - 1] - 1}; }, paths, used,
+            operand, coords, nullptr);
     }
-    void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used) {
+    // Coordinates that lie in the storage of the results written (which may move as they grow)
+    // are read back from a copy.
+    void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
         std::size_t from = 0;
         const Grid::GPoint* grid = r.grid.empty() ? nullptr : r.grid.data();
+        const Coord2D* coords = r.poly.coords;
+        if (results_ != nullptr && r.poly.nContours > 0 &&
+            std::less_equal<const Coord2D*>()(results_->data(), coords) &&
+            std::less<const Coord2D*>()(coords, results_->data() + results_->capacity())) {
+            std::size_t total = 0;
+            for (Int32 k = 0; k < r.poly.nContours; ++k) total += r.poly.contourSizes[k];
+            own_[operand].assign(coords, coords + total);
+            coords = own_[operand].data();
+        }
+        if (grid)
+            snaps_.Source(operand, coords, grid);
+        else if (r.poly.nContours > 0)
+            StartGrid(operand, coords, static_cast<std::size_t>(std::accumulate(
+                                           r.poly.contourSizes, r.poly.contourSizes + r.poly.nContours, std::size_t(0))));
         LoadStraight(
             r.poly.nContours, r.reversed,
             [&](Int32 k) {
-                const StraightContour contour{r.poly.coords + from, r.poly.contourSizes[k - 1], grid ? grid + from : nullptr};
+                const StraightContour contour{from, r.poly.contourSizes[k - 1]};
                 from += r.poly.contourSizes[k - 1];
                 return contour;
             },
-            paths, used);
+            paths, used, operand, coords, grid);
     }
-    // A contour's first vertex and count, and its vertices on the grid where they are known.
+    // An operand's coordinates (n of them) whose grid points are written as they are loaded.
+    void StartGrid(unsigned k, const Coord2D* coords, std::size_t n) {
+        if (ownGrid_[k].size() < n) ownGrid_[k].resize(n);
+        snaps_.Source(k, coords, ownGrid_[k].data());
+    }
+    // A contour of the operand's coordinates: where its first vertex lies in them, and its count.
     struct StraightContour {
-        const Coord2D* c;
-        std::size_t m;
-        const Grid::GPoint* g;
+        std::size_t first, m;
     };
-    // contour(k), asked for k = 1 .. n in turn, answers the contour.
+    // contour(k), asked for k = 1 .. n in turn, answers the contour; `grid` holds the grid point
+    // of each of the operand's coordinates, where the check snapped them.
     template <typename ContourAt>
     void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
-                      ClipperLib::Paths& paths, std::size_t& used) {
+                      ClipperLib::Paths& paths, std::size_t& used, unsigned operand, const Coord2D* coords,
+                      const Grid::GPoint* grid) {
         for (Int32 k = 1; k <= nContours; ++k) {
-            // (Named apart rather than bound: clang 14 cannot capture structured bindings.)
             const StraightContour at = contour(k);
-            const Coord2D* c = at.c;
+            const Coord2D* c = coords + at.first;
             const std::size_t m = at.m;
-            const Grid::GPoint* grid = at.g;
             if (m < 3) {
                 if (k == 1) return;
                 continue;
@@ -915,22 +953,32 @@ private:
                                      ? reversed[static_cast<std::size_t>(k - 1)] != 0
                                      : StraightContourReversed(c, m, k == 1);
             ClipperLib::Path& path = NextPath(paths, used);
-            if (grid)
-                LoadContour(c, m, reverse, path, [grid](std::size_t i) { return grid[i]; });
-            else
-                LoadContour(c, m, reverse, path, [c](std::size_t i) { return Grid::Snap(c[i].x, c[i].y); });
+            const Spot spot{operand, at.first};
+            if (grid) {
+                const Grid::GPoint* g = grid + at.first;
+                LoadContour(m, reverse, path, spot, [g](std::size_t i) { return g[i]; });
+            } else {
+                Grid::GPoint* keep = ownGrid_[operand].data() + at.first;
+                LoadContour(m, reverse, path, spot, [c, keep](std::size_t i) { return keep[i] = Grid::Snap(c[i].x, c[i].y); });
+            }
         }
     }
+    // Where a contour's points lie for the table: the operand, and its first point's position in
+    // the operand's coordinates.
+    struct Spot {
+        unsigned operand;
+        std::size_t first;
+    };
     // The contour's m points into the path (in place of what it held), first point first and the
     // others reversed when asked; grid(i) answers vertex i on the grid.
     template <typename GridAt>
-    void LoadContour(const Coord2D* c, std::size_t m, bool reverse, ClipperLib::Path& path, GridAt grid) {
+    void LoadContour(std::size_t m, bool reverse, ClipperLib::Path& path, Spot spot, GridAt grid) {
         if (path.size() != m) path.resize(m);
         ClipperLib::IntPoint* to = path.data();
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t i = reverse && j > 0 ? m - j : j;
             const Grid::GPoint g = grid(i);
-            snaps_.Put(g, c[i].x, c[i].y);
+            snaps_.Put(g, spot.operand, spot.first + i);
             to[j] = ClipperLib::IntPoint(g.x - origin_.x, g.y - origin_.y);
         }
     }
@@ -973,27 +1021,30 @@ private:
         // Only the points of `from` near the box of `into` can meet it; they are put in buckets
         // by x, about one point a bucket.
         const ClipperLib::cInt x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
-        points_.clear();
+        std::size_t total = 0;
+        for (const ClipperLib::Path& path : from) total += path.size();
+        if (points_.size() < total) points_.resize(total);
+        std::size_t n = 0;
         ClipperLib::cInt lo = x1, hi = x0;
         for (const ClipperLib::Path& path : from)
             for (const IntPoint& q : path)
                 if (q.X >= x0 && q.X <= x1 && q.Y >= y0 && q.Y <= y1) {
-                    points_.push_back(q);
+                    points_[n++] = q;
                     lo = std::min(lo, q.X);
                     hi = std::max(hi, q.X);
                 }
-        if (points_.empty()) return;
-        const std::size_t buckets = points_.size();
+        if (n == 0) return;
+        const std::size_t buckets = n;
         const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
         // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
-        auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::size_t>(static_cast<std::uint64_t>(x - lo) / width); };
+        auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(x - lo) / width); };
         bucketStart_.assign(buckets + 1, 0);
-        bucketOf_.resize(points_.size());
-        for (std::size_t k = 0; k < points_.size(); ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
+        bucketOf_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
         for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
-        bucketed_.resize(points_.size());
+        bucketed_.resize(n);
         fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (std::size_t k = 0; k < points_.size(); ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
+        for (std::size_t k = 0; k < n; ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
         // The points of `from` whose x lies in [a, b] (the buckets beyond lo and hi are those of
         // lo and hi, or empty).
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
@@ -1079,15 +1130,18 @@ private:
     }
 
     // Appends the polygon's rings to the paths.
-    void Load(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) {
+    void Load(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
         if (p.outer().empty()) return;
+        std::vector<Coord2D>& own = own_[k];
         auto ring = [&](const BRing& r) {
             ClipperLib::Path& path = NextPath(paths, used);
             path.clear();
             path.reserve(r.size());
             for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
                 const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
-                snaps_.Put(g, r[i].x(), r[i].y());
+                own.push_back({r[i].x(), r[i].y()});
+                ownGrid_[k].push_back(g);
+                snaps_.Put(g, k, own.size() - 1);
                 path.emplace_back(g.x - origin_.x, g.y - origin_.y);
             }
         };
@@ -1109,7 +1163,7 @@ private:
     // The coordinates of a result point: those of the input point on it where there is one,
     // else the grid point's.
     Coord2D ExactOf(Grid::GPoint g) const {
-        if (const Slot* s = snaps_.Find(g)) return {s->x, s->y};
+        if (const Coord2D* c = snaps_.Find(g)) return *c;
         return {Grid::Unsnap(g.x), Grid::Unsnap(g.y)};
     }
 
@@ -1307,6 +1361,9 @@ private:
     }
 
     SnapTable snaps_;
+    std::vector<Coord2D> own_[2];  // operands' coordinates copied, where the table cannot read them in place
+    std::vector<Grid::GPoint> ownGrid_[2];  // operands' grid points, where the check did not snap them
+    const std::vector<Coord2D>* results_ = nullptr;  // the plain results being written, if any
     std::vector<GRing> given_;     // a result polygon's rings as Clipper gives them
     std::vector<__int128> twice_;  // ... and twice their areas
     Grid::GPoint origin_{0, 0};
@@ -1320,7 +1377,7 @@ private:
     };
     std::vector<Insert> inserts_;
     ClipperLib::Path points_, bucketed_;
-    std::vector<std::size_t> bucketStart_, fill_, bucketOf_;
+    std::vector<std::uint32_t> bucketStart_, fill_, bucketOf_;
     // The runs of a path noded, RunLength vertices each: whether a point noded against lies near.
     static constexpr std::size_t RunLength = 8;
     std::vector<unsigned char> near_;

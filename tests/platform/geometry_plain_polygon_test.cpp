@@ -322,3 +322,30 @@ TEST(PlainPolygonBooleans, ALargeOperandChangedAfterPassingIsCheckedAgain) {
     ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, large.view(), bar.view(), &refused), NoError);
     EXPECT_TRUE(Same(ShapeOf(first), ShapeOf(refused)));
 }
+
+TEST(PlainPolygonBooleans, AnOperandLyingInTheResultsBeingWrittenKeepsItsCoordinates) {
+    // A result taken as the operand of the next call that appends to the same results: their
+    // storage moves as they grow, and the result's points must still come from the operand.
+    Contour ring;
+    for (int i = 0; i < 24; ++i) {
+        const double a = 2 * 3.141592653589793 * i / 24;
+        ring.push_back({0.1 + std::cos(a), 0.2 + std::sin(a)});
+    }
+    const Plain circle({ring}), square({Rect(0, 0, 2, 2)});
+    Geometry::PlainPolygon2DResults out, apart;
+    const Geometry::PolygonOperation op = Geometry::PolygonOperation::Intersection;
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, circle.view(), square.view(), &out), NoError);
+    ASSERT_EQ(out.polygonContours.size(), 1u);
+    out.coords.shrink_to_fit();
+    const Geometry::PlainPolygon2D inPlace{out.coords.data(), out.contourSizes.data(),
+                                           static_cast<Int32>(out.polygonContours[0])};
+    const std::vector<Geometry::Coord2D> copied(out.coords);
+    const std::vector<UInt32> sizes(out.contourSizes);
+    const Geometry::PlainPolygon2D copy{copied.data(), sizes.data(), static_cast<Int32>(sizes.size())};
+    const Plain bar({Rect(0.25, -1, 0.75, 3)});
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Union, copy, bar.view(), &apart), NoError);
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Union, inPlace, bar.view(), &out), NoError);
+    Shape appended = ShapeOf(out);
+    appended.erase(appended.begin());
+    EXPECT_TRUE(Same(appended, ShapeOf(apart)));
+}
