@@ -1337,7 +1337,7 @@ private:
         return true;
     }
     // The node's rings on the grid as Clipper gives them: its outline, then its holes.
-    std::vector<GRing>& GivenRings(const ClipperLib::PolyNode& node) {
+    [[gnu::always_inline]] std::vector<GRing>& GivenRings(const ClipperLib::PolyNode& node) {
         if (given_.size() != 1 + node.Childs.size()) given_.resize(1 + node.Childs.size());
         const Grid::GPoint origin = origin_;  // (held apart: the rings written might alias it)
         auto take = [origin](const ClipperLib::Path& path, GRing& ring) {
