@@ -741,16 +741,16 @@ private:
     // Grid points of the inputs and the exact coordinates they came from, both read back from
     // arrays of each operand's points (its own coordinates, and their grid points as the check
     // or the loading snapped them): an open-addressed table of 32-bit references (the operand,
-    // and the position in its arrays), twice as many slots as the call has points, cleared for
-    // each call. At 4 bytes a slot the table of two 1,000-point operands stays in the first-level
-    // cache, where slots that held the points themselves spread a random access over ten times
-    // the memory.
+    // and the position in its arrays), cleared for each call. At 4 bytes a slot the table of two
+    // 1,000-point operands stays in the first-level cache (32 KB, where slots that held the points
+    // themselves took 164 KB), and at four slots a point few probes meet another point: a probe
+    // that does reads that point's grid point and is a branch mispredicted more often than not.
     class SnapTable {
     public:
-        // A call of at most `expected` points.
+        // A call of at most `expected` points (and at most a quarter of the slots filled).
         void Start(std::size_t expected) {
             std::size_t cap = 16;
-            while (cap < expected * 2) cap <<= 1;
+            while (cap < expected * 4) cap <<= 1;
             if (slots_.size() < cap) slots_.resize(cap);
             std::fill_n(slots_.begin(), cap, 0u);
             mask_ = cap - 1;
@@ -768,7 +768,7 @@ private:
             for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
                 std::uint32_t& ref = slots_[s];
                 if (ref == 0) {
-                    assert(i < limit_ && 2 * (used_ + 1) <= mask_ + 1);
+                    assert(i < limit_ && 4 * (used_ + 1) <= mask_ + 1);
                     ref = static_cast<std::uint32_t>((i + 1) * 2 + k);
                     ++used_;
                     return;
