@@ -13,7 +13,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -820,6 +819,11 @@ private:
         for (const BRing& r : p.inners()) points += r.size();
         return points;
     }
+    static std::size_t PointsOf(const PlainPolygon2D& p) {
+        std::size_t points = 0;
+        for (Int32 k = 0; k < p.nContours; ++k) points += p.contourSizes[k];
+        return points;
+    }
     static void Measure(const BPolygon& p, Extent& e) {
         e.points += PointsOf(p);
         for (const BPoint& q : p.outer()) e.Include(q.x(), q.y());
@@ -899,16 +903,13 @@ private:
         if (results_ != nullptr && r.poly.nContours > 0 &&
             std::less_equal<const Coord2D*>()(results_->data(), coords) &&
             std::less<const Coord2D*>()(coords, results_->data() + results_->capacity())) {
-            std::size_t total = 0;
-            for (Int32 k = 0; k < r.poly.nContours; ++k) total += r.poly.contourSizes[k];
-            own_[operand].assign(coords, coords + total);
+            own_[operand].assign(coords, coords + PointsOf(r.poly));
             coords = own_[operand].data();
         }
         if (grid)
             snaps_.Source(operand, coords, grid);
         else if (r.poly.nContours > 0)
-            StartGrid(operand, coords, static_cast<std::size_t>(std::accumulate(
-                                           r.poly.contourSizes, r.poly.contourSizes + r.poly.nContours, std::size_t(0))));
+            StartGrid(operand, coords, PointsOf(r.poly));
         LoadStraight(
             r.poly.nContours, r.reversed,
             [&](Int32 k) {
@@ -934,6 +935,7 @@ private:
                       ClipperLib::Paths& paths, std::size_t& used, unsigned operand, const Coord2D* coords,
                       const Grid::GPoint* grid) {
         for (Int32 k = 1; k <= nContours; ++k) {
+            // (Named apart rather than bound: clang 14 cannot capture structured bindings.)
             const StraightContour at = contour(k);
             const Coord2D* c = coords + at.first;
             const std::size_t m = at.m;
