@@ -13,7 +13,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -749,16 +748,16 @@ private:
     // Grid points of the inputs and the exact coordinates they came from, both read back from
     // arrays of each operand's points (its own coordinates, and their grid points as the check
     // or the loading snapped them): an open-addressed table of 32-bit references (the operand,
-    // and the position in its arrays), twice as many slots as the call has points, cleared for
-    // each call. At 4 bytes a slot the table of two 1,000-point operands stays in the first-level
-    // cache, where slots that held the points themselves spread a random access over ten times
-    // the memory.
+    // and the position in its arrays), cleared for each call. At 4 bytes a slot the table of two
+    // 1,000-point operands stays in the first-level cache (32 KB, where slots that held the points
+    // themselves took 164 KB), and at four slots a point few probes meet another point: a probe
+    // that does reads that point's grid point and is a branch mispredicted more often than not.
     class SnapTable {
     public:
-        // A call of at most `expected` points.
+        // A call of at most `expected` points (and at most a quarter of the slots filled).
         void Start(std::size_t expected) {
             std::size_t cap = 16;
-            while (cap < expected * 2) cap <<= 1;
+            while (cap < expected * 4) cap <<= 1;
             if (slots_.size() < cap) slots_.resize(cap);
             std::fill_n(slots_.begin(), cap, 0u);
             mask_ = cap - 1;
@@ -776,7 +775,7 @@ private:
             for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
                 std::uint32_t& ref = slots_[s];
                 if (ref == 0) {
-                    assert(i < limit_ && 2 * (used_ + 1) <= mask_ + 1);
+                    assert(i < limit_ && 4 * (used_ + 1) <= mask_ + 1);
                     ref = static_cast<std::uint32_t>((i + 1) * 2 + k);
                     ++used_;
                     return;
@@ -826,6 +825,11 @@ private:
     static std::size_t PointsOf(const BPolygon& p) {
         std::size_t points = p.outer().size();
         for (const BRing& r : p.inners()) points += r.size();
+        return points;
+    }
+    static std::size_t PointsOf(const PlainPolygon2D& p) {
+        std::size_t points = 0;
+        for (Int32 k = 0; k < p.nContours; ++k) points += p.contourSizes[k];
         return points;
     }
     static void Measure(const BPolygon& p, Extent& e) {
@@ -907,16 +911,13 @@ private:
         if (results_ != nullptr && r.poly.nContours > 0 &&
             std::less_equal<const Coord2D*>()(results_->data(), coords) &&
             std::less<const Coord2D*>()(coords, results_->data() + results_->capacity())) {
-            std::size_t total = 0;
-            for (Int32 k = 0; k < r.poly.nContours; ++k) total += r.poly.contourSizes[k];
-            own_[operand].assign(coords, coords + total);
+            own_[operand].assign(coords, coords + PointsOf(r.poly));
             coords = own_[operand].data();
         }
         if (grid)
             snaps_.Source(operand, coords, grid);
         else if (r.poly.nContours > 0)
-            StartGrid(operand, coords, static_cast<std::size_t>(std::accumulate(
-                                           r.poly.contourSizes, r.poly.contourSizes + r.poly.nContours, std::size_t(0))));
+            StartGrid(operand, coords, PointsOf(r.poly));
         LoadStraight(
             r.poly.nContours, r.reversed,
             [&](Int32 k) {
@@ -942,6 +943,7 @@ private:
                       ClipperLib::Paths& paths, std::size_t& used, unsigned operand, const Coord2D* coords,
                       const Grid::GPoint* grid) {
         for (Int32 k = 1; k <= nContours; ++k) {
+            // (Named apart rather than bound: clang 14 cannot capture structured bindings.)
             const StraightContour at = contour(k);
             const Coord2D* c = coords + at.first;
             const std::size_t m = at.m;
