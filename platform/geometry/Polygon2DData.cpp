@@ -651,19 +651,27 @@ struct PlainOperand {
     const std::vector<Grid::GPoint>& grid;
 };
 
-// A straight contour of m vertices turns against the wanted sense: decided by the sum, about
-// its first vertex, that flattening a ring takes.
-bool StraightContourReversed(const Coord2D* c, std::size_t m, bool counterClockwise) {
-    double twice = 0.0;
-    const double x0 = c[0].x, y0 = c[0].y;
-    double lastX = 0.0, lastY = 0.0;
-    for (std::size_t i = 1; i < m; ++i) {
-        const double x = c[i].x, y = c[i].y;
+// The sum, about a contour's first vertex, that flattening a ring takes (twice its area), over
+// the vertices added in turn after the first.
+struct TurnSum {
+    double x0, y0, twice = 0.0, lastX = 0.0, lastY = 0.0;
+    explicit TurnSum(const Coord2D& first) : x0(first.x), y0(first.y) {}
+    void Add(double x, double y) {
         twice += lastX * (y - y0) - (x - x0) * lastY;
         lastX = x - x0;
         lastY = y - y0;
     }
-    return (twice > 0) != counterClockwise && twice != 0;
+    // A contour of m vertices so summed turns against the wanted sense.
+    bool Reversed(std::size_t m, bool counterClockwise) const {
+        return m >= 3 && (twice > 0) != counterClockwise && twice != 0;
+    }
+};
+
+// A straight contour of m vertices turns against the wanted sense.
+bool StraightContourReversed(const Coord2D* c, std::size_t m, bool counterClockwise) {
+    TurnSum sum(c[0]);
+    for (std::size_t i = 1; i < m; ++i) sum.Add(c[i].x, c[i].y);
+    return sum.Reversed(m, counterClockwise);
 }
 
 // Plain results being written, and the tolerance of the intersection that writes them.
@@ -1583,6 +1591,10 @@ std::vector<std::vector<Grid::GPoint>>& CheckRings();
 // after another, or a copy of it, passes at the cost of a comparison; a record whose contents
 // changed in any way, however it was changed, no longer matches and is checked again. Held on
 // the thread, as the library's other working storage is.
+// A large plain operand is held only once it is seen a second time: the first time leaves a
+// print of a few of its bytes, so that an operand taken once costs no copy of its contents. The
+// print only tells which operands to hold and which entries to compare; what passes is decided
+// by the bytes.
 class PassedRecords {
 public:
     // What the check read of an operand: its form (a record, or plain arrays), its counts and
@@ -1590,10 +1602,12 @@ public:
     struct Key {
         Int32 form = 0, nVertices = 0, nArcs = 0, nContours = 0;
         std::array<std::pair<const void*, std::size_t>, 3> parts{};
+        std::uint64_t print = 0;  // of the counts and a few of the bytes: equal for equal keys
         std::size_t Bytes() const { return parts[0].second + parts[1].second + parts[2].second; }
     };
     struct Entry {
         Int32 form = -1, nVertices = -1, nArcs = -1, nContours = -1;
+        std::uint64_t print = 0;
         std::vector<unsigned char> bytes;
         std::vector<unsigned char> reversed;  // without arcs: which contours turn the wrong way
     };
@@ -1601,33 +1615,37 @@ public:
         const std::size_t bytes = key.Bytes();
         if (bytes > MaxBytes) return nullptr;
         for (const Entry& e : entries_)
-            if (e.form == key.form && e.nVertices == key.nVertices && e.nArcs == key.nArcs &&
+            if (e.print == key.print && e.form == key.form && e.nVertices == key.nVertices && e.nArcs == key.nArcs &&
                 e.nContours == key.nContours && e.bytes.size() == bytes && Same(e, key))
                 return &e;
         return nullptr;
     }
-    // Null when the operand is too large to be held; `reversed` is taken as the entry's.
-    const Entry* Add(const Key& key, std::vector<unsigned char>& reversed) {
+    // Null when the operand is not held (too large, or a large plain operand seen the first
+    // time); `reversed` is copied into the entry.
+    const Entry* Add(const Key& key, const std::vector<unsigned char>& reversed) {
         const std::size_t bytes = key.Bytes();
         if (bytes > MaxBytes) return nullptr;
+        if (key.form == 1 && bytes > HeldAtOnce && !SeenBefore(key)) return nullptr;
         Entry& e = entries_[next_];
         next_ = (next_ + 1) % Entries;
         e.form = key.form;
         e.nVertices = key.nVertices;
         e.nArcs = key.nArcs;
         e.nContours = key.nContours;
+        e.print = key.print;
         e.bytes.resize(bytes);
         unsigned char* to = e.bytes.data();
         for (const auto& [from, size] : key.parts) {
             if (size > 0) std::memcpy(to, from, size);
             to += size;
         }
-        e.reversed.swap(reversed);
+        e.reversed = reversed;
         return &e;
     }
     void Clear() {
         for (Entry& e : entries_) e = Entry();
-        next_ = 0;
+        seen_.fill(0);
+        next_ = nextSeen_ = 0;
     }
 
     // A record's key: entries 1.. of each array (entry 0 is checked apart).
@@ -1640,6 +1658,7 @@ public:
                       {ContourEnds(poly) + 1, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
                       {poly.nArcs > 0 ? Arcs(poly) + 1 : nullptr,
                        static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc)}}};
+        key.print = PrintOf(key);
         return key;
     }
     // Plain arrays' key, of `total` vertices.
@@ -1651,13 +1670,51 @@ public:
         key.parts = {{{poly.coords, total * sizeof(Coord2D)},
                       {poly.contourSizes, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
                       {nullptr, 0}}};
+        key.print = PrintOf(key);
         return key;
     }
 
 private:
     // Larger operands are always checked: holding them would pin a lot of memory.
     static constexpr std::size_t MaxBytes = std::size_t(1) << 18;
+    // Plain operands up to this size are held when they first pass: copying them costs less
+    // than checking them a second time would.
+    static constexpr std::size_t HeldAtOnce = 2048;
     static constexpr std::size_t Entries = 8;
+    // The counts, and eight words spread over the coordinates (with the first of the contour
+    // ends or sizes), mixed.
+    static std::uint64_t PrintOf(const Key& key) {
+        auto mix = [](std::uint64_t h, std::uint64_t v) {
+            h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+            return h ^ (h >> 31);
+        };
+        std::uint64_t h = mix(static_cast<std::uint32_t>(key.form), static_cast<std::uint32_t>(key.nVertices));
+        h = mix(h, (std::uint64_t(static_cast<std::uint32_t>(key.nArcs)) << 32) | static_cast<std::uint32_t>(key.nContours));
+        const auto* coords = static_cast<const unsigned char*>(key.parts[0].first);
+        const std::size_t words = key.parts[0].second / sizeof(std::uint64_t);
+        for (std::size_t k = 0; k < 8 && words > 0; ++k) {
+            std::uint64_t v;
+            std::memcpy(&v, coords + (words - 1) * k / 7 * sizeof(std::uint64_t), sizeof v);
+            h = mix(h, v);
+        }
+        if (key.parts[1].second >= sizeof(UInt32)) {
+            UInt32 v;
+            std::memcpy(&v, key.parts[1].first, sizeof v);
+            h = mix(h, v);
+        }
+        return h;
+    }
+    // The key's print was left lately (and is taken back now); else it is left.
+    bool SeenBefore(const Key& key) {
+        for (std::uint64_t& p : seen_)
+            if (p == key.print) {
+                p = 0;
+                return true;
+            }
+        seen_[nextSeen_] = key.print;
+        nextSeen_ = (nextSeen_ + 1) % Entries;
+        return false;
+    }
     static bool Same(const Entry& e, const Key& key) {
         const unsigned char* at = e.bytes.data();
         for (const auto& [from, size] : key.parts) {
@@ -1667,7 +1724,8 @@ private:
         return true;
     }
     std::array<Entry, Entries> entries_;
-    std::size_t next_ = 0;
+    std::array<std::uint64_t, Entries> seen_{};
+    std::size_t next_ = 0, nextSeen_ = 0;
 };
 
 [[gnu::noinline]] PassedRecords& Passed() {
@@ -1703,51 +1761,66 @@ void ReversedContours(Int32 nContours, ContourAt contour, std::vector<unsigned c
     }
 }
 
-// The reversed flags of a passed operand's entry, or none when it is not held.
-void TakeReversed(const PassedRecords::Entry* entry, std::vector<unsigned char>* reversed) {
-    if (!reversed) return;
-    if (entry)
-        *reversed = entry->reversed;
-    else
-        reversed->clear();
+// The reversed flags of a passed operand's entry.
+void TakeReversed(const PassedRecords::Entry& entry, std::vector<unsigned char>* reversed) {
+    if (reversed) *reversed = entry.reversed;
 }
 
 GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* reversed) {
     // A record whose counts, handles and the contents the checks read are those of one that
     // passed them all answers as that one did.
     PassedRecords& passed = Passed();
-    const PassedRecords::Entry* entry = HandlesHoldCounts(poly) ? passed.Find(PassedRecords::Of(poly)) : nullptr;
-    if (entry == nullptr) {
-        if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
-        if (poly.nContours != 0) {
-            if (!FormsRegion(poly)) return ErrParam;
-            std::vector<unsigned char> flags;
-            if (poly.nArcs == 0) {
-                const Coord2D* coords = Coords(poly);
-                const UInt32* ends = ContourEnds(poly);
-                ReversedContours(
-                    poly.nContours,
-                    [&](Int32 k) { return std::pair<const Coord2D*, std::size_t>(coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1); },
-                    flags);
-            }
-            entry = passed.Add(PassedRecords::Of(poly), flags);
-        }
+    if (const PassedRecords::Entry* entry = HandlesHoldCounts(poly) ? passed.Find(PassedRecords::Of(poly)) : nullptr) {
+        TakeReversed(*entry, reversed);
+        return NoError;
     }
-    TakeReversed(entry, reversed);
+    if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
+    std::vector<unsigned char> own;
+    std::vector<unsigned char>& flags = reversed ? *reversed : own;
+    flags.clear();
+    if (poly.nContours == 0) return NoError;
+    if (!FormsRegion(poly)) return ErrParam;
+    if (poly.nArcs == 0) {
+        const Coord2D* coords = Coords(poly);
+        const UInt32* ends = ContourEnds(poly);
+        ReversedContours(
+            poly.nContours,
+            [&](Int32 k) { return std::pair<const Coord2D*, std::size_t>(coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1); },
+            flags);
+    }
+    passed.Add(PassedRecords::Of(poly), flags);
     return NoError;
 }
 
 // Outlines of up to this many vertices are tried as convex before the passed records are asked.
 constexpr std::size_t SmallPlainOperand = 16;
 
+// The m >= 1 vertices of a contour on the grid (into g), and whether it turns against the
+// wanted sense as StraightContourReversed decides it, in one pass over the coordinates. `sound`
+// is cleared where a coordinate is beyond the library's size (or not finite, which fails the
+// comparisons too).
+inline bool SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise, bool& sound) {
+    TurnSum sum(c[0]);
+    bool within = std::fabs(c[0].x) <= Grid::MaxCoordinate && std::fabs(c[0].y) <= Grid::MaxCoordinate;
+    g[0] = Grid::Snap(c[0].x, c[0].y);
+    for (std::size_t i = 1; i < m; ++i) {
+        const double x = c[i].x, y = c[i].y;
+        within &= std::fabs(x) <= Grid::MaxCoordinate && std::fabs(y) <= Grid::MaxCoordinate;
+        g[i] = Grid::Snap(x, y);
+        sum.Add(x, y);
+    }
+    sound &= within;
+    return sum.Reversed(m, counterClockwise);
+}
+
 // The same for plain arrays: counts, coordinates finite and within the library's size, and
-// the contours a region. `grid` receives every vertex on the grid, in the order of the
-// coordinates, where the check snapped them (and is emptied where it answered from memory), so
-// that the overlay snaps each point once.
-GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed, std::vector<Grid::GPoint>& grid) {
+// the contours a region. `reversed` receives which contours turn the wrong way; `grid` every
+// vertex on the grid, in the order of the coordinates, where the check snapped them (and is
+// emptied where it answered from memory), so that the overlay snaps each point once.
+GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& reversed, std::vector<Grid::GPoint>& grid) {
     if (poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) {
-        if (reversed) reversed->clear();
+        reversed.clear();
         grid.clear();
         return NoError;
     }
@@ -1758,56 +1831,44 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
         total += poly.contourSizes[k];
     }
     if (total > static_cast<std::size_t>(std::numeric_limits<Int32>::max() / 2)) return ErrParam;
-    const Coord2D* c = poly.coords;
-    // Every coordinate snapped, and all of them within the library's size (a coordinate that is
-    // not finite fails the comparisons too).
-    auto snapAll = [&] {
-        if (grid.size() != total) grid.resize(total);
-        bool sound = true;
-        for (std::size_t i = 0; i < total; ++i) {
-            sound &= std::fabs(c[i].x) <= Grid::MaxCoordinate && std::fabs(c[i].y) <= Grid::MaxCoordinate;
-            grid[i] = Grid::Snap(c[i].x, c[i].y);
-        }
-        return sound;
-    };
-    bool snapped = false;
-    // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
-    // up among the records that passed.
-    if (poly.nContours == 1 && total <= SmallPlainOperand) {
-        if (!snapAll()) return ErrParam;
-        snapped = true;
-        if (Grid::IsConvexRing(grid.data(), total)) {
-            if (reversed) reversed->assign(1, total >= 3 && StraightContourReversed(c, total, true));
+    // An operand that is not small is looked up among those that passed before it is snapped.
+    const bool small = poly.nContours == 1 && total <= SmallPlainOperand;
+    PassedRecords::Key key;
+    if (!small) {
+        key = PassedRecords::Of(poly, total);
+        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
+            grid.clear();
+            TakeReversed(*entry, &reversed);
             return NoError;
         }
     }
-    PassedRecords& passed = Passed();
-    const PassedRecords::Key key = PassedRecords::Of(poly, total);
-    const PassedRecords::Entry* entry = passed.Find(key);
-    if (entry == nullptr) {
-        if (!snapped && !snapAll()) return ErrParam;
-        std::vector<std::vector<Grid::GPoint>>& rings = CheckRings();
-        rings.resize(static_cast<std::size_t>(poly.nContours));
-        const Grid::GPoint* at = grid.data();
-        for (Int32 k = 0; k < poly.nContours; ++k) {
-            rings[static_cast<std::size_t>(k)].assign(at, at + poly.contourSizes[k]);
-            at += poly.contourSizes[k];
-        }
-        if (!Grid::FormsRegion(rings)) return ErrParam;
-        std::vector<unsigned char> flags;
-        ReversedContours(
-            poly.nContours,
-            [&, from = std::size_t(0)](Int32 k) mutable {
-                const std::pair<const Coord2D*, std::size_t> contour(c + from, poly.contourSizes[k - 1]);
-                from += poly.contourSizes[k - 1];
-                return contour;
-            },
-            flags);
-        entry = passed.Add(key, flags);
-    } else if (!snapped) {
-        grid.clear();
+    // Every coordinate snapped, all of them within the library's size, and the contours'
+    // senses known.
+    if (grid.size() != total) grid.resize(total);
+    if (reversed.size() != static_cast<std::size_t>(poly.nContours)) reversed.resize(static_cast<std::size_t>(poly.nContours));
+    bool sound = true;
+    const Coord2D* c = poly.coords;
+    Grid::GPoint* g = grid.data();
+    for (Int32 k = 0; k < poly.nContours; ++k) {
+        const UInt32 m = poly.contourSizes[k];
+        reversed[static_cast<std::size_t>(k)] = SnapContour(c, m, g, k == 0, sound);
+        c += m;
+        g += m;
     }
-    TakeReversed(entry, reversed);
+    if (!sound) return ErrParam;
+    if (small) {
+        // A small convex outline (a member's) is checked at once, as cheaply as it would be
+        // looked up among the records that passed.
+        if (Grid::IsConvexRing(grid.data(), total)) return NoError;
+        key = PassedRecords::Of(poly, total);
+        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
+            TakeReversed(*entry, &reversed);
+            return NoError;
+        }
+    }
+    // The grid points read in place, ring after ring.
+    if (!Grid::FormsRegion(grid.data(), poly.contourSizes, static_cast<std::size_t>(poly.nContours))) return ErrParam;
+    Passed().Add(key, reversed);
     return NoError;
 }
 
@@ -2031,8 +2092,8 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
     // The plain operands need none of the workspace's Boost shapes or arc index: not reset.
     if (!workspace) workspace = std::make_unique<Workspace>();
     Workspace& w = *workspace;
-    if (GSErrCode err = CheckPlain(a, &w.reversedA, w.gridA); err != NoError) return err;
-    if (GSErrCode err = CheckPlain(b, &w.reversedB, w.gridB); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(a, w.reversedA, w.gridA); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(b, w.reversedB, w.gridB); err != NoError) return err;
     double areas[3] = {0.0, 0.0, 0.0};
     // Written straight into the results; taken back if the overlay fails half way.
     const std::size_t coords = result->coords.size(), contours = result->contourSizes.size(),

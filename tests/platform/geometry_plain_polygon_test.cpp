@@ -276,3 +276,31 @@ TEST(PlainPolygonBooleans, AnOperandLyingInTheResultsBeingWrittenKeepsItsCoordin
     appended.erase(appended.begin());
     EXPECT_TRUE(Same(appended, ShapeOf(apart)));
 }
+
+// A large operand is remembered only once it has been seen again, and what is remembered is
+// its exact contents: changed in place after it passed, it is checked again and refused.
+TEST(PlainPolygonBooleans, ALargeOperandChangedAfterPassingIsCheckedAgain) {
+    Contour ring;
+    for (int i = 0; i < 400; ++i) {
+        const double a = 2 * 3.141592653589793 * i / 400;
+        ring.push_back({std::cos(a), std::sin(a)});
+    }
+    Plain large({ring});
+    const Plain bar({Rect(-2, -0.25, 2, 0.25)});
+    const Geometry::PolygonOperation op = Geometry::PolygonOperation::Intersection;
+    Geometry::PlainPolygon2DResults first, again;
+    for (int call = 0; call < 3; ++call) {
+        Geometry::PlainPolygon2DResults& out = call == 0 ? first : again;
+        out.Clear();
+        ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, large.view(), bar.view(), &out), NoError);
+    }
+    EXPECT_TRUE(Same(ShapeOf(first), ShapeOf(again)));
+    // One vertex in the middle moved across the ring: the ring crosses itself.
+    std::swap(large.coords[101], large.coords[301]);
+    Geometry::PlainPolygon2DResults refused;
+    EXPECT_EQ(Geometry::PlainPolygon2DBoolean(op, large.view(), bar.view(), &refused), ErrParam);
+    EXPECT_TRUE(refused.coords.empty());
+    std::swap(large.coords[101], large.coords[301]);
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, large.view(), bar.view(), &refused), NoError);
+    EXPECT_TRUE(Same(ShapeOf(first), ShapeOf(refused)));
+}
