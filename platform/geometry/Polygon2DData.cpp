@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -649,19 +651,27 @@ struct PlainOperand {
     const std::vector<Grid::GPoint>& grid;
 };
 
-// A straight contour of m vertices turns against the wanted sense: decided by the sum, about
-// its first vertex, that flattening a ring takes.
-bool StraightContourReversed(const Coord2D* c, std::size_t m, bool counterClockwise) {
-    double twice = 0.0;
-    const double x0 = c[0].x, y0 = c[0].y;
-    double lastX = 0.0, lastY = 0.0;
-    for (std::size_t i = 1; i < m; ++i) {
-        const double x = c[i].x, y = c[i].y;
+// The sum, about a contour's first vertex, that flattening a ring takes (twice its area), over
+// the vertices added in turn after the first.
+struct TurnSum {
+    double x0, y0, twice = 0.0, lastX = 0.0, lastY = 0.0;
+    explicit TurnSum(const Coord2D& first) : x0(first.x), y0(first.y) {}
+    void Add(double x, double y) {
         twice += lastX * (y - y0) - (x - x0) * lastY;
         lastX = x - x0;
         lastY = y - y0;
     }
-    return (twice > 0) != counterClockwise && twice != 0;
+    // A contour of m vertices so summed turns against the wanted sense.
+    bool Reversed(std::size_t m, bool counterClockwise) const {
+        return m >= 3 && (twice > 0) != counterClockwise && twice != 0;
+    }
+};
+
+// A straight contour of m vertices turns against the wanted sense.
+bool StraightContourReversed(const Coord2D* c, std::size_t m, bool counterClockwise) {
+    TurnSum sum(c[0]);
+    for (std::size_t i = 1; i < m; ++i) sum.Add(c[i].x, c[i].y);
+    return sum.Reversed(m, counterClockwise);
 }
 
 // Plain results being written, and the tolerance of the intersection that writes them.
@@ -694,11 +704,13 @@ public:
         Measure(b, extent);
         snaps_.Start(extent.points);
         origin_ = Grid::Snap(extent.x0 / 2 + extent.x1 / 2, extent.y0 / 2 + extent.y1 / 2);
+        results_ = nullptr;
+        if constexpr (std::is_same_v<Out, PlainSink>) results_ = &out.result->coords;
         std::size_t used = 0;
-        LoadAll(a, pa_, used);
+        LoadAll(a, pa_, used, 0);
         if (pa_.size() != used) pa_.resize(used);
         used = 0;
-        LoadAll(b, pb_, used);
+        LoadAll(b, pb_, used, 1);
         if (pb_.size() != used) pb_.resize(used);
         if (areas) areas[0] = areas[1] = areas[2] = 0.0;
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
@@ -733,47 +745,50 @@ public:
     }
 
 private:
-    struct Slot {
-        Grid::GPoint g{0, 0};
-        double x = 0.0, y = 0.0;
-        std::uint32_t stamp = 0;
-    };
-
-    // Grid points of the inputs and the exact coordinates they came from: an open-addressed
-    // table kept from call to call, its slots told apart by a stamp.
+    // Grid points of the inputs and the exact coordinates they came from, both read back from
+    // arrays of each operand's points (its own coordinates, and their grid points as the check
+    // or the loading snapped them): an open-addressed table of 32-bit references (the operand,
+    // and the position in its arrays), cleared for each call. At 4 bytes a slot the table of two
+    // 1,000-point operands stays in the first-level cache (32 KB, where slots that held the points
+    // themselves took 164 KB), and at four slots a point few probes meet another point: a probe
+    // that does reads that point's grid point and is a branch mispredicted more often than not.
     class SnapTable {
     public:
+        // A call of at most `expected` points (and at most a quarter of the slots filled).
         void Start(std::size_t expected) {
             std::size_t cap = 16;
-            while (cap < expected * 2) cap <<= 1;
-            if (slots_.size() < cap) {
-                slots_.assign(cap, Slot{});
-                stamp_ = 0;
-            }
-            if (++stamp_ == 0) {
-                for (Slot& s : slots_) s.stamp = 0;
-                stamp_ = 1;
-            }
-            mask_ = slots_.size() - 1;
+            while (cap < expected * 4) cap <<= 1;
+            if (slots_.size() < cap) slots_.resize(cap);
+            std::fill_n(slots_.begin(), cap, 0u);
+            mask_ = cap - 1;
+            limit_ = expected;
             used_ = 0;
         }
-        [[gnu::always_inline]] void Put(Grid::GPoint g, double x, double y) {
-            if (2 * (used_ + 1) > slots_.size()) Grow();
-            for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
-                Slot& s = slots_[i];
-                if (s.stamp != stamp_) {
-                    s = {g, x, y, stamp_};
+        // The points of operand k (0 or 1) are read from `exact` and `grid`, which stay in place
+        // for the call (grid points are written before they are put).
+        void Source(unsigned k, const Coord2D* exact, const Grid::GPoint* grid) {
+            exact_[k] = exact;
+            grid_[k] = grid;
+        }
+        // Point i of operand k lies on g; the first input point on a grid point answers for it.
+        [[gnu::always_inline]] void Put(Grid::GPoint g, unsigned k, std::size_t i) {
+            for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
+                std::uint32_t& ref = slots_[s];
+                if (ref == 0) {
+                    assert(i < limit_ && 4 * (used_ + 1) <= mask_ + 1);
+                    ref = static_cast<std::uint32_t>((i + 1) * 2 + k);
                     ++used_;
                     return;
                 }
-                if (s.g == g) return;  // the first input point on a grid point answers for it
+                if (GridOf(ref) == g) return;
             }
         }
-        const Slot* Find(Grid::GPoint g) const {
-            for (std::size_t i = Hash(g) & mask_;; i = (i + 1) & mask_) {
-                const Slot& s = slots_[i];
-                if (s.stamp != stamp_) return nullptr;
-                if (s.g == g) return &s;
+        // The exact coordinates of the input point on g, or none.
+        const Coord2D* Find(Grid::GPoint g) const {
+            for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
+                const std::uint32_t ref = slots_[s];
+                if (ref == 0) return nullptr;
+                if (GridOf(ref) == g) return exact_[ref & 1] + ((ref >> 1) - 1);
             }
         }
 
@@ -783,19 +798,11 @@ private:
                                     static_cast<std::uint64_t>(g.y) * 0xC2B2AE3D27D4EB4Full;
             return static_cast<std::size_t>(h ^ (h >> 29));
         }
-        void Grow() {
-            std::vector<Slot> old(slots_.size() * 2);
-            old.swap(slots_);
-            const std::uint32_t current = stamp_;
-            stamp_ = 1;
-            mask_ = slots_.size() - 1;
-            used_ = 0;
-            for (const Slot& s : old)
-                if (s.stamp == current) Put(s.g, s.x, s.y);
-        }
-        std::vector<Slot> slots_;
-        std::size_t mask_ = 0, used_ = 0;
-        std::uint32_t stamp_ = 0;
+        const Grid::GPoint& GridOf(std::uint32_t ref) const { return grid_[ref & 1][(ref >> 1) - 1]; }
+        std::vector<std::uint32_t> slots_;
+        std::size_t mask_ = 0, used_ = 0, limit_ = 0;
+        const Coord2D* exact_[2] = {nullptr, nullptr};
+        const Grid::GPoint* grid_[2] = {nullptr, nullptr};
     };
 
     // How many points the operands have, and the box of their outlines.
@@ -815,9 +822,18 @@ private:
             y1 = std::max(y1, y);
         }
     };
+    static std::size_t PointsOf(const BPolygon& p) {
+        std::size_t points = p.outer().size();
+        for (const BRing& r : p.inners()) points += r.size();
+        return points;
+    }
+    static std::size_t PointsOf(const PlainPolygon2D& p) {
+        std::size_t points = 0;
+        for (Int32 k = 0; k < p.nContours; ++k) points += p.contourSizes[k];
+        return points;
+    }
     static void Measure(const BPolygon& p, Extent& e) {
-        e.points += p.outer().size();
-        for (const BRing& r : p.inners()) e.points += r.size();
+        e.points += PointsOf(p);
         for (const BPoint& q : p.outer()) e.Include(q.x(), q.y());
     }
     static void Measure(const BMulti& m, Extent& e) {
@@ -847,9 +863,25 @@ private:
         e.Include(x0, y0);
         e.Include(x1, y1);
     }
-    void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) { Load(p, paths, used); }
-    void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used) {
-        for (const BPolygon& p : m) Load(p, paths, used);
+    // Operand k's paths, and its points into the table. Boost rings' coordinates are copied into
+    // arrays of the operand's own, with their grid points, for the table to read back.
+    void LoadAll(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
+        StartOwn(k, PointsOf(p));
+        Load(p, paths, used, k);
+    }
+    void LoadAll(const BMulti& m, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
+        std::size_t points = 0;
+        for (const BPolygon& p : m) points += PointsOf(p);
+        StartOwn(k, points);
+        for (const BPolygon& p : m) Load(p, paths, used, k);
+    }
+    // The copies are not moved while they are filled: their storage holds all the points at once.
+    void StartOwn(unsigned k, std::size_t points) {
+        own_[k].clear();
+        own_[k].reserve(points);
+        ownGrid_[k].clear();
+        ownGrid_[k].reserve(points);
+        snaps_.Source(k, own_[k].data(), ownGrid_[k].data());
     }
     // The next path of the operand, reusing the storage of the one that held that place (and
     // holding its points, to be written over).
@@ -861,44 +893,60 @@ private:
     // Each contour straight from the record's coordinates, in the order and turning sense
     // ToBoost gives it: the outline counter-clockwise, holes clockwise (decided by the same
     // sum over the same coordinates), and its points entered in that order.
-    void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used) {
+    void LoadAll(const StraightRecord& r, ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
         const Coord2D* coords = Coords(r.rec);
         const UInt32* ends = ContourEnds(r.rec);
+        if (r.rec.nContours > 0) StartGrid(operand, coords, ends[r.rec.nContours] + 1);
         LoadStraight(
             r.rec.nContours, r.reversed,
-            [&](Int32 k) {
-                return StraightContour{coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1, nullptr};
-            },
-            paths, used);
+            [&](Int32 k) { return StraightContour{ends[k - 1] + 1, ends[k] - ends[k - 1] - 1}; }, paths, used,
+            operand, coords, nullptr);
     }
-    void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used) {
+    // Coordinates that lie in the storage of the results written (which may move as they grow)
+    // are read back from a copy.
+    void LoadAll(const PlainOperand& r, ClipperLib::Paths& paths, std::size_t& used, unsigned operand) {
         std::size_t from = 0;
         const Grid::GPoint* grid = r.grid.empty() ? nullptr : r.grid.data();
+        const Coord2D* coords = r.poly.coords;
+        if (results_ != nullptr && r.poly.nContours > 0 &&
+            std::less_equal<const Coord2D*>()(results_->data(), coords) &&
+            std::less<const Coord2D*>()(coords, results_->data() + results_->capacity())) {
+            own_[operand].assign(coords, coords + PointsOf(r.poly));
+            coords = own_[operand].data();
+        }
+        if (grid)
+            snaps_.Source(operand, coords, grid);
+        else if (r.poly.nContours > 0)
+            StartGrid(operand, coords, PointsOf(r.poly));
         LoadStraight(
             r.poly.nContours, r.reversed,
             [&](Int32 k) {
-                const StraightContour contour{r.poly.coords + from, r.poly.contourSizes[k - 1], grid ? grid + from : nullptr};
+                const StraightContour contour{from, r.poly.contourSizes[k - 1]};
                 from += r.poly.contourSizes[k - 1];
                 return contour;
             },
-            paths, used);
+            paths, used, operand, coords, grid);
     }
-    // A contour's first vertex and count, and its vertices on the grid where they are known.
+    // An operand's coordinates (n of them) whose grid points are written as they are loaded.
+    void StartGrid(unsigned k, const Coord2D* coords, std::size_t n) {
+        if (ownGrid_[k].size() < n) ownGrid_[k].resize(n);
+        snaps_.Source(k, coords, ownGrid_[k].data());
+    }
+    // A contour of the operand's coordinates: where its first vertex lies in them, and its count.
     struct StraightContour {
-        const Coord2D* c;
-        std::size_t m;
-        const Grid::GPoint* g;
+        std::size_t first, m;
     };
-    // contour(k), asked for k = 1 .. n in turn, answers the contour.
+    // contour(k), asked for k = 1 .. n in turn, answers the contour; `grid` holds the grid point
+    // of each of the operand's coordinates, where the check snapped them.
     template <typename ContourAt>
     void LoadStraight(Int32 nContours, const std::vector<unsigned char>& reversed, ContourAt contour,
-                      ClipperLib::Paths& paths, std::size_t& used) {
+                      ClipperLib::Paths& paths, std::size_t& used, unsigned operand, const Coord2D* coords,
+                      const Grid::GPoint* grid) {
         for (Int32 k = 1; k <= nContours; ++k) {
             // (Named apart rather than bound: clang 14 cannot capture structured bindings.)
             const StraightContour at = contour(k);
-            const Coord2D* c = at.c;
+            const Coord2D* c = coords + at.first;
             const std::size_t m = at.m;
-            const Grid::GPoint* grid = at.g;
             if (m < 3) {
                 if (k == 1) return;
                 continue;
@@ -907,22 +955,32 @@ private:
                                      ? reversed[static_cast<std::size_t>(k - 1)] != 0
                                      : StraightContourReversed(c, m, k == 1);
             ClipperLib::Path& path = NextPath(paths, used);
-            if (grid)
-                LoadContour(c, m, reverse, path, [grid](std::size_t i) { return grid[i]; });
-            else
-                LoadContour(c, m, reverse, path, [c](std::size_t i) { return Grid::Snap(c[i].x, c[i].y); });
+            const Spot spot{operand, at.first};
+            if (grid) {
+                const Grid::GPoint* g = grid + at.first;
+                LoadContour(m, reverse, path, spot, [g](std::size_t i) { return g[i]; });
+            } else {
+                Grid::GPoint* keep = ownGrid_[operand].data() + at.first;
+                LoadContour(m, reverse, path, spot, [c, keep](std::size_t i) { return keep[i] = Grid::Snap(c[i].x, c[i].y); });
+            }
         }
     }
+    // Where a contour's points lie for the table: the operand, and its first point's position in
+    // the operand's coordinates.
+    struct Spot {
+        unsigned operand;
+        std::size_t first;
+    };
     // The contour's m points into the path (in place of what it held), first point first and the
     // others reversed when asked; grid(i) answers vertex i on the grid.
     template <typename GridAt>
-    void LoadContour(const Coord2D* c, std::size_t m, bool reverse, ClipperLib::Path& path, GridAt grid) {
+    void LoadContour(std::size_t m, bool reverse, ClipperLib::Path& path, Spot spot, GridAt grid) {
         if (path.size() != m) path.resize(m);
         ClipperLib::IntPoint* to = path.data();
         for (std::size_t j = 0; j < m; ++j) {
             const std::size_t i = reverse && j > 0 ? m - j : j;
             const Grid::GPoint g = grid(i);
-            snaps_.Put(g, c[i].x, c[i].y);
+            snaps_.Put(g, spot.operand, spot.first + i);
             to[j] = ClipperLib::IntPoint(g.x - origin_.x, g.y - origin_.y);
         }
     }
@@ -965,27 +1023,30 @@ private:
         // Only the points of `from` near the box of `into` can meet it; they are put in buckets
         // by x, about one point a bucket.
         const ClipperLib::cInt x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
-        points_.clear();
+        std::size_t total = 0;
+        for (const ClipperLib::Path& path : from) total += path.size();
+        if (points_.size() < total) points_.resize(total);
+        std::size_t n = 0;
         ClipperLib::cInt lo = x1, hi = x0;
         for (const ClipperLib::Path& path : from)
             for (const IntPoint& q : path)
                 if (q.X >= x0 && q.X <= x1 && q.Y >= y0 && q.Y <= y1) {
-                    points_.push_back(q);
+                    points_[n++] = q;
                     lo = std::min(lo, q.X);
                     hi = std::max(hi, q.X);
                 }
-        if (points_.empty()) return;
-        const std::size_t buckets = points_.size();
+        if (n == 0) return;
+        const std::size_t buckets = n;
         const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
         // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
-        auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::size_t>(static_cast<std::uint64_t>(x - lo) / width); };
+        auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(x - lo) / width); };
         bucketStart_.assign(buckets + 1, 0);
-        bucketOf_.resize(points_.size());
-        for (std::size_t k = 0; k < points_.size(); ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
+        bucketOf_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
         for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
-        bucketed_.resize(points_.size());
+        bucketed_.resize(n);
         fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (std::size_t k = 0; k < points_.size(); ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
+        for (std::size_t k = 0; k < n; ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
         // The points of `from` whose x lies in [a, b] (the buckets beyond lo and hi are those of
         // lo and hi, or empty).
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
@@ -1071,15 +1132,18 @@ private:
     }
 
     // Appends the polygon's rings to the paths.
-    void Load(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used) {
+    void Load(const BPolygon& p, ClipperLib::Paths& paths, std::size_t& used, unsigned k) {
         if (p.outer().empty()) return;
+        std::vector<Coord2D>& own = own_[k];
         auto ring = [&](const BRing& r) {
             ClipperLib::Path& path = NextPath(paths, used);
             path.clear();
             path.reserve(r.size());
             for (std::size_t i = 0; i + 1 < r.size(); ++i) {  // the closing repeat is left out
                 const Grid::GPoint g = Grid::Snap(r[i].x(), r[i].y());
-                snaps_.Put(g, r[i].x(), r[i].y());
+                own.push_back({r[i].x(), r[i].y()});
+                ownGrid_[k].push_back(g);
+                snaps_.Put(g, k, own.size() - 1);
                 path.emplace_back(g.x - origin_.x, g.y - origin_.y);
             }
         };
@@ -1101,7 +1165,7 @@ private:
     // The coordinates of a result point: those of the input point on it where there is one,
     // else the grid point's.
     Coord2D ExactOf(Grid::GPoint g) const {
-        if (const Slot* s = snaps_.Find(g)) return {s->x, s->y};
+        if (const Coord2D* c = snaps_.Find(g)) return *c;
         return {Grid::Unsnap(g.x), Grid::Unsnap(g.y)};
     }
 
@@ -1180,20 +1244,30 @@ private:
     template <typename Out>
     bool Emit(const ClipperLib::PolyNode& node, Out& out, double* area) {
         const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
-        // A polygon of one small ring and no holes (as most results of booleans on members
-        // are) is decided at once: a ring that forms a region passes each point once, and one
-        // that turns counter-clockwise is an outline, so it is the polygon the steps below
-        // would make of it. Any other is left to them.
-        if (node.Childs.empty() && node.Contour.size() <= Grid::SmallRingPoints) {
-            if (single_.empty()) single_.resize(1);
-            GRing& ring = single_[0];
-            ring.resize(node.Contour.size());
-            for (std::size_t i = 0; i < ring.size(); ++i)
-                ring[i] = {node.Contour[i].X + origin_.x, node.Contour[i].Y + origin_.y};
-            if (Grid::SmallRingSense(ring.data(), ring.size()) == 1) {
-                Put(single_, out);
-                if (area) *area += static_cast<double>(Grid::TwiceArea(ring)) / 2.0 / unit2;
+        // Most polygons are as Clipper gives them already: rings that form a region, the outline
+        // counter-clockwise and its holes clockwise. Such rings pass each point once and the
+        // outline holds every hole, so the steps below would make this very polygon of them:
+        // checked once as they stand, and any other is left to those steps.
+        std::vector<GRing>& given = GivenRings(node);
+        if (given.size() == 1 && given[0].size() <= Grid::SmallRingPoints) {
+            // One small ring (as most results of booleans on members are): decided at once.
+            if (Grid::SmallRingSense(given[0].data(), given[0].size()) == 1) {
+                Put(given, out);
+                if (area) *area += static_cast<double>(Grid::TwiceArea(given[0])) / 2.0 / unit2;
                 return true;
+            }
+        } else {
+            twice_.resize(given.size());
+            bool oriented = true;
+            for (std::size_t k = 0; k < given.size(); ++k) {
+                twice_[k] = Grid::TwiceArea(given[k]);
+                oriented &= k == 0 ? twice_[k] > 0 : twice_[k] < 0;
+            }
+            if (oriented && Grid::FormsRegion(given)) {
+                Put(given, out);
+                if (area)
+                    for (const __int128 twice : twice_) *area += static_cast<double>(twice) / 2.0 / unit2;
+                return EmitIslands(node, out, area);
             }
         }
         // The rings of the last polygon keep their storage for this one's.
@@ -1254,10 +1328,28 @@ private:
             if (area)
                 for (const GRing& r : rings) *area += static_cast<double>(Grid::TwiceArea(r)) / 2.0 / unit2;
         }
+        return EmitIslands(node, out, area);
+    }
+    // The islands inside the node's holes, each with its own holes.
+    template <typename Out>
+    bool EmitIslands(const ClipperLib::PolyNode& node, Out& out, double* area) {
         for (const ClipperLib::PolyNode* hole : node.Childs)
             for (const ClipperLib::PolyNode* island : hole->Childs)
                 if (!Emit(*island, out, area)) return false;
         return true;
+    }
+    // The node's rings on the grid as Clipper gives them: its outline, then its holes.
+    [[gnu::always_inline]] std::vector<GRing>& GivenRings(const ClipperLib::PolyNode& node) {
+        if (given_.size() != 1 + node.Childs.size()) given_.resize(1 + node.Childs.size());
+        const Grid::GPoint origin = origin_;  // (held apart: the rings written might alias it)
+        auto take = [origin](const ClipperLib::Path& path, GRing& ring) {
+            if (ring.size() != path.size()) ring.resize(path.size());
+            GRing::pointer to = ring.data();
+            for (std::size_t i = 0; i < path.size(); ++i) to[i] = {path[i].X + origin.x, path[i].Y + origin.y};
+        };
+        take(node.Contour, given_[0]);
+        for (std::size_t k = 0; k < node.Childs.size(); ++k) take(node.Childs[k]->Contour, given_[k + 1]);
+        return given_;
     }
 
     // The area of an operand of one polygon: its outline less its holes, however they turn.
@@ -1271,7 +1363,11 @@ private:
     }
 
     SnapTable snaps_;
-    std::vector<GRing> single_;  // the one ring of a small result polygon
+    std::vector<Coord2D> own_[2];  // operands' coordinates copied, where the table cannot read them in place
+    std::vector<Grid::GPoint> ownGrid_[2];  // operands' grid points, where the check did not snap them
+    const std::vector<Coord2D>* results_ = nullptr;  // the plain results being written, if any
+    std::vector<GRing> given_;     // a result polygon's rings as Clipper gives them
+    std::vector<__int128> twice_;  // ... and twice their areas
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
     std::vector<std::vector<GRing>> groups_;
@@ -1283,7 +1379,7 @@ private:
     };
     std::vector<Insert> inserts_;
     ClipperLib::Path points_, bucketed_;
-    std::vector<std::size_t> bucketStart_, fill_, bucketOf_;
+    std::vector<std::uint32_t> bucketStart_, fill_, bucketOf_;
     // The runs of a path noded, RunLength vertices each: whether a point noded against lies near.
     static constexpr std::size_t RunLength = 8;
     std::vector<unsigned char> near_;
@@ -1524,6 +1620,10 @@ std::vector<std::vector<Grid::GPoint>>& CheckRings();
 // after another, or a copy of it, passes at the cost of a comparison; a record whose contents
 // changed in any way, however it was changed, no longer matches and is checked again. Held on
 // the thread, as the library's other working storage is.
+// A large plain operand is held only once it is seen a second time: the first time leaves a
+// print of a few of its bytes, so that an operand taken once costs no copy of its contents. The
+// print only tells which operands to hold and which entries to compare; what passes is decided
+// by the bytes.
 class PassedRecords {
 public:
     // What the check read of an operand: its form (a record, or plain arrays), its counts and
@@ -1531,10 +1631,12 @@ public:
     struct Key {
         Int32 form = 0, nVertices = 0, nArcs = 0, nContours = 0;
         std::array<std::pair<const void*, std::size_t>, 3> parts{};
+        std::uint64_t print = 0;  // of the counts and a few of the bytes: equal for equal keys
         std::size_t Bytes() const { return parts[0].second + parts[1].second + parts[2].second; }
     };
     struct Entry {
         Int32 form = -1, nVertices = -1, nArcs = -1, nContours = -1;
+        std::uint64_t print = 0;
         std::vector<unsigned char> bytes;
         std::vector<unsigned char> reversed;  // without arcs: which contours turn the wrong way
     };
@@ -1542,33 +1644,37 @@ public:
         const std::size_t bytes = key.Bytes();
         if (bytes > MaxBytes) return nullptr;
         for (const Entry& e : entries_)
-            if (e.form == key.form && e.nVertices == key.nVertices && e.nArcs == key.nArcs &&
+            if (e.print == key.print && e.form == key.form && e.nVertices == key.nVertices && e.nArcs == key.nArcs &&
                 e.nContours == key.nContours && e.bytes.size() == bytes && Same(e, key))
                 return &e;
         return nullptr;
     }
-    // Null when the operand is too large to be held; `reversed` is taken as the entry's.
-    const Entry* Add(const Key& key, std::vector<unsigned char>& reversed) {
+    // Null when the operand is not held (too large, or a large plain operand seen the first
+    // time); `reversed` is copied into the entry.
+    const Entry* Add(const Key& key, const std::vector<unsigned char>& reversed) {
         const std::size_t bytes = key.Bytes();
         if (bytes > MaxBytes) return nullptr;
+        if (key.form == 1 && bytes > HeldAtOnce && !SeenBefore(key)) return nullptr;
         Entry& e = entries_[next_];
         next_ = (next_ + 1) % Entries;
         e.form = key.form;
         e.nVertices = key.nVertices;
         e.nArcs = key.nArcs;
         e.nContours = key.nContours;
+        e.print = key.print;
         e.bytes.resize(bytes);
         unsigned char* to = e.bytes.data();
         for (const auto& [from, size] : key.parts) {
             if (size > 0) std::memcpy(to, from, size);
             to += size;
         }
-        e.reversed.swap(reversed);
+        e.reversed = reversed;
         return &e;
     }
     void Clear() {
         for (Entry& e : entries_) e = Entry();
-        next_ = 0;
+        seen_.fill(0);
+        next_ = nextSeen_ = 0;
     }
 
     // A record's key: entries 1.. of each array (entry 0 is checked apart).
@@ -1581,6 +1687,7 @@ public:
                       {ContourEnds(poly) + 1, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
                       {poly.nArcs > 0 ? Arcs(poly) + 1 : nullptr,
                        static_cast<std::size_t>(poly.nArcs) * sizeof(PolyArc)}}};
+        key.print = PrintOf(key);
         return key;
     }
     // Plain arrays' key, of `total` vertices.
@@ -1592,13 +1699,51 @@ public:
         key.parts = {{{poly.coords, total * sizeof(Coord2D)},
                       {poly.contourSizes, static_cast<std::size_t>(poly.nContours) * sizeof(UInt32)},
                       {nullptr, 0}}};
+        key.print = PrintOf(key);
         return key;
     }
 
 private:
     // Larger operands are always checked: holding them would pin a lot of memory.
     static constexpr std::size_t MaxBytes = std::size_t(1) << 18;
+    // Plain operands up to this size are held when they first pass: copying them costs less
+    // than checking them a second time would.
+    static constexpr std::size_t HeldAtOnce = 2048;
     static constexpr std::size_t Entries = 8;
+    // The counts, and eight words spread over the coordinates (with the first of the contour
+    // ends or sizes), mixed.
+    static std::uint64_t PrintOf(const Key& key) {
+        auto mix = [](std::uint64_t h, std::uint64_t v) {
+            h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+            return h ^ (h >> 31);
+        };
+        std::uint64_t h = mix(static_cast<std::uint32_t>(key.form), static_cast<std::uint32_t>(key.nVertices));
+        h = mix(h, (std::uint64_t(static_cast<std::uint32_t>(key.nArcs)) << 32) | static_cast<std::uint32_t>(key.nContours));
+        const auto* coords = static_cast<const unsigned char*>(key.parts[0].first);
+        const std::size_t words = key.parts[0].second / sizeof(std::uint64_t);
+        for (std::size_t k = 0; k < 8 && words > 0; ++k) {
+            std::uint64_t v;
+            std::memcpy(&v, coords + (words - 1) * k / 7 * sizeof(std::uint64_t), sizeof v);
+            h = mix(h, v);
+        }
+        if (key.parts[1].second >= sizeof(UInt32)) {
+            UInt32 v;
+            std::memcpy(&v, key.parts[1].first, sizeof v);
+            h = mix(h, v);
+        }
+        return h;
+    }
+    // The key's print was left lately (and is taken back now); else it is left.
+    bool SeenBefore(const Key& key) {
+        for (std::uint64_t& p : seen_)
+            if (p == key.print) {
+                p = 0;
+                return true;
+            }
+        seen_[nextSeen_] = key.print;
+        nextSeen_ = (nextSeen_ + 1) % Entries;
+        return false;
+    }
     static bool Same(const Entry& e, const Key& key) {
         const unsigned char* at = e.bytes.data();
         for (const auto& [from, size] : key.parts) {
@@ -1608,7 +1753,8 @@ private:
         return true;
     }
     std::array<Entry, Entries> entries_;
-    std::size_t next_ = 0;
+    std::array<std::uint64_t, Entries> seen_{};
+    std::size_t next_ = 0, nextSeen_ = 0;
 };
 
 [[gnu::noinline]] PassedRecords& Passed() {
@@ -1644,51 +1790,66 @@ void ReversedContours(Int32 nContours, ContourAt contour, std::vector<unsigned c
     }
 }
 
-// The reversed flags of a passed operand's entry, or none when it is not held.
-void TakeReversed(const PassedRecords::Entry* entry, std::vector<unsigned char>* reversed) {
-    if (!reversed) return;
-    if (entry)
-        *reversed = entry->reversed;
-    else
-        reversed->clear();
+// The reversed flags of a passed operand's entry.
+void TakeReversed(const PassedRecords::Entry& entry, std::vector<unsigned char>* reversed) {
+    if (reversed) *reversed = entry.reversed;
 }
 
 GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* reversed) {
     // A record whose counts, handles and the contents the checks read are those of one that
     // passed them all answers as that one did.
     PassedRecords& passed = Passed();
-    const PassedRecords::Entry* entry = HandlesHoldCounts(poly) ? passed.Find(PassedRecords::Of(poly)) : nullptr;
-    if (entry == nullptr) {
-        if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
-        if (poly.nContours != 0) {
-            if (!FormsRegion(poly)) return ErrParam;
-            std::vector<unsigned char> flags;
-            if (poly.nArcs == 0) {
-                const Coord2D* coords = Coords(poly);
-                const UInt32* ends = ContourEnds(poly);
-                ReversedContours(
-                    poly.nContours,
-                    [&](Int32 k) { return std::pair<const Coord2D*, std::size_t>(coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1); },
-                    flags);
-            }
-            entry = passed.Add(PassedRecords::Of(poly), flags);
-        }
+    if (const PassedRecords::Entry* entry = HandlesHoldCounts(poly) ? passed.Find(PassedRecords::Of(poly)) : nullptr) {
+        TakeReversed(*entry, reversed);
+        return NoError;
     }
-    TakeReversed(entry, reversed);
+    if (GSErrCode err = CheckPolygon2DDataArrays(poly); err != NoError) return err;
+    std::vector<unsigned char> own;
+    std::vector<unsigned char>& flags = reversed ? *reversed : own;
+    flags.clear();
+    if (poly.nContours == 0) return NoError;
+    if (!FormsRegion(poly)) return ErrParam;
+    if (poly.nArcs == 0) {
+        const Coord2D* coords = Coords(poly);
+        const UInt32* ends = ContourEnds(poly);
+        ReversedContours(
+            poly.nContours,
+            [&](Int32 k) { return std::pair<const Coord2D*, std::size_t>(coords + ends[k - 1] + 1, ends[k] - ends[k - 1] - 1); },
+            flags);
+    }
+    passed.Add(PassedRecords::Of(poly), flags);
     return NoError;
 }
 
 // Outlines of up to this many vertices are tried as convex before the passed records are asked.
 constexpr std::size_t SmallPlainOperand = 16;
 
+// The m >= 1 vertices of a contour on the grid (into g), and whether it turns against the
+// wanted sense as StraightContourReversed decides it, in one pass over the coordinates. `sound`
+// is cleared where a coordinate is beyond the library's size (or not finite, which fails the
+// comparisons too).
+inline bool SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise, bool& sound) {
+    TurnSum sum(c[0]);
+    bool within = std::fabs(c[0].x) <= Grid::MaxCoordinate && std::fabs(c[0].y) <= Grid::MaxCoordinate;
+    g[0] = Grid::Snap(c[0].x, c[0].y);
+    for (std::size_t i = 1; i < m; ++i) {
+        const double x = c[i].x, y = c[i].y;
+        within &= std::fabs(x) <= Grid::MaxCoordinate && std::fabs(y) <= Grid::MaxCoordinate;
+        g[i] = Grid::Snap(x, y);
+        sum.Add(x, y);
+    }
+    sound &= within;
+    return sum.Reversed(m, counterClockwise);
+}
+
 // The same for plain arrays: counts, coordinates finite and within the library's size, and
-// the contours a region. `grid` receives every vertex on the grid, in the order of the
-// coordinates, where the check snapped them (and is emptied where it answered from memory), so
-// that the overlay snaps each point once.
-GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* reversed, std::vector<Grid::GPoint>& grid) {
+// the contours a region. `reversed` receives which contours turn the wrong way; `grid` every
+// vertex on the grid, in the order of the coordinates, where the check snapped them (and is
+// emptied where it answered from memory), so that the overlay snaps each point once.
+GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& reversed, std::vector<Grid::GPoint>& grid) {
     if (poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) {
-        if (reversed) reversed->clear();
+        reversed.clear();
         grid.clear();
         return NoError;
     }
@@ -1699,56 +1860,44 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>* rev
         total += poly.contourSizes[k];
     }
     if (total > static_cast<std::size_t>(std::numeric_limits<Int32>::max() / 2)) return ErrParam;
-    const Coord2D* c = poly.coords;
-    // Every coordinate snapped, and all of them within the library's size (a coordinate that is
-    // not finite fails the comparisons too).
-    auto snapAll = [&] {
-        if (grid.size() != total) grid.resize(total);
-        bool sound = true;
-        for (std::size_t i = 0; i < total; ++i) {
-            sound &= std::fabs(c[i].x) <= Grid::MaxCoordinate && std::fabs(c[i].y) <= Grid::MaxCoordinate;
-            grid[i] = Grid::Snap(c[i].x, c[i].y);
-        }
-        return sound;
-    };
-    bool snapped = false;
-    // A small convex outline (a member's) is checked at once, as cheaply as it would be looked
-    // up among the records that passed.
-    if (poly.nContours == 1 && total <= SmallPlainOperand) {
-        if (!snapAll()) return ErrParam;
-        snapped = true;
-        if (Grid::IsConvexRing(grid.data(), total)) {
-            if (reversed) reversed->assign(1, total >= 3 && StraightContourReversed(c, total, true));
+    // An operand that is not small is looked up among those that passed before it is snapped.
+    const bool small = poly.nContours == 1 && total <= SmallPlainOperand;
+    PassedRecords::Key key;
+    if (!small) {
+        key = PassedRecords::Of(poly, total);
+        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
+            grid.clear();
+            TakeReversed(*entry, &reversed);
             return NoError;
         }
     }
-    PassedRecords& passed = Passed();
-    const PassedRecords::Key key = PassedRecords::Of(poly, total);
-    const PassedRecords::Entry* entry = passed.Find(key);
-    if (entry == nullptr) {
-        if (!snapped && !snapAll()) return ErrParam;
-        std::vector<std::vector<Grid::GPoint>>& rings = CheckRings();
-        rings.resize(static_cast<std::size_t>(poly.nContours));
-        const Grid::GPoint* at = grid.data();
-        for (Int32 k = 0; k < poly.nContours; ++k) {
-            rings[static_cast<std::size_t>(k)].assign(at, at + poly.contourSizes[k]);
-            at += poly.contourSizes[k];
-        }
-        if (!Grid::FormsRegion(rings)) return ErrParam;
-        std::vector<unsigned char> flags;
-        ReversedContours(
-            poly.nContours,
-            [&, from = std::size_t(0)](Int32 k) mutable {
-                const std::pair<const Coord2D*, std::size_t> contour(c + from, poly.contourSizes[k - 1]);
-                from += poly.contourSizes[k - 1];
-                return contour;
-            },
-            flags);
-        entry = passed.Add(key, flags);
-    } else if (!snapped) {
-        grid.clear();
+    // Every coordinate snapped, all of them within the library's size, and the contours'
+    // senses known.
+    if (grid.size() != total) grid.resize(total);
+    if (reversed.size() != static_cast<std::size_t>(poly.nContours)) reversed.resize(static_cast<std::size_t>(poly.nContours));
+    bool sound = true;
+    const Coord2D* c = poly.coords;
+    Grid::GPoint* g = grid.data();
+    for (Int32 k = 0; k < poly.nContours; ++k) {
+        const UInt32 m = poly.contourSizes[k];
+        reversed[static_cast<std::size_t>(k)] = SnapContour(c, m, g, k == 0, sound);
+        c += m;
+        g += m;
     }
-    TakeReversed(entry, reversed);
+    if (!sound) return ErrParam;
+    if (small) {
+        // A small convex outline (a member's) is checked at once, as cheaply as it would be
+        // looked up among the records that passed.
+        if (Grid::IsConvexRing(grid.data(), total)) return NoError;
+        key = PassedRecords::Of(poly, total);
+        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
+            TakeReversed(*entry, &reversed);
+            return NoError;
+        }
+    }
+    // The grid points read in place, ring after ring.
+    if (!Grid::FormsRegion(grid.data(), poly.contourSizes, static_cast<std::size_t>(poly.nContours))) return ErrParam;
+    Passed().Add(key, reversed);
     return NoError;
 }
 
@@ -1972,8 +2121,8 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
     // The plain operands need none of the workspace's Boost shapes or arc index: not reset.
     if (!workspace) workspace = std::make_unique<Workspace>();
     Workspace& w = *workspace;
-    if (GSErrCode err = CheckPlain(a, &w.reversedA, w.gridA); err != NoError) return err;
-    if (GSErrCode err = CheckPlain(b, &w.reversedB, w.gridB); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(a, w.reversedA, w.gridA); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(b, w.reversedB, w.gridB); err != NoError) return err;
     double areas[3] = {0.0, 0.0, 0.0};
     // Written straight into the results; taken back if the overlay fails half way.
     const std::size_t coords = result->coords.size(), contours = result->contourSizes.size(),

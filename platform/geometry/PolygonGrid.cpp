@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <type_traits>
 #include <utility>
 
 namespace Geometry::Grid {
@@ -59,15 +58,15 @@ inline Meeting Classify(const GPoint& p1, const GPoint& p2, const GPoint& q1, co
     return ClassifyAs<Wide>(p1, p2, q1, q2);
 }
 
-// 1 inside the ring, 0 on it, -1 outside; coordinates doubled on both sides when `doubled`
-// (so that edge midpoints can be asked exactly).
-int Locate(const std::vector<GPoint>& ring, GPoint p, bool doubled) {
+// 1 inside the ring of m points, 0 on it, -1 outside; coordinates doubled on both sides when
+// `doubled` (so that edge midpoints can be asked exactly).
+int Locate(const GPoint* ring, std::size_t m, GPoint p, bool doubled) {
     const std::int64_t f = doubled ? 2 : 1;
     bool in = false;
-    const std::size_t m = ring.size();
     for (std::size_t i = 0; i < m; ++i) {
+        const GPoint& next = ring[i + 1 == m ? 0 : i + 1];
         const GPoint a{ring[i].x * f, ring[i].y * f};
-        const GPoint b{ring[(i + 1) % m].x * f, ring[(i + 1) % m].y * f};
+        const GPoint b{next.x * f, next.y * f};
         const Wide o = Orient(a, b, p);
         if (o == 0 && WithinBox(a, b, p)) return 0;
         if ((a.y > p.y) != (b.y > p.y) && ((b.y > a.y) ? o > 0 : o < 0)) in = !in;
@@ -75,16 +74,15 @@ int Locate(const std::vector<GPoint>& ring, GPoint p, bool doubled) {
     return in ? 1 : -1;
 }
 
-// Where the vertices and edge midpoints of `ring` lie against `other`: whether any is inside,
-// any outside.
-void Survey(const std::vector<GPoint>& ring, const std::vector<GPoint>& other, bool* anyIn, bool* anyOut) {
+// Where the vertices and edge midpoints of `ring` (m points) lie against `other` (n points):
+// whether any is inside, any outside.
+void Survey(const GPoint* ring, std::size_t m, const GPoint* other, std::size_t n, bool* anyIn, bool* anyOut) {
     *anyIn = *anyOut = false;
-    const std::size_t m = ring.size();
     for (std::size_t i = 0; i < m; ++i) {
         const GPoint& a = ring[i];
-        const GPoint& b = ring[(i + 1) % m];
+        const GPoint& b = ring[i + 1 == m ? 0 : i + 1];
         for (GPoint p : {GPoint{2 * a.x, 2 * a.y}, GPoint{a.x + b.x, a.y + b.y}}) {
-            const int at = Locate(other, p, true);
+            const int at = Locate(other, n, p, true);
             *anyIn |= at > 0;
             *anyOut |= at < 0;
         }
@@ -222,43 +220,104 @@ struct RunView {
     }
 };
 
-// One pass over a ring of m >= 3 points p[0..m] (p[m] repeating p[0]), k among the rings:
-// false when it turns straight back at a point (a spike) or encloses no area; else its edges
-// cut into runs along which x never turns back, added to `chains`. The area is summed as
-// x_i (y_i+1 - y_i-1) with x taken from `midX`: the sum is the same from any x. With `Narrow`,
-// the ring spans less than 2^31 steps each way and midX is the middle of its x range, so that
-// every product fits in 64 bits.
-template <bool Narrow>
-bool ScanRing(const GPoint* p, std::uint32_t m, std::uint32_t k, std::int64_t midX, std::vector<Chain>& chains) {
-    using Num = std::conditional_t<Narrow, std::int64_t, Wide>;
+// A ring of m >= 3 points p[0..m] (p[m] repeating p[0]) turns straight back at no point (a
+// spike) and encloses an area, decided in 128 bits. The area is summed as x_i (y_i+1 - y_i-1),
+// x taken from the first point: the sum is the same from any x.
+bool WideTurns(const GPoint* p, std::uint32_t m) {
     Wide twice = 0;
-    Chain run{p[0].x, p[0].x, p[0].y, p[0].y, k, 0, 0, 0};
-    auto close = [&](std::uint32_t end) {  // the run's x range from its ends, as x never turns back along it
-        run.x0 = std::min(p[run.first].x, p[end].x);
-        run.x1 = std::max(p[run.first].x, p[end].x);
-        if (run.dir == 0) run.dir = 1;  // a run straight up or down
-        chains.push_back(run);
-    };
     for (std::uint32_t i = 0; i < m; ++i) {
         const GPoint &a = p[i == 0 ? m - 1 : i - 1], &b = p[i], &c = p[i + 1];
-        twice += static_cast<Num>(b.x - midX) * (c.y - a.y);
-        // A spike: the ring runs out along an edge and straight back.
+        twice += static_cast<Wide>(b.x - p[0].x) * (c.y - a.y);
         const std::int64_t ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
-        if (static_cast<Num>(ux) * vy == static_cast<Num>(uy) * vx && static_cast<Num>(ux) * vx + static_cast<Num>(uy) * vy < 0)
+        if (static_cast<Wide>(ux) * vy == static_cast<Wide>(uy) * vx && static_cast<Wide>(ux) * vx + static_cast<Wide>(uy) * vy < 0)
             return false;
-        const int dir = (c.x > b.x) - (c.x < b.x);
-        if (dir != 0 && run.dir != 0 && dir != run.dir) {
-            close(i);
-            run = {0, 0, b.y, b.y, k, i, 0, dir};
-        } else if (run.dir == 0) {
-            run.dir = dir;
-        }
-        ++run.count;
-        run.y0 = std::min(run.y0, c.y);
-        run.y1 = std::max(run.y1, c.y);
     }
-    close(m);
     return twice != 0;
+}
+
+// A run of ring k from point `first` to point `end`, among its points p: its x range from its
+// ends, as x never turns back along it.
+inline void AddRun(std::vector<Chain>& chains, const GPoint* p, std::uint32_t k, std::uint32_t first, std::uint32_t end,
+                   int dir, std::int64_t y0, std::int64_t y1) {
+    chains.push_back({std::min(p[first].x, p[end].x), std::max(p[first].x, p[end].x), y0, y1, k, first, end - first,
+                      dir == 0 ? 1 : dir});  // a run straight up or down taken as rising
+}
+
+// Ring k (m points at r, no closing repeat) copied into the scratch after the rings before it,
+// without its consecutive repeats, nor the last points that repeat its first, and closed by its
+// first point again, so that edge i runs from point i to point i + 1; then, in one pass over the
+// copy, its edges cut into runs along which x never turns back (added to the chains). Answers
+// the points it keeps; for three or more, its box is noted and `turns` tells whether the ring
+// turns straight back at no point (a spike) and encloses an area.
+std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch& w, bool& turns) {
+    turns = false;
+    const std::size_t start = w.ringStart.back();
+    // Dropping the last points that repeat the first, then the consecutive repeats, leaves what
+    // dropping them the other way round leaves.
+    while (m > 1 && r[m - 1] == r[0]) --m;
+    if (m == 0) {
+        w.ringStart.push_back(start);
+        return 0;
+    }
+    GPoint* const p = w.points.data() + start;
+    GPoint* to = p;
+    *to++ = r[0];
+    for (const GPoint* q = r + 1; q < r + m; ++q) {
+        // Written in any case, kept where it is not the point before (the last one kept).
+        *to = *q;
+        to += !(q[0] == q[-1]);
+    }
+    const auto kept = static_cast<std::uint32_t>(to - p);
+    *to = p[0];
+    w.ringStart.push_back(start + kept + 1);
+    if (kept < 3) return kept;
+    // The turns in 64 bits, wrapping: exact when the ring spans less than 2^31 steps each way,
+    // which the box tells at the end (and the area then lies within 2^63 for a ring that does
+    // not meet itself, while one that does is refused all the same). The area is summed as
+    // x_i (y_i+1 - y_i-1), which wrapping leaves the same from any x.
+    std::uint64_t twice = 0;
+    bool spike = false;
+    auto ux = static_cast<std::uint64_t>(p[0].x - p[kept - 1].x), uy = static_cast<std::uint64_t>(p[0].y - p[kept - 1].y);
+    const std::size_t runsBefore = w.chains.size();
+    int runDir = 0;  // the run being cut: x rising (1), falling (-1) or not yet moved
+    std::uint32_t runFirst = 0;
+    std::int64_t runY0 = p[0].y, runY1 = p[0].y;
+    GPoint b = p[0];
+    for (const GPoint* at = p + 1; at <= p + kept; ++at) {
+        // The turn at b, from the edge into it (u) to the edge out of it (v), which ends at c.
+        const GPoint c = *at;
+        const auto vx = static_cast<std::uint64_t>(c.x - b.x), vy = static_cast<std::uint64_t>(c.y - b.y);
+        twice += static_cast<std::uint64_t>(b.x) * (uy + vy);
+        // A spike: the ring runs out along an edge and straight back.
+        spike |= ux * vy == uy * vx && static_cast<std::int64_t>(ux * vx + uy * vy) < 0;
+        const int dir = (c.x > b.x) - (c.x < b.x);
+        if (dir * runDir < 0) {  // x turns back at b
+            const auto i = static_cast<std::uint32_t>(at - p - 1);
+            AddRun(w.chains, p, k, runFirst, i, runDir, runY0, runY1);
+            runFirst = i;
+            runY0 = runY1 = b.y;
+            runDir = dir;
+        } else if (runDir == 0) {
+            runDir = dir;
+        }
+        runY0 = std::min(runY0, c.y);
+        runY1 = std::max(runY1, c.y);
+        ux = vx;
+        uy = vy;
+        b = c;
+    }
+    AddRun(w.chains, p, k, runFirst, kept, runDir, runY0, runY1);
+    // The ring's box, from its runs' boxes: together they hold every point.
+    Box box{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (std::size_t i = runsBefore; i < w.chains.size(); ++i) {
+        const Chain& run = w.chains[i];
+        box = {std::min(box.x0, run.x0), std::min(box.y0, run.y0), std::max(box.x1, run.x1), std::max(box.y1, run.y1)};
+    }
+    w.boxes.push_back(box);
+    const bool narrow = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0) < (std::uint64_t(1) << 31) &&
+                        static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0) < (std::uint64_t(1) << 31);
+    turns = narrow ? !spike && twice != 0 : WideTurns(p, kept);
+    return kept;
 }
 
 [[gnu::noinline]] Scratch& ScratchOfThread() {
@@ -279,7 +338,7 @@ Wide TwiceArea(const std::vector<GPoint>& ring) {
     return twice;
 }
 
-int Locate(const std::vector<GPoint>& ring, GPoint p) { return Locate(ring, p, false); }
+int Locate(const std::vector<GPoint>& ring, GPoint p) { return Locate(ring.data(), ring.size(), p, false); }
 
 namespace {
 
@@ -514,53 +573,27 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
     return twice > 0 ? 1 : -1;
 }
 
-bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
-    // Most rings of members, and of the results of booleans on them, are a small outline of
-    // their own, decided at once; so is a convex ring of any size.
-    if (rings.size() == 1) {
-        const int sense = SmallRingSense(rings[0].data(), rings[0].size());
-        if (sense != SenseUnknown) return sense != 0;
-        if (IsConvexRing(rings[0].data(), rings[0].size())) return true;
-    }
-    Scratch& w = ScratchOfThread();
+namespace {
+
+// Readies the scratch for rings of `points` points in all, n of them.
+void StartRings(Scratch& w, std::size_t points, std::size_t n) {
+    // Room for every ring closed by its first point; written over, never cleared.
+    if (w.points.size() < points + n) w.points.resize(points + n);
+    w.ringStart.assign(1, 0);
+    w.chains.clear();
+    w.boxes.clear();
+}
+
+// The rest of FormsRegion once all n rings are copied and scanned: the edges of different rings,
+// and of one ring apart from its runs, compared; then where the rings lie against each other.
+bool CopiedFormRegion(Scratch& w, std::size_t n) {
     std::vector<GPoint>& points = w.points;
     std::vector<std::size_t>& ringStart = w.ringStart;
     std::vector<Chain>& chains = w.chains;
     std::vector<Box>& boxes = w.boxes;
-    points.clear();
-    ringStart.clear();
-    chains.clear();
-    boxes.clear();
-    // Each ring in one pass once its repeats are dropped: its points copied (closed by the
-    // first again, so that edge i runs from point i to point i + 1), its area summed, its
-    // spikes looked for and its edges cut into runs along which x never turns back.
-    for (std::uint32_t k = 0; k < rings.size(); ++k) {
-        std::vector<GPoint>& r = rings[k];
-        r.erase(std::unique(r.begin(), r.end()), r.end());
-        while (r.size() > 1 && r.back() == r.front()) r.pop_back();
-        const std::uint32_t m = static_cast<std::uint32_t>(r.size());
-        if (m < 3) return false;
-        ringStart.push_back(points.size());
-        points.insert(points.end(), r.begin(), r.end());
-        points.push_back(r[0]);
-        const GPoint* p = points.data() + ringStart.back();
-        Box box{p[0].x, p[0].y, p[0].x, p[0].y};
-        for (std::uint32_t i = 1; i < m; ++i) {
-            box.x0 = std::min(box.x0, p[i].x);
-            box.y0 = std::min(box.y0, p[i].y);
-            box.x1 = std::max(box.x1, p[i].x);
-            box.y1 = std::max(box.y1, p[i].y);
-        }
-        boxes.push_back(box);
-        // A ring narrower than 2^31 steps (up to some 20 units) is checked in 64-bit arithmetic.
-        const auto spanX = static_cast<std::uint64_t>(box.x1) - static_cast<std::uint64_t>(box.x0);
-        const auto spanY = static_cast<std::uint64_t>(box.y1) - static_cast<std::uint64_t>(box.y0);
-        const std::int64_t midX = box.x0 + static_cast<std::int64_t>(spanX / 2);
-        const bool narrow = spanX < (std::uint64_t(1) << 31) && spanY < (std::uint64_t(1) << 31);
-        if (!(narrow ? ScanRing<true>(p, m, k, midX, chains) : ScanRing<false>(p, m, k, midX, chains))) return false;
-    }
-    const std::size_t n = rings.size();
-    const std::size_t total = points.size() - n;  // the edges of all rings
+    const std::size_t total = ringStart[n] - n;  // the edges of all rings
+    auto sizeOf = [&](std::size_t k) { return ringStart[k + 1] - ringStart[k] - 1; };
+    auto ringAt = [&](std::size_t k) { return points.data() + ringStart[k]; };
     // touched[k * n + j]: rings k and j meet at a point.
     std::vector<unsigned char>& touched = w.touched;
     touched.assign(n > 1 ? n * n : 0, 0);
@@ -569,7 +602,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     // rings no region.
     auto pairPasses = [&](std::uint32_t ka, std::uint32_t ia, std::uint32_t ke, std::uint32_t ie) {
         if (ka == ke) {
-            const std::uint32_t last = static_cast<std::uint32_t>(rings[ka].size()) - 1;
+            const std::uint32_t last = static_cast<std::uint32_t>(sizeOf(ka)) - 1;
             if (ia + 1 == ie || ie + 1 == ia || (ia == 0 && ie == last) || (ie == 0 && ia == last)) return true;  // neighbours
         }
         const GPoint* pa = points.data() + ringStart[ka] + ia;
@@ -588,7 +621,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         edges.clear();
         for (std::uint32_t k = 0; k < n; ++k) {
             const GPoint* p = points.data() + ringStart[k];
-            for (std::uint32_t i = 0, m = static_cast<std::uint32_t>(rings[k].size()); i < m; ++i) {
+            for (std::uint32_t i = 0, m = static_cast<std::uint32_t>(sizeOf(k)); i < m; ++i) {
                 const GPoint &a = p[i], &b = p[i + 1];
                 edges.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), k, i});
             }
@@ -599,7 +632,7 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         // skipped before their boxes are compared.
         for (std::size_t i = 0; i < edges.size(); ++i) {
             const Edge& a = edges[i];
-            const std::size_t last = a.index == 0 ? i + rings[a.ring].size() - 1 : edges.size();
+            const std::size_t last = a.index == 0 ? i + sizeOf(a.ring) - 1 : edges.size();
             for (std::size_t j = i + 2; j < edges.size(); ++j) {
                 const Edge& e = edges[j];
                 if (j == last) continue;
@@ -625,8 +658,9 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
             for (std::uint32_t k = a.FirstReaching(from); k < a.count; ++k) {
                 const GPoint &p1 = a.At(k), &p2 = a.At(k + 1);
                 if (p1.x > cb.x1) break;
-                while (l < b.count && b.At(l + 1).x < p1.x) ++l;
                 const std::int64_t y0 = std::min(p1.y, p2.y), y1 = std::max(p1.y, p2.y);
+                if (y1 < cb.y0 || y0 > cb.y1) continue;  // the edge passes above or below the other run
+                while (l < b.count && b.At(l + 1).x < p1.x) ++l;
                 for (std::uint32_t j = l; j < b.count; ++j) {
                     const GPoint &q1 = b.At(j), &q2 = b.At(j + 1);
                     if (q1.x > p2.x) break;
@@ -657,11 +691,11 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
     // touch are surveyed by every vertex and edge midpoint.
     auto inside = [&](std::size_t k, std::size_t j, bool* anyIn, bool* anyOut) {  // ring k against ring j
         if (touched.empty() || !touched[k * n + j]) {
-            const int at = Locate(rings[j], rings[k][0], false);
+            const int at = Locate(ringAt(j), sizeOf(j), ringAt(k)[0], false);
             *anyIn = at > 0;
             *anyOut = at < 0;
         } else {
-            Survey(rings[k], rings[j], anyIn, anyOut);
+            Survey(ringAt(k), sizeOf(k), ringAt(j), sizeOf(j), anyIn, anyOut);
         }
     };
     for (std::size_t k = 1; k < n; ++k) {
@@ -678,6 +712,55 @@ bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
         }
     }
     return true;
+}
+
+// The single ring decided at once where it can be: 1 it forms a region, 0 it does not, else
+// SenseUnknown.
+int SingleRing(const GPoint* r, std::size_t m) {
+    const int sense = SmallRingSense(r, m);
+    if (sense != SenseUnknown) return sense != 0;
+    return IsConvexRing(r, m) ? 1 : SenseUnknown;
+}
+
+}  // namespace
+
+bool FormsRegion(std::vector<std::vector<GPoint>>& rings) {
+    // Most rings of members, and of the results of booleans on them, are a small outline of
+    // their own, decided at once; so is a convex ring of any size.
+    if (rings.size() == 1) {
+        if (const int single = SingleRing(rings[0].data(), rings[0].size()); single != SenseUnknown) return single != 0;
+    }
+    Scratch& w = ScratchOfThread();
+    std::size_t total = 0;
+    for (const std::vector<GPoint>& r : rings) total += r.size();
+    StartRings(w, total, rings.size());
+    // Each ring in one pass once its repeats are dropped (from the ring too): its area summed, its
+    // spikes looked for and its edges cut into runs along which x never turns back.
+    for (std::uint32_t k = 0; k < rings.size(); ++k) {
+        std::vector<GPoint>& r = rings[k];
+        bool turns = false;
+        const std::uint32_t m = ScanRing(r.data(), r.size(), k, w, turns);
+        if (m != r.size()) r.assign(w.points.data() + w.ringStart[k], w.points.data() + w.ringStart[k] + m);
+        if (!turns) return false;
+    }
+    return CopiedFormRegion(w, rings.size());
+}
+
+bool FormsRegion(const GPoint* points, const std::uint32_t* sizes, std::size_t n) {
+    if (n == 1) {
+        if (const int single = SingleRing(points, sizes[0]); single != SenseUnknown) return single != 0;
+    }
+    Scratch& w = ScratchOfThread();
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < n; ++k) total += sizes[k];
+    StartRings(w, total, n);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        bool turns = false;
+        ScanRing(points, sizes[k], k, w, turns);
+        points += sizes[k];
+        if (!turns) return false;
+    }
+    return CopiedFormRegion(w, n);
 }
 
 }  // namespace Geometry::Grid

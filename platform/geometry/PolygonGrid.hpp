@@ -48,6 +48,10 @@ __int128 TwiceArea(const std::vector<GPoint>& ring);
 // Consecutive repeated points are dropped from the rings first.
 bool FormsRegion(std::vector<std::vector<GPoint>>& rings);
 
+// The same for n rings read in place: ring k's sizes[k] points follow ring k - 1's in `points`.
+// Their repeated points are passed over, the points left as they are.
+bool FormsRegion(const GPoint* points, const std::uint32_t* sizes, std::size_t n);
+
 // The ring (m points, no closing repeat) turns one way only, or runs straight on, at every
 // point and goes round exactly once: it is convex and forms a region on its own. False for a
 // ring with a repeated consecutive point or a turn back, and for any other ring.

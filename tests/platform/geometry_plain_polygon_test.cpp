@@ -165,6 +165,51 @@ TEST(PlainPolygonBooleans, MalformedOperandsAreRefusedAndNothingIsAppended) {
               ErrParam);
 }
 
+// Results that Clipper gives as rings that are no region as they stand, with too many points
+// to be decided as small rings: a ring through four points twice is cut into the four corners
+// it runs round, and a hole against an edge of its outline is joined into it. Every result is
+// a region (it is taken again as an operand) with the area expected.
+TEST(PlainPolygonBooleans, LargeResultsThatAreNoRegionAsGivenAreCutOrJoined) {
+    Contour square;  // 4 x 4, five points to an edge
+    for (int i = 0; i < 20; ++i) {
+        const double t = (i % 5) * 0.8;
+        const V corners[] = {{t, 0}, {4, t}, {4 - t, 4}, {0, 4 - t}};
+        square.push_back(corners[i / 5]);
+    }
+    struct Case {
+        const char* what;
+        Contour b;
+        std::vector<double> areas;
+    };
+    const Case cases[] = {
+        {"a diamond on the edges' midpoints", {{2, 0}, {4, 2}, {2, 4}, {0, 2}}, {2, 2, 2, 2}},
+        {"a bar against an edge", Rect(1, 0, 3, 2), {12}},
+    };
+    for (const Case& c : cases) {
+        const Plain a({square}), b({c.b});
+        Geometry::PlainPolygon2DResults out;
+        ASSERT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Difference, a.view(), b.view(), &out),
+                  NoError)
+            << c.what;
+        ASSERT_EQ(out.polygonContours.size(), c.areas.size()) << c.what;
+        std::size_t at = 0, contour = 0;
+        for (const UInt32 contours : out.polygonContours) {
+            ASSERT_EQ(contours, 1u) << c.what;
+            const UInt32 n = out.contourSizes[contour++];
+            const Geometry::Coord2D* p = out.coords.data() + at;
+            double twice = 0;
+            for (UInt32 i = 0; i < n; ++i) twice += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+            EXPECT_NEAR(twice / 2, c.areas[contour - 1], 1e-9) << c.what;
+            const Geometry::PlainPolygon2D piece{p, &n, 1};
+            Geometry::PlainPolygon2DResults again;
+            EXPECT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Union, piece, Plain({}).view(), &again),
+                      NoError)
+                << c.what;
+            at += n;
+        }
+    }
+}
+
 TEST(PlainPolygonBooleans, ConvexRingsAreTheOnesThatTurnOneWayAndGoRoundOnce) {
     using Geometry::Grid::GPoint;
     struct Case {
@@ -248,4 +293,59 @@ TEST(PlainPolygonBooleans, AnOperandAnsweredFromMemoryIsLoadedFromItsOwnCoordina
     ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, first.view(), bar.view(), &after), NoError);
     EXPECT_FALSE(Same(ShapeOf(before), ShapeOf(between)));
     EXPECT_TRUE(Same(ShapeOf(before), ShapeOf(after)));
+}
+
+// A large operand is remembered only once it has been seen again, and what is remembered is
+// its exact contents: changed in place after it passed, it is checked again and refused.
+TEST(PlainPolygonBooleans, ALargeOperandChangedAfterPassingIsCheckedAgain) {
+    Contour ring;
+    for (int i = 0; i < 400; ++i) {
+        const double a = 2 * 3.141592653589793 * i / 400;
+        ring.push_back({std::cos(a), std::sin(a)});
+    }
+    Plain large({ring});
+    const Plain bar({Rect(-2, -0.25, 2, 0.25)});
+    const Geometry::PolygonOperation op = Geometry::PolygonOperation::Intersection;
+    Geometry::PlainPolygon2DResults first, again;
+    for (int call = 0; call < 3; ++call) {
+        Geometry::PlainPolygon2DResults& out = call == 0 ? first : again;
+        out.Clear();
+        ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, large.view(), bar.view(), &out), NoError);
+    }
+    EXPECT_TRUE(Same(ShapeOf(first), ShapeOf(again)));
+    // One vertex in the middle moved across the ring: the ring crosses itself.
+    std::swap(large.coords[101], large.coords[301]);
+    Geometry::PlainPolygon2DResults refused;
+    EXPECT_EQ(Geometry::PlainPolygon2DBoolean(op, large.view(), bar.view(), &refused), ErrParam);
+    EXPECT_TRUE(refused.coords.empty());
+    std::swap(large.coords[101], large.coords[301]);
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, large.view(), bar.view(), &refused), NoError);
+    EXPECT_TRUE(Same(ShapeOf(first), ShapeOf(refused)));
+}
+
+TEST(PlainPolygonBooleans, AnOperandLyingInTheResultsBeingWrittenKeepsItsCoordinates) {
+    // A result taken as the operand of the next call that appends to the same results: their
+    // storage moves as they grow, and the result's points must still come from the operand.
+    Contour ring;
+    for (int i = 0; i < 24; ++i) {
+        const double a = 2 * 3.141592653589793 * i / 24;
+        ring.push_back({0.1 + std::cos(a), 0.2 + std::sin(a)});
+    }
+    const Plain circle({ring}), square({Rect(0, 0, 2, 2)});
+    Geometry::PlainPolygon2DResults out, apart;
+    const Geometry::PolygonOperation op = Geometry::PolygonOperation::Intersection;
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, circle.view(), square.view(), &out), NoError);
+    ASSERT_EQ(out.polygonContours.size(), 1u);
+    out.coords.shrink_to_fit();
+    const Geometry::PlainPolygon2D inPlace{out.coords.data(), out.contourSizes.data(),
+                                           static_cast<Int32>(out.polygonContours[0])};
+    const std::vector<Geometry::Coord2D> copied(out.coords);
+    const std::vector<UInt32> sizes(out.contourSizes);
+    const Geometry::PlainPolygon2D copy{copied.data(), sizes.data(), static_cast<Int32>(sizes.size())};
+    const Plain bar({Rect(0.25, -1, 0.75, 3)});
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Union, copy, bar.view(), &apart), NoError);
+    ASSERT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Union, inPlace, bar.view(), &out), NoError);
+    Shape appended = ShapeOf(out);
+    appended.erase(appended.begin());
+    EXPECT_TRUE(Same(appended, ShapeOf(apart)));
 }

@@ -779,7 +779,8 @@ TEST(PolygonGrid, LargeRingsAreJudgedAsEveryPairOfEdgesJudgesThem) {
 // slip: runs that meet only at a point or along a stretch, crossings at the sweep's start and
 // end, runs that start at one x, runs straight up or down, the closing edge. Each ring set is
 // also asked mirrored, turned a quarter (so that runs become vertical), started elsewhere,
-// and moved far out and stretched (so that 64-bit products no longer suffice).
+// and moved far out and stretched (so that 64-bit products no longer suffice); and read in place
+// from rings laid end to end, every point repeated and each ring closed by its first point.
 TEST(PolygonGrid, LargeRingsAreJudgedAtTheSweepsEdgeCases) {
     using Geometry::Grid::GPoint;
     using Rings = std::vector<std::vector<GPoint>>;
@@ -806,6 +807,7 @@ TEST(PolygonGrid, LargeRingsAreJudgedAtTheSweepsEdgeCases) {
         {"a hole along the outline's edge", {outline, {{0, 4}, {4, 4}, {4, 8}, {0, 8}}}, false},
         {"a hole across the outline", {outline, {{-2, 4}, {4, 4}, {4, 8}, {-2, 8}}}, false},
         {"a hole outside", {outline, {{14, 4}, {16, 4}, {16, 8}, {14, 8}}}, false},
+        {"a spike", {{{0, 0}, {12, 0}, {12, 4}, {16, 4}, {12, 4}, {12, 12}, {0, 12}}}, false},
     };
     auto cut = [](const std::vector<GPoint>& r) {  // every edge in five pieces
         std::vector<GPoint> out;
@@ -834,7 +836,18 @@ TEST(PolygonGrid, LargeRingsAreJudgedAtTheSweepsEdgeCases) {
                     std::rotate(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(start % moved.size()), moved.end());
                     rings.push_back(std::move(moved));
                 }
+                std::vector<GPoint> points;
+                std::vector<std::uint32_t> sizes;
+                for (const std::vector<GPoint>& r : rings) {
+                    for (const GPoint& p : r) points.insert(points.end(), 2, p);
+                    points.push_back(r.front());
+                    sizes.push_back(static_cast<std::uint32_t>(2 * r.size() + 1));
+                }
+                const std::vector<GPoint> laid = points;
                 EXPECT_EQ(Geometry::Grid::FormsRegion(rings), c.region) << c.what << ", " << v.what << ", from point " << start;
+                EXPECT_EQ(Geometry::Grid::FormsRegion(points.data(), sizes.data(), sizes.size()), c.region)
+                    << c.what << ", " << v.what << ", from point " << start << ", read in place";
+                EXPECT_EQ(points, laid);
             }
 }
 
