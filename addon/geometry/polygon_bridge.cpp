@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -194,29 +196,34 @@ public:
     bool fits(const Geometry::Coord2D* pts, int count) {
         for (int i = 0; i < count; ++i)
             if (!detail::rounded_key(pts[i].x, keys_[i][0]) || !detail::rounded_key(pts[i].y, keys_[i][1])) return false;
+        std::fill(std::begin(slots_), std::end(slots_), std::int8_t{-1});
         return true;
     }
     // Point i of the contour given to fits.
     bool insert(int i) {
-        const std::uint64_t print = fingerprint(i);
-        for (int k = 0; k < kept_; ++k)
-            if (prints_[k] == print && keys_[held_[k]][0] == keys_[i][0] && keys_[held_[k]][1] == keys_[i][1])
-                return false;
-        prints_[kept_] = print;
-        held_[kept_++] = i;
-        return true;
+        for (unsigned s = slot_of(i);; s = (s + 1) % slot_count) {
+            const int held = slots_[s];
+            if (held < 0) {
+                slots_[s] = static_cast<std::int8_t>(i);
+                return true;
+            }
+            if (keys_[held][0] == keys_[i][0] && keys_[held][1] == keys_[i][1]) return false;
+        }
     }
 
 private:
-    // Equal keys have equal fingerprints, and unequal ones seldom do: one comparison tells
-    // most points apart, even those that share a coordinate (as a member's corners do).
-    std::uint64_t fingerprint(int i) const {
-        return static_cast<std::uint64_t>(keys_[i][0]) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(keys_[i][1]);
+    // An open-addressed table of the points kept, twice as many slots as points at least, so
+    // that a point is told apart from the others in about one comparison (even from those that
+    // share a coordinate with it, as a member's corners do).
+    static constexpr unsigned slot_count = 32;
+    static_assert(static_cast<int>(slot_count) >= 2 * small_contour);
+    unsigned slot_of(int i) const {
+        const std::uint64_t h = static_cast<std::uint64_t>(keys_[i][0]) * 0x9E3779B97F4A7C15ull ^
+                                static_cast<std::uint64_t>(keys_[i][1]) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<unsigned>(h >> 59);  // the top 5 bits: 0 .. slot_count - 1
     }
     std::int64_t keys_[small_contour][2];
-    std::uint64_t prints_[small_contour];  // the fingerprints of the points kept, in order
-    int held_[small_contour];
-    int kept_ = 0;
+    std::int8_t slots_[slot_count];  // the point held in each slot, or -1
 };
 
 // Every corner of the closed outline of count >= 3 points turns so clearly that the collinear
@@ -269,8 +276,8 @@ void read_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, Swe
         write_contour(path, pts, count, sweep_at, [&](int i) { return small.insert(i); }, drop_collinear);
         return;
     }
-    detail::plan_point_table seen(static_cast<std::size_t>(count));
-    write_contour(path, pts, count, sweep_at, [&](int i) { return seen.insert(pts[i].x, pts[i].y); }, drop_collinear);
+    detail::plan_point_table<Geometry::Coord2D> seen(pts, static_cast<std::size_t>(count));
+    write_contour(path, pts, count, sweep_at, [&](int i) { return seen.insert(static_cast<std::size_t>(i)); }, drop_collinear);
 }
 
 // Contour k of a checked record, skipping the closing repeat; cursor runs through the arcs.
@@ -374,25 +381,36 @@ struct plain_storage {
 }
 
 // The polygon's contours as its record holds them (an outline without vertices makes the
-// empty polygon; holes without vertices are left out); false when an edge is an arc.
+// empty polygon; holes without vertices are left out); false when an edge is an arc. The
+// coordinates are written over those of the last call (the array only grows or shrinks to
+// fit), and each vertex is asked of memory a few vertices ahead: the kernel's vertices lie
+// apart from each other, and a polygon not used lately is no longer in the cache.
 bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords, std::vector<UInt32>& sizes,
               Geometry::PlainPolygon2D& plain_polygon) {
-    coords.clear();
+    constexpr int ahead = 8;
     sizes.clear();
+    const Archi_path& outline = polygon.outline_path();
+    const int holes = outline.size() > 0 ? polygon.hole_count() : 0;
+    std::size_t total = static_cast<std::size_t>(outline.size());
+    for (int k = 1; k <= holes; ++k) total += static_cast<std::size_t>(polygon.hole(k).outline_path().size());
+    if (coords.size() != total) coords.resize(total);
+    Geometry::Coord2D* to = coords.data();
     auto add = [&](const Archi_path& path) {
         const Archi_path::vertex_view vertices = path.vertices();
         const int m = vertices.size();
         if (m == 0) return true;
-        for (const Archi_path_point& p : vertices) {
+        for (int i = 0; i < m; ++i) {
+            if (i + ahead < m) __builtin_prefetch(&vertices[i + ahead]);
+            const Archi_path_point& p = vertices[i];
             if (p.angle() != 0.0 && m >= 2 && detail::sweep_is_arc(p.angle())) return false;
-            coords.push_back({p.x(), p.y()});
+            *to++ = {p.x(), p.y()};
         }
         sizes.push_back(static_cast<UInt32>(m));
         return true;
     };
-    if (polygon.outline_path().size() > 0) {
-        if (!add(polygon.outline_path())) return false;
-        for (int k = 1; k <= polygon.hole_count(); ++k)
+    if (outline.size() > 0) {
+        if (!add(outline)) return false;
+        for (int k = 1; k <= holes; ++k)
             if (!add(polygon.hole(k).outline_path())) return false;
     }
     plain_polygon.coords = coords.data();

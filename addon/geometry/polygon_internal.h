@@ -88,12 +88,18 @@ inline bool rounded_key(double v, std::int64_t& k) {
     return true;
 }
 
-// The set for points at z 0 whose coordinates are finite (those of a checked host record):
-// the two rounded coordinates as integers. The slots are kept from use to use on the thread
-// and told apart by a stamp, so that starting a table costs nothing however large it is.
+// The set for the points pts[0 .. count - 1] of one contour at z 0 whose coordinates are
+// finite (those of a checked host record), taken by their index: two points are equal when
+// their rounded coordinates are. A slot of 8 bytes holds the index of its point and some bits
+// of the point's hash that tell most others apart (the keys of a point met while probing are
+// worked out again from its coordinates only where those agree), so that the table of a contour
+// of a thousand points is 16 KB. The slots are kept from use to use on the thread and told apart
+// by a stamp, so that starting a table costs nothing however large it is. Point is any type
+// with members x and y.
+template <typename Point>
 class plan_point_table {
 public:
-    explicit plan_point_table(std::size_t expected) {
+    plan_point_table(const Point* pts, std::size_t count) : pts_(pts) {
         storage& shared = shared_storage();
         if (!shared.in_use) {
             store_ = &shared;
@@ -102,85 +108,73 @@ public:
             store_ = own_.get();
         }
         store_->in_use = true;
-        store_->start(expected);
+        std::size_t cap = 16;
+        while (cap < count * 2) cap <<= 1;
+        // Grown to fit; shrunk when far larger than needed, so that one huge contour does
+        // not pin its table for good.
+        std::vector<std::uint64_t>& slots = store_->slots;
+        if (slots.size() < cap || (slots.size() > 65536 && slots.size() > cap * 8)) {
+            slots.assign(cap, 0);
+            store_->stamp = 0;
+        }
+        if (++store_->stamp == 0) {  // the stamps have come round: clear them once
+            std::fill(slots.begin(), slots.end(), std::uint64_t{0});
+            store_->stamp = 1;
+        }
+        slots_ = slots.data();
+        mask_ = slots.size() - 1;
+        stamp_ = static_cast<std::uint64_t>(store_->stamp) << 48;
     }
     ~plan_point_table() { store_->in_use = false; }
     plan_point_table(const plan_point_table&) = delete;
     plan_point_table& operator=(const plan_point_table&) = delete;
 
-    // False (and nothing stored) when an equal point is already held. Coordinates beyond
-    // 9e12 in size, which do not fit the integer keys, are kept in a set of their own.
-    bool insert(double x, double y) {
+    // False (and nothing stored) when a point equal to point i is already held. Each point is
+    // inserted once at most, so the table never holds more than half its slots. Coordinates
+    // beyond 9e12 in size, which do not fit the integer keys, are kept in a set of their own.
+    [[gnu::always_inline]] bool insert(std::size_t i) {
         std::int64_t kx, ky;
-        if (!rounded_key(x, kx) || !rounded_key(y, ky)) return huge_.insert(Archi_point(x, y, 0.0));
-        if (store_->used >= store_->limit) store_->grow();
-        return store_->place(kx, ky);
+        if (!rounded_key(pts_[i].x, kx) || !rounded_key(pts_[i].y, ky)) [[unlikely]]
+            return insert_huge(i);
+        std::uint64_t h = static_cast<std::uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^
+                          static_cast<std::uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
+        // A slot in use: the stamp, 16 bits of the hash, then the index of the point.
+        const std::uint64_t mark = stamp_ | (h & 0x0000FFFF00000000ull);
+        for (std::size_t s = static_cast<std::size_t>(h) & mask_;; s = (s + 1) & mask_) {
+            const std::uint64_t slot = slots_[s];
+            if ((slot & stamp_mask) != stamp_) {
+                slots_[s] = mark | i;
+                return true;
+            }
+            if ((slot & ~index_mask) != mark) continue;
+            const std::size_t held = static_cast<std::size_t>(slot & index_mask);
+            std::int64_t hx, hy;  // (they fit: the point is held by them)
+            if (rounded_key(pts_[held].x, hx) && rounded_key(pts_[held].y, hy) && hx == kx && hy == ky) return false;
+        }
     }
 
 private:
-    struct key {
-        std::int64_t x, y;
-    };
-    // The stamps apart from the keys: a probe reads the small stamp array, and the keys only
-    // of slots in use, so that inserting points that are all new stays in the cache.
+    static constexpr std::uint64_t stamp_mask = 0xFFFF000000000000ull, index_mask = 0xFFFFFFFFull;
+
+    // Out of line, so that the common case above stays small enough to be inlined.
+    [[gnu::noinline]] bool insert_huge(std::size_t i) { return huge_.insert(Archi_point(pts_[i].x, pts_[i].y, 0.0)); }
+
     struct storage {
-        std::vector<std::uint16_t> stamps;  // a slot is in use when its stamp is the current one
-        std::vector<key> keys;
-        std::size_t mask = 0, used = 0, limit = 0;
+        std::vector<std::uint64_t> slots;
         std::uint16_t stamp = 0;
         bool in_use = false;
-
-        void start(std::size_t expected) {
-            std::size_t cap = 16;
-            while (cap < expected * 2) cap <<= 1;
-            // Grown to fit; shrunk when far larger than needed, so that one huge contour
-            // does not pin its table for good.
-            if (stamps.size() < cap || (stamps.size() > 65536 && stamps.size() > cap * 8)) {
-                stamps.assign(cap, 0);
-                keys.assign(cap, key{0, 0});
-                stamp = 0;
-            }
-            if (++stamp == 0) {  // the stamps have come round: clear them once
-                std::fill(stamps.begin(), stamps.end(), std::uint16_t{0});
-                stamp = 1;
-            }
-            mask = stamps.size() - 1;
-            limit = stamps.size() / 2;
-            used = 0;
-        }
-        bool place(std::int64_t kx, std::int64_t ky) {
-            const std::uint64_t h = static_cast<std::uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^
-                                    static_cast<std::uint64_t>(ky) * 0xC2B2AE3D27D4EB4Full;
-            for (std::size_t i = static_cast<std::size_t>(h ^ (h >> 29)) & mask;; i = (i + 1) & mask) {
-                if (stamps[i] != stamp) {
-                    stamps[i] = stamp;
-                    keys[i] = {kx, ky};
-                    ++used;
-                    return true;
-                }
-                if (keys[i].x == kx && keys[i].y == ky) return false;
-            }
-        }
-        void grow() {
-            std::vector<std::uint16_t> old_stamps(stamps.size() * 2, 0);
-            std::vector<key> old_keys(keys.size() * 2, key{0, 0});
-            old_stamps.swap(stamps);
-            old_keys.swap(keys);
-            const std::uint16_t current = stamp;
-            stamp = 1;
-            mask = stamps.size() - 1;
-            limit = stamps.size() / 2;
-            used = 0;
-            for (std::size_t i = 0; i < old_stamps.size(); ++i)
-                if (old_stamps[i] == current) place(old_keys[i].x, old_keys[i].y);
-        }
     };
     static storage& shared_storage() {
         thread_local storage shared;
         return shared;
     }
+    const Point* pts_;
     storage* store_ = nullptr;
     std::unique_ptr<storage> own_;
+    std::uint64_t* slots_ = nullptr;
+    std::size_t mask_ = 0;
+    std::uint64_t stamp_ = 0;  // the table's stamp, in place
     point_set huge_;
 };
 

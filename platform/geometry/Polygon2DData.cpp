@@ -1244,20 +1244,30 @@ private:
     template <typename Out>
     bool Emit(const ClipperLib::PolyNode& node, Out& out, double* area) {
         const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
-        // A polygon of one small ring and no holes (as most results of booleans on members
-        // are) is decided at once: a ring that forms a region passes each point once, and one
-        // that turns counter-clockwise is an outline, so it is the polygon the steps below
-        // would make of it. Any other is left to them.
-        if (node.Childs.empty() && node.Contour.size() <= Grid::SmallRingPoints) {
-            if (single_.empty()) single_.resize(1);
-            GRing& ring = single_[0];
-            ring.resize(node.Contour.size());
-            for (std::size_t i = 0; i < ring.size(); ++i)
-                ring[i] = {node.Contour[i].X + origin_.x, node.Contour[i].Y + origin_.y};
-            if (Grid::SmallRingSense(ring.data(), ring.size()) == 1) {
-                Put(single_, out);
-                if (area) *area += static_cast<double>(Grid::TwiceArea(ring)) / 2.0 / unit2;
+        // Most polygons are as Clipper gives them already: rings that form a region, the outline
+        // counter-clockwise and its holes clockwise. Such rings pass each point once and the
+        // outline holds every hole, so the steps below would make this very polygon of them:
+        // checked once as they stand, and any other is left to those steps.
+        std::vector<GRing>& given = GivenRings(node);
+        if (given.size() == 1 && given[0].size() <= Grid::SmallRingPoints) {
+            // One small ring (as most results of booleans on members are): decided at once.
+            if (Grid::SmallRingSense(given[0].data(), given[0].size()) == 1) {
+                Put(given, out);
+                if (area) *area += static_cast<double>(Grid::TwiceArea(given[0])) / 2.0 / unit2;
                 return true;
+            }
+        } else {
+            twice_.resize(given.size());
+            bool oriented = true;
+            for (std::size_t k = 0; k < given.size(); ++k) {
+                twice_[k] = Grid::TwiceArea(given[k]);
+                oriented &= k == 0 ? twice_[k] > 0 : twice_[k] < 0;
+            }
+            if (oriented && Grid::FormsRegion(given)) {
+                Put(given, out);
+                if (area)
+                    for (const __int128 twice : twice_) *area += static_cast<double>(twice) / 2.0 / unit2;
+                return EmitIslands(node, out, area);
             }
         }
         // The rings of the last polygon keep their storage for this one's.
@@ -1318,10 +1328,28 @@ private:
             if (area)
                 for (const GRing& r : rings) *area += static_cast<double>(Grid::TwiceArea(r)) / 2.0 / unit2;
         }
+        return EmitIslands(node, out, area);
+    }
+    // The islands inside the node's holes, each with its own holes.
+    template <typename Out>
+    bool EmitIslands(const ClipperLib::PolyNode& node, Out& out, double* area) {
         for (const ClipperLib::PolyNode* hole : node.Childs)
             for (const ClipperLib::PolyNode* island : hole->Childs)
                 if (!Emit(*island, out, area)) return false;
         return true;
+    }
+    // The node's rings on the grid as Clipper gives them: its outline, then its holes.
+    [[gnu::always_inline]] std::vector<GRing>& GivenRings(const ClipperLib::PolyNode& node) {
+        if (given_.size() != 1 + node.Childs.size()) given_.resize(1 + node.Childs.size());
+        const Grid::GPoint origin = origin_;  // (held apart: the rings written might alias it)
+        auto take = [origin](const ClipperLib::Path& path, GRing& ring) {
+            if (ring.size() != path.size()) ring.resize(path.size());
+            GRing::pointer to = ring.data();
+            for (std::size_t i = 0; i < path.size(); ++i) to[i] = {path[i].X + origin.x, path[i].Y + origin.y};
+        };
+        take(node.Contour, given_[0]);
+        for (std::size_t k = 0; k < node.Childs.size(); ++k) take(node.Childs[k]->Contour, given_[k + 1]);
+        return given_;
     }
 
     // The area of an operand of one polygon: its outline less its holes, however they turn.
@@ -1338,7 +1366,8 @@ private:
     std::vector<Coord2D> own_[2];  // operands' coordinates copied, where the table cannot read them in place
     std::vector<Grid::GPoint> ownGrid_[2];  // operands' grid points, where the check did not snap them
     const std::vector<Coord2D>* results_ = nullptr;  // the plain results being written, if any
-    std::vector<GRing> single_;  // the one ring of a small result polygon
+    std::vector<GRing> given_;     // a result polygon's rings as Clipper gives them
+    std::vector<__int128> twice_;  // ... and twice their areas
     Grid::GPoint origin_{0, 0};
     std::vector<GRing> loops_, outlines_, holes_, islands_;
     std::vector<std::vector<GRing>> groups_;

@@ -165,6 +165,51 @@ TEST(PlainPolygonBooleans, MalformedOperandsAreRefusedAndNothingIsAppended) {
               ErrParam);
 }
 
+// Results that Clipper gives as rings that are no region as they stand, with too many points
+// to be decided as small rings: a ring through four points twice is cut into the four corners
+// it runs round, and a hole against an edge of its outline is joined into it. Every result is
+// a region (it is taken again as an operand) with the area expected.
+TEST(PlainPolygonBooleans, LargeResultsThatAreNoRegionAsGivenAreCutOrJoined) {
+    Contour square;  // 4 x 4, five points to an edge
+    for (int i = 0; i < 20; ++i) {
+        const double t = (i % 5) * 0.8;
+        const V corners[] = {{t, 0}, {4, t}, {4 - t, 4}, {0, 4 - t}};
+        square.push_back(corners[i / 5]);
+    }
+    struct Case {
+        const char* what;
+        Contour b;
+        std::vector<double> areas;
+    };
+    const Case cases[] = {
+        {"a diamond on the edges' midpoints", {{2, 0}, {4, 2}, {2, 4}, {0, 2}}, {2, 2, 2, 2}},
+        {"a bar against an edge", Rect(1, 0, 3, 2), {12}},
+    };
+    for (const Case& c : cases) {
+        const Plain a({square}), b({c.b});
+        Geometry::PlainPolygon2DResults out;
+        ASSERT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Difference, a.view(), b.view(), &out),
+                  NoError)
+            << c.what;
+        ASSERT_EQ(out.polygonContours.size(), c.areas.size()) << c.what;
+        std::size_t at = 0, contour = 0;
+        for (const UInt32 contours : out.polygonContours) {
+            ASSERT_EQ(contours, 1u) << c.what;
+            const UInt32 n = out.contourSizes[contour++];
+            const Geometry::Coord2D* p = out.coords.data() + at;
+            double twice = 0;
+            for (UInt32 i = 0; i < n; ++i) twice += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+            EXPECT_NEAR(twice / 2, c.areas[contour - 1], 1e-9) << c.what;
+            const Geometry::PlainPolygon2D piece{p, &n, 1};
+            Geometry::PlainPolygon2DResults again;
+            EXPECT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Union, piece, Plain({}).view(), &again),
+                      NoError)
+                << c.what;
+            at += n;
+        }
+    }
+}
+
 TEST(PlainPolygonBooleans, ConvexRingsAreTheOnesThatTurnOneWayAndGoRoundOnce) {
     using Geometry::Grid::GPoint;
     struct Case {
