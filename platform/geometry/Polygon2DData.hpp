@@ -145,10 +145,10 @@ GSROOT_EXPORT GSErrCode SubstractPolygon2DData(const Polygon2DData& a, const Pol
 // Straight polygons handed over as plain arrays, for callers that keep their polygons in
 // structures of their own: the booleans without host records or handles. An operand is
 // checked as a record of the same contours is (coordinates finite and within the library's
-// size, contours forming a region; the library remembers the last few that passed), and the
-// booleans answer as their record forms do, results included: outlines counter-clockwise,
-// holes clockwise, every result a region. Arcs are not taken here: operands with arcs go
-// through the records.
+// size, contours forming a region; the library remembers the last few that passed, a large
+// one once it has passed twice), and the booleans answer as their record forms do, results
+// included: outlines counter-clockwise, holes clockwise, every result a region. Arcs are not
+// taken here: operands with arcs go through the records.
 struct PlainPolygon2D {
     const Coord2D* coords = nullptr;       // every contour's vertices in order, outline first,
                                            // without closing repeats
