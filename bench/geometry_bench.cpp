@@ -295,6 +295,20 @@ void BM_Ratio_Wavy1000(benchmark::State& s) {
     paired(s, BridgeCall(wavy_a, wavy_b, op, s.range(1) != 0), ClipperCall(wavy_a, wavy_b, op, s.range(1) != 0), 2);
 }
 BENCHMARK(BM_Ratio_Members)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
+// The same members in a wall turned by 30 degrees, as real members lie.
+std::vector<XY> turned(const std::vector<XY>& v) {
+    const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+    std::vector<XY> out;
+    for (const XY& p : v) out.push_back({c * p.x - s * p.y, s * p.x + c * p.y});
+    return out;
+}
+const std::vector<XY> stud_turned = turned(stud), nog_turned = turned(nog);
+void BM_Ratio_MembersRotated(benchmark::State& s) {
+    const Op op = static_cast<Op>(s.range(0));
+    paired(s, BridgeCall(stud_turned, nog_turned, op, s.range(1) != 0),
+           ClipperCall(stud_turned, nog_turned, op, s.range(1) != 0), 200);
+}
+BENCHMARK(BM_Ratio_MembersRotated)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
 BENCHMARK(BM_Ratio_Wavy1000)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(200);
 
 // Containment of a point inside and of one outside (in a bay of the outline, within its box)
