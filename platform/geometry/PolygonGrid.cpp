@@ -529,42 +529,70 @@ bool IsConvexRing(const GPoint* r, std::size_t m) {
 int SmallRingSense(const GPoint* r, std::size_t m) {
     if (m > SmallRingPoints) return SenseUnknown;
     if (m < 3) return 0;
-    GPoint p[SmallRingPoints + 1];
+    // Edge i runs from r[i] to r[i + 1] (r[0] for the last); the turn at r[i] is from the edge
+    // before it (the closing edge for r[0]) into edge i, as IsConvexRing takes them, each spike
+    // refused. A repeated point is left to FormsRegion, which drops it. Whichever of the two
+    // comes first decides, once the ring's box shows that it spans less than 2^31 steps: the
+    // turns are taken first, wrapping (which is exact within that span), and the box after them,
+    // together with the copy that a ring that is not convex needs.
+    auto diff = [](std::int64_t a, std::int64_t b) { return static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b); };
     std::int64_t x0 = r[0].x, x1 = x0, y0 = r[0].y, y1 = y0;
-    for (std::size_t i = 0; i < m; ++i) {
-        p[i] = r[i];
-        x0 = std::min(x0, r[i].x);
-        x1 = std::max(x1, r[i].x);
-        y0 = std::min(y0, r[i].y);
-        y1 = std::max(y1, r[i].y);
-    }
-    p[m] = r[0];
-    if (static_cast<std::uint64_t>(x1) - static_cast<std::uint64_t>(x0) > 0x7FFFFFFFu ||
-        static_cast<std::uint64_t>(y1) - static_cast<std::uint64_t>(y0) > 0x7FFFFFFFu)
-        return SenseUnknown;
-    // Edge i runs from p[i] to p[i + 1]; the turn at p[i] is from the edge before it (the closing
-    // edge for p[0]) into edge i, as IsConvexRing takes them, each spike refused. A repeated
-    // point is left to FormsRegion, which drops it. Whichever of the two comes first decides.
-    std::int64_t ux = p[0].x - p[m - 1].x, uy = p[0].y - p[m - 1].y;
+    auto take = [&](const GPoint& q) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    };
+    auto wide = [&] {
+        return static_cast<std::uint64_t>(x1) - static_cast<std::uint64_t>(x0) > 0x7FFFFFFFu ||
+               static_cast<std::uint64_t>(y1) - static_cast<std::uint64_t>(y0) > 0x7FFFFFFFu;
+    };
+    std::uint64_t ux = diff(r[0].x, r[m - 1].x), uy = diff(r[0].y, r[m - 1].y);
     if (ux == 0 && uy == 0) return SenseUnknown;
-    int uHalf = HalfOf(ux, uy);
+    int uHalf = HalfOf(static_cast<std::int64_t>(ux), static_cast<std::int64_t>(uy));
     std::size_t changes = 0, i = 0;
     bool left = false, right = false;
+    constexpr int none = -2;
+    int found = none;  // the answer of the first repeated point (SenseUnknown) or spike (0) met
     for (; i < m; ++i) {
-        const std::int64_t vx = p[i + 1].x - p[i].x, vy = p[i + 1].y - p[i].y;
-        if (vx == 0 && vy == 0) return SenseUnknown;
-        const std::int64_t cross = ux * vy - uy * vx;
-        if (cross == 0 && ux * vx + uy * vy < 0) return 0;
+        const GPoint b = r[i], c = r[i + 1 < m ? i + 1 : 0];
+        const std::uint64_t vx = diff(c.x, b.x), vy = diff(c.y, b.y);
+        if (vx == 0 && vy == 0) {
+            found = SenseUnknown;
+            break;
+        }
+        const auto cross = static_cast<std::int64_t>(ux * vy - uy * vx);
+        if (cross == 0 && static_cast<std::int64_t>(ux * vx + uy * vy) < 0) {
+            found = 0;
+            break;
+        }
         left |= cross > 0;
         right |= cross < 0;
         if (left && right) break;  // not convex
-        const int vHalf = HalfOf(vx, vy);
+        const int vHalf = HalfOf(static_cast<std::int64_t>(vx), static_cast<std::int64_t>(vy));
         changes += vHalf != uHalf;
         ux = vx;
         uy = vy;
         uHalf = vHalf;
     }
-    if (i == m && changes == 2) return left ? 1 : -1;
+    if (i == m || found != none) {
+        for (std::size_t k = 1; k < m; ++k) take(r[k]);
+        if (wide()) return SenseUnknown;
+        if (found != none) return found;
+        if (changes == 2) return left ? 1 : -1;
+    }
+    // Not convex: the ring copied, closed by its first point.
+    GPoint p[SmallRingPoints + 1];
+    if (i < m) {
+        for (std::size_t k = 0; k < m; ++k) {
+            p[k] = r[k];
+            take(r[k]);
+        }
+        if (wide()) return SenseUnknown;
+    } else {
+        std::copy(r, r + m, p);
+    }
+    p[m] = r[0];
     // The area summed as TwiceArea takes it, as x_i (y_i+1 - y_i-1) from p[0]'s x, wrapping in 64
     // bits: exact for a ring that forms a region, and one that does not is refused all the same;
     // and the edges' boxes. The rest of the ring is only searched for repeated points here: a
@@ -585,14 +613,13 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
         by1[k] = std::max(a.y, b.y);
     }
     if (repeats) {  // which comes first decides
-        ux = p[i].x - p[i == 0 ? m - 1 : i - 1].x;
-        uy = p[i].y - p[i == 0 ? m - 1 : i - 1].y;
+        std::int64_t wx = p[i].x - p[i == 0 ? m - 1 : i - 1].x, wy = p[i].y - p[i == 0 ? m - 1 : i - 1].y;
         for (; i < m; ++i) {
             const std::int64_t vx = p[i + 1].x - p[i].x, vy = p[i + 1].y - p[i].y;
             if (vx == 0 && vy == 0) return SenseUnknown;
-            if (ux * vy == uy * vx && ux * vx + uy * vy < 0) return 0;
-            ux = vx;
-            uy = vy;
+            if (wx * vy == wy * vx && wx * vx + wy * vy < 0) return 0;
+            wx = vx;
+            wy = vy;
         }
     }
     if (twice == 0) return 0;
