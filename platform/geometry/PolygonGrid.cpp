@@ -579,7 +579,7 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
         for (std::size_t k = 1; k < m; ++k) take(r[k]);
         if (wide()) return SenseUnknown;
         if (found != none) return found;
-        if (changes == 2) return left ? 1 : -1;
+        if (left != right && changes == 2) return left ? 1 : -1;
     }
     // Not convex: the ring copied, closed by its first point.
     GPoint p[SmallRingPoints + 1];
