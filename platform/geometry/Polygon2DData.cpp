@@ -901,7 +901,7 @@ private:
     }
     // The next path of the operand, reusing the storage of the one that held that place (and
     // holding its points, to be written over).
-    static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
+    [[gnu::always_inline]] static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
         if (used == paths.size()) [[unlikely]]
             paths.emplace_back();
         return paths[used++];
@@ -1047,9 +1047,10 @@ private:
     }
 
     // `box` is the box of `into`.
-    void Node(ClipperLib::Paths& into, const PathBox& box, const ClipperLib::Paths& from) {
+    // (The points near are gathered in place, where most calls end: operands that meet few
+    // points of each other, as members meet, have none near.)
+    [[gnu::always_inline]] void Node(ClipperLib::Paths& into, const PathBox& box, const ClipperLib::Paths& from) {
         using ClipperLib::IntPoint;
-        const double tol = NodeSteps;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
         if (into.empty()) return;
         // Only the points of `from` near the box of `into` can meet it; they are put in buckets
@@ -1068,6 +1069,13 @@ private:
                     hi = std::max(hi, q.X);
                 }
         if (n == 0) return;
+        NodeNear(into, n, lo, hi);
+    }
+    // Node with the n points of `from` near `into` gathered (their x from lo to hi).
+    [[gnu::noinline]] void NodeNear(ClipperLib::Paths& into, std::size_t n, ClipperLib::cInt lo, ClipperLib::cInt hi) {
+        using ClipperLib::IntPoint;
+        const double tol = NodeSteps;
+        const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
         const std::size_t buckets = n;
         const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
         // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
