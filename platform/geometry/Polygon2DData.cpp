@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -766,11 +767,11 @@ private:
     class SnapTable {
     public:
         // A call of at most `expected` points (and at most a quarter of the slots filled).
-        void Start(std::size_t expected) {
-            std::size_t cap = 16;
-            while (cap < expected * 4) cap <<= 1;
-            if (slots_.size() < cap) slots_.resize(cap);
-            std::fill_n(slots_.begin(), cap, 0u);
+        [[gnu::always_inline]] void Start(std::size_t expected) {
+            const std::size_t cap = std::max<std::size_t>(16, std::bit_ceil(expected * 4));
+            if (slots_.size() < cap) [[unlikely]]
+                slots_.resize(cap);
+            std::memset(slots_.data(), 0, cap * sizeof(std::uint32_t));
             mask_ = cap - 1;
             limit_ = expected;
             used_ = 0;
