@@ -994,12 +994,17 @@ private:
     void LoadContour(std::size_t m, bool reverse, ClipperLib::Path& path, Spot spot, GridAt grid) {
         if (path.size() != m) path.resize(m);
         ClipperLib::IntPoint* to = path.data();
-        for (std::size_t j = 0; j < m; ++j) {
-            const std::size_t i = reverse && j > 0 ? m - j : j;
+        const Grid::GPoint origin = origin_;
+        auto load = [&](std::size_t j, std::size_t i) {
             const Grid::GPoint g = grid(i);
             snaps_.Put(g, spot.operand, spot.first + i);
-            to[j] = ClipperLib::IntPoint(g.x - origin_.x, g.y - origin_.y);
-        }
+            to[j] = ClipperLib::IntPoint(g.x - origin.x, g.y - origin.y);
+        };
+        load(0, 0);
+        if (reverse)
+            for (std::size_t j = 1; j < m; ++j) load(j, m - j);
+        else
+            for (std::size_t j = 1; j < m; ++j) load(j, j);
     }
 
     // Snapping to the grid moves a vertex that lies on an edge of the other operand up to a
