@@ -2028,6 +2028,10 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& rev
         const bool narrow = static_cast<std::uint64_t>(pass.gx1) - static_cast<std::uint64_t>(pass.gx0) <= 0x7FFFFFFFu &&
                             static_cast<std::uint64_t>(pass.gy1) - static_cast<std::uint64_t>(pass.gy0) <= 0x7FFFFFFFu;
         if (narrow ? pass.convex : Grid::IsConvexRing(grid.data(), total)) return NoError;
+        // Any other small outline is decided at once too where it can be, as the full check
+        // decides it (a notched member's, say), rather than looked up among those that passed.
+        if (const int sense = Grid::SmallRingSense(grid.data(), total); sense != Grid::SenseUnknown)
+            return sense != 0 ? NoError : ErrParam;
         return CheckSnapped(poly, PassedRecords::Of(poly, total), true, reversed, grid);
     }
     // An operand that is not small is looked up among those that passed before it is snapped.

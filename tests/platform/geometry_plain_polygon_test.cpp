@@ -129,8 +129,9 @@ TEST(PlainPolygonBooleans, AnswerAsTheRecordCallsDo) {
         }
 }
 
-// A small outline is checked in one pass where it is convex and spans less than 2^31 steps; every
-// other small outline is checked in full. Each is answered as the record calls answer it.
+// A small outline is checked in one pass where it is convex and spans less than 2^31 steps, and
+// is decided at once as a small ring where it is not; any other is checked in full. Each is
+// answered as the record calls answer it.
 TEST(PlainPolygonBooleans, SmallOutlinesAreCheckedAsTheRecordCallsCheckThem) {
     struct Case {
         const char* what;
@@ -138,6 +139,9 @@ TEST(PlainPolygonBooleans, SmallOutlinesAreCheckedAsTheRecordCallsCheckThem) {
     };
     const Case cases[] = {
         {"a clockwise triangle", {{0, 0}, {0, 1}, {1, 0}}},
+        {"a notched stud", {{0, 0}, {0.045, 0}, {0.045, 2.4}, {0.02, 2.4}, {0.02, 2.3}, {0, 2.3}}},
+        {"a bow-tie", {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}}},
+        {"an L touching itself", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}, {0.5, 0.5}, {0, 1}}},
         {"a square with a point along an edge", {{0, 0}, {0.5, 0}, {1, 0}, {1, 1}, {0, 1}}},
         {"a square with a repeated point", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}},
         {"a square with a spike", {{0, 0}, {1, 0}, {1.5, 0}, {1, 0}, {1, 1}, {0, 1}}},
