@@ -308,6 +308,14 @@ void BM_Ratio_MembersRotated(benchmark::State& s) {
     paired(s, BridgeCall(stud_30, nog_30, op, s.range(1) != 0), ClipperCall(stud_30, nog_30, op, s.range(1) != 0), 200);
 }
 BENCHMARK(BM_Ratio_MembersRotated)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
+// A stud notched at its head (an outline that is not convex) and the nog.
+const std::vector<XY> stud_notched = {{0, 0}, {0.045, 0}, {0.045, 2.4}, {0.02, 2.4}, {0.02, 2.3}, {0, 2.3}};
+void BM_Ratio_MembersNotched(benchmark::State& s) {
+    const Op op = static_cast<Op>(s.range(0));
+    paired(s, BridgeCall(stud_notched, nog, op, s.range(1) != 0), ClipperCall(stud_notched, nog, op, s.range(1) != 0),
+           200);
+}
+BENCHMARK(BM_Ratio_MembersNotched)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
 BENCHMARK(BM_Ratio_Wavy1000)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(200);
 
 // Containment of a point inside and of one outside (in a bay of the outline, within its box)
