@@ -3,6 +3,7 @@
 #include "geometry/polygon_bridge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -193,10 +194,10 @@ constexpr int small_contour = 16;
 // not fit a key (the caller then uses the table).
 class small_point_set {
 public:
+    small_point_set() { std::memset(slots_, 0xFF, sizeof slots_); }  // every slot -1
     bool fits(const Geometry::Coord2D* pts, int count) {
         for (int i = 0; i < count; ++i)
             if (!detail::rounded_key(pts[i].x, keys_[i][0]) || !detail::rounded_key(pts[i].y, keys_[i][1])) return false;
-        std::fill(std::begin(slots_), std::end(slots_), std::int8_t{-1});
         return true;
     }
     // Point i of the contour given to fits.
@@ -209,6 +210,13 @@ public:
             }
             if (keys_[held][0] == keys_[i][0] && keys_[held][1] == keys_[i][1]) return false;
         }
+    }
+    // Point i (0 <= i < small_contour) of a contour not given to fits, whose coordinates are
+    // known to fit the keys.
+    bool insert_fitting(int i, const Geometry::Coord2D& p) {
+        keys_[i][0] = detail::rounded_key_fitting(p.x);
+        keys_[i][1] = detail::rounded_key_fitting(p.y);
+        return insert(i);
     }
 
 private:
@@ -228,20 +236,27 @@ private:
 
 // Every corner of the closed outline of count >= 3 points turns so clearly that the collinear
 // cleaning (which tests each against its neighbours while none is dropped) keeps them all.
+// Each edge is measured once, as the edge into one corner and then out of the next; an edge
+// too short fails both its corners, so its length is tested once (chords_clearly_apart term
+// by term, with the same products).
 bool corners_turn_clearly(const Geometry::Coord2D* pts, int count) {
     if (count < 3) return false;
-    // Each edge measured once, as the edge into one corner and then out of the next.
-    double ax = pts[0].x - pts[count - 1].x, ay = pts[0].y - pts[count - 1].y;
-    double la2 = detail::squared_length(ax, ay);
-    for (int i = 0; i < count; ++i) {
-        const Geometry::Coord2D &q = pts[i], &b = pts[i + 1 < count ? i + 1 : 0];
-        const double bx = b.x - q.x, by = b.y - q.y, lb2 = detail::squared_length(bx, by);
-        if (!detail::chords_clearly_apart(ax, ay, la2, bx, by, lb2)) return false;
+    const double cx = pts[0].x - pts[count - 1].x, cy = pts[0].y - pts[count - 1].y;  // the closing edge
+    const double lc2 = detail::squared_length(cx, cy);
+    if (!(lc2 >= 1e-4)) return false;
+    double ax = cx, ay = cy, ka = 9e-6 * lc2;
+    auto turns = [&](double bx, double by, double lb2) {
+        const double cross = ax * by - ay * bx;
+        return cross * cross > ka * lb2;
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        const double bx = pts[i + 1].x - pts[i].x, by = pts[i + 1].y - pts[i].y, lb2 = detail::squared_length(bx, by);
+        if (!(lb2 >= 1e-4) || !turns(bx, by, lb2)) return false;
         ax = bx;
         ay = by;
-        la2 = lb2;
+        ka = 9e-6 * lb2;
     }
-    return true;
+    return turns(cx, cy, lc2);  // the last corner, into the closing edge
 }
 
 // The contour written into the path; is_new(i) tells whether point i is not one kept already.
@@ -292,24 +307,60 @@ void read_contour(Archi_path& path, const Geometry::Polygon2DData& record, Int32
     read_contour(path, Geometry::Coords(record) + first, last - first + 1, sweep_at, drop_collinear);
 }
 
+// No two of the few points can be equal at 6 decimals: every pair lies more than 2e-6 apart in
+// x or in y. (Values whose keys agree lie within 1.01e-6 of each other: the keys' rounding
+// errors stay below 0.01 of a unit for coordinates up to 1e7 in size.)
+constexpr int few_points = 8;
+bool points_apart(const Geometry::Coord2D* pts, int count) {
+    for (int i = 1; i < count; ++i)
+        for (int j = 0; j < i; ++j)
+            if (!(std::fabs(pts[i].x - pts[j].x) > 2e-6 || std::fabs(pts[i].y - pts[j].y) > 2e-6)) return false;
+    return true;
+}
+
+// A contour of a plain boolean result, as read_contour reads it with straight edges. The
+// library documents its results as well-formed regions, whose coordinates are finite and at
+// most 1e7 in size: their keys fit without being tested, and a small contour's points are
+// told apart while they are written.
+void read_plain_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, bool drop_collinear) {
+    if (count > small_contour) {
+        read_contour(path, pts, count, [](int) { return 0.0; }, drop_collinear);
+        return;
+    }
+    path.refill(count, [&](const Archi_path::vertex_slots& v) {
+        int w = 0;
+        if (count <= few_points && points_apart(pts, count)) {
+            for (; w < count; ++w) v[w].set(pts[w].x, pts[w].y, 0.0, 0.0, 0);
+        } else {
+            small_point_set seen;
+            for (int i = 0; i < count; ++i)
+                if (seen.insert_fitting(i, pts[i])) v[w++].set(pts[i].x, pts[i].y, 0.0, 0.0, 0);
+        }
+        if (!drop_collinear) return w;
+        // With every point kept and every corner clearly turning, the cleaning would keep them all.
+        if (w == count && corners_turn_clearly(pts, count)) return w;
+        return detail::collinear_compact(v, w, true);
+    });
+    path.set_closed(true);
+}
+
 }  // namespace
 
 void Archi_polygon::read_plain(const Geometry::Coord2D* coords, const UInt32* sizes, int contours, bool drop_collinear) {
     is_hole_ = false;
     orientation_ = 0;
     holes_.clear();
-    auto straight = [](int) { return 0.0; };
     if (contours == 0) {
         outline_.clear();
         outline_.set_closed(true);
         return;
     }
-    read_contour(outline_, coords, static_cast<int>(sizes[0]), straight, drop_collinear);
+    read_plain_contour(outline_, coords, static_cast<int>(sizes[0]), drop_collinear);
     coords += sizes[0];
     for (int k = 1; k < contours; ++k) {
         const int count = static_cast<int>(sizes[k]);
         auto hole = std::make_unique<Archi_polygon>(true, count);
-        read_contour(hole->outline_, coords, count, straight, false);
+        read_plain_contour(hole->outline_, coords, count, false);
         coords += count;
         add_hole(hole);
     }
@@ -385,37 +436,62 @@ struct plain_storage {
 // coordinates are written over those of the last call (the array only grows or shrinks to
 // fit), and each vertex is asked of memory a few vertices ahead: the kernel's vertices lie
 // apart from each other, and a polygon not used lately is no longer in the cache.
+// The vertices of a contour copied to `to`; false when an edge is an arc.
+[[gnu::always_inline]] inline bool copy_straight(const Archi_path::vertex_view vertices, Geometry::Coord2D* to) {
+    constexpr int ahead = 8;
+    const int m = vertices.size();
+    // The sweeps' bits gathered without their signs: none set when every sweep is 0 or -0,
+    // neither of which is an arc; otherwise each sweep is asked.
+    std::uint64_t sweeps = 0;
+    auto copy = [&](int i) {
+        const Archi_path_point& p = vertices[i];
+        sweeps |= std::bit_cast<std::uint64_t>(p.angle());
+        to[i] = {p.x(), p.y()};
+    };
+    int i = 0;
+    for (; i + ahead < m; ++i) {
+        __builtin_prefetch(&vertices[i + ahead]);
+        copy(i);
+    }
+    for (; i < m; ++i) copy(i);
+    if ((sweeps << 1) == 0 || m < 2) return true;
+    for (const Archi_path_point& p : vertices)
+        if (p.angle() != 0.0 && detail::sweep_is_arc(p.angle())) return false;
+    return true;
+}
+
 bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords, std::vector<UInt32>& sizes,
               Geometry::PlainPolygon2D& plain_polygon) {
-    constexpr int ahead = 8;
-    sizes.clear();
     const Archi_path& outline = polygon.outline_path();
-    const int holes = outline.size() > 0 ? polygon.hole_count() : 0;
-    std::size_t total = static_cast<std::size_t>(outline.size());
-    for (int k = 1; k <= holes; ++k) total += static_cast<std::size_t>(polygon.hole(k).outline_path().size());
-    if (coords.size() != total) coords.resize(total);
-    Geometry::Coord2D* to = coords.data();
-    auto add = [&](const Archi_path& path) {
-        const Archi_path::vertex_view vertices = path.vertices();
-        const int m = vertices.size();
-        if (m == 0) return true;
-        for (int i = 0; i < m; ++i) {
-            if (i + ahead < m) __builtin_prefetch(&vertices[i + ahead]);
-            const Archi_path_point& p = vertices[i];
-            if (p.angle() != 0.0 && m >= 2 && detail::sweep_is_arc(p.angle())) return false;
-            *to++ = {p.x(), p.y()};
-        }
-        sizes.push_back(static_cast<UInt32>(m));
+    const int n = outline.size();
+    if (n == 0) {
+        plain_polygon.nContours = 0;
         return true;
-    };
-    if (outline.size() > 0) {
-        if (!add(outline)) return false;
-        for (int k = 1; k <= holes; ++k)
-            if (!add(polygon.hole(k).outline_path())) return false;
+    }
+    const int holes = polygon.hole_count();
+    std::size_t total = static_cast<std::size_t>(n), contours = 1;
+    for (int k = 1; k <= holes; ++k)
+        if (const int m = polygon.hole(k).outline_path().size(); m > 0) {
+            total += static_cast<std::size_t>(m);
+            ++contours;
+        }
+    if (coords.size() != total) coords.resize(total);
+    if (sizes.size() != contours) sizes.resize(contours);
+    Geometry::Coord2D* to = coords.data();
+    UInt32* size = sizes.data();
+    if (!copy_straight(outline.vertices(), to)) return false;
+    *size++ = static_cast<UInt32>(n);
+    to += n;
+    for (int k = 1; k <= holes; ++k) {
+        const Archi_path::vertex_view vertices = polygon.hole(k).outline_path().vertices();
+        if (vertices.empty()) continue;
+        if (!copy_straight(vertices, to)) return false;
+        *size++ = static_cast<UInt32>(vertices.size());
+        to += vertices.size();
     }
     plain_polygon.coords = coords.data();
     plain_polygon.contourSizes = sizes.data();
-    plain_polygon.nContours = static_cast<Int32>(sizes.size());
+    plain_polygon.nContours = static_cast<Int32>(contours);
     return true;
 }
 
