@@ -189,6 +189,31 @@ namespace {
 // A contour of up to this many vertices is told apart point by point: cheaper than a table.
 constexpr int small_contour = 16;
 
+// A point's two coordinates in one register, where both are worked out alike: each lane is
+// rounded as the scalar operation rounds it, so the answers are those of the scalar forms.
+using xy_pair = double __attribute__((vector_size(16)));
+using xy_mask = std::int64_t __attribute__((vector_size(16)));
+
+xy_pair load_xy(const Geometry::Coord2D& p) {
+    xy_pair v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+}
+
+// Coordinates below this in size have rounded_key_pair's keys.
+constexpr double pair_key_limit = 2e9;
+
+// rounded_key of both coordinates, each as a double that holds the integer. Adding 1.5 * 2^52
+// and taking it off again rounds a value below 2^51 in size to the nearest integer (the sum's
+// unit is 1); where that lies above the value, the floor is one less.
+xy_pair rounded_key_pair(xy_pair p) {
+    const xy_pair t = p * 1e6 + 0.500001;
+    constexpr double shift = 0x1.8p52;
+    const xy_pair nearest = (t + shift) - shift;
+    const xy_mask above = nearest > t;
+    return nearest - reinterpret_cast<xy_pair>(above & reinterpret_cast<xy_mask>(xy_pair{1.0, 1.0}));
+}
+
 // The points of a small contour kept so far, by their rounded coordinates (as the table keys
 // them): insert is false when an equal point is held; fits is false when a coordinate does
 // not fit a key (the caller then uses the table).
@@ -196,8 +221,10 @@ class small_point_set {
 public:
     small_point_set() { std::memset(slots_, 0xFF, sizeof slots_); }  // every slot -1
     bool fits(const Geometry::Coord2D* pts, int count) {
-        for (int i = 0; i < count; ++i)
-            if (!detail::rounded_key(pts[i].x, keys_[i][0]) || !detail::rounded_key(pts[i].y, keys_[i][1])) return false;
+        for (int i = 0; i < count; ++i) {
+            if (!(std::fabs(pts[i].x) < pair_key_limit && std::fabs(pts[i].y) < pair_key_limit)) return false;
+            keys_[i] = rounded_key_pair(load_xy(pts[i]));
+        }
         return true;
     }
     // Point i of the contour given to fits.
@@ -212,10 +239,9 @@ public:
         }
     }
     // Point i (0 <= i < small_contour) of a contour not given to fits, whose coordinates are
-    // known to fit the keys.
+    // known to lie below pair_key_limit in size.
     bool insert_fitting(int i, const Geometry::Coord2D& p) {
-        keys_[i][0] = detail::rounded_key_fitting(p.x);
-        keys_[i][1] = detail::rounded_key_fitting(p.y);
+        keys_[i] = rounded_key_pair(load_xy(p));
         return insert(i);
     }
 
@@ -226,11 +252,12 @@ private:
     static constexpr unsigned slot_count = 32;
     static_assert(static_cast<int>(slot_count) >= 2 * small_contour);
     unsigned slot_of(int i) const {
-        const std::uint64_t h = static_cast<std::uint64_t>(keys_[i][0]) * 0x9E3779B97F4A7C15ull ^
-                                static_cast<std::uint64_t>(keys_[i][1]) * 0xC2B2AE3D27D4EB4Full;
+        const xy_mask k = reinterpret_cast<xy_mask>(keys_[i]);  // (the keys are never -0)
+        const std::uint64_t h = static_cast<std::uint64_t>(k[0]) * 0x9E3779B97F4A7C15ull ^
+                                static_cast<std::uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4Full;
         return static_cast<unsigned>(h >> 59);  // the top 5 bits: 0 .. slot_count - 1
     }
-    std::int64_t keys_[small_contour][2];
+    xy_pair keys_[small_contour];
     std::int8_t slots_[slot_count];  // the point held in each slot, or -1
 };
 
@@ -241,22 +268,30 @@ private:
 // by term, with the same products).
 bool corners_turn_clearly(const Geometry::Coord2D* pts, int count) {
     if (count < 3) return false;
-    const double cx = pts[0].x - pts[count - 1].x, cy = pts[0].y - pts[count - 1].y;  // the closing edge
-    const double lc2 = detail::squared_length(cx, cy);
+    auto squared_length = [](xy_pair e) {
+        const xy_pair sq = e * e;
+        return sq[0] + sq[1];
+    };
+    const xy_pair closing = load_xy(pts[0]) - load_xy(pts[count - 1]);
+    const double lc2 = squared_length(closing);
     if (!(lc2 >= 1e-4)) return false;
-    double ax = cx, ay = cy, ka = 9e-6 * lc2;
-    auto turns = [&](double bx, double by, double lb2) {
-        const double cross = ax * by - ay * bx;
+    xy_pair a = closing;  // the edge into the corner
+    double ka = 9e-6 * lc2;
+    auto turns = [&](xy_pair b, double lb2) {
+        const xy_pair ab = a * __builtin_shufflevector(b, b, 1, 0);  // (ax by, ay bx)
+        const double cross = ab[0] - ab[1];
         return cross * cross > ka * lb2;
     };
-    for (int i = 0; i + 1 < count; ++i) {
-        const double bx = pts[i + 1].x - pts[i].x, by = pts[i + 1].y - pts[i].y, lb2 = detail::squared_length(bx, by);
-        if (!(lb2 >= 1e-4) || !turns(bx, by, lb2)) return false;
-        ax = bx;
-        ay = by;
+    xy_pair from = load_xy(pts[0]);
+    for (int i = 1; i < count; ++i) {
+        const xy_pair to = load_xy(pts[i]), b = to - from;
+        const double lb2 = squared_length(b);
+        if (!(lb2 >= 1e-4) || !turns(b, lb2)) return false;
+        a = b;
         ka = 9e-6 * lb2;
+        from = to;
     }
-    return turns(cx, cy, lc2);  // the last corner, into the closing edge
+    return turns(closing, lc2);  // the last corner, into the closing edge
 }
 
 // The contour written into the path; is_new(i) tells whether point i is not one kept already.
@@ -310,7 +345,7 @@ void read_contour(Archi_path& path, const Geometry::Polygon2DData& record, Int32
 // No two of the few points can be equal at 6 decimals: every pair lies more than 2e-6 apart in
 // x or in y. (Values whose keys agree lie within 1.01e-6 of each other: the keys' rounding
 // errors stay below 0.01 of a unit for coordinates up to 1e7 in size.)
-constexpr int few_points = 8;
+constexpr int few_points = 5;
 bool points_apart(const Geometry::Coord2D* pts, int count) {
     for (int i = 1; i < count; ++i)
         for (int j = 0; j < i; ++j)
@@ -327,7 +362,7 @@ void read_plain_contour(Archi_path& path, const Geometry::Coord2D* pts, int coun
         read_contour(path, pts, count, [](int) { return 0.0; }, drop_collinear);
         return;
     }
-    path.refill(count, [&](const Archi_path::vertex_slots& v) {
+    path.refill(count, [&](const Archi_path::vertex_slots& v) __attribute__((always_inline)) {
         int w = 0;
         if (count <= few_points && points_apart(pts, count)) {
             for (; w < count; ++w) v[w].set(pts[w].x, pts[w].y, 0.0, 0.0, 0);
