@@ -185,7 +185,7 @@ public:
     // written in any order within fill, but not kept beyond it. If fill throws, the path is
     // left empty.
     template <typename Fill>
-    void refill(int n, Fill&& fill) {
+    [[gnu::always_inline]] void refill(int n, Fill&& fill) {
         open_slots(n);
         int k = 0;
         try {

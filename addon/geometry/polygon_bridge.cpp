@@ -357,7 +357,8 @@ bool points_apart(const Geometry::Coord2D* pts, int count) {
 // library documents its results as well-formed regions, whose coordinates are finite and at
 // most 1e7 in size: their keys fit without being tested, and a small contour's points are
 // told apart while they are written.
-void read_plain_contour(Archi_path& path, const Geometry::Coord2D* pts, int count, bool drop_collinear) {
+[[gnu::always_inline]] inline void read_plain_contour(Archi_path& path, const Geometry::Coord2D* pts, int count,
+                                                     bool drop_collinear) {
     if (count > small_contour) {
         read_contour(path, pts, count, [](int) { return 0.0; }, drop_collinear);
         return;
@@ -390,14 +391,13 @@ void Archi_polygon::read_plain(const Geometry::Coord2D* coords, const UInt32* si
         outline_.set_closed(true);
         return;
     }
-    read_plain_contour(outline_, coords, static_cast<int>(sizes[0]), drop_collinear);
-    coords += sizes[0];
-    for (int k = 1; k < contours; ++k) {
+    std::unique_ptr<Archi_polygon> hole;
+    for (int k = 0; k < contours; ++k) {  // (one call, written out in place)
         const int count = static_cast<int>(sizes[k]);
-        auto hole = std::make_unique<Archi_polygon>(true, count);
-        read_plain_contour(hole->outline_, coords, count, false);
+        if (k > 0) hole = std::make_unique<Archi_polygon>(true, count);
+        read_plain_contour(k == 0 ? outline_ : hole->outline_, coords, count, k == 0 && drop_collinear);
         coords += count;
-        add_hole(hole);
+        if (k > 0) add_hole(hole);
     }
 }
 
@@ -495,8 +495,8 @@ struct plain_storage {
     return true;
 }
 
-bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords, std::vector<UInt32>& sizes,
-              Geometry::PlainPolygon2D& plain_polygon) {
+[[gnu::always_inline]] inline bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords,
+                                            std::vector<UInt32>& sizes, Geometry::PlainPolygon2D& plain_polygon) {
     const Archi_path& outline = polygon.outline_path();
     const int n = outline.size();
     if (n == 0) {
@@ -535,10 +535,12 @@ bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coor
 const Geometry::PlainPolygon2DResults* plain_boolean(Geometry::PolygonOperation op, const Archi_polygon& a,
                                                      const Archi_polygon& b, GSErrCode& err) {
     plain_storage& s = plain();
-    Geometry::PlainPolygon2D pa, pb;
-    if (!to_plain(a, s.coords[0], s.sizes[0], pa) || !to_plain(b, s.coords[1], s.sizes[1], pb)) return nullptr;
+    Geometry::PlainPolygon2D operands[2];
+    const Archi_polygon* polygons[2] = {&a, &b};
+    for (int k = 0; k < 2; ++k)  // (one loop, so that to_plain is written out once)
+        if (!to_plain(*polygons[k], s.coords[k], s.sizes[k], operands[k])) return nullptr;
     s.results.Clear();
-    err = Geometry::PlainPolygon2DBoolean(op, pa, pb, &s.results, nullptr, host_intersection_tolerance);
+    err = Geometry::PlainPolygon2DBoolean(op, operands[0], operands[1], &s.results, nullptr, host_intersection_tolerance);
     return &s.results;
 }
 
