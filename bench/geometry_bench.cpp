@@ -295,22 +295,19 @@ void BM_Ratio_Wavy1000(benchmark::State& s) {
     paired(s, BridgeCall(wavy_a, wavy_b, op, s.range(1) != 0), ClipperCall(wavy_a, wavy_b, op, s.range(1) != 0), 2);
 }
 BENCHMARK(BM_Ratio_Members)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
-
-// The members turned by 30 degrees about the stud's foot, as they lie in a wall that does not
-// run along an axis: no coordinate or edge of theirs is on the grid's lines.
-std::vector<XY> turned(const std::vector<XY>& v, double degrees) {
+// The same members in a wall turned by 30 degrees, as most walls lie.
+std::vector<XY> rotated(const std::vector<XY>& v, double degrees) {
     const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
     std::vector<XY> out;
     for (const XY& q : v) out.push_back({c * q.x - s * q.y, s * q.x + c * q.y});
     return out;
 }
-const std::vector<XY> stud_turned = turned(stud, 30), nog_turned = turned(nog, 30);
-void BM_Ratio_MembersTurned(benchmark::State& s) {
+const std::vector<XY> stud_30 = rotated(stud, 30), nog_30 = rotated(nog, 30);
+void BM_Ratio_MembersRotated(benchmark::State& s) {
     const Op op = static_cast<Op>(s.range(0));
-    paired(s, BridgeCall(stud_turned, nog_turned, op, s.range(1) != 0),
-           ClipperCall(stud_turned, nog_turned, op, s.range(1) != 0), 200);
+    paired(s, BridgeCall(stud_30, nog_30, op, s.range(1) != 0), ClipperCall(stud_30, nog_30, op, s.range(1) != 0), 200);
 }
-BENCHMARK(BM_Ratio_MembersTurned)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
+BENCHMARK(BM_Ratio_MembersRotated)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(400);
 BENCHMARK(BM_Ratio_Wavy1000)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Iterations(200);
 
 // Containment of a point inside and of one outside (in a bay of the outline, within its box)
