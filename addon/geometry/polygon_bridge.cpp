@@ -6,7 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -203,9 +203,10 @@ xy_pair load_xy(const Geometry::Coord2D& p) {
 // Coordinates below this in size have rounded_key_pair's keys.
 constexpr double pair_key_limit = 2e9;
 
-// rounded_key of both coordinates, each as a double that holds the integer. Adding 1.5 * 2^52
-// and taking it off again rounds a value below 2^51 in size to the nearest integer (the sum's
-// unit is 1); where that lies above the value, the floor is one less.
+// rounded_key of both coordinates, each as a double that holds the integer (the same products
+// and sums, so the same equalities). Adding 1.5 * 2^52 and taking it off again rounds a value
+// below 2^51 in size to the nearest integer (the sum's unit is 1; the build keeps floating-point
+// sums in their written order); where that lies above the value, the floor is one less.
 xy_pair rounded_key_pair(xy_pair p) {
     const xy_pair t = p * 1e6 + 0.500001;
     constexpr double shift = 0x1.8p52;
@@ -354,9 +355,10 @@ bool points_apart(const Geometry::Coord2D* pts, int count) {
 }
 
 // A contour of a plain boolean result, as read_contour reads it with straight edges. The
-// library documents its results as well-formed regions, whose coordinates are finite and at
-// most 1e7 in size: their keys fit without being tested, and a small contour's points are
-// told apart while they are written.
+// library documents its results as well-formed records (Polygon2DData.hpp: every result is
+// one, and a well-formed record's coordinates are finite and at most 1e7 in size): their keys
+// fit without being tested, and a small contour's points are told apart while they are
+// written.
 [[gnu::always_inline]] inline void read_plain_contour(Archi_path& path, const Geometry::Coord2D* pts, int count,
                                                      bool drop_collinear) {
     if (count > small_contour) {
@@ -466,12 +468,9 @@ struct plain_storage {
     return storage;
 }
 
-// The polygon's contours as its record holds them (an outline without vertices makes the
-// empty polygon; holes without vertices are left out); false when an edge is an arc. The
-// coordinates are written over those of the last call (the array only grows or shrinks to
-// fit), and each vertex is asked of memory a few vertices ahead: the kernel's vertices lie
-// apart from each other, and a polygon not used lately is no longer in the cache.
-// The vertices of a contour copied to `to`; false when an edge is an arc.
+// The vertices of a contour copied to `to`; false when an edge is an arc. Each vertex is asked
+// of memory a few vertices ahead: the kernel's vertices lie apart from each other, and a
+// polygon not used lately is no longer in the cache.
 [[gnu::always_inline]] inline bool copy_straight(const Archi_path::vertex_view vertices, Geometry::Coord2D* to) {
     constexpr int ahead = 8;
     const int m = vertices.size();
@@ -495,6 +494,10 @@ struct plain_storage {
     return true;
 }
 
+// The polygon's contours as its record holds them (an outline without vertices makes the
+// empty polygon; holes without vertices are left out); false when an edge is an arc. The
+// coordinates are written over those of the last call (the array only grows or shrinks to
+// fit).
 [[gnu::always_inline]] inline bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords,
                                             std::vector<UInt32>& sizes, Geometry::PlainPolygon2D& plain_polygon) {
     const Archi_path& outline = polygon.outline_path();

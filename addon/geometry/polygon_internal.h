@@ -87,12 +87,6 @@ inline bool rounded_key(double v, std::int64_t& k) {
     if (static_cast<double>(k) > t) --k;
     return true;
 }
-// rounded_key of a value known to fit the integer (finite and below about 9e12 in size).
-inline std::int64_t rounded_key_fitting(double v) {
-    const double t = v * 1e6 + 0.500001;
-    const auto k = static_cast<std::int64_t>(t);
-    return static_cast<double>(k) > t ? k - 1 : k;
-}
 
 // The set for the points pts[0 .. count - 1] of one contour at z 0 whose coordinates are
 // finite (those of a checked host record), taken by their index: two points are equal when
