@@ -568,6 +568,61 @@ void fill(Archi_poly_collection& results, const Geometry::PlainPolygon2DResults&
 }
 }  // namespace
 
+namespace {
+// a op b through host records, for operands with an arc: the results in out.
+GSErrCode records_boolean(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
+                          result_array& out) {
+    Geometry::Polygon2DData ra, rb;
+    a.to_polygon_2d_data(ra);
+    b.to_polygon_2d_data(rb);
+    GSErrCode err = NoError;
+    switch (op) {
+        case Geometry::PolygonOperation::Union:
+            err = Geometry::UnifyPolygon2DData(ra, rb, &out);
+            break;
+        case Geometry::PolygonOperation::Intersection:
+            err = Geometry::IntersectPolygon2DData(ra, rb, &out, nullptr, host_intersection_tolerance);
+            break;
+        case Geometry::PolygonOperation::Difference:
+            err = Geometry::SubstractPolygon2DData(ra, rb, &out);
+            break;
+    }
+    Geometry::FreePolygon2DData(&ra);
+    Geometry::FreePolygon2DData(&rb);
+    return err;
+}
+
+// The calls through records apart from the plain ones, so that these stay small.
+[[gnu::noinline]] bool unite_by_records(const Archi_polygon& a, const Archi_polygon& b, Archi_polygon& result) {
+    scratch_results scratch;
+    result_array& out = scratch.get();
+    if (records_boolean(Geometry::PolygonOperation::Union, a, b, out) != NoError || out.GetSize() != 1) return false;
+    detail::record_access::read(result, out[1], true);
+    return true;
+}
+
+[[gnu::noinline]] bool collect_by_records(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
+                                          Archi_poly_collection& results, bool drop_collinear) {
+    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
+    scratch_results scratch;
+    result_array& out = scratch.get();
+    records_boolean(op, a, b, out);
+    fill(results, spare, out, drop_collinear);
+    return !results.empty();
+}
+
+// a op b into the collection, whose polygons are rewritten: true when there is a result.
+bool collect(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
+             Archi_poly_collection& results, bool drop_collinear) {
+    GSErrCode err = NoError;
+    if (const auto* plain_out = plain_boolean(op, a, b, err)) {
+        fill(results, *plain_out, drop_collinear);
+        return !results.empty();
+    }
+    return collect_by_records(op, a, b, results, drop_collinear);
+}
+}  // namespace
+
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) const {
     GSErrCode err = NoError;
     // Nothing, or polygons that stay apart (disjoint or meeting at a corner), cannot be one
@@ -578,72 +633,19 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) con
                                     static_cast<int>(plain_out->polygonContours[0]), true);
         return true;
     }
-    scratch_results scratch;
-    result_array& out = scratch.get();
-    Geometry::Polygon2DData a, b;
-    to_polygon_2d_data(a);
-    other.to_polygon_2d_data(b);
-    err = Geometry::UnifyPolygon2DData(a, b, &out);
-    Geometry::FreePolygon2DData(&a);
-    Geometry::FreePolygon2DData(&b);
-    if (err != NoError || out.GetSize() != 1) return false;
-    detail::record_access::read(result, out[1], true);
-    return true;
+    return unite_by_records(*this, other, result);
 }
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
-    GSErrCode err = NoError;
-    if (const auto* plain_out = plain_boolean(Geometry::PolygonOperation::Union, *this, other, err)) {
-        fill(results, *plain_out, true);
-        return !results.empty();
-    }
-    auto spare = results.release_all();
-    scratch_results scratch;
-    result_array& out = scratch.get();
-    Geometry::Polygon2DData a, b;
-    to_polygon_2d_data(a);
-    other.to_polygon_2d_data(b);
-    Geometry::UnifyPolygon2DData(a, b, &out);
-    Geometry::FreePolygon2DData(&a);
-    Geometry::FreePolygon2DData(&b);
-    fill(results, spare, out, true);
-    return !results.empty();
+    return collect(Geometry::PolygonOperation::Union, *this, other, results, true);
 }
-
-namespace {
-enum class host_op { intersect, subtract };
-
-bool collect(host_op op, const Archi_polygon& self, const Archi_polygon& other, Archi_poly_collection& results) {
-    GSErrCode err = NoError;
-    const auto plain_op = op == host_op::intersect ? Geometry::PolygonOperation::Intersection
-                                                   : Geometry::PolygonOperation::Difference;
-    if (const auto* plain_out = plain_boolean(plain_op, self, other, err)) {
-        fill(results, *plain_out, false);
-        return !plain_out->polygonContours.empty();
-    }
-    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
-    scratch_results scratch;
-    result_array& out = scratch.get();
-    Geometry::Polygon2DData a, b;
-    self.to_polygon_2d_data(a);
-    other.to_polygon_2d_data(b);
-    if (op == host_op::intersect)
-        Geometry::IntersectPolygon2DData(a, b, &out, nullptr, host_intersection_tolerance);
-    else
-        Geometry::SubstractPolygon2DData(a, b, &out);
-    fill(results, spare, out, false);
-    Geometry::FreePolygon2DData(&a);
-    Geometry::FreePolygon2DData(&b);
-    return out.GetSize() > 0;
-}
-}  // namespace
 
 bool Archi_polygon::intersect(const Archi_polygon& other, Archi_poly_collection& results) const {
-    return collect(host_op::intersect, *this, other, results);
+    return collect(Geometry::PolygonOperation::Intersection, *this, other, results, false);
 }
 
 bool Archi_polygon::subtract(const Archi_polygon& other, Archi_poly_collection& results) const {
-    return collect(host_op::subtract, *this, other, results);
+    return collect(Geometry::PolygonOperation::Difference, *this, other, results, false);
 }
 
 bool Archi_polygon::resize(double d, Archi_polygon& result) const {
