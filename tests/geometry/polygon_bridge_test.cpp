@@ -245,6 +245,39 @@ TEST(PolygonBridge, APlainResultDropsPointsEqualAtSixDecimals) {
     }
 }
 
+// An operand with an arc goes to the library as a record: each operation answers as for
+// straight operands, and the arc comes back where the result keeps its edge.
+TEST(PolygonBridge, BooleansOfAnOperandWithAnArc) {
+    const Archi_polygon a = poly({{0, 0}, {2, 0}, {2, 1, 0.5}, {0, 1}});  // the top edge bulges upwards
+    const Archi_polygon b = rect(1, -1, 3, 0.5);
+    auto has_arc = [](const Archi_polygon& p) {
+        for (const auto& v : p.outline_path().vertices())
+            if (v.angle() != 0.0) return true;
+        return false;
+    };
+    Archi_poly_collection out;
+    ASSERT_TRUE(a.intersect(b, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_EQ(*out[0], rect(1, 0, 2, 0.5));
+    Archi_polygon u;
+    ASSERT_TRUE(a.unite(b, u));
+    EXPECT_NEAR(u.area(), a.area() + 3 - 0.5, 1e-6);
+    EXPECT_TRUE(has_arc(u));
+    ASSERT_TRUE(a.unite(b, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_NEAR(out[0]->area(), u.area(), 1e-9);
+    ASSERT_TRUE(a.subtract(b, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_NEAR(out[0]->area(), a.area() - 0.5, 1e-6);
+    EXPECT_TRUE(has_arc(*out[0]));
+    ASSERT_TRUE(b.subtract(a, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_NEAR(out[0]->area(), 2.5, 1e-9);
+    Archi_polygon kept = rect(9, 9, 10, 10);
+    EXPECT_FALSE(a.unite(rect(5, 0, 6, 1), kept));  // apart: the result is left alone
+    EXPECT_EQ(kept, rect(9, 9, 10, 10));
+}
+
 TEST(PolygonBridge, UnionRemovesVerticesInStraightRuns) {
     Archi_polygon u;
     ASSERT_TRUE(rect(0, 0, 1, 1).unite(rect(1, 0, 2, 1), u));
