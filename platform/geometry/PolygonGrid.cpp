@@ -37,8 +37,12 @@ enum class Meeting { None, Touch, Bad };
 // or across each other or along a stretch; the turns taken in T (see OrientAs).
 template <typename T>
 Meeting ClassifyAs(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
+    // Either edge's ends strictly on one side of the other's line: the edges are apart (an end
+    // on the other edge would put the ends on both sides of that line, or on it).
     const int d1 = Sign(OrientAs<T>(q1, q2, p1)), d2 = Sign(OrientAs<T>(q1, q2, p2));
+    if (d1 * d2 > 0) return Meeting::None;
     const int d3 = Sign(OrientAs<T>(p1, p2, q1)), d4 = Sign(OrientAs<T>(p1, p2, q2));
+    if (d3 * d4 > 0) return Meeting::None;
     if (d1 * d2 < 0 && d3 * d4 < 0) return Meeting::Bad;
     if (d1 == 0 && d2 == 0 && d3 == 0 && d4 == 0) {
         const bool alongX = p1.x != p2.x;
@@ -475,6 +479,12 @@ inline bool Narrow(std::int64_t v) { return static_cast<std::uint64_t>(v) + 0x7F
 // The half turn a direction lies in: 0 for angles in [0, pi), 1 for [pi, 2pi).
 inline int HalfOf(std::int64_t x, std::int64_t y) { return (y < 0) | ((y == 0) & (x < 0)); }
 
+// The edges a[0]-a[1] and b[0]-b[1], whose differences are narrow, meet. Called apart, so that
+// the loop over the pairs keeps its values in registers.
+[[gnu::noinline]] bool NarrowEdgesMeet(const GPoint* a, const GPoint* b) {
+    return ClassifyAs<std::int64_t>(a[0], a[1], b[0], b[1]) != Meeting::None;
+}
+
 }  // namespace
 
 // A ring that turns one way only (left or right throughout), or runs straight on, at every
@@ -519,58 +529,109 @@ bool IsConvexRing(const GPoint* r, std::size_t m) {
 int SmallRingSense(const GPoint* r, std::size_t m) {
     if (m > SmallRingPoints) return SenseUnknown;
     if (m < 3) return 0;
-    GPoint p[SmallRingPoints + 1];
+    // Edge i runs from r[i] to r[i + 1] (r[0] for the last); the turn at r[i] is from the edge
+    // before it (the closing edge for r[0]) into edge i, as IsConvexRing takes them, each spike
+    // refused. A repeated point is left to FormsRegion, which drops it. Whichever of the two
+    // comes first decides, once the ring's box shows that it spans less than 2^31 steps: the
+    // turns are taken first, wrapping (which is exact within that span), and the box after them,
+    // together with the copy that a ring that is not convex needs.
+    auto diff = [](std::int64_t a, std::int64_t b) { return static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b); };
     std::int64_t x0 = r[0].x, x1 = x0, y0 = r[0].y, y1 = y0;
-    for (std::size_t i = 0; i < m; ++i) {
-        p[i] = r[i];
-        x0 = std::min(x0, r[i].x);
-        x1 = std::max(x1, r[i].x);
-        y0 = std::min(y0, r[i].y);
-        y1 = std::max(y1, r[i].y);
-    }
-    p[m] = r[0];
-    if (static_cast<std::uint64_t>(x1) - static_cast<std::uint64_t>(x0) > 0x7FFFFFFFu ||
-        static_cast<std::uint64_t>(y1) - static_cast<std::uint64_t>(y0) > 0x7FFFFFFFu)
-        return SenseUnknown;
-    // Edge i runs from p[i] to p[i + 1]; the turn at p[i] is from the edge before it (the closing
-    // edge for p[0]) into edge i, as IsConvexRing takes them, each spike refused. A repeated
-    // point is left to FormsRegion, which drops it.
-    std::int64_t ux = p[0].x - p[m - 1].x, uy = p[0].y - p[m - 1].y;
+    auto take = [&](const GPoint& q) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    };
+    auto wide = [&] {
+        return static_cast<std::uint64_t>(x1) - static_cast<std::uint64_t>(x0) > 0x7FFFFFFFu ||
+               static_cast<std::uint64_t>(y1) - static_cast<std::uint64_t>(y0) > 0x7FFFFFFFu;
+    };
+    std::uint64_t ux = diff(r[0].x, r[m - 1].x), uy = diff(r[0].y, r[m - 1].y);
     if (ux == 0 && uy == 0) return SenseUnknown;
-    int uHalf = HalfOf(ux, uy);
-    std::size_t changes = 0;
+    int uHalf = HalfOf(static_cast<std::int64_t>(ux), static_cast<std::int64_t>(uy));
+    std::size_t changes = 0, i = 0;
     bool left = false, right = false;
-    for (std::size_t i = 0; i < m; ++i) {
-        const std::int64_t vx = p[i + 1].x - p[i].x, vy = p[i + 1].y - p[i].y;
-        if (vx == 0 && vy == 0) return SenseUnknown;
-        const std::int64_t cross = ux * vy - uy * vx;
-        if (cross == 0 && ux * vx + uy * vy < 0) return 0;
+    constexpr int none = -2;
+    int found = none;  // the answer of the first repeated point (SenseUnknown) or spike (0) met
+    for (; i < m; ++i) {
+        const GPoint b = r[i], c = r[i + 1 < m ? i + 1 : 0];
+        const std::uint64_t vx = diff(c.x, b.x), vy = diff(c.y, b.y);
+        if (vx == 0 && vy == 0) {
+            found = SenseUnknown;
+            break;
+        }
+        const auto cross = static_cast<std::int64_t>(ux * vy - uy * vx);
+        if (cross == 0 && static_cast<std::int64_t>(ux * vx + uy * vy) < 0) {
+            found = 0;
+            break;
+        }
         left |= cross > 0;
         right |= cross < 0;
-        const int vHalf = HalfOf(vx, vy);
+        if (left && right) break;  // not convex
+        const int vHalf = HalfOf(static_cast<std::int64_t>(vx), static_cast<std::int64_t>(vy));
         changes += vHalf != uHalf;
         ux = vx;
         uy = vy;
         uHalf = vHalf;
     }
-    if (left != right && changes == 2) return left ? 1 : -1;
-    Wide twice = 0;  // as TwiceArea takes it
-    for (std::size_t i = 1; i + 1 < m; ++i) twice += OrientAs<std::int64_t>(p[0], p[i], p[i + 1]);
+    if (i == m || found != none) {
+        for (std::size_t k = 1; k < m; ++k) take(r[k]);
+        if (wide()) return SenseUnknown;
+        if (found != none) return found;
+        if (left != right && changes == 2) return left ? 1 : -1;
+    }
+    // Not convex: the ring copied, closed by its first point.
+    GPoint p[SmallRingPoints + 1];
+    if (i < m) {
+        for (std::size_t k = 0; k < m; ++k) {
+            p[k] = r[k];
+            take(r[k]);
+        }
+        if (wide()) return SenseUnknown;
+    } else {
+        std::copy(r, r + m, p);
+    }
+    p[m] = r[0];
+    // The area summed as TwiceArea takes it, as x_i (y_i+1 - y_i-1) from p[0]'s x, wrapping in 64
+    // bits: exact for a ring that forms a region, and one that does not is refused all the same;
+    // and the edges' boxes. The rest of the ring is only searched for repeated points here: a
+    // spike (at a point from i on) makes two edges that are no neighbours meet, or (in a
+    // triangle) the area naught, and so is refused below unless a repeated point comes first.
+    std::int64_t bx0[SmallRingPoints], bx1[SmallRingPoints], by0[SmallRingPoints], by1[SmallRingPoints];
+    std::uint64_t twice = 0;
+    bool repeats = false;
+    std::int64_t yBefore = p[m - 1].y;
+    for (std::size_t k = 0; k < m; ++k) {
+        const GPoint a = p[k], b = p[k + 1];
+        repeats |= a == b;
+        twice += static_cast<std::uint64_t>(a.x - p[0].x) * static_cast<std::uint64_t>(b.y - yBefore);
+        yBefore = a.y;
+        bx0[k] = std::min(a.x, b.x);
+        bx1[k] = std::max(a.x, b.x);
+        by0[k] = std::min(a.y, b.y);
+        by1[k] = std::max(a.y, b.y);
+    }
+    if (repeats) {  // which comes first decides
+        std::int64_t wx = p[i].x - p[i == 0 ? m - 1 : i - 1].x, wy = p[i].y - p[i == 0 ? m - 1 : i - 1].y;
+        for (; i < m; ++i) {
+            const std::int64_t vx = p[i + 1].x - p[i].x, vy = p[i + 1].y - p[i].y;
+            if (vx == 0 && vy == 0) return SenseUnknown;
+            if (wx * vy == wy * vx && wx * vx + wy * vy < 0) return 0;
+            wx = vx;
+            wy = vy;
+        }
+    }
     if (twice == 0) return 0;
     // Every two edges that are not neighbours, where their boxes meet.
-    std::int64_t bx0[SmallRingPoints], bx1[SmallRingPoints], by0[SmallRingPoints], by1[SmallRingPoints];
-    for (std::size_t i = 0; i < m; ++i) {
-        bx0[i] = std::min(p[i].x, p[i + 1].x);
-        bx1[i] = std::max(p[i].x, p[i + 1].x);
-        by0[i] = std::min(p[i].y, p[i + 1].y);
-        by1[i] = std::max(p[i].y, p[i + 1].y);
+    for (i = 0; i + 2 < m; ++i) {
+        const std::int64_t ax0 = bx0[i], ax1 = bx1[i], ay0 = by0[i], ay1 = by1[i];
+        for (std::size_t j = i + 2, last = i == 0 ? m - 1 : m; j < last; ++j) {
+            if (bx0[j] > ax1 || bx1[j] < ax0 || by0[j] > ay1 || by1[j] < ay0) continue;
+            if (NarrowEdgesMeet(p + i, p + j)) return 0;
+        }
     }
-    for (std::size_t i = 0; i + 2 < m; ++i)
-        for (std::size_t j = i + 2, last = i == 0 ? m - 1 : m; j < last; ++j)
-            if (bx0[j] <= bx1[i] && bx0[i] <= bx1[j] && by0[j] <= by1[i] && by0[i] <= by1[j] &&
-                ClassifyAs<std::int64_t>(p[i], p[i + 1], p[j], p[j + 1]) != Meeting::None)
-                return 0;
-    return twice > 0 ? 1 : -1;
+    return static_cast<std::int64_t>(twice) > 0 ? 1 : -1;
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/geometry/Polygon2DData.hpp"
@@ -272,6 +274,90 @@ TEST(PlainPolygonBooleans, SmallRingsAreDecidedAsTheFullCheckDecidesThem) {
     EXPECT_GT(others, 0);
     EXPECT_GT(unknown, 0);
     EXPECT_GT(convex, 0);
+}
+
+// Small rings along each way the single-ring check can go: convex, turning both ways early or
+// late, touching or crossing itself, running back along an edge (a spike, as the last word or
+// before a repeated point), collinear edges, rotated, and at the span that 64-bit products hold.
+// Each is answered as listed, and from every start and reversed as the full check answers it
+// through its general path (every point given twice, which the single-ring check leaves to it);
+// a ring that forms a region turns as its area says.
+TEST(PlainPolygonBooleans, SmallRingsAreDecidedAlongEachPathAsTheFullCheckDecidesThem) {
+    using Geometry::Grid::GPoint;
+    using Geometry::Grid::SenseUnknown;
+    using Ring = std::vector<GPoint>;
+    constexpr std::int64_t wide = (std::int64_t(1) << 31) - 1;  // the widest span decided at once
+    // A stud and a nog across it, as their union comes back: turned by `degrees` and moved far out.
+    auto cross = [](double degrees) {
+        const double pts[12][2] = {{0, 0},      {0.045, 0},     {0.045, 1.2}, {0.3, 1.2},   {0.3, 1.245}, {0.045, 1.245},
+                                   {0.045, 2.4}, {0, 2.4},       {0, 1.245},   {-0.3, 1.245}, {-0.3, 1.2},  {0, 1.2}};
+        const double a = degrees * 3.141592653589793 / 180, c = std::cos(a), s = std::sin(a);
+        Ring r;
+        for (const auto& q : pts) r.push_back(Geometry::Grid::Snap(5e5 + c * q[0] - s * q[1], -2e5 + s * q[0] + c * q[1]));
+        return r;
+    };
+    struct Case {
+        const char* what;
+        Ring ring;
+        int sense;
+    };
+    const Case cases[] = {
+        {"a square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 1},
+        {"a clockwise square with a point along an edge", {{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}}, -1},
+        {"an L", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, 1},
+        {"an L with collinear edges", {{0, 0}, {2, 0}, {4, 0}, {4, 2}, {3, 2}, {2, 2}, {2, 4}, {0, 4}, {0, 2}}, 1},
+        {"the members' union", cross(0), 1},
+        {"the members' union turned by 30 degrees", cross(30), 1},
+        {"the members' union turned by 113 degrees", cross(113), 1},
+        {"a star that goes round twice", {{0, 10}, {6, -8}, {-10, 3}, {10, 3}, {-6, -8}}, 0},
+        {"a bow tie", {{0, 0}, {4, 4}, {4, 0}, {0, 4}}, 0},
+        {"two lobes touching at a vertex", {{0, 0}, {4, 0}, {2, 2}, {4, 4}, {0, 4}, {2, 2}}, 0},
+        {"a vertex on another edge", {{0, 0}, {6, 0}, {6, 6}, {3, 0}, {0, 6}}, 0},
+        {"a stretch run back along another edge", {{0, 0}, {6, 0}, {6, 3}, {4, 3}, {4, 0}, {2, 0}, {2, -3}, {0, -3}}, 0},
+        {"a notch short of the far side", {{0, 0}, {8, 0}, {8, 4}, {0, 4}, {6, 2}}, 1},
+        {"a spike short of the point before, late in the ring", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}, {0, 5}, {0, 3}}, 0},
+        {"a spike past the point before, late in the ring", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {1, 4}, {3, 4}, {0, 4}}, 0},
+        {"a spike straight back to the point before", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 5}, {2, 4}, {0, 4}}, 0},
+        {"a spike at the first point", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}, {0, -1}}, 0},
+        {"three points in a line", {{0, 0}, {2, 0}, {1, 0}}, 0},
+        {"a repeated point after the ring turns both ways", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 4}, {0, 4}}, SenseUnknown},
+        {"a spike before a repeated point", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 5}, {2, 3}, {0, 3}, {0, 3}}, 0},
+        {"a repeated point before a spike", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 4}, {2, 5}, {2, 3}, {0, 3}}, SenseUnknown},
+        {"an L as wide as is decided at once", {{0, 0}, {wide, 0}, {wide, 1}, {1, 1}, {1, wide}, {0, wide}}, 1},
+        {"a bow tie as wide as is decided at once", {{0, 0}, {wide, wide}, {wide, 0}, {0, wide}}, 0},
+        {"an L a step wider", {{0, 0}, {wide + 1, 0}, {wide + 1, 1}, {1, 1}, {1, wide}, {0, wide}}, SenseUnknown},
+    };
+    auto general = [](const Ring& r) {
+        std::vector<std::vector<GPoint>> rings(1);
+        for (const GPoint& q : r) rings[0].insert(rings[0].end(), 2, q);
+        return Geometry::Grid::FormsRegion(rings);
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Geometry::Grid::SmallRingSense(c.ring.data(), c.ring.size()), c.sense) << c.what;
+        for (const bool reversed : {false, true})
+            for (std::size_t start = 0; start < c.ring.size(); ++start) {
+                Ring r = c.ring;
+                if (reversed) std::reverse(r.begin(), r.end());
+                std::rotate(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(start), r.end());
+                const int sense = Geometry::Grid::SmallRingSense(r.data(), r.size());
+                const std::string where = std::string(c.what) + (reversed ? ", reversed" : "") + ", from point " +
+                                          std::to_string(start);
+                // With a repeated point, whether it or a spike comes first depends on the start.
+                bool repeats = false;
+                for (std::size_t i = 0; i < r.size(); ++i) repeats |= r[i] == r[(i + 1) % r.size()];
+                if (sense == SenseUnknown) {
+                    EXPECT_TRUE(repeats || c.sense == SenseUnknown) << where;
+                    continue;
+                }
+                EXPECT_EQ(sense != 0, general(r)) << where;
+                if (sense != 0) {
+                    EXPECT_EQ(sense > 0, Geometry::Grid::TwiceArea(r) > 0) << where;
+                }
+                if (c.sense != SenseUnknown && !repeats) {
+                    EXPECT_EQ(sense, reversed ? -c.sense : c.sense) << where;
+                }
+            }
+    }
 }
 
 }  // namespace
