@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -642,6 +643,15 @@ struct StraightRecord {
     const std::vector<unsigned char>& reversed;
 };
 
+// The boxes of a plain operand that the check's pass over its coordinates takes on the way:
+// that of its outline's coordinates and, for a small operand, that of its grid points. The
+// outline's box holds the holes of an operand that passes, on the grid as well.
+struct PlainBoxes {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool gridKnown = false;
+    std::int64_t gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+};
+
 // Checked plain arrays, handed to the overlay as they stand.
 struct PlainOperand {
     const PlainPolygon2D& poly;
@@ -649,6 +659,8 @@ struct PlainOperand {
     // Every vertex on the grid, in the order of the coordinates, when the check snapped them
     // (else empty).
     const std::vector<Grid::GPoint>& grid;
+    // Taken with the grid points (and known only with them).
+    const PlainBoxes& boxes;
 };
 
 // The sum, about a contour's first vertex, that flattening a ring takes (twice its area), over
@@ -716,7 +728,7 @@ public:
         if (pa_.empty() && pb_.empty()) return true;  // Clipper calls no operands a failure
         // Operands whose boxes, grown by the reach of noding, do not meet leave each other as
         // they are. (Noding b leaves a as it was, so a's box holds for the second pass.)
-        const PathBox boxA = BoxOf(pa_), boxB = BoxOf(pb_);
+        const PathBox boxA = LoadedBox(a, pa_), boxB = LoadedBox(b, pb_);
         if (boxA.Meets(boxB, static_cast<ClipperLib::cInt>(NodeSteps))) {
             Node(pb_, boxB, pa_);
             Node(pa_, boxA, pb_);
@@ -755,11 +767,11 @@ private:
     class SnapTable {
     public:
         // A call of at most `expected` points (and at most a quarter of the slots filled).
-        void Start(std::size_t expected) {
-            std::size_t cap = 16;
-            while (cap < expected * 4) cap <<= 1;
-            if (slots_.size() < cap) slots_.resize(cap);
-            std::fill_n(slots_.begin(), cap, 0u);
+        [[gnu::always_inline]] void Start(std::size_t expected) {
+            const std::size_t cap = std::max<std::size_t>(16, std::bit_ceil(expected * 4));
+            if (slots_.size() < cap) [[unlikely]]
+                slots_.resize(cap);
+            std::memset(slots_.data(), 0, cap * sizeof(std::uint32_t));
             mask_ = cap - 1;
             limit_ = expected;
             used_ = 0;
@@ -850,7 +862,12 @@ private:
     static void Measure(const PlainOperand& r, Extent& e) {
         if (r.poly.nContours <= 0) return;
         for (Int32 k = 0; k < r.poly.nContours; ++k) e.points += r.poly.contourSizes[k] + 1;
-        MeasureOutline(r.poly.coords, r.poly.contourSizes[0], e);
+        if (r.grid.empty()) {
+            MeasureOutline(r.poly.coords, r.poly.contourSizes[0], e);
+            return;
+        }
+        e.Include(r.boxes.x0, r.boxes.y0);
+        e.Include(r.boxes.x1, r.boxes.y1);
     }
     static void MeasureOutline(const Coord2D* c, std::size_t n, Extent& e) {
         double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
@@ -885,7 +902,7 @@ private:
     }
     // The next path of the operand, reusing the storage of the one that held that place (and
     // holding its points, to be written over).
-    static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
+    [[gnu::always_inline]] static ClipperLib::Path& NextPath(ClipperLib::Paths& paths, std::size_t& used) {
         if (used == paths.size()) [[unlikely]]
             paths.emplace_back();
         return paths[used++];
@@ -977,12 +994,17 @@ private:
     void LoadContour(std::size_t m, bool reverse, ClipperLib::Path& path, Spot spot, GridAt grid) {
         if (path.size() != m) path.resize(m);
         ClipperLib::IntPoint* to = path.data();
-        for (std::size_t j = 0; j < m; ++j) {
-            const std::size_t i = reverse && j > 0 ? m - j : j;
+        const Grid::GPoint origin = origin_;
+        auto load = [&](std::size_t j, std::size_t i) {
             const Grid::GPoint g = grid(i);
             snaps_.Put(g, spot.operand, spot.first + i);
-            to[j] = ClipperLib::IntPoint(g.x - origin_.x, g.y - origin_.y);
-        }
+            to[j] = ClipperLib::IntPoint(g.x - origin.x, g.y - origin.y);
+        };
+        load(0, 0);
+        if (reverse)
+            for (std::size_t j = 1; j < m; ++j) load(j, m - j);
+        else
+            for (std::size_t j = 1; j < m; ++j) load(j, j);
     }
 
     // Snapping to the grid moves a vertex that lies on an edge of the other operand up to a
@@ -1014,10 +1036,27 @@ private:
         return {x0, y0, x1, y1};
     }
 
+    // The box of an operand's paths as loaded, before they are noded.
+    template <typename Operand>
+    static PathBox LoadedBox(const Operand&, const ClipperLib::Paths& paths) {
+        return BoxOf(paths);
+    }
+    // A plain operand that the check snapped has its paths' box from the check's: its grid points'
+    // where it took them, else the grid points of its outline's box (snapping keeps the order of
+    // coordinates).
+    PathBox LoadedBox(const PlainOperand& r, const ClipperLib::Paths& paths) const {
+        if (r.grid.empty() || paths.empty()) return BoxOf(paths);
+        const PlainBoxes& b = r.boxes;
+        if (b.gridKnown) return {b.gx0 - origin_.x, b.gy0 - origin_.y, b.gx1 - origin_.x, b.gy1 - origin_.y};
+        return {Grid::Snap(b.x0) - origin_.x, Grid::Snap(b.y0) - origin_.y, Grid::Snap(b.x1) - origin_.x,
+                Grid::Snap(b.y1) - origin_.y};
+    }
+
     // `box` is the box of `into`.
-    void Node(ClipperLib::Paths& into, const PathBox& box, const ClipperLib::Paths& from) {
+    // (The points near are gathered in place, where most calls end: operands that meet few
+    // points of each other, as members meet, have none near.)
+    [[gnu::always_inline]] void Node(ClipperLib::Paths& into, const PathBox& box, const ClipperLib::Paths& from) {
         using ClipperLib::IntPoint;
-        const double tol = NodeSteps;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
         if (into.empty()) return;
         // Only the points of `from` near the box of `into` can meet it; they are put in buckets
@@ -1036,6 +1075,13 @@ private:
                     hi = std::max(hi, q.X);
                 }
         if (n == 0) return;
+        NodeNear(into, n, lo, hi);
+    }
+    // Node with the n points of `from` near `into` gathered (their x from lo to hi).
+    [[gnu::noinline]] void NodeNear(ClipperLib::Paths& into, std::size_t n, ClipperLib::cInt lo, ClipperLib::cInt hi) {
+        using ClipperLib::IntPoint;
+        const double tol = NodeSteps;
+        const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
         const std::size_t buckets = n;
         const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
         // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
@@ -1393,6 +1439,7 @@ struct Workspace {
     ArcIndex index;
     std::vector<unsigned char> reversedA, reversedB;  // the operands' contours that turn the wrong way
     std::vector<Grid::GPoint> gridA, gridB;           // plain operands' vertices as the check snapped them
+    PlainBoxes boxesA, boxesB;                        // ... and their boxes
     BPolygon a, b;
     BMulti out;
     Overlay overlay;
@@ -1824,29 +1871,138 @@ GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* rev
 // Outlines of up to this many vertices are tried as convex before the passed records are asked.
 constexpr std::size_t SmallPlainOperand = 16;
 
-// The m >= 1 vertices of a contour on the grid (into g), and whether it turns against the
-// wanted sense as StraightContourReversed decides it, in one pass over the coordinates. `sound`
-// is cleared where a coordinate is beyond the library's size (or not finite, which fails the
-// comparisons too).
-inline bool SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise, bool& sound) {
+// The turns of a ring on the grid, given its edges in order (the closing edge, then the first
+// again, last): as IsConvexRing takes them, but in 64-bit products, which are exact while the
+// ring spans less than 2^31 steps each way; the caller checks that before it trusts the answer
+// (for any other ring the products wrap, as unsigned ones do).
+struct GridTurns {
+    std::uint64_t ux = 0, uy = 0;
+    int uHalf = 0;
+    unsigned changes = 0;
+    bool left = false, right = false, refused = false;
+    static int HalfOf(std::uint64_t x, std::uint64_t y) {
+        const auto sx = static_cast<std::int64_t>(x), sy = static_cast<std::int64_t>(y);
+        return (sy < 0) | ((sy == 0) & (sx < 0));
+    }
+    void First(std::uint64_t vx, std::uint64_t vy) {
+        refused |= (vx | vy) == 0;
+        ux = vx;
+        uy = vy;
+        uHalf = HalfOf(vx, vy);
+    }
+    // The turn from the edge before into this one; an edge of no length, or one straight back,
+    // refuses the ring.
+    void Next(std::uint64_t vx, std::uint64_t vy) {
+        const auto cross = static_cast<std::int64_t>(ux * vy - uy * vx);
+        refused |= (vx | vy) == 0 || (cross == 0 && static_cast<std::int64_t>(ux * vx + uy * vy) < 0);
+        left |= cross > 0;
+        right |= cross < 0;
+        const int vHalf = HalfOf(vx, vy);
+        changes += vHalf != uHalf;
+        ux = vx;
+        uy = vy;
+        uHalf = vHalf;
+    }
+    // Turning one way only, and round once.
+    bool Convex() const { return !refused && left != right && changes == 2; }
+};
+
+// What one pass over a contour's coordinates tells besides its grid points.
+struct ContourPass {
+    bool reversed = false;  // it turns against the wanted sense, as StraightContourReversed decides it
+    bool sound = true;      // every coordinate within the library's size (and finite)
+    bool convex = false;    // (Turns) IsConvexRing would answer true
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // (Box or Turns) the box of its coordinates
+    std::int64_t gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;  // (Turns) the box of its grid points
+};
+
+// The m >= 1 vertices of a contour on the grid (into g), and what the pass tells of them; the
+// boxes and the turns are taken where asked. A coordinate beyond the library's size (or not
+// finite, which fails the comparisons too) leaves the pass unsound.
+template <bool Box, bool Turns>
+inline ContourPass SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise) {
+    ContourPass pass;
     TurnSum sum(c[0]);
     bool within = std::fabs(c[0].x) <= Grid::MaxCoordinate && std::fabs(c[0].y) <= Grid::MaxCoordinate;
+    double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
     g[0] = Grid::Snap(c[0].x, c[0].y);
+    std::int64_t gx0 = g[0].x, gx1 = gx0, gy0 = g[0].y, gy1 = gy0;
+    GridTurns turns;
+    std::uint64_t fx = 0, fy = 0;  // the first edge
     for (std::size_t i = 1; i < m; ++i) {
         const double x = c[i].x, y = c[i].y;
         within &= std::fabs(x) <= Grid::MaxCoordinate && std::fabs(y) <= Grid::MaxCoordinate;
         g[i] = Grid::Snap(x, y);
         sum.Add(x, y);
+        if constexpr (Box || Turns) {
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+        if constexpr (Turns) {
+            gx0 = std::min(gx0, g[i].x);
+            gx1 = std::max(gx1, g[i].x);
+            gy0 = std::min(gy0, g[i].y);
+            gy1 = std::max(gy1, g[i].y);
+            const std::uint64_t vx = static_cast<std::uint64_t>(g[i].x) - static_cast<std::uint64_t>(g[i - 1].x),
+                                vy = static_cast<std::uint64_t>(g[i].y) - static_cast<std::uint64_t>(g[i - 1].y);
+            if (i == 1) {
+                turns.First(vx, vy);
+                fx = vx;
+                fy = vy;
+            } else {
+                turns.Next(vx, vy);
+            }
+        }
     }
-    sound &= within;
-    return sum.Reversed(m, counterClockwise);
+    pass.reversed = sum.Reversed(m, counterClockwise);
+    pass.sound = within;
+    if constexpr (Box || Turns) {
+        pass.x0 = x0;
+        pass.y0 = y0;
+        pass.x1 = x1;
+        pass.y1 = y1;
+    }
+    if constexpr (Turns) {
+        pass.gx0 = gx0;
+        pass.gy0 = gy0;
+        pass.gx1 = gx1;
+        pass.gy1 = gy1;
+        if (m >= 3) {
+            turns.Next(static_cast<std::uint64_t>(g[0].x) - static_cast<std::uint64_t>(g[m - 1].x),
+                       static_cast<std::uint64_t>(g[0].y) - static_cast<std::uint64_t>(g[m - 1].y));
+            turns.Next(fx, fy);
+            pass.convex = turns.Convex();
+        }
+    }
+    return pass;
+}
+
+// The rest of CheckPlain once every coordinate is snapped (and sound): the passed records asked
+// where `lookUp` says (an operand that is not small was asked before it was snapped), then the
+// contours checked in full.
+GSErrCode CheckSnapped(const PlainPolygon2D& poly, const PassedRecords::Key& key, bool lookUp,
+                       std::vector<unsigned char>& reversed, const std::vector<Grid::GPoint>& grid) {
+    if (lookUp) {
+        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
+            TakeReversed(*entry, &reversed);
+            return NoError;
+        }
+    }
+    // The grid points read in place, ring after ring.
+    if (!Grid::FormsRegion(grid.data(), poly.contourSizes, static_cast<std::size_t>(poly.nContours))) return ErrParam;
+    Passed().Add(key, reversed);
+    return NoError;
 }
 
 // The same for plain arrays: counts, coordinates finite and within the library's size, and
 // the contours a region. `reversed` receives which contours turn the wrong way; `grid` every
 // vertex on the grid, in the order of the coordinates, where the check snapped them (and is
-// emptied where it answered from memory), so that the overlay snaps each point once.
-GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& reversed, std::vector<Grid::GPoint>& grid) {
+// emptied where it answered from memory), so that the overlay snaps each point once; `boxes`
+// what the check's pass took with them.
+GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& reversed, std::vector<Grid::GPoint>& grid,
+                     PlainBoxes& boxes) {
     if (poly.nContours < 0) return ErrParam;
     if (poly.nContours == 0) {
         reversed.clear();
@@ -1860,16 +2016,26 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& rev
         total += poly.contourSizes[k];
     }
     if (total > static_cast<std::size_t>(std::numeric_limits<Int32>::max() / 2)) return ErrParam;
+    if (poly.nContours == 1 && total <= SmallPlainOperand) {
+        // A small outline (a member's) is snapped, measured and, when convex, checked in one pass:
+        // as cheaply as it would be looked up among the records that passed. Its turns are exact
+        // in 64 bits while it spans less than 2^31 steps; a wider one is asked of IsConvexRing.
+        if (grid.size() != total) grid.resize(total);
+        const ContourPass pass = SnapContour<true, true>(poly.coords, total, grid.data(), true);
+        if (!pass.sound) return ErrParam;
+        reversed.assign(1, pass.reversed);
+        boxes = {pass.x0, pass.y0, pass.x1, pass.y1, true, pass.gx0, pass.gy0, pass.gx1, pass.gy1};
+        const bool narrow = static_cast<std::uint64_t>(pass.gx1) - static_cast<std::uint64_t>(pass.gx0) <= 0x7FFFFFFFu &&
+                            static_cast<std::uint64_t>(pass.gy1) - static_cast<std::uint64_t>(pass.gy0) <= 0x7FFFFFFFu;
+        if (narrow ? pass.convex : Grid::IsConvexRing(grid.data(), total)) return NoError;
+        return CheckSnapped(poly, PassedRecords::Of(poly, total), true, reversed, grid);
+    }
     // An operand that is not small is looked up among those that passed before it is snapped.
-    const bool small = poly.nContours == 1 && total <= SmallPlainOperand;
-    PassedRecords::Key key;
-    if (!small) {
-        key = PassedRecords::Of(poly, total);
-        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
-            grid.clear();
-            TakeReversed(*entry, &reversed);
-            return NoError;
-        }
+    const PassedRecords::Key key = PassedRecords::Of(poly, total);
+    if (const PassedRecords::Entry* entry = Passed().Find(key)) {
+        grid.clear();
+        TakeReversed(*entry, &reversed);
+        return NoError;
     }
     // Every coordinate snapped, all of them within the library's size, and the contours'
     // senses known.
@@ -1880,25 +2046,20 @@ GSErrCode CheckPlain(const PlainPolygon2D& poly, std::vector<unsigned char>& rev
     Grid::GPoint* g = grid.data();
     for (Int32 k = 0; k < poly.nContours; ++k) {
         const UInt32 m = poly.contourSizes[k];
-        reversed[static_cast<std::size_t>(k)] = SnapContour(c, m, g, k == 0, sound);
+        ContourPass pass;
+        if (k == 0) {
+            pass = SnapContour<true, false>(c, m, g, true);
+            boxes = {pass.x0, pass.y0, pass.x1, pass.y1, false, 0, 0, 0, 0};
+        } else {
+            pass = SnapContour<false, false>(c, m, g, false);
+        }
+        reversed[static_cast<std::size_t>(k)] = pass.reversed;
+        sound &= pass.sound;
         c += m;
         g += m;
     }
     if (!sound) return ErrParam;
-    if (small) {
-        // A small convex outline (a member's) is checked at once, as cheaply as it would be
-        // looked up among the records that passed.
-        if (Grid::IsConvexRing(grid.data(), total)) return NoError;
-        key = PassedRecords::Of(poly, total);
-        if (const PassedRecords::Entry* entry = Passed().Find(key)) {
-            TakeReversed(*entry, &reversed);
-            return NoError;
-        }
-    }
-    // The grid points read in place, ring after ring.
-    if (!Grid::FormsRegion(grid.data(), poly.contourSizes, static_cast<std::size_t>(poly.nContours))) return ErrParam;
-    Passed().Add(key, reversed);
-    return NoError;
+    return CheckSnapped(poly, key, false, reversed, grid);
 }
 
 }  // namespace
@@ -2121,8 +2282,8 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
     // The plain operands need none of the workspace's Boost shapes or arc index: not reset.
     if (!workspace) workspace = std::make_unique<Workspace>();
     Workspace& w = *workspace;
-    if (GSErrCode err = CheckPlain(a, w.reversedA, w.gridA); err != NoError) return err;
-    if (GSErrCode err = CheckPlain(b, w.reversedB, w.gridB); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(a, w.reversedA, w.gridA, w.boxesA); err != NoError) return err;
+    if (GSErrCode err = CheckPlain(b, w.reversedB, w.gridB, w.boxesB); err != NoError) return err;
     double areas[3] = {0.0, 0.0, 0.0};
     // Written straight into the results; taken back if the overlay fails half way.
     const std::size_t coords = result->coords.size(), contours = result->contourSizes.size(),
@@ -2135,7 +2296,8 @@ GSErrCode PlainPolygon2DBoolean(PolygonOperation operation, const PlainPolygon2D
     PlainSink sink{result, tolerance};
     bool done = false;
     try {
-        done = w.overlay.Run(op, PlainOperand{a, w.reversedA, w.gridA}, PlainOperand{b, w.reversedB, w.gridB}, sink,
+        done = w.overlay.Run(op, PlainOperand{a, w.reversedA, w.gridA, w.boxesA},
+                             PlainOperand{b, w.reversedB, w.gridB, w.boxesB}, sink,
                              position ? areas : nullptr);
     } catch (...) {
         takeBack();

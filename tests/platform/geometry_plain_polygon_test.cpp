@@ -131,6 +131,41 @@ TEST(PlainPolygonBooleans, AnswerAsTheRecordCallsDo) {
         }
 }
 
+// A small outline is checked in one pass where it is convex and spans less than 2^31 steps; every
+// other small outline is checked in full. Each is answered as the record calls answer it.
+TEST(PlainPolygonBooleans, SmallOutlinesAreCheckedAsTheRecordCallsCheckThem) {
+    struct Case {
+        const char* what;
+        Contour ring;
+    };
+    const Case cases[] = {
+        {"a clockwise triangle", {{0, 0}, {0, 1}, {1, 0}}},
+        {"a square with a point along an edge", {{0, 0}, {0.5, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"a square with a repeated point", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"a square with a spike", {{0, 0}, {1, 0}, {1.5, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"a star that goes round twice", {{0, 1}, {0.6, -0.8}, {-1, 0.3}, {1, 0.3}, {-0.6, -0.8}}},
+        {"a line run there and back", {{0, 0}, {1, 0}, {2, 0}}},
+        {"a beam 30 long", {{-15, 0}, {15, 0}, {15, 0.2}, {-15, 0.2}}},
+        {"a beam 30 long turned", Turned(-12, -9, 30, 0.2, 0.6435011087932844)},
+        {"an L 30 long", {{-15, 0}, {15, 0}, {15, 0.2}, {-14.8, 0.2}, {-14.8, 3}, {-15, 3}}},
+        {"a bow-tie 30 across", {{-15, -15}, {15, 15}, {15, -15}, {-15, 15}}},
+    };
+    const Contour square = Rect(-0.5, -0.5, 0.5, 0.5);
+    for (const Case& c : cases)
+        for (const auto op : {Geometry::PolygonOperation::Union, Geometry::PolygonOperation::Difference}) {
+            const Geometry::Polygon2DData ra = MakeRecord({c.ring}), rb = MakeRecord({square});
+            GS::VAArray<Geometry::Polygon2DData> records(50);
+            const GSErrCode recordErr = op == Geometry::PolygonOperation::Union ? Geometry::UnifyPolygon2DData(ra, rb, &records)
+                                                                                 : Geometry::SubstractPolygon2DData(ra, rb, &records);
+            const Plain pa({c.ring}), pb({square});
+            Geometry::PlainPolygon2DResults plain;
+            ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, pa.view(), pb.view(), &plain), recordErr) << c.what;
+            EXPECT_TRUE(Same(ShapeOf(plain), ShapeOf(records))) << c.what;
+            Geometry::PlainPolygon2DResults reversed;
+            ASSERT_EQ(Geometry::PlainPolygon2DBoolean(op, pb.view(), pa.view(), &reversed), recordErr) << c.what;
+        }
+}
+
 TEST(PlainPolygonBooleans, MalformedOperandsAreRefusedAndNothingIsAppended) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Plain square({Rect(0, 0, 1, 1)});
