@@ -393,19 +393,12 @@ int Archi_path::add_path_points(const std::vector<Archi_path_point>& points, boo
     return added;
 }
 
-void Archi_path::open_slots(int n) {
-    // Whatever the refill writes, the point index no longer describes the vertices.
-    drop_index();
-    if (n <= size()) return;
+void Archi_path::add_slots(int n) {
     vertices_.reserve(static_cast<std::size_t>(n));
     while (size() < n) vertices_.push_back(std::make_unique<Archi_path_point>());
 }
 
-void Archi_path::close_slots(int k) {
-    if (k < 0) k = 0;
-    if (k < size()) vertices_.erase(vertices_.begin() + k, vertices_.end());
-    drop_index();
-}
+void Archi_path::drop_slots(int k) { vertices_.erase(vertices_.begin() + k, vertices_.end()); }
 
 void Archi_path::keep_only(const std::vector<int>& keep) {
     // The kept vertex objects move forward in order, so references to them stay valid.

@@ -185,7 +185,7 @@ public:
     // written in any order within fill, but not kept beyond it. If fill throws, the path is
     // left empty.
     template <typename Fill>
-    void refill(int n, Fill&& fill) {
+    [[gnu::always_inline]] void refill(int n, Fill&& fill) {
         open_slots(n);
         int k = 0;
         try {
@@ -309,8 +309,19 @@ private:
     void index_remove(const Archi_point& p) const;
     void drop_index() const;
     void insert_copy(const Archi_path_point& p, int index);
-    void open_slots(int n);
-    void close_slots(int k);
+    // A refill's slots: n at least, the point index dropped (whatever the refill writes, the
+    // index no longer describes the vertices). Inline, for the refills of small paths.
+    void open_slots(int n) {
+        if (index_valid_) drop_index();
+        if (n > size()) add_slots(n);
+    }
+    // Keeps the first k slots (none below 0) and deletes the others.
+    void close_slots(int k) {
+        if (k < size()) drop_slots(k < 0 ? 0 : k);
+        if (index_valid_) drop_index();
+    }
+    void add_slots(int n);
+    void drop_slots(int k);
 
     std::vector<std::unique_ptr<Archi_path_point>> vertices_;
     bool closed_ = false;

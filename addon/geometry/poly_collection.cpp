@@ -57,12 +57,7 @@ void Archi_poly_collection::copy_from(const Archi_poly_collection& other) {
 
 void Archi_poly_collection::clear() { polygons_.clear(); }
 
-Archi_polygon* Archi_poly_collection::operator[](int i) {
-    const Archi_poly_collection& self = *this;
-    return const_cast<Archi_polygon*>(self[i]);
-}
-
-const Archi_polygon* Archi_poly_collection::operator[](int i) const {
+const Archi_polygon* Archi_poly_collection::wrapped(int i) const {
     const int n = count();
     if (n == 0) throw Archi_except_badindex("Archi_poly_collection");
     i %= n;

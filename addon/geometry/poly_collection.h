@@ -3,6 +3,7 @@
 // Every insertion and copy stores a new deep copy; nothing is shared between collections.
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/matrix.h"
@@ -28,9 +29,12 @@ public:
     bool empty() const { return polygons_.empty(); }
 
     // The polygon at i modulo the count, negative i counted from the end (-1 the last).
-    // Archi_except_badindex on an empty collection.
-    Archi_polygon* operator[](int i);
-    const Archi_polygon* operator[](int i) const;
+    // Archi_except_badindex on an empty collection. An index within the count is answered
+    // inline, without the division.
+    Archi_polygon* operator[](int i) { return const_cast<Archi_polygon*>(std::as_const(*this)[i]); }
+    const Archi_polygon* operator[](int i) const {
+        return i >= 0 && i < count() ? polygons_[static_cast<std::size_t>(i)].get() : wrapped(i);
+    }
 
     // A copy inserted before position index, or appended for -1 (all bits set).
     // Archi_except_badindex for an index above the count.
@@ -70,6 +74,7 @@ public:
     Archi_poly_collection operator+(const Archi_poly_collection& other) const;
 
 private:
+    const Archi_polygon* wrapped(int i) const;
     // make_holes and remove_contained: the walk that either nests or drops.
     void regroup(bool nest);
 

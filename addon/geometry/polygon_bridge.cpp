@@ -3,9 +3,10 @@
 #include "geometry/polygon_bridge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -188,15 +189,43 @@ namespace {
 // A contour of up to this many vertices is told apart point by point: cheaper than a table.
 constexpr int small_contour = 16;
 
+// A point's two coordinates in one register, where both are worked out alike: each lane is
+// rounded as the scalar operation rounds it, so the answers are those of the scalar forms.
+using xy_pair = double __attribute__((vector_size(16)));
+using xy_mask = std::int64_t __attribute__((vector_size(16)));
+
+xy_pair load_xy(const Geometry::Coord2D& p) {
+    xy_pair v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+}
+
+// Coordinates below this in size have rounded_key_pair's keys.
+constexpr double pair_key_limit = 2e9;
+
+// rounded_key of both coordinates, each as a double that holds the integer (the same products
+// and sums, so the same equalities). Adding 1.5 * 2^52 and taking it off again rounds a value
+// below 2^51 in size to the nearest integer (the sum's unit is 1; the build keeps floating-point
+// sums in their written order); where that lies above the value, the floor is one less.
+xy_pair rounded_key_pair(xy_pair p) {
+    const xy_pair t = p * 1e6 + 0.500001;
+    constexpr double shift = 0x1.8p52;
+    const xy_pair nearest = (t + shift) - shift;
+    const xy_mask above = nearest > t;
+    return nearest - reinterpret_cast<xy_pair>(above & reinterpret_cast<xy_mask>(xy_pair{1.0, 1.0}));
+}
+
 // The points of a small contour kept so far, by their rounded coordinates (as the table keys
 // them): insert is false when an equal point is held; fits is false when a coordinate does
 // not fit a key (the caller then uses the table).
 class small_point_set {
 public:
+    small_point_set() { std::memset(slots_, 0xFF, sizeof slots_); }  // every slot -1
     bool fits(const Geometry::Coord2D* pts, int count) {
-        for (int i = 0; i < count; ++i)
-            if (!detail::rounded_key(pts[i].x, keys_[i][0]) || !detail::rounded_key(pts[i].y, keys_[i][1])) return false;
-        std::fill(std::begin(slots_), std::end(slots_), std::int8_t{-1});
+        for (int i = 0; i < count; ++i) {
+            if (!(std::fabs(pts[i].x) < pair_key_limit && std::fabs(pts[i].y) < pair_key_limit)) return false;
+            keys_[i] = rounded_key_pair(load_xy(pts[i]));
+        }
         return true;
     }
     // Point i of the contour given to fits.
@@ -210,6 +239,12 @@ public:
             if (keys_[held][0] == keys_[i][0] && keys_[held][1] == keys_[i][1]) return false;
         }
     }
+    // Point i (0 <= i < small_contour) of a contour not given to fits, whose coordinates are
+    // known to lie below pair_key_limit in size.
+    bool insert_fitting(int i, const Geometry::Coord2D& p) {
+        keys_[i] = rounded_key_pair(load_xy(p));
+        return insert(i);
+    }
 
 private:
     // An open-addressed table of the points kept, twice as many slots as points at least, so
@@ -218,30 +253,46 @@ private:
     static constexpr unsigned slot_count = 32;
     static_assert(static_cast<int>(slot_count) >= 2 * small_contour);
     unsigned slot_of(int i) const {
-        const std::uint64_t h = static_cast<std::uint64_t>(keys_[i][0]) * 0x9E3779B97F4A7C15ull ^
-                                static_cast<std::uint64_t>(keys_[i][1]) * 0xC2B2AE3D27D4EB4Full;
+        const xy_mask k = reinterpret_cast<xy_mask>(keys_[i]);  // (the keys are never -0)
+        const std::uint64_t h = static_cast<std::uint64_t>(k[0]) * 0x9E3779B97F4A7C15ull ^
+                                static_cast<std::uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4Full;
         return static_cast<unsigned>(h >> 59);  // the top 5 bits: 0 .. slot_count - 1
     }
-    std::int64_t keys_[small_contour][2];
+    xy_pair keys_[small_contour];
     std::int8_t slots_[slot_count];  // the point held in each slot, or -1
 };
 
 // Every corner of the closed outline of count >= 3 points turns so clearly that the collinear
 // cleaning (which tests each against its neighbours while none is dropped) keeps them all.
+// Each edge is measured once, as the edge into one corner and then out of the next; an edge
+// too short fails both its corners, so its length is tested once (chords_clearly_apart term
+// by term, with the same products).
 bool corners_turn_clearly(const Geometry::Coord2D* pts, int count) {
     if (count < 3) return false;
-    // Each edge measured once, as the edge into one corner and then out of the next.
-    double ax = pts[0].x - pts[count - 1].x, ay = pts[0].y - pts[count - 1].y;
-    double la2 = detail::squared_length(ax, ay);
-    for (int i = 0; i < count; ++i) {
-        const Geometry::Coord2D &q = pts[i], &b = pts[i + 1 < count ? i + 1 : 0];
-        const double bx = b.x - q.x, by = b.y - q.y, lb2 = detail::squared_length(bx, by);
-        if (!detail::chords_clearly_apart(ax, ay, la2, bx, by, lb2)) return false;
-        ax = bx;
-        ay = by;
-        la2 = lb2;
+    auto squared_length = [](xy_pair e) {
+        const xy_pair sq = e * e;
+        return sq[0] + sq[1];
+    };
+    const xy_pair closing = load_xy(pts[0]) - load_xy(pts[count - 1]);
+    const double lc2 = squared_length(closing);
+    if (!(lc2 >= 1e-4)) return false;
+    xy_pair a = closing;  // the edge into the corner
+    double ka = 9e-6 * lc2;
+    auto turns = [&](xy_pair b, double lb2) {
+        const xy_pair ab = a * __builtin_shufflevector(b, b, 1, 0);  // (ax by, ay bx)
+        const double cross = ab[0] - ab[1];
+        return cross * cross > ka * lb2;
+    };
+    xy_pair from = load_xy(pts[0]);
+    for (int i = 1; i < count; ++i) {
+        const xy_pair to = load_xy(pts[i]), b = to - from;
+        const double lb2 = squared_length(b);
+        if (!(lb2 >= 1e-4) || !turns(b, lb2)) return false;
+        a = b;
+        ka = 9e-6 * lb2;
+        from = to;
     }
-    return true;
+    return turns(closing, lc2);  // the last corner, into the closing edge
 }
 
 // The contour written into the path; is_new(i) tells whether point i is not one kept already.
@@ -292,26 +343,63 @@ void read_contour(Archi_path& path, const Geometry::Polygon2DData& record, Int32
     read_contour(path, Geometry::Coords(record) + first, last - first + 1, sweep_at, drop_collinear);
 }
 
+// No two of the few points can be equal at 6 decimals: every pair lies more than 2e-6 apart in
+// x or in y. (Values whose keys agree lie within 1.01e-6 of each other: the keys' rounding
+// errors stay below 0.01 of a unit for coordinates up to 1e7 in size.)
+constexpr int few_points = 5;
+bool points_apart(const Geometry::Coord2D* pts, int count) {
+    for (int i = 1; i < count; ++i)
+        for (int j = 0; j < i; ++j)
+            if (!(std::fabs(pts[i].x - pts[j].x) > 2e-6 || std::fabs(pts[i].y - pts[j].y) > 2e-6)) return false;
+    return true;
+}
+
+// A contour of a plain boolean result, as read_contour reads it with straight edges. The
+// library documents its results as well-formed records (Polygon2DData.hpp: every result is
+// one, and a well-formed record's coordinates are finite and at most 1e7 in size): their keys
+// fit without being tested, and a small contour's points are told apart while they are
+// written.
+[[gnu::always_inline]] inline void read_plain_contour(Archi_path& path, const Geometry::Coord2D* pts, int count,
+                                                     bool drop_collinear) {
+    if (count > small_contour) {
+        read_contour(path, pts, count, [](int) { return 0.0; }, drop_collinear);
+        return;
+    }
+    path.refill(count, [&](const Archi_path::vertex_slots& v) __attribute__((always_inline)) {
+        int w = 0;
+        if (count <= few_points && points_apart(pts, count)) {
+            for (; w < count; ++w) v[w].set(pts[w].x, pts[w].y, 0.0, 0.0, 0);
+        } else {
+            small_point_set seen;
+            for (int i = 0; i < count; ++i)
+                if (seen.insert_fitting(i, pts[i])) v[w++].set(pts[i].x, pts[i].y, 0.0, 0.0, 0);
+        }
+        if (!drop_collinear) return w;
+        // With every point kept and every corner clearly turning, the cleaning would keep them all.
+        if (w == count && corners_turn_clearly(pts, count)) return w;
+        return detail::collinear_compact(v, w, true);
+    });
+    path.set_closed(true);
+}
+
 }  // namespace
 
 void Archi_polygon::read_plain(const Geometry::Coord2D* coords, const UInt32* sizes, int contours, bool drop_collinear) {
     is_hole_ = false;
     orientation_ = 0;
     holes_.clear();
-    auto straight = [](int) { return 0.0; };
     if (contours == 0) {
         outline_.clear();
         outline_.set_closed(true);
         return;
     }
-    read_contour(outline_, coords, static_cast<int>(sizes[0]), straight, drop_collinear);
-    coords += sizes[0];
-    for (int k = 1; k < contours; ++k) {
+    std::unique_ptr<Archi_polygon> hole;
+    for (int k = 0; k < contours; ++k) {  // (one call, written out in place)
         const int count = static_cast<int>(sizes[k]);
-        auto hole = std::make_unique<Archi_polygon>(true, count);
-        read_contour(hole->outline_, coords, count, straight, false);
+        if (k > 0) hole = std::make_unique<Archi_polygon>(true, count);
+        read_plain_contour(k == 0 ? outline_ : hole->outline_, coords, count, k == 0 && drop_collinear);
         coords += count;
-        add_hole(hole);
+        if (k > 0) add_hole(hole);
     }
 }
 
@@ -380,42 +468,68 @@ struct plain_storage {
     return storage;
 }
 
+// The vertices of a contour copied to `to`; false when an edge is an arc. Each vertex is asked
+// of memory a few vertices ahead: the kernel's vertices lie apart from each other, and a
+// polygon not used lately is no longer in the cache.
+[[gnu::always_inline]] inline bool copy_straight(const Archi_path::vertex_view vertices, Geometry::Coord2D* to) {
+    constexpr int ahead = 8;
+    const int m = vertices.size();
+    // The sweeps' bits gathered without their signs: none set when every sweep is 0 or -0,
+    // neither of which is an arc; otherwise each sweep is asked.
+    std::uint64_t sweeps = 0;
+    auto copy = [&](int i) {
+        const Archi_path_point& p = vertices[i];
+        sweeps |= std::bit_cast<std::uint64_t>(p.angle());
+        to[i] = {p.x(), p.y()};
+    };
+    int i = 0;
+    for (; i + ahead < m; ++i) {
+        __builtin_prefetch(&vertices[i + ahead]);
+        copy(i);
+    }
+    for (; i < m; ++i) copy(i);
+    if ((sweeps << 1) == 0 || m < 2) return true;
+    for (const Archi_path_point& p : vertices)
+        if (p.angle() != 0.0 && detail::sweep_is_arc(p.angle())) return false;
+    return true;
+}
+
 // The polygon's contours as its record holds them (an outline without vertices makes the
 // empty polygon; holes without vertices are left out); false when an edge is an arc. The
 // coordinates are written over those of the last call (the array only grows or shrinks to
-// fit), and each vertex is asked of memory a few vertices ahead: the kernel's vertices lie
-// apart from each other, and a polygon not used lately is no longer in the cache.
-bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords, std::vector<UInt32>& sizes,
-              Geometry::PlainPolygon2D& plain_polygon) {
-    constexpr int ahead = 8;
-    sizes.clear();
+// fit).
+[[gnu::always_inline]] inline bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords,
+                                            std::vector<UInt32>& sizes, Geometry::PlainPolygon2D& plain_polygon) {
     const Archi_path& outline = polygon.outline_path();
-    const int holes = outline.size() > 0 ? polygon.hole_count() : 0;
-    std::size_t total = static_cast<std::size_t>(outline.size());
-    for (int k = 1; k <= holes; ++k) total += static_cast<std::size_t>(polygon.hole(k).outline_path().size());
-    if (coords.size() != total) coords.resize(total);
-    Geometry::Coord2D* to = coords.data();
-    auto add = [&](const Archi_path& path) {
-        const Archi_path::vertex_view vertices = path.vertices();
-        const int m = vertices.size();
-        if (m == 0) return true;
-        for (int i = 0; i < m; ++i) {
-            if (i + ahead < m) __builtin_prefetch(&vertices[i + ahead]);
-            const Archi_path_point& p = vertices[i];
-            if (p.angle() != 0.0 && m >= 2 && detail::sweep_is_arc(p.angle())) return false;
-            *to++ = {p.x(), p.y()};
-        }
-        sizes.push_back(static_cast<UInt32>(m));
+    const int n = outline.size();
+    if (n == 0) {
+        plain_polygon.nContours = 0;
         return true;
-    };
-    if (outline.size() > 0) {
-        if (!add(outline)) return false;
-        for (int k = 1; k <= holes; ++k)
-            if (!add(polygon.hole(k).outline_path())) return false;
+    }
+    const int holes = polygon.hole_count();
+    std::size_t total = static_cast<std::size_t>(n), contours = 1;
+    for (int k = 1; k <= holes; ++k)
+        if (const int m = polygon.hole(k).outline_path().size(); m > 0) {
+            total += static_cast<std::size_t>(m);
+            ++contours;
+        }
+    if (coords.size() != total) coords.resize(total);
+    if (sizes.size() != contours) sizes.resize(contours);
+    Geometry::Coord2D* to = coords.data();
+    UInt32* size = sizes.data();
+    if (!copy_straight(outline.vertices(), to)) return false;
+    *size++ = static_cast<UInt32>(n);
+    to += n;
+    for (int k = 1; k <= holes; ++k) {
+        const Archi_path::vertex_view vertices = polygon.hole(k).outline_path().vertices();
+        if (vertices.empty()) continue;
+        if (!copy_straight(vertices, to)) return false;
+        *size++ = static_cast<UInt32>(vertices.size());
+        to += vertices.size();
     }
     plain_polygon.coords = coords.data();
     plain_polygon.contourSizes = sizes.data();
-    plain_polygon.nContours = static_cast<Int32>(sizes.size());
+    plain_polygon.nContours = static_cast<Int32>(contours);
     return true;
 }
 
@@ -424,10 +538,12 @@ bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coor
 const Geometry::PlainPolygon2DResults* plain_boolean(Geometry::PolygonOperation op, const Archi_polygon& a,
                                                      const Archi_polygon& b, GSErrCode& err) {
     plain_storage& s = plain();
-    Geometry::PlainPolygon2D pa, pb;
-    if (!to_plain(a, s.coords[0], s.sizes[0], pa) || !to_plain(b, s.coords[1], s.sizes[1], pb)) return nullptr;
+    Geometry::PlainPolygon2D operands[2];
+    const Archi_polygon* polygons[2] = {&a, &b};
+    for (int k = 0; k < 2; ++k)  // (one loop, so that to_plain is written out once)
+        if (!to_plain(*polygons[k], s.coords[k], s.sizes[k], operands[k])) return nullptr;
     s.results.Clear();
-    err = Geometry::PlainPolygon2DBoolean(op, pa, pb, &s.results, nullptr, host_intersection_tolerance);
+    err = Geometry::PlainPolygon2DBoolean(op, operands[0], operands[1], &s.results, nullptr, host_intersection_tolerance);
     return &s.results;
 }
 
@@ -452,6 +568,61 @@ void fill(Archi_poly_collection& results, const Geometry::PlainPolygon2DResults&
 }
 }  // namespace
 
+namespace {
+// a op b through host records, for operands with an arc: the results in out.
+GSErrCode records_boolean(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
+                          result_array& out) {
+    Geometry::Polygon2DData ra, rb;
+    a.to_polygon_2d_data(ra);
+    b.to_polygon_2d_data(rb);
+    GSErrCode err = NoError;
+    switch (op) {
+        case Geometry::PolygonOperation::Union:
+            err = Geometry::UnifyPolygon2DData(ra, rb, &out);
+            break;
+        case Geometry::PolygonOperation::Intersection:
+            err = Geometry::IntersectPolygon2DData(ra, rb, &out, nullptr, host_intersection_tolerance);
+            break;
+        case Geometry::PolygonOperation::Difference:
+            err = Geometry::SubstractPolygon2DData(ra, rb, &out);
+            break;
+    }
+    Geometry::FreePolygon2DData(&ra);
+    Geometry::FreePolygon2DData(&rb);
+    return err;
+}
+
+// The calls through records apart from the plain ones, so that these stay small.
+[[gnu::noinline]] bool unite_by_records(const Archi_polygon& a, const Archi_polygon& b, Archi_polygon& result) {
+    scratch_results scratch;
+    result_array& out = scratch.get();
+    if (records_boolean(Geometry::PolygonOperation::Union, a, b, out) != NoError || out.GetSize() != 1) return false;
+    detail::record_access::read(result, out[1], true);
+    return true;
+}
+
+[[gnu::noinline]] bool collect_by_records(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
+                                          Archi_poly_collection& results, bool drop_collinear) {
+    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
+    scratch_results scratch;
+    result_array& out = scratch.get();
+    records_boolean(op, a, b, out);
+    fill(results, spare, out, drop_collinear);
+    return !results.empty();
+}
+
+// a op b into the collection, whose polygons are rewritten: true when there is a result.
+bool collect(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
+             Archi_poly_collection& results, bool drop_collinear) {
+    GSErrCode err = NoError;
+    if (const auto* plain_out = plain_boolean(op, a, b, err)) {
+        fill(results, *plain_out, drop_collinear);
+        return !results.empty();
+    }
+    return collect_by_records(op, a, b, results, drop_collinear);
+}
+}  // namespace
+
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) const {
     GSErrCode err = NoError;
     // Nothing, or polygons that stay apart (disjoint or meeting at a corner), cannot be one
@@ -462,72 +633,19 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) con
                                     static_cast<int>(plain_out->polygonContours[0]), true);
         return true;
     }
-    scratch_results scratch;
-    result_array& out = scratch.get();
-    Geometry::Polygon2DData a, b;
-    to_polygon_2d_data(a);
-    other.to_polygon_2d_data(b);
-    err = Geometry::UnifyPolygon2DData(a, b, &out);
-    Geometry::FreePolygon2DData(&a);
-    Geometry::FreePolygon2DData(&b);
-    if (err != NoError || out.GetSize() != 1) return false;
-    detail::record_access::read(result, out[1], true);
-    return true;
+    return unite_by_records(*this, other, result);
 }
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
-    GSErrCode err = NoError;
-    if (const auto* plain_out = plain_boolean(Geometry::PolygonOperation::Union, *this, other, err)) {
-        fill(results, *plain_out, true);
-        return !results.empty();
-    }
-    auto spare = results.release_all();
-    scratch_results scratch;
-    result_array& out = scratch.get();
-    Geometry::Polygon2DData a, b;
-    to_polygon_2d_data(a);
-    other.to_polygon_2d_data(b);
-    Geometry::UnifyPolygon2DData(a, b, &out);
-    Geometry::FreePolygon2DData(&a);
-    Geometry::FreePolygon2DData(&b);
-    fill(results, spare, out, true);
-    return !results.empty();
+    return collect(Geometry::PolygonOperation::Union, *this, other, results, true);
 }
-
-namespace {
-enum class host_op { intersect, subtract };
-
-bool collect(host_op op, const Archi_polygon& self, const Archi_polygon& other, Archi_poly_collection& results) {
-    GSErrCode err = NoError;
-    const auto plain_op = op == host_op::intersect ? Geometry::PolygonOperation::Intersection
-                                                   : Geometry::PolygonOperation::Difference;
-    if (const auto* plain_out = plain_boolean(plain_op, self, other, err)) {
-        fill(results, *plain_out, false);
-        return !plain_out->polygonContours.empty();
-    }
-    auto spare = results.release_all();  // cleared, the polygons kept for their vertices
-    scratch_results scratch;
-    result_array& out = scratch.get();
-    Geometry::Polygon2DData a, b;
-    self.to_polygon_2d_data(a);
-    other.to_polygon_2d_data(b);
-    if (op == host_op::intersect)
-        Geometry::IntersectPolygon2DData(a, b, &out, nullptr, host_intersection_tolerance);
-    else
-        Geometry::SubstractPolygon2DData(a, b, &out);
-    fill(results, spare, out, false);
-    Geometry::FreePolygon2DData(&a);
-    Geometry::FreePolygon2DData(&b);
-    return out.GetSize() > 0;
-}
-}  // namespace
 
 bool Archi_polygon::intersect(const Archi_polygon& other, Archi_poly_collection& results) const {
-    return collect(host_op::intersect, *this, other, results);
+    return collect(Geometry::PolygonOperation::Intersection, *this, other, results, false);
 }
 
 bool Archi_polygon::subtract(const Archi_polygon& other, Archi_poly_collection& results) const {
-    return collect(host_op::subtract, *this, other, results);
+    return collect(Geometry::PolygonOperation::Difference, *this, other, results, false);
 }
 
 bool Archi_polygon::resize(double d, Archi_polygon& result) const {

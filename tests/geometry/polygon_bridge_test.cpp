@@ -213,6 +213,71 @@ TEST(PolygonBridge, APolygonChangedAfterAnOperationIsCheckedAgain) {
     EXPECT_EQ(*out[0], rect(1, 0, 2, 1));
 }
 
+// A boolean result whose contour holds two points equal at 6 decimals (apart on the library's
+// grid) loses the later one, as adding the library's points one by one with the unique flag
+// would: for a contour of a few points and for a longer one.
+TEST(PolygonBridge, APlainResultDropsPointsEqualAtSixDecimals) {
+    const std::vector<std::vector<V>> outlines = {
+        {{0, 0}, {1, 0}, {1, 0.9999998}, {1, 1}, {0, 1}},
+        {{0, 0}, {0.5, -0.1}, {1, 0}, {1.1, 0.5}, {1, 0.9999998}, {1, 1}, {1.0000003, 1}, {0.5, 1.1}, {0, 1}},
+    };
+    const Archi_polygon cover = rect(-2, -2, 3, 3);
+    for (const std::vector<V>& outline : outlines) {
+        const Archi_polygon a = poly(outline);
+        Archi_poly_collection out;
+        ASSERT_TRUE(a.intersect(cover, out));
+        ASSERT_EQ(out.count(), 1);
+        // The library's own answer, read point by point.
+        std::vector<Geometry::Coord2D> ca, cb;
+        for (const V& v : outline) ca.push_back({v.x, v.y});
+        for (const XY& v : std::initializer_list<XY>{{-2, -2}, {3, -2}, {3, 3}, {-2, 3}}) cb.push_back({v.x, v.y});
+        const UInt32 na = static_cast<UInt32>(ca.size()), nb = 4;
+        Geometry::PlainPolygon2DResults raw;
+        ASSERT_EQ(Geometry::PlainPolygon2DBoolean(Geometry::PolygonOperation::Intersection, {ca.data(), &na, 1},
+                                                  {cb.data(), &nb, 1}, &raw),
+                  NoError);
+        ASSERT_EQ(raw.contourSizes.size(), 1u);
+        ASSERT_EQ(raw.contourSizes[0], na);  // the near points are both there
+        Archi_frame::Archi_path expected(5, true);
+        for (const Geometry::Coord2D& c : raw.coords) expected.add_point(Archi_frame::Archi_point(c.x, c.y, 0.0), -1, true);
+        ASSERT_LT(expected.size(), static_cast<int>(na));
+        expect_same_vertices(out[0]->outline_path(), expected, static_cast<int>(na));
+    }
+}
+
+// An operand with an arc goes to the library as a record: each operation answers as for
+// straight operands, and the arc comes back where the result keeps its edge.
+TEST(PolygonBridge, BooleansOfAnOperandWithAnArc) {
+    const Archi_polygon a = poly({{0, 0}, {2, 0}, {2, 1, 0.5}, {0, 1}});  // the top edge bulges upwards
+    const Archi_polygon b = rect(1, -1, 3, 0.5);
+    auto has_arc = [](const Archi_polygon& p) {
+        for (const auto& v : p.outline_path().vertices())
+            if (v.angle() != 0.0) return true;
+        return false;
+    };
+    Archi_poly_collection out;
+    ASSERT_TRUE(a.intersect(b, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_EQ(*out[0], rect(1, 0, 2, 0.5));
+    Archi_polygon u;
+    ASSERT_TRUE(a.unite(b, u));
+    EXPECT_NEAR(u.area(), a.area() + 3 - 0.5, 1e-6);
+    EXPECT_TRUE(has_arc(u));
+    ASSERT_TRUE(a.unite(b, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_NEAR(out[0]->area(), u.area(), 1e-9);
+    ASSERT_TRUE(a.subtract(b, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_NEAR(out[0]->area(), a.area() - 0.5, 1e-6);
+    EXPECT_TRUE(has_arc(*out[0]));
+    ASSERT_TRUE(b.subtract(a, out));
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_NEAR(out[0]->area(), 2.5, 1e-9);
+    Archi_polygon kept = rect(9, 9, 10, 10);
+    EXPECT_FALSE(a.unite(rect(5, 0, 6, 1), kept));  // apart: the result is left alone
+    EXPECT_EQ(kept, rect(9, 9, 10, 10));
+}
+
 TEST(PolygonBridge, UnionRemovesVerticesInStraightRuns) {
     Archi_polygon u;
     ASSERT_TRUE(rect(0, 0, 1, 1).unite(rect(1, 0, 2, 1), u));
