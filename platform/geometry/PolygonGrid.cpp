@@ -485,6 +485,42 @@ inline int HalfOf(std::int64_t x, std::int64_t y) { return (y < 0) | ((y == 0) &
     return ClassifyAs<std::int64_t>(a[0], a[1], b[0], b[1]) != Meeting::None;
 }
 
+// Every edge of the ring p[0..m] (closed by p[m] == p[0]) passes strictly left of the point c
+// (Left) or strictly right of it, and the ring goes round c once: counted on the ray from c
+// towards +x, which with c left of every edge only upward crossings meet, with it right of
+// every edge only downward ones. The ring's points lie less than 2^31 steps from c each way.
+template <bool Left>
+bool GoesRoundOnce(const GPoint* p, std::size_t m, std::int64_t cx, std::int64_t cy) {
+    std::int64_t ax = p[0].x - cx, ay = p[0].y - cy;
+    int crossings = 0;
+    for (std::size_t k = 1; k <= m; ++k) {
+        const std::int64_t bx = p[k].x - cx, by = p[k].y - cy;
+        const std::int64_t cross = ax * by - ay * bx;
+        if (Left ? cross <= 0 : cross >= 0) return false;
+        crossings += Left ? (ay <= 0) & (by > 0) : (ay > 0) & (by <= 0);
+        ax = bx;
+        ay = by;
+    }
+    return crossings == 1;
+}
+
+// A ring whose every edge passes strictly the same way round one point, and which goes round
+// that point once, is star-shaped from it: each ray from the point meets the ring once, so the
+// ring forms a region, turning as its edges pass the point. The point tried is the mean of the
+// ring's points, from which most small outlines that are not convex are seen whole (a nog
+// across a stud, a notched member; not a T or an L with long arms, which are left to the
+// edges' pairs). The ring p[0..m], closed by p[m] == p[0], spans less than 2^31 steps each way
+// (so the mean lies within it and every product is exact); sx and sy sum its points' steps
+// from p[0]. 1 or -1 when the ring is shown so, 0 when it is not (which decides nothing).
+int StarSense(const GPoint* p, std::size_t m, std::int64_t sx, std::int64_t sy) {
+    const auto n = static_cast<std::int64_t>(m);
+    const std::int64_t cx = p[0].x + sx / n, cy = p[0].y + sy / n;
+    const std::int64_t cross = (p[0].x - cx) * (p[1].y - cy) - (p[0].y - cy) * (p[1].x - cx);
+    if (cross > 0) return GoesRoundOnce<true>(p, m, cx, cy) ? 1 : 0;
+    if (cross < 0) return GoesRoundOnce<false>(p, m, cx, cy) ? -1 : 0;
+    return 0;
+}
+
 }  // namespace
 
 // A ring that turns one way only (left or right throughout), or runs straight on, at every
@@ -582,17 +618,27 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
         if (left != right && changes == 2) return left ? 1 : -1;
     }
     // Not convex: the ring copied, closed by its first point.
+    // The steps from r[0] summed (wrapping, exact once the span is known narrow) for the mean.
     GPoint p[SmallRingPoints + 1];
+    std::uint64_t sx = 0, sy = 0;
     if (i < m) {
         for (std::size_t k = 0; k < m; ++k) {
             p[k] = r[k];
             take(r[k]);
+            sx += diff(r[k].x, r[0].x);
+            sy += diff(r[k].y, r[0].y);
         }
         if (wide()) return SenseUnknown;
     } else {
-        std::copy(r, r + m, p);
+        for (std::size_t k = 0; k < m; ++k) {
+            p[k] = r[k];
+            sx += diff(r[k].x, r[0].x);
+            sy += diff(r[k].y, r[0].y);
+        }
     }
     p[m] = r[0];
+    if (const int sense = StarSense(p, m, static_cast<std::int64_t>(sx), static_cast<std::int64_t>(sy)); sense != 0)
+        return sense;
     // The area summed as TwiceArea takes it, as x_i (y_i+1 - y_i-1) from p[0]'s x, wrapping in 64
     // bits: exact for a ring that forms a region, and one that does not is refused all the same;
     // and the edges' boxes. The rest of the ring is only searched for repeated points here: a

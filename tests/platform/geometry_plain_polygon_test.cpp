@@ -344,6 +344,7 @@ TEST(PlainPolygonBooleans, SmallRingsAreDecidedAlongEachPathAsTheFullCheckDecide
         {"a square", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 1},
         {"a clockwise square with a point along an edge", {{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}}, -1},
         {"an L", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, 1},
+        {"a stud notched at its head", {{0, 0}, {45, 0}, {45, 2400}, {20, 2400}, {20, 2300}, {0, 2300}}, 1},
         {"an L with collinear edges", {{0, 0}, {2, 0}, {4, 0}, {4, 2}, {3, 2}, {2, 2}, {2, 4}, {0, 4}, {0, 2}}, 1},
         {"the members' union", cross(0), 1},
         {"the members' union turned by 30 degrees", cross(30), 1},
