@@ -1215,15 +1215,16 @@ private:
         return {Grid::Unsnap(g.x), Grid::Unsnap(g.y)};
     }
 
-    void ToRing(const GRing& grid, BRing& ring) const {
+    void ToRing(const Grid::GPoint* grid, std::size_t m, BRing& ring) const {
         ring.clear();
-        ring.reserve(grid.size() + 1);
-        for (const Grid::GPoint& g : grid) {
-            const Coord2D c = ExactOf(g);
+        ring.reserve(m + 1);
+        for (std::size_t i = 0; i < m; ++i) {
+            const Coord2D c = ExactOf(grid[i]);
             ring.emplace_back(c.x, c.y);
         }
         if (!ring.empty()) ring.push_back(ring.front());
     }
+    void ToRing(const GRing& grid, BRing& ring) const { ToRing(grid.data(), grid.size(), ring); }
 
     // One result polygon's rings (outline first) as Boost rings ...
     void Put(const std::vector<GRing>& rings, BMulti& out) const {
@@ -1240,7 +1241,7 @@ private:
     void Put(const std::vector<GRing>& rings, PlainSink& out) {
         std::size_t taken = 0;
         for (std::size_t k = 0; k < rings.size(); ++k) {
-            if (!PutRing(rings[k], out)) {
+            if (!PutRing(rings[k].data(), rings[k].size(), out, false)) {
                 if (k == 0) return;
                 continue;
             }
@@ -1248,13 +1249,23 @@ private:
         }
         out.result->polygonContours.push_back(static_cast<UInt32>(taken));
     }
+    // A polygon of one ring, known to have no point repeated next to itself.
+    void PutSmall(const Grid::GPoint* ring, std::size_t m, BMulti& out) const {
+        out.emplace_back();
+        ToRing(ring, m, out.back().outer());
+    }
+    void PutSmall(const Grid::GPoint* ring, std::size_t m, PlainSink& out) const {
+        if (PutRing(ring, m, out, true)) out.result->polygonContours.push_back(1);
+    }
     // One ring into plain results, as ToRing, WideEnough and DistinctPoints take it, but
     // written in place: its coordinates first, then those of its points that are not
-    // repeats kept. False, with nothing written, for a ring left out.
-    bool PutRing(const GRing& grid, PlainSink& out) const {
+    // repeats kept. False, with nothing written, for a ring left out. A ring whose grid
+    // points are `distinct` (none equal to the one before it, nor the last to the first) has
+    // no repeats to drop: each point's coordinates lie on that very grid point.
+    bool PutRing(const Grid::GPoint* grid, std::size_t m, PlainSink& out, bool distinct) const {
         std::vector<Coord2D>& coords = out.result->coords;
-        const std::size_t before = coords.size(), m = grid.size();
-        for (const Grid::GPoint& g : grid) coords.push_back(ExactOf(g));
+        const std::size_t before = coords.size();
+        for (std::size_t i = 0; i < m; ++i) coords.push_back(ExactOf(grid[i]));
         // The ring closed by its first point again, as ToRing closes it (the repeat is not kept).
         if (m > 0) coords.push_back(coords[before]);
         Coord2D* c = coords.data() + before;
@@ -1266,13 +1277,16 @@ private:
             for (std::size_t i = 0; i < closed; ++i) ring.emplace_back(at(i).x, at(i).y);
             return bg::perimeter(ring);
         });
-        std::size_t n = m;  // the closing repeat, and points equal to it before it, dropped
-        while (n > 1 && same(c[n - 1], c[0])) --n;
-        // Then each point equal to the one before it (a ring that forms a region has none).
-        std::size_t kept = n > 0 ? 1 : 0;
-        while (kept < n && !same(c[kept], c[kept - 1])) ++kept;
-        for (std::size_t i = kept; i < n; ++i)
-            if (!same(c[i], c[kept - 1])) c[kept++] = c[i];
+        std::size_t kept = m;
+        if (!distinct) {
+            std::size_t n = m;  // the closing repeat, and points equal to it before it, dropped
+            while (n > 1 && same(c[n - 1], c[0])) --n;
+            // Then each point equal to the one before it (a ring that forms a region has none).
+            kept = n > 0 ? 1 : 0;
+            while (kept < n && !same(c[kept], c[kept - 1])) ++kept;
+            for (std::size_t i = kept; i < n; ++i)
+                if (!same(c[i], c[kept - 1])) c[kept++] = c[i];
+        }
         if (!wide || kept < 3) {
             coords.resize(before);
             return false;
@@ -1294,15 +1308,11 @@ private:
         // counter-clockwise and its holes clockwise. Such rings pass each point once and the
         // outline holds every hole, so the steps below would make this very polygon of them:
         // checked once as they stand, and any other is left to those steps.
-        std::vector<GRing>& given = GivenRings(node);
-        if (given.size() == 1 && given[0].size() <= Grid::SmallRingPoints) {
+        if (node.Childs.empty() && node.Contour.size() <= Grid::SmallRingPoints) {
             // One small ring (as most results of booleans on members are): decided at once.
-            if (Grid::SmallRingSense(given[0].data(), given[0].size()) == 1) {
-                Put(given, out);
-                if (area) *area += static_cast<double>(Grid::TwiceArea(given[0])) / 2.0 / unit2;
-                return true;
-            }
+            if (EmitSmall(node.Contour, out, area)) return true;
         } else {
+            std::vector<GRing>& given = GivenRings(node);
             twice_.resize(given.size());
             bool oriented = true;
             for (std::size_t k = 0; k < given.size(); ++k) {
@@ -1375,6 +1385,40 @@ private:
                 for (const GRing& r : rings) *area += static_cast<double>(Grid::TwiceArea(r)) / 2.0 / unit2;
         }
         return EmitIslands(node, out, area);
+    }
+    // A polygon of one small ring that forms a region, outline counter-clockwise, written; false
+    // (with nothing written) for any other. The ring is taken onto the grid in one pass with
+    // what its decision needs: its box, and the sums for its points' mean.
+    template <typename Out>
+    [[gnu::always_inline]] bool EmitSmall(const ClipperLib::Path& path, Out& out, double* area) {
+        const std::size_t m = path.size();
+        if (m < 3) return false;
+        Grid::GPoint p[Grid::SmallRingPoints + 1];
+        const Grid::GPoint origin = origin_;  // (held apart, as in GivenRings)
+        const ClipperLib::IntPoint* q = path.data();
+        ClipperLib::cInt x0 = q[0].X, x1 = x0, y0 = q[0].Y, y1 = y0;
+        std::uint64_t sx = 0, sy = 0;  // the coordinates summed, wrapping
+        for (std::size_t i = 0; i < m; ++i) {
+            const ClipperLib::cInt x = q[i].X, y = q[i].Y;
+            p[i] = {x + origin.x, y + origin.y};
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+            sx += static_cast<std::uint64_t>(x);
+            sy += static_cast<std::uint64_t>(y);
+        }
+        p[m] = p[0];
+        auto span = [](ClipperLib::cInt a, ClipperLib::cInt b) { return static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a); };
+        if (span(x0, x1) > 0x7FFFFFFFu || span(y0, y1) > 0x7FFFFFFFu) return false;
+        // The steps from the first point summed: the sums less m times its coordinates.
+        sx -= m * static_cast<std::uint64_t>(q[0].X);
+        sy -= m * static_cast<std::uint64_t>(q[0].Y);
+        if (Grid::CopiedRingSense(p, m, static_cast<std::int64_t>(sx), static_cast<std::int64_t>(sy)) != 1) return false;
+        PutSmall(p, m, out);
+        if (area)
+            *area += static_cast<double>(Grid::TwiceArea(p, m)) / 2.0 / (Grid::StepsPerUnit * Grid::StepsPerUnit);
+        return true;
     }
     // The islands inside the node's holes, each with its own holes.
     template <typename Out>

@@ -331,8 +331,7 @@ std::uint32_t ScanRing(const GPoint* r, std::size_t m, std::uint32_t k, Scratch&
 
 }  // namespace
 
-Wide TwiceArea(const std::vector<GPoint>& ring) {
-    const std::size_t m = ring.size();
+Wide TwiceArea(const GPoint* ring, std::size_t m) {
     if (m < 3) return 0;
     // The sum of x_i (y_i+1 - y_i-1), x taken from the first point: the same sum as the
     // triangles' about that point, at one product a point.
@@ -560,90 +559,39 @@ bool IsConvexRing(const GPoint* r, std::size_t m) {
 }
 
 // The checks of FormsRegion for a ring of its own, in 64 bits: the ring's coordinates span less
-// than 2^31 steps each way, so every difference of two of its points is narrow. A convex ring
-// is answered by its turns; any other by its area and its edges pair by pair.
+// than 2^31 steps each way, so every difference of two of its points is narrow. A ring seen
+// whole from its points' mean (every convex ring, and most small outlines that are not) is
+// answered by StarSense; any other by its area and its edges pair by pair.
 int SmallRingSense(const GPoint* r, std::size_t m) {
     if (m > SmallRingPoints) return SenseUnknown;
     if (m < 3) return 0;
-    // Edge i runs from r[i] to r[i + 1] (r[0] for the last); the turn at r[i] is from the edge
-    // before it (the closing edge for r[0]) into edge i, as IsConvexRing takes them, each spike
-    // refused. A repeated point is left to FormsRegion, which drops it. Whichever of the two
-    // comes first decides, once the ring's box shows that it spans less than 2^31 steps: the
-    // turns are taken first, wrapping (which is exact within that span), and the box after them,
-    // together with the copy that a ring that is not convex needs.
+    // The ring copied, closed by its first point, with its box and the steps from r[0] summed
+    // (wrapping, exact once the span is known narrow) for the mean.
     auto diff = [](std::int64_t a, std::int64_t b) { return static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b); };
-    std::int64_t x0 = r[0].x, x1 = x0, y0 = r[0].y, y1 = y0;
-    auto take = [&](const GPoint& q) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    };
-    auto wide = [&] {
-        return static_cast<std::uint64_t>(x1) - static_cast<std::uint64_t>(x0) > 0x7FFFFFFFu ||
-               static_cast<std::uint64_t>(y1) - static_cast<std::uint64_t>(y0) > 0x7FFFFFFFu;
-    };
-    std::uint64_t ux = diff(r[0].x, r[m - 1].x), uy = diff(r[0].y, r[m - 1].y);
-    if (ux == 0 && uy == 0) return SenseUnknown;
-    int uHalf = HalfOf(static_cast<std::int64_t>(ux), static_cast<std::int64_t>(uy));
-    std::size_t changes = 0, i = 0;
-    bool left = false, right = false;
-    constexpr int none = -2;
-    int found = none;  // the answer of the first repeated point (SenseUnknown) or spike (0) met
-    for (; i < m; ++i) {
-        const GPoint b = r[i], c = r[i + 1 < m ? i + 1 : 0];
-        const std::uint64_t vx = diff(c.x, b.x), vy = diff(c.y, b.y);
-        if (vx == 0 && vy == 0) {
-            found = SenseUnknown;
-            break;
-        }
-        const auto cross = static_cast<std::int64_t>(ux * vy - uy * vx);
-        if (cross == 0 && static_cast<std::int64_t>(ux * vx + uy * vy) < 0) {
-            found = 0;
-            break;
-        }
-        left |= cross > 0;
-        right |= cross < 0;
-        if (left && right) break;  // not convex
-        const int vHalf = HalfOf(static_cast<std::int64_t>(vx), static_cast<std::int64_t>(vy));
-        changes += vHalf != uHalf;
-        ux = vx;
-        uy = vy;
-        uHalf = vHalf;
-    }
-    if (i == m || found != none) {
-        for (std::size_t k = 1; k < m; ++k) take(r[k]);
-        if (wide()) return SenseUnknown;
-        if (found != none) return found;
-        if (left != right && changes == 2) return left ? 1 : -1;
-    }
-    // Not convex: the ring copied, closed by its first point.
-    // The steps from r[0] summed (wrapping, exact once the span is known narrow) for the mean.
     GPoint p[SmallRingPoints + 1];
+    std::int64_t x0 = r[0].x, x1 = x0, y0 = r[0].y, y1 = y0;
     std::uint64_t sx = 0, sy = 0;
-    if (i < m) {
-        for (std::size_t k = 0; k < m; ++k) {
-            p[k] = r[k];
-            take(r[k]);
-            sx += diff(r[k].x, r[0].x);
-            sy += diff(r[k].y, r[0].y);
-        }
-        if (wide()) return SenseUnknown;
-    } else {
-        for (std::size_t k = 0; k < m; ++k) {
-            p[k] = r[k];
-            sx += diff(r[k].x, r[0].x);
-            sy += diff(r[k].y, r[0].y);
-        }
+    for (std::size_t k = 0; k < m; ++k) {
+        p[k] = r[k];
+        x0 = std::min(x0, r[k].x);
+        x1 = std::max(x1, r[k].x);
+        y0 = std::min(y0, r[k].y);
+        y1 = std::max(y1, r[k].y);
+        sx += diff(r[k].x, r[0].x);
+        sy += diff(r[k].y, r[0].y);
     }
+    if (diff(x1, x0) > 0x7FFFFFFFu || diff(y1, y0) > 0x7FFFFFFFu) return SenseUnknown;
     p[m] = r[0];
-    if (const int sense = StarSense(p, m, static_cast<std::int64_t>(sx), static_cast<std::int64_t>(sy)); sense != 0)
-        return sense;
+    return CopiedRingSense(p, m, static_cast<std::int64_t>(sx), static_cast<std::int64_t>(sy));
+}
+
+int CopiedRingSense(const GPoint* p, std::size_t m, std::int64_t sx, std::int64_t sy) {
+    if (const int sense = StarSense(p, m, sx, sy); sense != 0) return sense;
     // The area summed as TwiceArea takes it, as x_i (y_i+1 - y_i-1) from p[0]'s x, wrapping in 64
     // bits: exact for a ring that forms a region, and one that does not is refused all the same;
-    // and the edges' boxes. The rest of the ring is only searched for repeated points here: a
-    // spike (at a point from i on) makes two edges that are no neighbours meet, or (in a
-    // triangle) the area naught, and so is refused below unless a repeated point comes first.
+    // and the edges' boxes. The ring is only searched for repeated points here: a spike makes
+    // two edges that are no neighbours meet, or (in a triangle) the area naught, and so is
+    // refused below unless a repeated point comes first.
     std::int64_t bx0[SmallRingPoints], bx1[SmallRingPoints], by0[SmallRingPoints], by1[SmallRingPoints];
     std::uint64_t twice = 0;
     bool repeats = false;
@@ -659,8 +607,8 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
         by1[k] = std::max(a.y, b.y);
     }
     if (repeats) {  // which comes first decides
-        std::int64_t wx = p[i].x - p[i == 0 ? m - 1 : i - 1].x, wy = p[i].y - p[i == 0 ? m - 1 : i - 1].y;
-        for (; i < m; ++i) {
+        std::int64_t wx = p[0].x - p[m - 1].x, wy = p[0].y - p[m - 1].y;
+        for (std::size_t i = 0; i < m; ++i) {
             const std::int64_t vx = p[i + 1].x - p[i].x, vy = p[i + 1].y - p[i].y;
             if (vx == 0 && vy == 0) return SenseUnknown;
             if (wx * vy == wy * vx && wx * vx + wy * vy < 0) return 0;
@@ -670,7 +618,7 @@ int SmallRingSense(const GPoint* r, std::size_t m) {
     }
     if (twice == 0) return 0;
     // Every two edges that are not neighbours, where their boxes meet.
-    for (i = 0; i + 2 < m; ++i) {
+    for (std::size_t i = 0; i + 2 < m; ++i) {
         const std::int64_t ax0 = bx0[i], ax1 = bx1[i], ay0 = by0[i], ay1 = by1[i];
         for (std::size_t j = i + 2, last = i == 0 ? m - 1 : m; j < last; ++j) {
             if (bx0[j] > ax1 || bx1[j] < ax0 || by0[j] > ay1 || by1[j] < ay0) continue;

@@ -38,7 +38,8 @@ inline GPoint Snap(double x, double y) { return {Snap(x), Snap(y)}; }
 
 // Twice the signed area of a closed ring (no closing repeat), taken about its first point,
 // exactly.
-__int128 TwiceArea(const std::vector<GPoint>& ring);
+__int128 TwiceArea(const GPoint* ring, std::size_t m);
+inline __int128 TwiceArea(const std::vector<GPoint>& ring) { return TwiceArea(ring.data(), ring.size()); }
 
 // The rings (outline first, then holes; each without its closing repeat) form a region:
 //   - every ring keeps at least three distinct points and encloses an area;
@@ -67,6 +68,11 @@ constexpr int SenseUnknown = 2;
 // SmallRingPoints points, a repeated consecutive point, or coordinates that span 2^31 steps or
 // more either way.
 int SmallRingSense(const GPoint* ring, std::size_t m);
+
+// SmallRingSense for a ring already copied and closed: p[0..m] with p[m] == p[0], 3 <= m <=
+// SmallRingPoints, spanning less than 2^31 steps either way; sx and sy sum its points' steps
+// from p[0] (wrapping).
+int CopiedRingSense(const GPoint* p, std::size_t m, std::int64_t sx, std::int64_t sy);
 
 // Makes the rings of one polygon (outline first, holes after) form a region where an overlay
 // left a hole sharing a whole edge with the outline or with another hole: the two are joined
