@@ -746,8 +746,8 @@ public:
             return false;
         }
         double outArea = 0.0;
-        for (int i = 0; i < tree_.ChildCount(); ++i)
-            if (!Emit(*tree_.Childs[i], out, areas ? &outArea : nullptr)) return false;
+        for (const ClipperLib::PolyNode* node : tree_.Childs)  // (ChildCount() is a call into Clipper's library)
+            if (!Emit(*node, out, areas ? &outArea : nullptr)) return false;
         if (areas) {
             areas[0] = AreaOf(pa_);
             areas[1] = AreaOf(pb_);

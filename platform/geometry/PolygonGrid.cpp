@@ -485,22 +485,27 @@ inline int HalfOf(std::int64_t x, std::int64_t y) { return (y < 0) | ((y == 0) &
 }
 
 // Every edge of the ring p[0..m] (closed by p[m] == p[0]) passes strictly left of the point c
-// (Left) or strictly right of it, and the ring goes round c once: counted on the ray from c
-// towards +x, which with c left of every edge only upward crossings meet, with it right of
-// every edge only downward ones. The ring's points lie less than 2^31 steps from c each way.
+// (Left) or strictly right of it, and the ring goes round c once. Each edge then turns about c
+// one way by less than a half turn, so the ring crosses the line y = c.y once upwards and once
+// downwards per round (on either side of c): it goes round once when its points pass from
+// above that line to on or below it, or back, exactly twice. The ring's points lie less than
+// 2^31 steps from c each way.
 template <bool Left>
 bool GoesRoundOnce(const GPoint* p, std::size_t m, std::int64_t cx, std::int64_t cy) {
     std::int64_t ax = p[0].x - cx, ay = p[0].y - cy;
-    int crossings = 0;
+    bool below = ay <= 0;
+    int changes = 0;
     for (std::size_t k = 1; k <= m; ++k) {
         const std::int64_t bx = p[k].x - cx, by = p[k].y - cy;
         const std::int64_t cross = ax * by - ay * bx;
         if (Left ? cross <= 0 : cross >= 0) return false;
-        crossings += Left ? (ay <= 0) & (by > 0) : (ay > 0) & (by <= 0);
+        const bool bBelow = by <= 0;
+        changes += bBelow != below;
+        below = bBelow;
         ax = bx;
         ay = by;
     }
-    return crossings == 1;
+    return changes == 2;
 }
 
 // A ring whose every edge passes strictly the same way round one point, and which goes round
