@@ -1396,11 +1396,12 @@ private:
         Grid::GPoint p[Grid::SmallRingPoints + 1];
         const Grid::GPoint origin = origin_;  // (held apart, as in GivenRings)
         const ClipperLib::IntPoint* q = path.data();
-        ClipperLib::cInt x0 = q[0].X, x1 = x0, y0 = q[0].Y, y1 = y0;
+        std::int64_t x0 = q[0].X + origin.x, x1 = x0, y0 = q[0].Y + origin.y, y1 = y0;
         std::uint64_t sx = 0, sy = 0;  // the coordinates summed, wrapping
         for (std::size_t i = 0; i < m; ++i) {
-            const ClipperLib::cInt x = q[i].X, y = q[i].Y;
-            p[i] = {x + origin.x, y + origin.y};
+            const std::int64_t x = q[i].X + origin.x, y = q[i].Y + origin.y;
+            p[i].x = x;
+            p[i].y = y;
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
             y0 = std::min(y0, y);
@@ -1409,11 +1410,11 @@ private:
             sy += static_cast<std::uint64_t>(y);
         }
         p[m] = p[0];
-        auto span = [](ClipperLib::cInt a, ClipperLib::cInt b) { return static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a); };
+        auto span = [](std::int64_t a, std::int64_t b) { return static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a); };
         if (span(x0, x1) > 0x7FFFFFFFu || span(y0, y1) > 0x7FFFFFFFu) return false;
         // The steps from the first point summed: the sums less m times its coordinates.
-        sx -= m * static_cast<std::uint64_t>(q[0].X);
-        sy -= m * static_cast<std::uint64_t>(q[0].Y);
+        sx -= m * static_cast<std::uint64_t>(p[0].x);
+        sy -= m * static_cast<std::uint64_t>(p[0].y);
         if (Grid::CopiedRingSense(p, m, static_cast<std::int64_t>(sx), static_cast<std::int64_t>(sy)) != 1) return false;
         PutSmall(p, m, out);
         if (area)
