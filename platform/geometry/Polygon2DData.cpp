@@ -1301,17 +1301,23 @@ private:
     // outline); they are cut there into loops, so that no ring of a result touches itself:
     // loops that turn as the outline does are outlines, the others holes.
     // The result's grid area is added to *area when it is asked for.
+    // Most polygons are as Clipper gives them already: rings that form a region, the outline
+    // counter-clockwise and its holes clockwise. Such rings pass each point once and the
+    // outline holds every hole, so the steps below would make this very polygon of them:
+    // checked once as they stand, and any other is left to those steps. One small ring (as most
+    // results of booleans on members are) is decided at once, before the steps' frame is set up.
     template <typename Out>
-    bool Emit(const ClipperLib::PolyNode& node, Out& out, double* area) {
+    [[gnu::always_inline]] bool Emit(const ClipperLib::PolyNode& node, Out& out, double* area) {
+        if (OneSmallRing(node) && EmitSmall(node.Contour, out, area)) return true;
+        return EmitSteps(node, out, area);
+    }
+    static bool OneSmallRing(const ClipperLib::PolyNode& node) {
+        return node.Childs.empty() && node.Contour.size() <= Grid::SmallRingPoints;
+    }
+    template <typename Out>
+    bool EmitSteps(const ClipperLib::PolyNode& node, Out& out, double* area) {
         const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
-        // Most polygons are as Clipper gives them already: rings that form a region, the outline
-        // counter-clockwise and its holes clockwise. Such rings pass each point once and the
-        // outline holds every hole, so the steps below would make this very polygon of them:
-        // checked once as they stand, and any other is left to those steps.
-        if (node.Childs.empty() && node.Contour.size() <= Grid::SmallRingPoints) {
-            // One small ring (as most results of booleans on members are): decided at once.
-            if (EmitSmall(node.Contour, out, area)) return true;
-        } else {
+        if (!OneSmallRing(node)) {
             std::vector<GRing>& given = GivenRings(node);
             twice_.resize(given.size());
             bool oriented = true;
