@@ -360,6 +360,7 @@ TEST(PlainPolygonBooleans, SmallRingsAreDecidedAlongEachPathAsTheFullCheckDecide
         {"a spike straight back to the point before", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 5}, {2, 4}, {0, 4}}, 0},
         {"a spike at the first point", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}, {0, -1}}, 0},
         {"three points in a line", {{0, 0}, {2, 0}, {1, 0}}, 0},
+        {"a triangle a step thin, its points' mean rounded off it", {{0, 0}, {1000, 1}, {0, 1}}, 1},
         {"a repeated point after the ring turns both ways", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 4}, {0, 4}}, SenseUnknown},
         {"a spike before a repeated point", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 5}, {2, 3}, {0, 3}, {0, 3}}, 0},
         {"a repeated point before a spike", {{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {2, 4}, {2, 5}, {2, 3}, {0, 3}}, SenseUnknown},
