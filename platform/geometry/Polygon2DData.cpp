@@ -1872,39 +1872,46 @@ GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* rev
 constexpr std::size_t SmallPlainOperand = 16;
 
 // The turns of a ring on the grid, given its edges in order (the closing edge, then the first
-// again, last): as IsConvexRing takes them, but in 64-bit products, which are exact while the
+// again, last): as IsConvexRing takes them, but in 64-bit arithmetic, which is exact while the
 // ring spans less than 2^31 steps each way; the caller checks that before it trusts the answer
 // (for any other ring the products wrap, as unsigned ones do).
 struct GridTurns {
-    std::uint64_t ux = 0, uy = 0;
-    int uHalf = 0;
-    unsigned changes = 0;
-    bool left = false, right = false, refused = false;
-    static int HalfOf(std::uint64_t x, std::uint64_t y) {
-        const auto sx = static_cast<std::int64_t>(x), sy = static_cast<std::int64_t>(y);
-        return (sy < 0) | ((sy == 0) & (sx < 0));
+    std::uint64_t ux = 0, uy = 0, uHalf = 0;
+    std::uint64_t right = 0, left = 0;  // their sign bits: some turn is to the right, to the left
+    std::uint64_t changes = 0;
+    bool refused = false;
+    // 1 for an edge that points below the x axis, or along it backwards: the sign of
+    // y * 2^32 + x, which within the span is that of y, or of x where y is 0.
+    static std::uint64_t HalfOf(std::uint64_t x, std::uint64_t y) { return ((y << 32) + x) >> 63; }
+    // The edge from one grid point to the next.
+    static std::uint64_t Along(std::int64_t from, std::int64_t to) {
+        return static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
     }
-    void First(std::uint64_t vx, std::uint64_t vy) {
-        refused |= (vx | vy) == 0;
-        ux = vx;
-        uy = vy;
-        uHalf = HalfOf(vx, vy);
+    void First(Grid::GPoint from, Grid::GPoint to) {
+        ux = Along(from.x, to.x);
+        uy = Along(from.y, to.y);
+        uHalf = HalfOf(ux, uy);
     }
     // The turn from the edge before into this one; an edge of no length, or one straight back,
-    // refuses the ring.
-    void Next(std::uint64_t vx, std::uint64_t vy) {
-        const auto cross = static_cast<std::int64_t>(ux * vy - uy * vx);
-        refused |= (vx | vy) == 0 || (cross == 0 && static_cast<std::int64_t>(ux * vx + uy * vy) < 0);
-        left |= cross > 0;
-        right |= cross < 0;
-        const int vHalf = HalfOf(vx, vy);
-        changes += vHalf != uHalf;
+    // refuses the ring. (An edge of no length makes no turn with the edges beside it, and every
+    // edge comes here, so both are looked for only where there is no turn.)
+    void Next(Grid::GPoint from, Grid::GPoint to) {
+        const std::uint64_t vx = Along(from.x, to.x), vy = Along(from.y, to.y);
+        const std::uint64_t cross = ux * vy - uy * vx;
+        if (cross == 0) [[unlikely]]
+            refused |= (vx | vy) == 0 || static_cast<std::int64_t>(ux * vx + uy * vy) < 0;
+        right |= cross;
+        left |= 0 - cross;
+        const std::uint64_t vHalf = HalfOf(vx, vy);
+        changes += vHalf ^ uHalf;
         ux = vx;
         uy = vy;
         uHalf = vHalf;
     }
     // Turning one way only, and round once.
-    bool Convex() const { return !refused && left != right && changes == 2; }
+    bool Convex() const {
+        return !refused && (static_cast<std::int64_t>(left) < 0) != (static_cast<std::int64_t>(right) < 0) && changes == 2;
+    }
 };
 
 // What one pass over a contour's coordinates tells besides its grid points.
@@ -1916,65 +1923,74 @@ struct ContourPass {
     std::int64_t gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;  // (Turns) the box of its grid points
 };
 
+inline Grid::Pair PairOf(const Coord2D& c) { return Grid::Pair{c.x, c.y}; }
+
 // The m >= 1 vertices of a contour on the grid (into g), and what the pass tells of them; the
 // boxes and the turns are taken where asked. A coordinate beyond the library's size (or not
-// finite, which fails the comparisons too) leaves the pass unsound.
+// finite) leaves the pass unsound. Each point's two coordinates are taken together, and the grid
+// box is that of the coordinates snapped (snapping keeps their order).
 template <bool Box, bool Turns>
 inline ContourPass SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise) {
     ContourPass pass;
-    TurnSum sum(c[0]);
-    bool within = std::fabs(c[0].x) <= Grid::MaxCoordinate && std::fabs(c[0].y) <= Grid::MaxCoordinate;
-    double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-    g[0] = Grid::Snap(c[0].x, c[0].y);
-    std::int64_t gx0 = g[0].x, gx1 = gx0, gy0 = g[0].y, gy1 = gy0;
-    GridTurns turns;
-    std::uint64_t fx = 0, fy = 0;  // the first edge
-    for (std::size_t i = 1; i < m; ++i) {
-        const double x = c[i].x, y = c[i].y;
-        within &= std::fabs(x) <= Grid::MaxCoordinate && std::fabs(y) <= Grid::MaxCoordinate;
-        g[i] = Grid::Snap(x, y);
-        sum.Add(x, y);
+    const Grid::Pair first = PairOf(c[0]);
+    Grid::Pair within = {1.0, 1.0};
+    g[0] = Grid::SnapWithin(first, within);
+    Grid::Pair lo = first, hi = first;
+    // The sum TurnSum takes, in the same steps: the last offset from the first vertex is held with
+    // its coordinates swapped, so that one product gives both terms.
+    Grid::Pair lastSwapped = {0.0, 0.0};
+    double twice = 0.0;
+    // Vertex i on the grid.
+    auto take = [&](std::size_t i) {
+        const Grid::Pair p = PairOf(c[i]);
+        const Grid::GPoint q = g[i] = Grid::SnapWithin(p, within);
+        const Grid::Pair d = p - first, terms = d * lastSwapped;
+        twice += terms[1] - terms[0];
+        lastSwapped = __builtin_shufflevector(d, d, 1, 0);
         if constexpr (Box || Turns) {
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
+            lo = p < lo ? p : lo;
+            hi = hi < p ? p : hi;
         }
-        if constexpr (Turns) {
-            gx0 = std::min(gx0, g[i].x);
-            gx1 = std::max(gx1, g[i].x);
-            gy0 = std::min(gy0, g[i].y);
-            gy1 = std::max(gy1, g[i].y);
-            const std::uint64_t vx = static_cast<std::uint64_t>(g[i].x) - static_cast<std::uint64_t>(g[i - 1].x),
-                                vy = static_cast<std::uint64_t>(g[i].y) - static_cast<std::uint64_t>(g[i - 1].y);
-            if (i == 1) {
-                turns.First(vx, vy);
-                fx = vx;
-                fy = vy;
-            } else {
-                turns.Next(vx, vy);
-            }
+        return q;
+    };
+    GridTurns turns;
+    if constexpr (Turns) {
+        Grid::GPoint before = g[0];
+        if (m >= 2) {
+            const Grid::GPoint q = take(1);
+            turns.First(before, q);
+            before = q;
         }
+        for (std::size_t i = 2; i < m; ++i) {
+            const Grid::GPoint q = take(i);
+            turns.Next(before, q);
+            before = q;
+        }
+        if (m >= 3) {
+            turns.Next(before, g[0]);
+            turns.Next(g[0], g[1]);
+        }
+    } else {
+        for (std::size_t i = 1; i < m; ++i) take(i);
     }
-    pass.reversed = sum.Reversed(m, counterClockwise);
-    pass.sound = within;
+    if (within[0] == 0 || within[1] == 0) {
+        pass.sound = false;
+        return pass;
+    }
+    pass.reversed = m >= 3 && (twice > 0) != counterClockwise && twice != 0;
     if constexpr (Box || Turns) {
-        pass.x0 = x0;
-        pass.y0 = y0;
-        pass.x1 = x1;
-        pass.y1 = y1;
+        pass.x0 = lo[0];
+        pass.y0 = lo[1];
+        pass.x1 = hi[0];
+        pass.y1 = hi[1];
     }
     if constexpr (Turns) {
-        pass.gx0 = gx0;
-        pass.gy0 = gy0;
-        pass.gx1 = gx1;
-        pass.gy1 = gy1;
-        if (m >= 3) {
-            turns.Next(static_cast<std::uint64_t>(g[0].x) - static_cast<std::uint64_t>(g[m - 1].x),
-                       static_cast<std::uint64_t>(g[0].y) - static_cast<std::uint64_t>(g[m - 1].y));
-            turns.Next(fx, fy);
-            pass.convex = turns.Convex();
-        }
+        pass.convex = m >= 3 && turns.Convex();
+        const Grid::GPoint glo = Grid::SnapWithin(lo, within), ghi = Grid::SnapWithin(hi, within);
+        pass.gx0 = glo.x;
+        pass.gy0 = glo.y;
+        pass.gx1 = ghi.x;
+        pass.gy1 = ghi.y;
     }
     return pass;
 }
