@@ -787,9 +787,11 @@ private:
             for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
                 std::uint32_t& ref = slots_[s];
                 if (ref == 0) {
-                    assert(i < limit_ && 4 * (used_ + 1) <= mask_ + 1);
                     ref = static_cast<std::uint32_t>((i + 1) * 2 + k);
-                    ++used_;
+#ifndef NDEBUG
+                    assert(i < limit_ && 4 * (used_ + 1) <= mask_ + 1);
+                    ++used_;  // (counted only where it is checked: each count is a store the next one waits on)
+#endif
                     return;
                 }
                 if (GridOf(ref) == g) return;
@@ -1052,33 +1054,44 @@ private:
                 Grid::Snap(b.y1) - origin_.y};
     }
 
-    // `box` is the box of `into`.
-    // (The points near are gathered in place, where most calls end: operands that meet few
-    // points of each other, as members meet, have none near.)
+    // The box of `into` grown by the reach of noding, in which the points of `from` that can meet it
+    // lie (the box is not empty: its points lie in it).
+    struct NearBox {
+        ClipperLib::cInt x0, y0, x1, y1;
+        bool Holds(const ClipperLib::IntPoint& q) const {
+            auto in = [](ClipperLib::cInt v, ClipperLib::cInt lo, ClipperLib::cInt hi) {
+                return static_cast<std::uint64_t>(v) - static_cast<std::uint64_t>(lo) <=
+                       static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+            };
+            return in(q.X, x0, x1) && in(q.Y, y0, y1);
+        }
+    };
+    // `box` is the box of `into`. Operands that meet few points of each other, as members meet,
+    // mostly have none near: they are looked for first, and gathered only where there are some.
     [[gnu::always_inline]] void Node(ClipperLib::Paths& into, const PathBox& box, const ClipperLib::Paths& from) {
-        using ClipperLib::IntPoint;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
         if (into.empty()) return;
-        // Only the points of `from` near the box of `into` can meet it; they are put in buckets
-        // by x, about one point a bucket.
-        const ClipperLib::cInt x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
+        const NearBox near{box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
+        for (std::size_t k = 0; k < from.size(); ++k)
+            for (std::size_t i = 0; i < from[k].size(); ++i)
+                if (near.Holds(from[k][i])) return NodeNear(into, near, from, k, i);
+    }
+    // Node where point i of path k of `from` is the first near `into`.
+    [[gnu::noinline]] void NodeNear(ClipperLib::Paths& into, const NearBox& near, const ClipperLib::Paths& from,
+                                    std::size_t k, std::size_t i) {
+        // The points near are put in buckets by x, about one point a bucket.
         std::size_t total = 0;
         for (const ClipperLib::Path& path : from) total += path.size();
         if (points_.size() < total) points_.resize(total);
         std::size_t n = 0;
-        ClipperLib::cInt lo = x1, hi = x0;
-        for (const ClipperLib::Path& path : from)
-            for (const IntPoint& q : path)
-                if (q.X >= x0 && q.X <= x1 && q.Y >= y0 && q.Y <= y1) {
+        ClipperLib::cInt lo = near.x1, hi = near.x0;
+        for (; k < from.size(); ++k, i = 0)
+            for (; i < from[k].size(); ++i)
+                if (const ClipperLib::IntPoint& q = from[k][i]; near.Holds(q)) {
                     points_[n++] = q;
                     lo = std::min(lo, q.X);
                     hi = std::max(hi, q.X);
                 }
-        if (n == 0) return;
-        NodeNear(into, n, lo, hi);
-    }
-    // Node with the n points of `from` near `into` gathered (their x from lo to hi).
-    [[gnu::noinline]] void NodeNear(ClipperLib::Paths& into, std::size_t n, ClipperLib::cInt lo, ClipperLib::cInt hi) {
         using ClipperLib::IntPoint;
         const double tol = NodeSteps;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
@@ -1086,18 +1099,40 @@ private:
         const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
         // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
         auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(x - lo) / width); };
-        bucketStart_.assign(buckets + 1, 0);
-        bucketOf_.resize(n);
-        for (std::size_t k = 0; k < n; ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
-        for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
         bucketed_.resize(n);
-        fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (std::size_t k = 0; k < n; ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
-        // The points of `from` whose x lies in [a, b] (the buckets beyond lo and hi are those of
-        // lo and hi, or empty).
+        // A few points (members meet few of each other's) are read through in their buckets' order,
+        // rather than from the buckets.
+        const bool few = n <= FewNear;
+        if (few) {
+            std::uint32_t of[FewNear];
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::uint32_t b = bucket(points_[k].X);
+                std::size_t j = k;
+                for (; j > 0 && of[j - 1] > b; --j) {
+                    of[j] = of[j - 1];
+                    bucketed_[j] = bucketed_[j - 1];
+                }
+                of[j] = b;
+                bucketed_[j] = points_[k];
+            }
+        } else {
+            bucketStart_.assign(buckets + 1, 0);
+            bucketOf_.resize(n);
+            for (std::size_t k = 0; k < n; ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
+            for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
+            fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+            for (std::size_t k = 0; k < n; ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
+        }
+        // The points of `from` whose x lies in [a, b], in their buckets' order (the buckets beyond lo
+        // and hi are those of lo and hi, or empty).
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
             if (b < lo || a > hi) return;
-            for (std::size_t k = bucketStart_[bucket(std::max(a, lo))], end = bucketStart_[bucket(std::min(b, hi)) + 1]; k < end; ++k)
+            std::size_t k = 0, end = n;
+            if (!few) {
+                k = bucketStart_[bucket(std::max(a, lo))];
+                end = bucketStart_[bucket(std::min(b, hi)) + 1];
+            }
+            for (; k < end; ++k)
                 if (bucketed_[k].X >= a && bucketed_[k].X <= b) visit(bucketed_[k]);
         };
         // Some point of `from` lies in the box of the points, grown by the reach.
@@ -1143,7 +1178,7 @@ private:
                 }
                 const IntPoint p = path[i], q = path[i + 1 < m ? i + 1 : 0];
                 if (p == q) continue;
-                // The edge's measures are worked out for its first candidate only: most edges
+                // The edge's measures are worked out for its first candidates only: most edges
                 // have none.
                 double dx = 0, dy = 0, len2 = 0, len = 0;
                 const ClipperLib::cInt y0 = std::min(p.Y, q.Y) - reach, y1 = std::max(p.Y, q.Y) + reach;
@@ -1153,12 +1188,16 @@ private:
                         dx = static_cast<double>(q.X - p.X);
                         dy = static_cast<double>(q.Y - p.Y);
                         len2 = dx * dx + dy * dy;
-                        len = std::sqrt(len2);
                     }
                     const double vx = static_cast<double>(v.X - p.X), vy = static_cast<double>(v.Y - p.Y);
+                    // A point plainly off the edge's line (the box of a slanting edge holds many) is
+                    // passed over without a division: the test below would refuse it too.
+                    const double across = vx * dy - vy * dx;
+                    if (across * across > FarAcross * len2) return;
+                    if (len == 0) len = std::sqrt(len2);
                     const double t = (vx * dx + vy * dy) / len2;
                     if (t * len <= tol || (1 - t) * len <= tol) return;  // at an end: moved onto it above
-                    if (std::fabs(vx * dy - vy * dx) / len <= tol) inserts_.push_back({i, t, v});
+                    if (std::fabs(across) / len <= tol) inserts_.push_back({i, t, v});
                 });
             }
             if (inserts_.empty()) continue;
@@ -1426,6 +1465,12 @@ private:
     std::vector<Insert> inserts_;
     ClipperLib::Path points_, bucketed_;
     std::vector<std::uint32_t> bucketStart_, fill_, bucketOf_;
+    // A point whose squared offset across an edge's line exceeds this many times the edge's squared
+    // length lies more than NodeSteps off the line, with a margin far beyond the rounding of
+    // either test.
+    static constexpr double FarAcross = NodeSteps * NodeSteps * (1 + 0x1p-40);
+    // Up to this many points near are read through rather than from their buckets.
+    static constexpr std::size_t FewNear = 16;
     // The runs of a path noded, RunLength vertices each: whether a point noded against lies near.
     static constexpr std::size_t RunLength = 8;
     std::vector<unsigned char> near_;
