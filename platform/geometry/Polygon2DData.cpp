@@ -1073,8 +1073,8 @@ private:
         if (into.empty()) return;
         const NearBox near{box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
         for (std::size_t k = 0; k < from.size(); ++k)
-            for (std::size_t i = 0; i < from[k].size(); ++i)
-                if (near.Holds(from[k][i])) return NodeNear(into, near, from, k, i);
+            for (const ClipperLib::IntPoint *q = from[k].data(), *end = q + from[k].size(); q != end; ++q)
+                if (near.Holds(*q)) return NodeNear(into, near, from, k, static_cast<std::size_t>(q - from[k].data()));
     }
     // Node where point i of path k of `from` is the first near `into`.
     [[gnu::noinline]] void NodeNear(ClipperLib::Paths& into, const NearBox& near, const ClipperLib::Paths& from,
