@@ -1099,10 +1099,10 @@ private:
         const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
         // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
         auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(x - lo) / width); };
-        bucketed_.resize(n);
         // A few points (members meet few of each other's) are read through in their buckets' order,
         // rather than from the buckets.
         const bool few = n <= FewNear;
+        IntPoint* inOrder = fewInOrder_;
         if (few) {
             std::uint32_t of[FewNear];
             for (std::size_t k = 0; k < n; ++k) {
@@ -1110,12 +1110,14 @@ private:
                 std::size_t j = k;
                 for (; j > 0 && of[j - 1] > b; --j) {
                     of[j] = of[j - 1];
-                    bucketed_[j] = bucketed_[j - 1];
+                    inOrder[j] = inOrder[j - 1];
                 }
                 of[j] = b;
-                bucketed_[j] = points_[k];
+                inOrder[j] = points_[k];
             }
         } else {
+            bucketed_.resize(n);
+            inOrder = bucketed_.data();
             bucketStart_.assign(buckets + 1, 0);
             bucketOf_.resize(n);
             for (std::size_t k = 0; k < n; ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
@@ -1133,7 +1135,7 @@ private:
                 end = bucketStart_[bucket(std::min(b, hi)) + 1];
             }
             for (; k < end; ++k)
-                if (bucketed_[k].X >= a && bucketed_[k].X <= b) visit(bucketed_[k]);
+                if (inOrder[k].X >= a && inOrder[k].X <= b) visit(inOrder[k]);
         };
         // Some point of `from` lies in the box of the points, grown by the reach.
         auto anyNear = [&](ClipperLib::cInt bx0, ClipperLib::cInt by0, ClipperLib::cInt bx1, ClipperLib::cInt by1) {
@@ -1471,6 +1473,7 @@ private:
     static constexpr double FarAcross = NodeSteps * NodeSteps * (1 + 0x1p-40);
     // Up to this many points near are read through rather than from their buckets.
     static constexpr std::size_t FewNear = 16;
+    ClipperLib::IntPoint fewInOrder_[FewNear];  // ... in their buckets' order
     // The runs of a path noded, RunLength vertices each: whether a point noded against lies near.
     static constexpr std::size_t RunLength = 8;
     std::vector<unsigned char> near_;
