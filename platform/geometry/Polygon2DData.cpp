@@ -787,9 +787,11 @@ private:
             for (std::size_t s = Hash(g) & mask_;; s = (s + 1) & mask_) {
                 std::uint32_t& ref = slots_[s];
                 if (ref == 0) {
-                    assert(i < limit_ && 4 * (used_ + 1) <= mask_ + 1);
                     ref = static_cast<std::uint32_t>((i + 1) * 2 + k);
-                    ++used_;
+#ifndef NDEBUG
+                    assert(i < limit_ && 4 * (used_ + 1) <= mask_ + 1);
+                    ++used_;  // (counted only where it is checked: each count is a store the next one waits on)
+#endif
                     return;
                 }
                 if (GridOf(ref) == g) return;
@@ -1052,33 +1054,44 @@ private:
                 Grid::Snap(b.y1) - origin_.y};
     }
 
-    // `box` is the box of `into`.
-    // (The points near are gathered in place, where most calls end: operands that meet few
-    // points of each other, as members meet, have none near.)
+    // The box of `into` grown by the reach of noding, in which the points of `from` that can meet it
+    // lie (the box is not empty: its points lie in it).
+    struct NearBox {
+        ClipperLib::cInt x0, y0, x1, y1;
+        bool Holds(const ClipperLib::IntPoint& q) const {
+            auto in = [](ClipperLib::cInt v, ClipperLib::cInt lo, ClipperLib::cInt hi) {
+                return static_cast<std::uint64_t>(v) - static_cast<std::uint64_t>(lo) <=
+                       static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo);
+            };
+            return in(q.X, x0, x1) && in(q.Y, y0, y1);
+        }
+    };
+    // `box` is the box of `into`. Operands that meet few points of each other, as members meet,
+    // mostly have none near: they are looked for first, and gathered only where there are some.
     [[gnu::always_inline]] void Node(ClipperLib::Paths& into, const PathBox& box, const ClipperLib::Paths& from) {
-        using ClipperLib::IntPoint;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
         if (into.empty()) return;
-        // Only the points of `from` near the box of `into` can meet it; they are put in buckets
-        // by x, about one point a bucket.
-        const ClipperLib::cInt x0 = box.x0 - reach, x1 = box.x1 + reach, y0 = box.y0 - reach, y1 = box.y1 + reach;
+        const NearBox near{box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
+        for (std::size_t k = 0; k < from.size(); ++k)
+            for (const ClipperLib::IntPoint *q = from[k].data(), *end = q + from[k].size(); q != end; ++q)
+                if (near.Holds(*q)) return NodeNear(into, near, from, k, static_cast<std::size_t>(q - from[k].data()));
+    }
+    // Node where point i of path k of `from` is the first near `into`.
+    [[gnu::noinline]] void NodeNear(ClipperLib::Paths& into, const NearBox& near, const ClipperLib::Paths& from,
+                                    std::size_t k, std::size_t i) {
+        // The points near are put in buckets by x, about one point a bucket.
         std::size_t total = 0;
         for (const ClipperLib::Path& path : from) total += path.size();
         if (points_.size() < total) points_.resize(total);
         std::size_t n = 0;
-        ClipperLib::cInt lo = x1, hi = x0;
-        for (const ClipperLib::Path& path : from)
-            for (const IntPoint& q : path)
-                if (q.X >= x0 && q.X <= x1 && q.Y >= y0 && q.Y <= y1) {
+        ClipperLib::cInt lo = near.x1, hi = near.x0;
+        for (; k < from.size(); ++k, i = 0)
+            for (; i < from[k].size(); ++i)
+                if (const ClipperLib::IntPoint& q = from[k][i]; near.Holds(q)) {
                     points_[n++] = q;
                     lo = std::min(lo, q.X);
                     hi = std::max(hi, q.X);
                 }
-        if (n == 0) return;
-        NodeNear(into, n, lo, hi);
-    }
-    // Node with the n points of `from` near `into` gathered (their x from lo to hi).
-    [[gnu::noinline]] void NodeNear(ClipperLib::Paths& into, std::size_t n, ClipperLib::cInt lo, ClipperLib::cInt hi) {
         using ClipperLib::IntPoint;
         const double tol = NodeSteps;
         const auto reach = static_cast<ClipperLib::cInt>(NodeSteps);
@@ -1086,19 +1099,43 @@ private:
         const auto width = static_cast<std::uint64_t>(hi - lo) / buckets + 1;
         // For x in [lo, hi] (below buckets: width is more than (hi - lo) / buckets).
         auto bucket = [&](ClipperLib::cInt x) { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(x - lo) / width); };
-        bucketStart_.assign(buckets + 1, 0);
-        bucketOf_.resize(n);
-        for (std::size_t k = 0; k < n; ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
-        for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
-        bucketed_.resize(n);
-        fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (std::size_t k = 0; k < n; ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
-        // The points of `from` whose x lies in [a, b] (the buckets beyond lo and hi are those of
-        // lo and hi, or empty).
+        // A few points (members meet few of each other's) are read through in their buckets' order,
+        // rather than from the buckets.
+        const bool few = n <= FewNear;
+        IntPoint* inOrder = fewInOrder_;
+        if (few) {
+            std::uint32_t of[FewNear];
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::uint32_t b = bucket(points_[k].X);
+                std::size_t j = k;
+                for (; j > 0 && of[j - 1] > b; --j) {
+                    of[j] = of[j - 1];
+                    inOrder[j] = inOrder[j - 1];
+                }
+                of[j] = b;
+                inOrder[j] = points_[k];
+            }
+        } else {
+            bucketed_.resize(n);
+            inOrder = bucketed_.data();
+            bucketStart_.assign(buckets + 1, 0);
+            bucketOf_.resize(n);
+            for (std::size_t k = 0; k < n; ++k) ++bucketStart_[(bucketOf_[k] = bucket(points_[k].X)) + 1];
+            for (std::size_t b = 1; b <= buckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
+            fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+            for (std::size_t k = 0; k < n; ++k) bucketed_[fill_[bucketOf_[k]]++] = points_[k];
+        }
+        // The points of `from` whose x lies in [a, b], in their buckets' order (the buckets beyond lo
+        // and hi are those of lo and hi, or empty).
         auto within = [&](ClipperLib::cInt a, ClipperLib::cInt b, auto visit) {
             if (b < lo || a > hi) return;
-            for (std::size_t k = bucketStart_[bucket(std::max(a, lo))], end = bucketStart_[bucket(std::min(b, hi)) + 1]; k < end; ++k)
-                if (bucketed_[k].X >= a && bucketed_[k].X <= b) visit(bucketed_[k]);
+            std::size_t k = 0, end = n;
+            if (!few) {
+                k = bucketStart_[bucket(std::max(a, lo))];
+                end = bucketStart_[bucket(std::min(b, hi)) + 1];
+            }
+            for (; k < end; ++k)
+                if (inOrder[k].X >= a && inOrder[k].X <= b) visit(inOrder[k]);
         };
         // Some point of `from` lies in the box of the points, grown by the reach.
         auto anyNear = [&](ClipperLib::cInt bx0, ClipperLib::cInt by0, ClipperLib::cInt bx1, ClipperLib::cInt by1) {
@@ -1143,7 +1180,7 @@ private:
                 }
                 const IntPoint p = path[i], q = path[i + 1 < m ? i + 1 : 0];
                 if (p == q) continue;
-                // The edge's measures are worked out for its first candidate only: most edges
+                // The edge's measures are worked out for its first candidates only: most edges
                 // have none.
                 double dx = 0, dy = 0, len2 = 0, len = 0;
                 const ClipperLib::cInt y0 = std::min(p.Y, q.Y) - reach, y1 = std::max(p.Y, q.Y) + reach;
@@ -1153,12 +1190,16 @@ private:
                         dx = static_cast<double>(q.X - p.X);
                         dy = static_cast<double>(q.Y - p.Y);
                         len2 = dx * dx + dy * dy;
-                        len = std::sqrt(len2);
                     }
                     const double vx = static_cast<double>(v.X - p.X), vy = static_cast<double>(v.Y - p.Y);
+                    // A point plainly off the edge's line (the box of a slanting edge holds many) is
+                    // passed over without a division: the test below would refuse it too.
+                    const double across = vx * dy - vy * dx;
+                    if (across * across > FarAcross * len2) return;
+                    if (len == 0) len = std::sqrt(len2);
                     const double t = (vx * dx + vy * dy) / len2;
                     if (t * len <= tol || (1 - t) * len <= tol) return;  // at an end: moved onto it above
-                    if (std::fabs(vx * dy - vy * dx) / len <= tol) inserts_.push_back({i, t, v});
+                    if (std::fabs(across) / len <= tol) inserts_.push_back({i, t, v});
                 });
             }
             if (inserts_.empty()) continue;
@@ -1477,6 +1518,13 @@ private:
     std::vector<Insert> inserts_;
     ClipperLib::Path points_, bucketed_;
     std::vector<std::uint32_t> bucketStart_, fill_, bucketOf_;
+    // A point whose squared offset across an edge's line exceeds this many times the edge's squared
+    // length lies more than NodeSteps off the line, with a margin far beyond the rounding of
+    // either test.
+    static constexpr double FarAcross = NodeSteps * NodeSteps * (1 + 0x1p-40);
+    // Up to this many points near are read through rather than from their buckets.
+    static constexpr std::size_t FewNear = 16;
+    ClipperLib::IntPoint fewInOrder_[FewNear];  // ... in their buckets' order
     // The runs of a path noded, RunLength vertices each: whether a point noded against lies near.
     static constexpr std::size_t RunLength = 8;
     std::vector<unsigned char> near_;
@@ -1923,39 +1971,46 @@ GSErrCode CheckRecord(const Polygon2DData& poly, std::vector<unsigned char>* rev
 constexpr std::size_t SmallPlainOperand = 16;
 
 // The turns of a ring on the grid, given its edges in order (the closing edge, then the first
-// again, last): as IsConvexRing takes them, but in 64-bit products, which are exact while the
+// again, last): as IsConvexRing takes them, but in 64-bit arithmetic, which is exact while the
 // ring spans less than 2^31 steps each way; the caller checks that before it trusts the answer
 // (for any other ring the products wrap, as unsigned ones do).
 struct GridTurns {
-    std::uint64_t ux = 0, uy = 0;
-    int uHalf = 0;
-    unsigned changes = 0;
-    bool left = false, right = false, refused = false;
-    static int HalfOf(std::uint64_t x, std::uint64_t y) {
-        const auto sx = static_cast<std::int64_t>(x), sy = static_cast<std::int64_t>(y);
-        return (sy < 0) | ((sy == 0) & (sx < 0));
+    std::uint64_t ux = 0, uy = 0, uHalf = 0;
+    std::uint64_t right = 0, left = 0;  // their sign bits: some turn is to the right, to the left
+    std::uint64_t changes = 0;
+    bool refused = false;
+    // 1 for an edge that points below the x axis, or along it backwards: the sign of
+    // y * 2^32 + x, which within the span is that of y, or of x where y is 0.
+    static std::uint64_t HalfOf(std::uint64_t x, std::uint64_t y) { return ((y << 32) + x) >> 63; }
+    // The edge from one grid point to the next.
+    static std::uint64_t Along(std::int64_t from, std::int64_t to) {
+        return static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
     }
-    void First(std::uint64_t vx, std::uint64_t vy) {
-        refused |= (vx | vy) == 0;
-        ux = vx;
-        uy = vy;
-        uHalf = HalfOf(vx, vy);
+    void First(Grid::GPoint from, Grid::GPoint to) {
+        ux = Along(from.x, to.x);
+        uy = Along(from.y, to.y);
+        uHalf = HalfOf(ux, uy);
     }
     // The turn from the edge before into this one; an edge of no length, or one straight back,
-    // refuses the ring.
-    void Next(std::uint64_t vx, std::uint64_t vy) {
-        const auto cross = static_cast<std::int64_t>(ux * vy - uy * vx);
-        refused |= (vx | vy) == 0 || (cross == 0 && static_cast<std::int64_t>(ux * vx + uy * vy) < 0);
-        left |= cross > 0;
-        right |= cross < 0;
-        const int vHalf = HalfOf(vx, vy);
-        changes += vHalf != uHalf;
+    // refuses the ring. (An edge of no length makes no turn with the edges beside it, and every
+    // edge comes here, so both are looked for only where there is no turn.)
+    void Next(Grid::GPoint from, Grid::GPoint to) {
+        const std::uint64_t vx = Along(from.x, to.x), vy = Along(from.y, to.y);
+        const std::uint64_t cross = ux * vy - uy * vx;
+        if (cross == 0) [[unlikely]]
+            refused |= (vx | vy) == 0 || static_cast<std::int64_t>(ux * vx + uy * vy) < 0;
+        right |= cross;
+        left |= 0 - cross;
+        const std::uint64_t vHalf = HalfOf(vx, vy);
+        changes += vHalf ^ uHalf;
         ux = vx;
         uy = vy;
         uHalf = vHalf;
     }
     // Turning one way only, and round once.
-    bool Convex() const { return !refused && left != right && changes == 2; }
+    bool Convex() const {
+        return !refused && (static_cast<std::int64_t>(left) < 0) != (static_cast<std::int64_t>(right) < 0) && changes == 2;
+    }
 };
 
 // What one pass over a contour's coordinates tells besides its grid points.
@@ -1967,65 +2022,74 @@ struct ContourPass {
     std::int64_t gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;  // (Turns) the box of its grid points
 };
 
+inline Grid::Pair PairOf(const Coord2D& c) { return Grid::Pair{c.x, c.y}; }
+
 // The m >= 1 vertices of a contour on the grid (into g), and what the pass tells of them; the
 // boxes and the turns are taken where asked. A coordinate beyond the library's size (or not
-// finite, which fails the comparisons too) leaves the pass unsound.
+// finite) leaves the pass unsound. Each point's two coordinates are taken together, and the grid
+// box is that of the coordinates snapped (snapping keeps their order).
 template <bool Box, bool Turns>
 inline ContourPass SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g, bool counterClockwise) {
     ContourPass pass;
-    TurnSum sum(c[0]);
-    bool within = std::fabs(c[0].x) <= Grid::MaxCoordinate && std::fabs(c[0].y) <= Grid::MaxCoordinate;
-    double x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-    g[0] = Grid::Snap(c[0].x, c[0].y);
-    std::int64_t gx0 = g[0].x, gx1 = gx0, gy0 = g[0].y, gy1 = gy0;
-    GridTurns turns;
-    std::uint64_t fx = 0, fy = 0;  // the first edge
-    for (std::size_t i = 1; i < m; ++i) {
-        const double x = c[i].x, y = c[i].y;
-        within &= std::fabs(x) <= Grid::MaxCoordinate && std::fabs(y) <= Grid::MaxCoordinate;
-        g[i] = Grid::Snap(x, y);
-        sum.Add(x, y);
+    const Grid::Pair first = PairOf(c[0]);
+    Grid::Pair within = {1.0, 1.0};
+    g[0] = Grid::SnapWithin(first, within);
+    Grid::Pair lo = first, hi = first;
+    // The sum TurnSum takes, in the same steps: the last offset from the first vertex is held with
+    // its coordinates swapped, so that one product gives both terms.
+    Grid::Pair lastSwapped = {0.0, 0.0};
+    double twice = 0.0;
+    // Vertex i on the grid.
+    auto take = [&](std::size_t i) {
+        const Grid::Pair p = PairOf(c[i]);
+        const Grid::GPoint q = g[i] = Grid::SnapWithin(p, within);
+        const Grid::Pair d = p - first, terms = d * lastSwapped;
+        twice += terms[1] - terms[0];
+        lastSwapped = __builtin_shufflevector(d, d, 1, 0);
         if constexpr (Box || Turns) {
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
+            lo = p < lo ? p : lo;
+            hi = hi < p ? p : hi;
         }
-        if constexpr (Turns) {
-            gx0 = std::min(gx0, g[i].x);
-            gx1 = std::max(gx1, g[i].x);
-            gy0 = std::min(gy0, g[i].y);
-            gy1 = std::max(gy1, g[i].y);
-            const std::uint64_t vx = static_cast<std::uint64_t>(g[i].x) - static_cast<std::uint64_t>(g[i - 1].x),
-                                vy = static_cast<std::uint64_t>(g[i].y) - static_cast<std::uint64_t>(g[i - 1].y);
-            if (i == 1) {
-                turns.First(vx, vy);
-                fx = vx;
-                fy = vy;
-            } else {
-                turns.Next(vx, vy);
-            }
+        return q;
+    };
+    GridTurns turns;
+    if constexpr (Turns) {
+        Grid::GPoint before = g[0];
+        if (m >= 2) {
+            const Grid::GPoint q = take(1);
+            turns.First(before, q);
+            before = q;
         }
+        for (std::size_t i = 2; i < m; ++i) {
+            const Grid::GPoint q = take(i);
+            turns.Next(before, q);
+            before = q;
+        }
+        if (m >= 3) {
+            turns.Next(before, g[0]);
+            turns.Next(g[0], g[1]);
+        }
+    } else {
+        for (std::size_t i = 1; i < m; ++i) take(i);
     }
-    pass.reversed = sum.Reversed(m, counterClockwise);
-    pass.sound = within;
+    if (within[0] == 0 || within[1] == 0) {
+        pass.sound = false;
+        return pass;
+    }
+    pass.reversed = m >= 3 && (twice > 0) != counterClockwise && twice != 0;
     if constexpr (Box || Turns) {
-        pass.x0 = x0;
-        pass.y0 = y0;
-        pass.x1 = x1;
-        pass.y1 = y1;
+        pass.x0 = lo[0];
+        pass.y0 = lo[1];
+        pass.x1 = hi[0];
+        pass.y1 = hi[1];
     }
     if constexpr (Turns) {
-        pass.gx0 = gx0;
-        pass.gy0 = gy0;
-        pass.gx1 = gx1;
-        pass.gy1 = gy1;
-        if (m >= 3) {
-            turns.Next(static_cast<std::uint64_t>(g[0].x) - static_cast<std::uint64_t>(g[m - 1].x),
-                       static_cast<std::uint64_t>(g[0].y) - static_cast<std::uint64_t>(g[m - 1].y));
-            turns.Next(fx, fy);
-            pass.convex = turns.Convex();
-        }
+        pass.convex = m >= 3 && turns.Convex();
+        const Grid::GPoint glo = Grid::SnapWithin(lo, within), ghi = Grid::SnapWithin(hi, within);
+        pass.gx0 = glo.x;
+        pass.gy0 = glo.y;
+        pass.gx1 = ghi.x;
+        pass.gy1 = ghi.y;
     }
     return pass;
 }

@@ -6,6 +6,7 @@
 // crossing and turning tests are exact, so a record that one call makes passes the check
 // that the next call makes.
 #pragma once
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -22,19 +23,36 @@ struct GPoint {
     bool operator==(const GPoint&) const = default;
 };
 
-// Rounds half away from zero, as llround does, without the library call: below 2^52 the
-// truncation and the remainder are exact; larger values (and those that are not finite) are
-// left to llround.
-inline std::int64_t Snap(double v) {
-    const double s = v * StepsPerUnit;
-    if (!(std::fabs(s) < 4503599627370496.0)) return std::llround(s);
-    const std::int64_t t = static_cast<std::int64_t>(s);
-    const double rest = s - static_cast<double>(t);
-    // Without branches: the remainder's size is no more predictable than the coordinates are.
-    return t + static_cast<std::int64_t>(rest >= 0.5) - static_cast<std::int64_t>(rest <= -0.5);
+// Rounds half away from zero, as llround does, without the library call. Below 2^52, adding the
+// largest double below a half (with the value's sign) and truncating rounds exactly: the sum
+// rounds to the next integer away from zero, or beyond it, just when the fraction is a half or
+// more (in rounding to nearest, the mode the library runs in). Larger values, and those that are
+// not finite, are left to llround.
+inline std::int64_t RoundHalfAway(double s) {
+    if (!(std::fabs(s) < 0x1p52)) return std::llround(s);
+    return static_cast<std::int64_t>(s + std::copysign(0.49999999999999994, s));
 }
+inline std::int64_t Snap(double v) { return RoundHalfAway(v * StepsPerUnit); }
 inline double Unsnap(std::int64_t g) { return static_cast<double>(g) / StepsPerUnit; }
 inline GPoint Snap(double x, double y) { return {Snap(x), Snap(y)}; }
+
+// The two coordinates of a point held in one register, for passes that take both at once.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::int64_t __attribute__((vector_size(16)));
+
+// Both coordinates of a point snapped at once, as RoundHalfAway rounds them, where they lie within
+// MaxCoordinate (below 2^52 steps). A coordinate that does not (or is not finite) is answered
+// as 0 and clears its lane of `within`, which starts as {1, 1}.
+inline GPoint SnapWithin(Pair p, Pair& within) {
+    const PairBits magnitude = {INT64_MAX, INT64_MAX}, sign = {INT64_MIN, INT64_MIN};
+    const Pair limit = {MaxCoordinate, MaxCoordinate}, zero = {0.0, 0.0};
+    const Pair half = {0.49999999999999994, 0.49999999999999994};
+    const auto in = std::bit_cast<Pair>(std::bit_cast<PairBits>(p) & magnitude) <= limit;
+    within = in ? within : zero;
+    const Pair s = in ? p * StepsPerUnit : zero;
+    const Pair r = s + std::bit_cast<Pair>((std::bit_cast<PairBits>(s) & sign) | std::bit_cast<PairBits>(half));
+    return {static_cast<std::int64_t>(r[0]), static_cast<std::int64_t>(r[1])};
+}
 
 // Twice the signed area of a closed ring (no closing repeat), taken about its first point,
 // exactly.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <limits>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -864,6 +866,56 @@ TEST(PolygonGrid, SnappingRoundsAsLlroundDoes) {
                             << probe;
                 }
             }
+}
+
+// The rounding itself, on values where rounding is decided: halves and their neighbours in every
+// binade, both sides of 2^52, values that are not finite, and random bit patterns and sizes.
+TEST(PolygonGrid, RoundingHalfAwayIsLlroundForEveryDouble) {
+    std::vector<double> values = {0.0, -0.0, 0.49999999999999994, 0.5, 1.5, 2.5, 0x1p52 - 0.5, 0x1p52, 0x1p52 + 1,
+                                  0x1p53 + 2, 0x1p62, 1e300, std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (int e = -1074; e <= 1023; ++e)
+        for (const double base : {std::ldexp(1.0, e), std::ldexp(1.5, e), std::ldexp(1.0, e) + 0.5}) {
+            double below = base, above = base;
+            for (int k = 0; k < 4; ++k) {
+                values.push_back(below);
+                values.push_back(above);
+                below = std::nextafter(below, 0.0);
+                above = std::nextafter(above, 1e308);
+            }
+        }
+    std::mt19937_64 random(20261227);
+    for (int k = 0; k < 200000; ++k) {
+        const std::uint64_t bits = random();
+        values.push_back(std::bit_cast<double>(bits));
+        values.push_back(std::ldexp(static_cast<double>(bits >> 11), -static_cast<int>(random() % 110)));
+        values.push_back(std::floor(values.back()) + 0.5);
+    }
+    for (const double v : values)
+        for (const double s : {v, -v}) ASSERT_EQ(Geometry::Grid::RoundHalfAway(s), std::llround(s)) << s;
+}
+
+// Both coordinates snapped at once as each alone; a coordinate beyond the library's size is
+// marked and answered as 0.
+TEST(PolygonGrid, PointsSnapAsTheirCoordinatesDo) {
+    using Geometry::Grid::Pair;
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> within(-Geometry::Grid::MaxCoordinate, Geometry::Grid::MaxCoordinate);
+    for (int k = 0; k < 100000; ++k) {
+        const double x = k % 2 ? within(random) : std::ldexp(within(random), -static_cast<int>(random() % 40)),
+                     y = std::nextafter(std::round(x * 1e8) / 1e8 + 5e-9, 1e300);
+        Pair marks = {1.0, 1.0};
+        ASSERT_EQ(Geometry::Grid::SnapWithin(Pair{x, y}, marks), Geometry::Grid::Snap(x, y)) << x << " " << y;
+        ASSERT_TRUE(marks[0] == 1.0 && marks[1] == 1.0) << x << " " << y;
+    }
+    for (const double out : {std::nextafter(Geometry::Grid::MaxCoordinate, 1e300), -1e300,
+                             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        Pair marks = {1.0, 1.0};
+        EXPECT_EQ(Geometry::Grid::SnapWithin(Pair{out, Geometry::Grid::MaxCoordinate}, marks),
+                  (Geometry::Grid::GPoint{0, 1000000000000000}));
+        EXPECT_EQ(marks[0], 0.0) << out;
+        EXPECT_EQ(marks[1], 1.0) << out;
+    }
 }
 
 }  // namespace
