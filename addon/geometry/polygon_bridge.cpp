@@ -408,6 +408,12 @@ template <typename IsNew>
     return detail::collinear_compact(v, w, true);
 }
 
+// A contour of more than small_contour points of a plain result, out of line so that the small
+// contours' reading stays lean.
+[[gnu::noinline]] void read_plain_large(Archi_path& path, const Geometry::Coord2D* pts, int count, bool drop_collinear) {
+    read_contour(path, pts, count, [](int) { return 0.0; }, drop_collinear);
+}
+
 // A contour of a plain boolean result, as read_contour reads it with straight edges. The
 // library documents its results as well-formed records (Polygon2DData.hpp: every result is
 // one, and a well-formed record's coordinates are finite and at most 1e7 in size): their keys
@@ -416,7 +422,7 @@ template <typename IsNew>
 [[gnu::always_inline]] inline void read_plain_contour(Archi_path& path, const Geometry::Coord2D* pts, int count,
                                                      bool drop_collinear) {
     if (count > small_contour) {
-        read_contour(path, pts, count, [](int) { return 0.0; }, drop_collinear);
+        read_plain_large(path, pts, count, drop_collinear);
         return;
     }
     path.refill(count, [&](const Archi_path::vertex_slots& v) __attribute__((always_inline)) {
@@ -431,6 +437,30 @@ template <typename IsNew>
 
 }  // namespace
 
+namespace detail {
+// Results of the polygon library are read without checking them again.
+struct record_access {
+    static void read(Archi_polygon& polygon, const Geometry::Polygon2DData& record, bool drop_collinear) {
+        polygon.read_record(record, drop_collinear, true);
+    }
+    static void read(Archi_polygon& polygon, const Geometry::Coord2D* coords, const UInt32* sizes, int contours,
+                     bool drop_collinear) {
+        polygon.read_plain(coords, sizes, contours, drop_collinear);
+    }
+    // The holes of a plain result polygon, added to it (out of line: most results have none).
+    [[gnu::noinline]] static void read_holes(Archi_polygon& polygon, const Geometry::Coord2D* coords,
+                                             const UInt32* sizes, int holes) {
+        for (int k = 0; k < holes; ++k) {
+            const int count = static_cast<int>(sizes[k]);
+            auto hole = std::make_unique<Archi_polygon>(true, count);
+            read_plain_contour(hole->outline_, coords, count, false);
+            coords += count;
+            polygon.add_hole(hole);
+        }
+    }
+};
+}  // namespace detail
+
 void Archi_polygon::read_plain(const Geometry::Coord2D* coords, const UInt32* sizes, int contours, bool drop_collinear) {
     is_hole_ = false;
     orientation_ = 0;
@@ -440,14 +470,9 @@ void Archi_polygon::read_plain(const Geometry::Coord2D* coords, const UInt32* si
         outline_.set_closed(true);
         return;
     }
-    std::unique_ptr<Archi_polygon> hole;
-    for (int k = 0; k < contours; ++k) {  // (one call, written out in place)
-        const int count = static_cast<int>(sizes[k]);
-        if (k > 0) hole = std::make_unique<Archi_polygon>(true, count);
-        read_plain_contour(k == 0 ? outline_ : hole->outline_, coords, count, k == 0 && drop_collinear);
-        coords += count;
-        if (k > 0) add_hole(hole);
-    }
+    const int count = static_cast<int>(sizes[0]);
+    read_plain_contour(outline_, coords, count, drop_collinear);
+    if (contours > 1) detail::record_access::read_holes(*this, coords + count, sizes + 1, contours - 1);
 }
 
 void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked) {
@@ -476,19 +501,6 @@ void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop
 
 // --------------------------------------------------------------------------------------------
 // Operations
-
-namespace detail {
-// Results of the polygon library are read without checking them again.
-struct record_access {
-    static void read(Archi_polygon& polygon, const Geometry::Polygon2DData& record, bool drop_collinear) {
-        polygon.read_record(record, drop_collinear, true);
-    }
-    static void read(Archi_polygon& polygon, const Geometry::Coord2D* coords, const UInt32* sizes, int contours,
-                     bool drop_collinear) {
-        polygon.read_plain(coords, sizes, contours, drop_collinear);
-    }
-};
-}  // namespace detail
 
 namespace {
 // The host results appended to the collection, in polygons taken from spare where there are.
