@@ -522,9 +522,19 @@ struct plain_storage {
     Geometry::PlainPolygon2DResults results;
 };
 
-[[gnu::noinline]] plain_storage& plain() {
+// The thread's storage, made at its first use there. Calls after the first read one plain
+// pointer: in the add-on module each access to a thread_local asks __tls_get_addr, and the
+// storage itself is guarded (asked once for the guard, once more for the object).
+[[gnu::noinline]] plain_storage& first_plain(plain_storage*& ready) {
     thread_local plain_storage storage;
+    ready = &storage;
     return storage;
+}
+[[gnu::always_inline]] inline plain_storage& plain() {
+    thread_local plain_storage* ready = nullptr;
+    if (plain_storage* s = ready) [[likely]]
+        return *s;
+    return first_plain(ready);
 }
 
 // The vertices of a contour copied to `to`; false when an edge is an arc. Each vertex is asked
