@@ -519,6 +519,7 @@ void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_poly
 struct plain_storage {
     std::vector<Geometry::Coord2D> coords[2];
     std::vector<UInt32> sizes[2];
+    UInt32 outline_size[2] = {0, 0};  // the size of an operand without holes
     Geometry::PlainPolygon2DResults results;
 };
 
@@ -568,7 +569,8 @@ struct plain_storage {
 // coordinates are written over those of the last call (the array only grows or shrinks to
 // fit).
 [[gnu::always_inline]] inline bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords,
-                                            std::vector<UInt32>& sizes, Geometry::PlainPolygon2D& plain_polygon) {
+                                            std::vector<UInt32>& sizes, UInt32& outline_size,
+                                            Geometry::PlainPolygon2D& plain_polygon) {
     const Archi_path& outline = polygon.outline_path();
     const int n = outline.size();
     if (n == 0) {
@@ -576,6 +578,15 @@ struct plain_storage {
         return true;
     }
     const int holes = polygon.hole_count();
+    if (holes == 0) {  // (most operands) the outline alone, its size kept apart from the holes' sizes
+        if (coords.size() != static_cast<std::size_t>(n)) coords.resize(static_cast<std::size_t>(n));
+        if (!copy_straight(outline.vertices(), coords.data())) return false;
+        outline_size = static_cast<UInt32>(n);
+        plain_polygon.coords = coords.data();
+        plain_polygon.contourSizes = &outline_size;
+        plain_polygon.nContours = 1;
+        return true;
+    }
     std::size_t total = static_cast<std::size_t>(n), contours = 1;
     for (int k = 1; k <= holes; ++k)
         if (const int m = polygon.hole(k).outline_path().size(); m > 0) {
@@ -610,7 +621,7 @@ const Geometry::PlainPolygon2DResults* plain_boolean(Geometry::PolygonOperation 
     Geometry::PlainPolygon2D operands[2];
     const Archi_polygon* polygons[2] = {&a, &b};
     for (int k = 0; k < 2; ++k)  // (one loop, so that to_plain is written out once)
-        if (!to_plain(*polygons[k], s.coords[k], s.sizes[k], operands[k])) return nullptr;
+        if (!to_plain(*polygons[k], s.coords[k], s.sizes[k], s.outline_size[k], operands[k])) return nullptr;
     s.results.Clear();
     err = Geometry::PlainPolygon2DBoolean(op, operands[0], operands[1], &s.results, nullptr, host_intersection_tolerance);
     return &s.results;
