@@ -232,7 +232,7 @@ public:
     bool insert(int i) {
         for (unsigned s = slot_of(i);; s = (s + 1) % slot_count) {
             const int held = slots_[s];
-            if (held < 0) {
+            if (held < 0) [[likely]] {
                 slots_[s] = static_cast<std::int8_t>(i);
                 return true;
             }
@@ -241,8 +241,8 @@ public:
     }
     // Point i (0 <= i < small_contour) of a contour not given to fits, whose coordinates are
     // known to lie below pair_key_limit in size.
-    bool insert_fitting(int i, const Geometry::Coord2D& p) {
-        keys_[i] = rounded_key_pair(load_xy(p));
+    bool insert_fitting(int i, xy_pair p) {
+        keys_[i] = rounded_key_pair(p);
         return insert(i);
     }
 
@@ -252,47 +252,70 @@ private:
     // share a coordinate with it, as a member's corners do).
     static constexpr unsigned slot_count = 32;
     static_assert(static_cast<int>(slot_count) >= 2 * small_contour);
+    // The keys' bits mixed in their register (y's shifted, so that x and y do not cancel where
+    // they are equal), then spread by one product: its top 5 bits are the slot.
     unsigned slot_of(int i) const {
-        const xy_mask k = reinterpret_cast<xy_mask>(keys_[i]);  // (the keys are never -0)
-        const std::uint64_t h = static_cast<std::uint64_t>(k[0]) * 0x9E3779B97F4A7C15ull ^
-                                static_cast<std::uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4Full;
-        return static_cast<unsigned>(h >> 59);  // the top 5 bits: 0 .. slot_count - 1
+        using bits_pair = std::uint64_t __attribute__((vector_size(16)));
+        const bits_pair k = reinterpret_cast<bits_pair>(keys_[i]);  // (the keys are never -0)
+        const bits_pair mixed = k ^ (__builtin_shufflevector(k, k, 1, 0) << 1);
+        return static_cast<unsigned>((mixed[0] * 0x9E3779B97F4A7C15ull) >> 59);  // 0 .. slot_count - 1
     }
     xy_pair keys_[small_contour];
     std::int8_t slots_[slot_count];  // the point held in each slot, or -1
 };
 
-// Every corner of the closed outline of count >= 3 points turns so clearly that the collinear
-// cleaning (which tests each against its neighbours while none is dropped) keeps them all.
-// Each edge is measured once, as the edge into one corner and then out of the next; an edge
-// too short fails both its corners, so its length is tested once (chords_clearly_apart term
-// by term, with the same products).
-bool corners_turn_clearly(const Geometry::Coord2D* pts, int count) {
-    if (count < 3) return false;
-    auto squared_length = [](xy_pair e) {
-        const xy_pair sq = e * e;
-        return sq[0] + sq[1];
-    };
-    const xy_pair closing = load_xy(pts[0]) - load_xy(pts[count - 1]);
-    const double lc2 = squared_length(closing);
-    if (!(lc2 >= 1e-4)) return false;
-    xy_pair a = closing;  // the edge into the corner
-    double ka = 9e-6 * lc2;
-    auto turns = [&](xy_pair b, double lb2) {
-        const xy_pair ab = a * __builtin_shufflevector(b, b, 1, 0);  // (ax by, ay bx)
-        const double cross = ab[0] - ab[1];
-        return cross * cross > ka * lb2;
-    };
-    xy_pair from = load_xy(pts[0]);
-    for (int i = 1; i < count; ++i) {
-        const xy_pair to = load_xy(pts[i]), b = to - from;
+// The corners of a closed outline of count points, met point by point in order, each tested
+// as the collinear cleaning tests it while it drops none (chords_clearly_apart term by term,
+// with the same products): a corner passes when it turns so clearly that the cleaning keeps it.
+// Each edge is measured once, as the edge into one corner and then out of the next; an edge too
+// short fails both its corners, so its length is tested once.
+class corner_check {
+public:
+    // Below 3 points no corner passes.
+    corner_check(const Geometry::Coord2D* pts, int count) {
+        if (count < 3) return;
+        closing_ = load_xy(pts[0]) - load_xy(pts[count - 1]);
+        lc2_ = squared_length(closing_);
+        from_ = load_xy(pts[0]);
+        a_ = closing_;
+        ka_ = 9e-6 * lc2_;
+    }
+    // The closing edge (into the first corner) is long enough: else no corner need be tested.
+    bool closing_long() const { return lc2_ >= 1e-4; }
+    // Point i (1 <= i < count, in turn): the corner at point i - 1 passes.
+    bool next(xy_pair to) {
+        const xy_pair b = to - from_;
         const double lb2 = squared_length(b);
         if (!(lb2 >= 1e-4) || !turns(b, lb2)) return false;
-        a = b;
-        ka = 9e-6 * lb2;
-        from = to;
+        a_ = b;
+        ka_ = 9e-6 * lb2;
+        from_ = to;
+        return true;
     }
-    return turns(closing, lc2);  // the last corner, into the closing edge
+    // After the last point: the last corner, into the closing edge, passes.
+    bool last() const { return turns(closing_, lc2_); }
+
+private:
+    static double squared_length(xy_pair e) {
+        const xy_pair sq = e * e;
+        return sq[0] + sq[1];
+    }
+    bool turns(xy_pair b, double lb2) const {
+        const xy_pair ab = a_ * __builtin_shufflevector(b, b, 1, 0);  // (ax by, ay bx)
+        const double cross = ab[0] - ab[1];
+        return cross * cross > ka_ * lb2;
+    }
+    xy_pair closing_ = {0.0, 0.0}, from_ = {0.0, 0.0}, a_ = {0.0, 0.0};  // a_: the edge into the corner
+    double lc2_ = 0.0, ka_ = 0.0;
+};
+
+// Every corner of the closed outline turns so clearly that the collinear cleaning keeps them all.
+bool corners_turn_clearly(const Geometry::Coord2D* pts, int count) {
+    corner_check corners(pts, count);
+    if (!corners.closing_long()) return false;
+    for (int i = 1; i < count; ++i)
+        if (!corners.next(load_xy(pts[i]))) return false;
+    return corners.last();
 }
 
 // The contour written into the path; is_new(i) tells whether point i is not one kept already.
@@ -354,6 +377,43 @@ bool points_apart(const Geometry::Coord2D* pts, int count) {
     return true;
 }
 
+// The points of a small contour of a plain result written into the slots in one pass: is_new(i, p)
+// tells whether point i (p its coordinates) is not one kept already. With drop_collinear, the
+// corners are tested on the way while each turns clearly; when every point is kept and every
+// corner passes, the cleaning would keep them all, else it is run.
+template <typename IsNew>
+[[gnu::always_inline]] inline int write_small_contour(const Archi_path::vertex_slots& v, const Geometry::Coord2D* pts,
+                                                      int count, bool drop_collinear, IsNew&& is_new) {
+    int w = 0;
+    auto keep = [&](int i, xy_pair p) {
+        if (is_new(i, p)) v[w++].set(p[0], p[1], 0.0, 0.0, 0);
+    };
+    if (!drop_collinear) {
+        for (int i = 0; i < count; ++i) keep(i, load_xy(pts[i]));
+        return w;
+    }
+    corner_check corners(pts, count);
+    bool clear = corners.closing_long();
+    int i = 0;
+    if (clear) {
+        keep(0, load_xy(pts[0]));
+        for (i = 1; i < count && clear; ++i) {
+            const xy_pair p = load_xy(pts[i]);
+            keep(i, p);
+            clear = corners.next(p);
+        }
+    }
+    for (; i < count; ++i) keep(i, load_xy(pts[i]));
+    if (clear && w == count && corners.last()) return w;
+    return detail::collinear_compact(v, w, true);
+}
+
+// A contour of more than small_contour points of a plain result, out of line so that the small
+// contours' reading stays lean.
+[[gnu::noinline]] void read_plain_large(Archi_path& path, const Geometry::Coord2D* pts, int count, bool drop_collinear) {
+    read_contour(path, pts, count, [](int) { return 0.0; }, drop_collinear);
+}
+
 // A contour of a plain boolean result, as read_contour reads it with straight edges. The
 // library documents its results as well-formed records (Polygon2DData.hpp: every result is
 // one, and a well-formed record's coordinates are finite and at most 1e7 in size): their keys
@@ -362,27 +422,44 @@ bool points_apart(const Geometry::Coord2D* pts, int count) {
 [[gnu::always_inline]] inline void read_plain_contour(Archi_path& path, const Geometry::Coord2D* pts, int count,
                                                      bool drop_collinear) {
     if (count > small_contour) {
-        read_contour(path, pts, count, [](int) { return 0.0; }, drop_collinear);
+        read_plain_large(path, pts, count, drop_collinear);
         return;
     }
     path.refill(count, [&](const Archi_path::vertex_slots& v) __attribute__((always_inline)) {
-        int w = 0;
-        if (count <= few_points && points_apart(pts, count)) {
-            for (; w < count; ++w) v[w].set(pts[w].x, pts[w].y, 0.0, 0.0, 0);
-        } else {
-            small_point_set seen;
-            for (int i = 0; i < count; ++i)
-                if (seen.insert_fitting(i, pts[i])) v[w++].set(pts[i].x, pts[i].y, 0.0, 0.0, 0);
-        }
-        if (!drop_collinear) return w;
-        // With every point kept and every corner clearly turning, the cleaning would keep them all.
-        if (w == count && corners_turn_clearly(pts, count)) return w;
-        return detail::collinear_compact(v, w, true);
+        if (count <= few_points && points_apart(pts, count))
+            return write_small_contour(v, pts, count, drop_collinear, [](int, xy_pair) { return true; });
+        small_point_set seen;
+        return write_small_contour(v, pts, count, drop_collinear,
+                                   [&](int i, xy_pair p) { return seen.insert_fitting(i, p); });
     });
     path.set_closed(true);
 }
 
 }  // namespace
+
+namespace detail {
+// Results of the polygon library are read without checking them again.
+struct record_access {
+    static void read(Archi_polygon& polygon, const Geometry::Polygon2DData& record, bool drop_collinear) {
+        polygon.read_record(record, drop_collinear, true);
+    }
+    static void read(Archi_polygon& polygon, const Geometry::Coord2D* coords, const UInt32* sizes, int contours,
+                     bool drop_collinear) {
+        polygon.read_plain(coords, sizes, contours, drop_collinear);
+    }
+    // The holes of a plain result polygon, added to it (out of line: most results have none).
+    [[gnu::noinline]] static void read_holes(Archi_polygon& polygon, const Geometry::Coord2D* coords,
+                                             const UInt32* sizes, int holes) {
+        for (int k = 0; k < holes; ++k) {
+            const int count = static_cast<int>(sizes[k]);
+            auto hole = std::make_unique<Archi_polygon>(true, count);
+            read_plain_contour(hole->outline_, coords, count, false);
+            coords += count;
+            polygon.add_hole(hole);
+        }
+    }
+};
+}  // namespace detail
 
 void Archi_polygon::read_plain(const Geometry::Coord2D* coords, const UInt32* sizes, int contours, bool drop_collinear) {
     is_hole_ = false;
@@ -393,14 +470,9 @@ void Archi_polygon::read_plain(const Geometry::Coord2D* coords, const UInt32* si
         outline_.set_closed(true);
         return;
     }
-    std::unique_ptr<Archi_polygon> hole;
-    for (int k = 0; k < contours; ++k) {  // (one call, written out in place)
-        const int count = static_cast<int>(sizes[k]);
-        if (k > 0) hole = std::make_unique<Archi_polygon>(true, count);
-        read_plain_contour(k == 0 ? outline_ : hole->outline_, coords, count, k == 0 && drop_collinear);
-        coords += count;
-        if (k > 0) add_hole(hole);
-    }
+    const int count = static_cast<int>(sizes[0]);
+    read_plain_contour(outline_, coords, count, drop_collinear);
+    if (contours > 1) detail::record_access::read_holes(*this, coords + count, sizes + 1, contours - 1);
 }
 
 void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop_collinear, bool checked) {
@@ -430,19 +502,6 @@ void Archi_polygon::read_record(const Geometry::Polygon2DData& record, bool drop
 // --------------------------------------------------------------------------------------------
 // Operations
 
-namespace detail {
-// Results of the polygon library are read without checking them again.
-struct record_access {
-    static void read(Archi_polygon& polygon, const Geometry::Polygon2DData& record, bool drop_collinear) {
-        polygon.read_record(record, drop_collinear, true);
-    }
-    static void read(Archi_polygon& polygon, const Geometry::Coord2D* coords, const UInt32* sizes, int contours,
-                     bool drop_collinear) {
-        polygon.read_plain(coords, sizes, contours, drop_collinear);
-    }
-};
-}  // namespace detail
-
 namespace {
 // The host results appended to the collection, in polygons taken from spare where there are.
 void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_polygon>>& spare, const result_array& out,
@@ -460,12 +519,23 @@ void fill(Archi_poly_collection& results, std::vector<std::unique_ptr<Archi_poly
 struct plain_storage {
     std::vector<Geometry::Coord2D> coords[2];
     std::vector<UInt32> sizes[2];
+    UInt32 outline_size[2] = {0, 0};  // the size of an operand without holes
     Geometry::PlainPolygon2DResults results;
 };
 
-[[gnu::noinline]] plain_storage& plain() {
+// The thread's storage, made at its first use there. Calls after the first read one plain
+// pointer: in the add-on module each access to a thread_local asks __tls_get_addr, and the
+// storage itself is guarded (asked once for the guard, once more for the object).
+[[gnu::noinline]] plain_storage& first_plain(plain_storage*& ready) {
     thread_local plain_storage storage;
+    ready = &storage;
     return storage;
+}
+[[gnu::always_inline]] inline plain_storage& plain() {
+    thread_local plain_storage* ready = nullptr;
+    if (plain_storage* s = ready) [[likely]]
+        return *s;
+    return first_plain(ready);
 }
 
 // The vertices of a contour copied to `to`; false when an edge is an arc. Each vertex is asked
@@ -499,7 +569,8 @@ struct plain_storage {
 // coordinates are written over those of the last call (the array only grows or shrinks to
 // fit).
 [[gnu::always_inline]] inline bool to_plain(const Archi_polygon& polygon, std::vector<Geometry::Coord2D>& coords,
-                                            std::vector<UInt32>& sizes, Geometry::PlainPolygon2D& plain_polygon) {
+                                            std::vector<UInt32>& sizes, UInt32& outline_size,
+                                            Geometry::PlainPolygon2D& plain_polygon) {
     const Archi_path& outline = polygon.outline_path();
     const int n = outline.size();
     if (n == 0) {
@@ -507,6 +578,15 @@ struct plain_storage {
         return true;
     }
     const int holes = polygon.hole_count();
+    if (holes == 0) {  // (most operands) the outline alone, its size kept apart from the holes' sizes
+        if (coords.size() != static_cast<std::size_t>(n)) coords.resize(static_cast<std::size_t>(n));
+        if (!copy_straight(outline.vertices(), coords.data())) return false;
+        outline_size = static_cast<UInt32>(n);
+        plain_polygon.coords = coords.data();
+        plain_polygon.contourSizes = &outline_size;
+        plain_polygon.nContours = 1;
+        return true;
+    }
     std::size_t total = static_cast<std::size_t>(n), contours = 1;
     for (int k = 1; k <= holes; ++k)
         if (const int m = polygon.hole(k).outline_path().size(); m > 0) {
@@ -541,7 +621,7 @@ const Geometry::PlainPolygon2DResults* plain_boolean(Geometry::PolygonOperation 
     Geometry::PlainPolygon2D operands[2];
     const Archi_polygon* polygons[2] = {&a, &b};
     for (int k = 0; k < 2; ++k)  // (one loop, so that to_plain is written out once)
-        if (!to_plain(*polygons[k], s.coords[k], s.sizes[k], operands[k])) return nullptr;
+        if (!to_plain(*polygons[k], s.coords[k], s.sizes[k], s.outline_size[k], operands[k])) return nullptr;
     s.results.Clear();
     err = Geometry::PlainPolygon2DBoolean(op, operands[0], operands[1], &s.results, nullptr, host_intersection_tolerance);
     return &s.results;
