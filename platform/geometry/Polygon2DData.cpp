@@ -674,7 +674,9 @@ struct TurnSum {
         lastY = y - y0;
     }
     // A contour of m vertices so summed turns against the wanted sense.
-    bool Reversed(std::size_t m, bool counterClockwise) const {
+    bool Reversed(std::size_t m, bool counterClockwise) const { return Reversed(twice, m, counterClockwise); }
+    // The same for a sum taken in these steps elsewhere.
+    static bool Reversed(double twice, std::size_t m, bool counterClockwise) {
         return m >= 3 && (twice > 0) != counterClockwise && twice != 0;
     }
 };
@@ -2076,7 +2078,7 @@ inline ContourPass SnapContour(const Coord2D* c, std::size_t m, Grid::GPoint* g,
         pass.sound = false;
         return pass;
     }
-    pass.reversed = m >= 3 && (twice > 0) != counterClockwise && twice != 0;
+    pass.reversed = TurnSum::Reversed(twice, m, counterClockwise);
     if constexpr (Box || Turns) {
         pass.x0 = lo[0];
         pass.y0 = lo[1];
