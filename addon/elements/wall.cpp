@@ -33,6 +33,11 @@ const char* const no_materials_text =
     "This process requires ArchiCAD to contain at least two material attributes.  Error reported by "
     "Archi_wall::centre_plan.";
 
+// The attributes the temporary copy of centre_plan is built with: a fill for its structure
+// and two materials, one for the face on the centre surface and one for the others.
+constexpr std::size_t centre_plan_fills = 1;
+constexpr std::size_t centre_plan_materials = 2;
+
 Archi_plan& project_plan() { return application().project(0).plan(); }
 
 // A temporary wall is taken out of the project and its wrapper deleted, whatever happens.
@@ -449,11 +454,11 @@ void Archi_wall::centre_plan(Archi_poly_collection& out, bool core, bool without
     const Archi_point c = centre_vector(core);  // a missing composite passes on; t removes T
     const Archi_point u = reference_normal().unit();
 
-    std::vector<std::int16_t> fills = first_attributes(attribute_type::fill, 1);
-    if (fills.empty()) throw Archi_exception("", no_fill_text, 0);
+    std::vector<std::int16_t> fills = first_attributes(attribute_type::fill, centre_plan_fills);
+    if (fills.size() < centre_plan_fills) throw Archi_exception("", no_fill_text, 0);
     T.set_fill_index(fills.front());
-    std::vector<std::int16_t> materials = first_attributes(attribute_type::material, 2);
-    if (materials.size() < 2) throw Archi_exception("", no_materials_text, 0);
+    std::vector<std::int16_t> materials = first_attributes(attribute_type::material, centre_plan_materials);
+    if (materials.size() < centre_plan_materials) throw Archi_exception("", no_materials_text, 0);
     const std::int16_t m1 = materials[0];
     const std::int16_t m2 = materials[1];
 
@@ -511,6 +516,11 @@ void Archi_wall::centre_plan(Archi_poly_collection& out, bool core, bool without
         flat.remove_collinear_vertices();
         out.insert(flat);
     }
+}
+
+bool Archi_wall::centre_plan_possible() {
+    return first_attributes(attribute_type::fill, centre_plan_fills).size() >= centre_plan_fills &&
+           first_attributes(attribute_type::material, centre_plan_materials).size() >= centre_plan_materials;
 }
 
 // ---- trapezoid and polygon walls ----

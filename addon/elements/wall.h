@@ -145,7 +145,11 @@ public:
     }
     double core_thickness() const;
     // The wall's centre surface unrolled, from a temporary copy whose one face lies on it.
+    // The copy needs a fill and two materials of the project (centre_plan_possible).
     void centre_plan(Archi_poly_collection& out, bool core = false, bool without_openings = false) const;
+    // Whether the project has the attributes centre_plan builds its copy with; without them
+    // centre_plan throws.
+    static bool centre_plan_possible();
 
 protected:
     // A new wrapper of the same kind, as the copy constructor makes it.

@@ -90,7 +90,7 @@ TEST(Resources, hold_the_command_texts_with_matching_directives) {
     EXPECT_EQ(item(32420, 72), "No Walls Selected, please select the walls you want to frame and rerun the tool.");
     // Every text is a format: only %i, %s and %% may stand in it.
     const Int32 count = RSGetIndStringCount(GSResID(32420), addon_resource_module());
-    EXPECT_EQ(count, 72);
+    EXPECT_EQ(count, 75);
     for (Int32 i = 1; i <= count; ++i) {
         const std::string text = item(32420, i);
         for (std::size_t p = text.find('%'); p != std::string::npos; p = text.find('%', p + 2)) {

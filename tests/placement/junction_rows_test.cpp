@@ -150,12 +150,16 @@ TEST_F(Junction_rows, NoMiddleJunctionsLeavesOneEmptyRowThatTheJunctionPassSkips
 TEST_F(Junction_rows, DistanceAlongTheFrame) {
     junction_end j;
     j.set(wall_b, nullptr, true, Archi_point(4, 0, 0), 0.0, 0.2, 1, 3);
-    EXPECT_DOUBLE_EQ(j.distance_along_frame(Archi_point(1, 0, 0), Archi_point(1, 0, 0)), 3.0) << "straight";
+    EXPECT_DOUBLE_EQ(j.distance_along_frame(Archi_point(1, 0, 0), Archi_point(1, 0, 0), false), 3.0) << "straight";
     // On an arc of radius 5 about the origin, a quarter and three quarters round from (5, 0).
     j.set(wall_b, nullptr, true, Archi_point(0, 5, 0), 0.0, 0.2, 1, 3);
-    EXPECT_NEAR(j.distance_along_frame(Archi_point(5, 0, 0), Archi_point(0, 0, 0)), 5 * pi / 2, 1e-9);
+    EXPECT_NEAR(j.distance_along_frame(Archi_point(5, 0, 0), Archi_point(0, 0, 0), false), 5 * pi / 2, 1e-9);
     j.set(wall_b, nullptr, true, Archi_point(0, -5, 0), 0.0, 0.2, 1, 3);
-    EXPECT_NEAR(j.distance_along_frame(Archi_point(5, 0, 0), Archi_point(0, 0, 0)), 15 * pi / 2, 1e-9);
+    EXPECT_NEAR(j.distance_along_frame(Archi_point(5, 0, 0), Archi_point(0, 0, 0), false), 15 * pi / 2, 1e-9);
+    // A frame turning right goes the other way round: the same points, the other lengths.
+    EXPECT_NEAR(j.distance_along_frame(Archi_point(5, 0, 0), Archi_point(0, 0, 0), true), 5 * pi / 2, 1e-9);
+    j.set(wall_b, nullptr, true, Archi_point(0, 5, 0), 0.0, 0.2, 1, 3);
+    EXPECT_NEAR(j.distance_along_frame(Archi_point(5, 0, 0), Archi_point(0, 0, 0), true), 15 * pi / 2, 1e-9);
 }
 
 TEST_F(Junction_rows, MiddleRowCarriesThePartnerAndItsSkins) {
@@ -225,7 +229,7 @@ TEST_F(Junction_rows, JunctionPassPlacesPointsOnACurvedFrame) {
     const junction_end& j = record.junctions()[0];
     EXPECT_NEAR(j.point().x(), 0.0, 1e-9);
     EXPECT_NEAR(j.point().y(), 5.0, 1e-9);
-    EXPECT_NEAR(j.distance_along_frame(Archi_point(5, 0, 0), Archi_point(0, 0, 0)), 5 * pi / 2, 1e-9)
+    EXPECT_NEAR(j.distance_along_frame(Archi_point(5, 0, 0), Archi_point(0, 0, 0), false), 5 * pi / 2, 1e-9)
         << "rewriting the row keeps its distance";
 }
 

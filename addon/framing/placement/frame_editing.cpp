@@ -12,6 +12,7 @@
 #include "elements/element_links.h"
 #include "elements/wall.h"
 #include "framing/part_names.h"
+#include "framing/placement/frame_arc.h"
 #include "framing/placement/place_frames.h"
 #include "framing/placement/task_strings.h"
 #include "geometry/line.h"
@@ -27,6 +28,7 @@ constexpr std::int16_t frame_without_wall_text = 8;
 constexpr std::int16_t walls_do_not_meet_text = 9;
 constexpr std::int16_t edit_corner_title = 70;
 constexpr std::int16_t flip_frame_title = 71;
+constexpr std::int16_t frames_not_changed_text = 75;
 
 // Below this a frame's "wall_radius" counts as a straight wall.
 constexpr double straight_radius = 1e-6;
@@ -40,7 +42,7 @@ wall_frame_record* selected_record(frame_record_map& records, std::unique_ptr<Ar
     return stored;
 }
 
-// Half the angle that a curved frame's arc spans. A frame's width is the length of its
+// Half the angle that a curved frame's arc spans, signed by its turn. A frame's width is the length of its
 // frame edge, the arc's length for a curved wall, so the axis of a curved frame is that
 // length along the tangent at its start.
 double half_arc_angle(double arc_length, double radius) { return radius == 0.0 ? 0.0 : arc_length / 2.0 / radius; }
@@ -108,9 +110,13 @@ void place_frames::flip_frame_orientation() {
     std::vector<std::unique_ptr<Archi_object>> frames;
     selected_frame_objects(frames);
     undo_step_guard step(load_resource_string(task_strings, flip_frame_title));
+    bool all_changed = true;
     for (const std::unique_ptr<Archi_object>& frame : frames) {
         const bool flipped = !frame->get_boolean(part_names::frame::flip);
-        const double radius = frame->get_length(part_names::frame::wall_radius);
+        // A curved frame turns as its wall does.
+        std::unique_ptr<Archi_wall> wall = wall_of_frame(*frame);
+        const bool clockwise = wall && wall_frame_record(std::move(wall)).turns_clockwise();
+        const double radius = frame_arc::signed_radius(frame->get_length(part_names::frame::wall_radius), clockwise);
         const double length = frame->position().distance_2d(frame->end_point());
 
         // The side the frame faces: the right-hand normal of its axis; a curved frame's
@@ -118,14 +124,24 @@ void place_frames::flip_frame_orientation() {
         double facing = polar_angle(frame->axis().normal_vector());
         if (std::fabs(radius) >= straight_radius) facing -= half_arc_angle(length, radius);
 
+        // The frame and its marker change together or not at all: both are reserved first
+        // in a shared project, and the marker turns only once the frame was stored.
+        std::unique_ptr<Archi_detail> marker = marker_of_frame(*frame);
+        if (!wall_frame_record::may_change(*frame) || (marker && !wall_frame_record::may_change(*marker))) {
+            all_changed = false;
+            continue;
+        }
         frame->set_boolean(part_names::frame::flip, flipped);
         frame->set_integer(part_names::frame::wf_update_all, 1);
-        frame->store();
-
-        if (std::unique_ptr<Archi_detail> marker = marker_of_frame(*frame)) {
+        if (!frame->store()) {
+            all_changed = false;
+            continue;
+        }
+        if (marker) {
             const double turns = flipped ? 2.0 : 1.0;
             marker->set_angle(turns * std::numbers::pi - facing);
-            marker->store();
+            all_changed = marker->store() && all_changed;
         }
     }
+    if (!all_changed) Archi_warning("Warning").show(load_resource_string(task_strings, frames_not_changed_text));
 }

@@ -84,6 +84,8 @@ std::vector<API_Guid> memo_guids(const host_memo& memo, std::size_t offset) {
     return out;
 }
 
+bool is_curved(const Archi_wall& wall) { return std::fabs(wall.arc_angle()) > straight_arc_angle; }
+
 bool joins_at(const junction_end& junction) {
     return junction.kind() != junction_kind::none && junction.kind() != junction_kind::free_end;
 }
@@ -129,7 +131,7 @@ void wall_frame_record::build_wall_outline() {
     if (!wall_) return;
     layer_opened visible(wall_->layer());
     const double offset = start_offset();
-    if (std::fabs(wall_->arc_angle()) > straight_arc_angle) {
+    if (is_curved(*wall_)) {
         // The unrolled centre surface already counts its heights from the wall's base.
         wall_->centre_plan(outline_);
         outline_ += Archi_point(offset, 0.0, 0.0);
@@ -140,6 +142,11 @@ void wall_frame_record::build_wall_outline() {
     const double base = wall_->base_height() + story_level(wall_->floor_index());
     wall_->centre_elevation(outline_, false);
     outline_ += Archi_point(offset, -base, 0.0);
+}
+
+bool wall_frame_record::outline_readable() {
+    load_wall();
+    return !wall_ || !is_curved(*wall_) || Archi_wall::centre_plan_possible();
 }
 
 void wall_frame_record::collect_openings() {

@@ -12,6 +12,7 @@
 #include "elements/element_links.h"
 #include "elements/user_data.h"
 #include "framing/part_names.h"
+#include "framing/placement/frame_arc.h"
 #include "framing/placement/row_cells.h"
 #include "geometry/corner.h"
 #include "library/joinery.h"
@@ -186,12 +187,13 @@ bool frame_opening::load(const Archi_joinery* opening) {
 
 namespace {
 
-// An edge's distance along the reference arc of radius r (centre (0, r)), measured on the
-// arc from the frame's start p.
+// An edge's distance along the reference arc, measured on the arc from the frame's start
+// p. The arc starts at the origin heading +x; its radius carries its turn (frame_arc.h), so
+// its centre is (0, r), to the left of a left turn and to the right of a right one.
 double distance_on_arc(const Archi_point& p, double radius, double along_wall) {
     const Archi_point centre(0.0, radius, 0.0);
     const Archi_point q = centre + Archi_polar(radius, pi / 2 - along_wall / radius, 0.0);
-    return p.distance_2d(centre) * Archi_corner(p, centre, q).angle(1);
+    return frame_arc::distance_along(p, centre, q, radius < 0.0);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ public:
     // without "ac_left_oversize".
     bool load(const Archi_frame::Archi_joinery* opening);
     // Writes row r of the frame's opening tables (never adds rows). origin: the frame's
-    // start in the wall's reference-line axes; radius: the reference line's absolute
-    // radius, 0 for a straight wall.
+    // start in the wall's reference-line axes; radius: the reference line's radius signed
+    // by its turn (frame_arc.h), 0 for a straight wall.
     void write_row(Archi_frame::Archi_object& frame, std::int32_t row, bool write_extras,
                    Archi_frame::Archi_point origin, double radius);
     // Appends the extra columns of this opening's row in the frame; true when any.

@@ -7,6 +7,7 @@
 #include "core/shared_project.h"
 #include "elements/wall.h"
 #include "framing/part_names.h"
+#include "framing/placement/frame_arc.h"
 #include "framing/placement/wall_frame_record.h"
 #include "geometry/edge.h"
 #include "geometry/polygon.h"
@@ -159,7 +160,8 @@ void wall_frame_record::write_opening_rows(bool keep) {
     Archi_polar start(start_junction_.point() - reference.start());
     start.set_angle(start.angle() - Archi_polar(reference.tangent(true)).angle());
     const Archi_point origin(start);
-    const double radius = reference.is_arc() ? reference.radius(true) : 0.0;
+    const double radius =
+        reference.is_arc() ? frame_arc::signed_radius(reference.radius(true), reference.is_clockwise()) : 0.0;
 
     object->set_dimensions(frame::opening_guid, n, 1);
     object->set_dimensions(frame::opening_str, n, str_columns);
@@ -176,7 +178,7 @@ void wall_frame_record::write_opening_rows(bool keep) {
 
 // ---- the full write ----
 
-bool wall_frame_record::may_change(Archi_object& frame) { return !is_shared_project() || frame.reserve(nullptr); }
+bool wall_frame_record::may_change(Archi_element& element) { return !is_shared_project() || element.reserve(nullptr); }
 
 namespace {
 

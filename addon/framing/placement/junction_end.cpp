@@ -9,6 +9,7 @@
 
 #include "elements/element_links.h"
 #include "framing/part_names.h"
+#include "framing/placement/frame_arc.h"
 #include "framing/placement/row_cells.h"
 #include "framing/placement/wall_frame_record.h"
 #include "geometry/corner.h"
@@ -152,10 +153,10 @@ void write_skins(Archi_object& target, const skin_arrays& names, std::int32_t ro
 }  // namespace
 
 void junction_end::write_row(Archi_object& target, const Archi_point& start, const Archi_point& centre,
-                             std::int32_t row, bool keep) const {
+                             bool clockwise, std::int32_t row, bool keep) const {
     target.set_string(frame::junction_guid, to_unicode(partner_text_), row, 0);
     target.set_string(frame::junction_str, to_unicode(composite_name_), row, 1);
-    target.set_real(frame::junction_len, distance_along_frame(start, centre), row, 0);
+    target.set_real(frame::junction_len, distance_along_frame(start, centre, clockwise), row, 0);
     target.set_real(frame::junction_len, partner_thickness_, row, 1);
     target.set_integer(frame::junction_int, partner_flipped_ ? 1 : 0, row, 0);
     target.Archi_parameter_memo::set_angle(frame::junction_ang, angle_, row, 0);
@@ -200,10 +201,8 @@ void junction_end::write_end_row(Archi_object& target, bool at_start) const {
         target.set_integer(frame::end_junction_skin_n, 0, row, 0);
 }
 
-double junction_end::distance_along_frame(const Archi_point& start, const Archi_point& centre) const {
-    const double d = start.distance_2d(centre);
-    if (d == 0.0) return start.distance_2d(point_);
-    return d * Archi_corner(start, centre, point_).angle(1);
+double junction_end::distance_along_frame(const Archi_point& start, const Archi_point& centre, bool clockwise) const {
+    return frame_arc::distance_along(start, centre, point_, clockwise);
 }
 
 bool junction_end::read_row_extras(Archi_object& source) {

@@ -57,14 +57,18 @@ public:
     }
 
     // One middle-junction row r of the record's frame object; S the frame's start, C the
-    // centre of the centre-line arc (S for a straight wall); keep: write the extra values.
+    // centre of the centre-line arc (S for a straight wall), clockwise the arc's turn;
+    // keep: write the extra values.
     // Extra cells that the end does not fill (all of them without keep) are emptied.
     void write_row(Archi_frame::Archi_object& frame, const Archi_frame::Archi_point& start,
-                   const Archi_frame::Archi_point& centre, std::int32_t row, bool keep) const;
+                   const Archi_frame::Archi_point& centre, bool clockwise, std::int32_t row, bool keep) const;
     // End-junction row 0 (at_start) or 1. The skins come from a placed partner frame; for
     // a partner copy never placed, from the frame the partner wall has by now, if any.
     void write_end_row(Archi_frame::Archi_object& frame, bool at_start) const;
-    double distance_along_frame(const Archi_frame::Archi_point& start, const Archi_frame::Archi_point& centre) const;
+    // From the frame's start S to the junction point, along the arc about C in its turn
+    // (straight when C is S).
+    double distance_along_frame(const Archi_frame::Archi_point& start, const Archi_frame::Archi_point& centre,
+                                bool clockwise) const;
     // The extra values of this end's middle row in the frame (the first row naming the
     // partner, by GUID or, in older rows, by element id) replace the end's lists; true when
     // any was taken.

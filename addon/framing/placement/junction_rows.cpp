@@ -1,11 +1,9 @@
 // A record's junctions in its frame object: writing the end rows and the rows of the
 // junctions along the frame, taking back the extra values other commands keep in those
 // rows, rebuilding junctions from the stored rows, and the partner frames they name.
-#include <cmath>
-#include <numbers>
-
 #include "elements/wall.h"
 #include "framing/part_names.h"
+#include "framing/placement/frame_arc.h"
 #include "framing/placement/row_cells.h"
 #include "framing/placement/wall_frame_record.h"
 #include "library/object.h"
@@ -17,20 +15,9 @@ using row_cells::whole;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
-// The point reached from the frame's start by going `distance` along the frame: straight
-// along its angle, or, with a radius, counter-clockwise on the arc whose centre lies that
-// far to the left of the start.
+// The point `distance` along the frame object, on its arc of that signed radius.
 Archi_point point_along_frame(const Archi_object& object, double radius, double distance) {
-    const Archi_point p = object.position();
-    const double a = object.angle();
-    if (radius == 0.0) return p + Archi_point(distance * std::cos(a), distance * std::sin(a), 0.0);
-    const Archi_point centre = p + Archi_point(radius * std::cos(a + pi / 2), radius * std::sin(a + pi / 2), 0.0);
-    const double turn = distance / radius;
-    const Archi_point v = p - centre;
-    return centre + Archi_point(v.x() * std::cos(turn) - v.y() * std::sin(turn),
-                                v.x() * std::sin(turn) + v.y() * std::cos(turn), 0.0);
+    return frame_arc::point_along(object.position(), object.angle(), radius, distance);
 }
 
 }  // namespace
@@ -57,14 +44,15 @@ void wall_frame_record::write_junction_rows(bool keep) {
         // The one row left is an empty junction ("junction_int" [0][0] 0) naming no partner,
         // so that nothing reads it back as a junction, and it shows no other junction's
         // extra values.
-        junction_end().write_row(target, Archi_point(), Archi_point(), 0, false);
+        junction_end().write_row(target, Archi_point(), Archi_point(), false, 0, false);
         target.set_string(frame::junction_guid, u"", 0, 0);
         return;
     }
     const Archi_point start = start_junction_.point();
     const Archi_edge line = wall_centre_line();
     const Archi_point centre = line.is_arc() ? line.centre() : start;
-    for (std::int32_t i = 0; i < n; ++i) junctions_[std::size_t(i)].write_row(target, start, centre, i, keep);
+    for (std::int32_t i = 0; i < n; ++i)
+        junctions_[std::size_t(i)].write_row(target, start, centre, line.is_clockwise(), i, keep);
 }
 
 bool wall_frame_record::read_junction_extras() {
@@ -77,7 +65,7 @@ bool wall_frame_record::read_junction_extras() {
 void wall_frame_record::read_junction_rows() {
     if (!frame_) return;
     Archi_object& source = *frame_;
-    const double radius = source.get_length(frame::wall_radius);
+    const double radius = frame_radius();
     const std::int32_t rows = source.first_dimension(frame::junction_int);
     for (std::int32_t i = 0; i < rows; ++i) {
         const bool meeting_end = source.get_boolean(frame::junction_skin_start, i, 0);
@@ -112,9 +100,16 @@ void wall_frame_record::read_end_junction(bool at_start, junction_end& out) {
 
 Archi_point wall_frame_record::frame_end_point() {
     if (!frame_) return Archi_point();
-    const double radius = frame_->get_length(frame::wall_radius);
+    const double radius = frame_radius();
     if (radius == 0.0) return frame_->end_point();
     return point_along_frame(*frame_, radius, frame_->x_ratio());
+}
+
+bool wall_frame_record::turns_clockwise() { return wall_centre_line().is_clockwise(); }
+
+double wall_frame_record::frame_radius() {
+    if (!frame_) return 0.0;
+    return frame_arc::signed_radius(frame_->get_length(frame::wall_radius), turns_clockwise());
 }
 
 std::unique_ptr<Archi_object> wall_frame_record::partner_frame(const std::string& guid_text) {

@@ -39,7 +39,12 @@ constexpr std::int16_t part_missing = 10;
 constexpr std::int16_t loaded_libraries = 12;
 constexpr std::int16_t collecting_walls = 69;
 constexpr std::int16_t nothing_selected = 72;
+constexpr std::int16_t frames_left = 73;
+constexpr std::int16_t curved_walls_need_attributes = 74;
 }  // namespace text
+
+// The layer check's answer that the layer can be used.
+constexpr std::int32_t layer_usable = 3;
 
 // The GUIDs of the project's walls that pass the host's list filter, in the host's order;
 // false when the host refuses.
@@ -126,10 +131,15 @@ void place_frames::place_or_update_frames() {
 
     const std::uint32_t count = update ? collect_frames_to_update(progress) : collect_walls_to_frame(progress);
     if (count == 0) {
+        // Walls were selected when the user chose to leave all their frames untouched.
         if (existing_frames_choice != 0)
-            Archi_message("Information").show(load_resource_string(task_strings, text::nothing_selected));
+            Archi_message("Information")
+                .show(load_resource_string(task_strings, left_untouched_ > 0 ? text::frames_left : text::nothing_selected));
         return;
     }
+    // Nothing is written before everything the run would be refused for is known to be
+    // fine: a run that cannot finish leaves the project as it was.
+    if (!frames_can_be_written(update)) return;
 
     // A wall whose frame object the host refused to place or store; a wall whose composite
     // is not framed has no frame object and is no failure.
@@ -179,6 +189,7 @@ std::uint32_t place_frames::collect_records(Archi_progress& progress, bool updat
     selected_wall_guids(selected);
     const std::uint32_t layer = frame_layer_index();
     existing_frames_choice = -1;
+    left_untouched_ = 0;
     records_.clear();
 
     std::vector<API_Guid> walls;
@@ -197,7 +208,10 @@ std::uint32_t place_frames::collect_records(Archi_progress& progress, bool updat
                 records_.clear();
                 return 0;
             }
-            if (choice == 1) is_selected = false;
+            if (choice == 1) {
+                is_selected = false;
+                ++left_untouched_;
+            }
         }
         record.set_layer(layer);
         record.set_selected(is_selected);
@@ -225,7 +239,7 @@ void place_frames::selected_frame_objects(std::vector<std::unique_ptr<Archi_obje
     records_.clear();
     for (std::int32_t i = 0; i < selection.count(); ++i) {
         const Archi_object* object = Archi_object::as_object(selection.pick_at(i)->element());
-        if (object && object->part_name() == part_names::frame::part) out.push_back(object->copy());
+        if (object && wall_frame_record::is_frame(*object)) out.push_back(object->copy());
     }
 }
 
@@ -261,6 +275,36 @@ bool place_frames::update_record(wall_frame_record& record) {
     record.collect_openings();
     record.build_wall_outline();
     return write_frame_from_wall(record);
+}
+
+bool place_frames::frame_layers_usable(bool update) {
+    std::set<std::int16_t> checked;
+    const auto usable = [&checked](Archi_object& frame) {
+        if (!checked.insert(frame.layer()).second) return true;
+        return frame.check_layer() == layer_usable;
+    };
+    // New frames go on the frame layer; existing ones stay on theirs.
+    if (!update) {
+        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part_names::frame::part);
+        Archi_object* probe = Archi_object::as_object(made.get());
+        if (!probe) return false;
+        probe->set_layer_index(std::int16_t(frame_layer_index()));
+        if (!usable(*probe)) return false;
+    }
+    records_.rewind();
+    while (wall_frame_record* record = records_.next_selected())
+        if (record->has_frame() && record->held_frame() && !usable(*record->held_frame())) return false;
+    return true;
+}
+
+bool place_frames::frames_can_be_written(bool update) {
+    records_.rewind();
+    while (wall_frame_record* record = records_.next_selected())
+        if (!record->outline_readable()) {
+            Archi_warning("Warning").show(load_resource_string(task_strings, text::curved_walls_need_attributes));
+            return false;
+        }
+    return frame_layers_usable(update);
 }
 
 bool place_frames::check_library_part(const std::string& part_name) {

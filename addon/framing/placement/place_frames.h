@@ -52,6 +52,11 @@ public:
     // True when a part of that name is in the loaded libraries; else the "Loaded Libraries"
     // warning and false.
     bool check_library_part(const std::string& part_name);
+    // Whether the run may write its frames: every selected wall's outline can be read and
+    // the layers the frames go on can be used (the user is asked to unlock or show them).
+    // False, after the user was told why, when not.
+    bool frames_can_be_written(bool update);
+    bool frame_layers_usable(bool update);
 
     // ---- junction linking ----
     void link_frame_junctions(wall_frame_record& record);
@@ -99,4 +104,6 @@ private:
 
     frame_record_map records_;
     bool open_pending_ = false;
+    // Selected walls whose frames the user chose to leave untouched in this run.
+    std::uint32_t left_untouched_ = 0;
 };

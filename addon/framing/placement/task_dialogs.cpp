@@ -237,13 +237,15 @@ void progress_bar_dlg::set_percent(std::int32_t value) { set_item_value_long(pro
 
 // ---- layers ----
 
-void show_and_unlock_all_layers() {
+std::unique_ptr<Archi_layer_saver> show_and_unlock_all_layers() {
+    auto saved = std::make_unique<Archi_layer_saver>(true);
     Archi_spec_cache& cache = application().project().spec_cache();
     const std::int16_t count = cache.attribute_count(attribute_type::layer);
     for (std::int16_t index = 1; index <= count; ++index) {
         cache.show_layer(std::uint16_t(index));
         cache.show_and_unlock_layer(std::uint16_t(index));
     }
+    return saved;
 }
 
 void set_layer_combination(std::int32_t index) {

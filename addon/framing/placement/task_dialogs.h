@@ -4,8 +4,10 @@
 // layer routines that go with the elevation options.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "attributes/layers.h"
 #include "services/dialog.h"
 
 // The options of "Elevate Frames", copied by value.
@@ -90,7 +92,9 @@ private:
     std::string second_line_;
 };
 
-// Shows and unlocks every layer of the project.
-void show_and_unlock_all_layers();
+// Shows and unlocks every layer of the project for as long as the returned saver lives;
+// when it goes, every layer gets back the state it had, so the user's locks and hidden
+// layers outlast the command.
+[[nodiscard]] std::unique_ptr<Archi_frame::Archi_layer_saver> show_and_unlock_all_layers();
 // Makes the layer combination with that index the current one.
 void set_layer_combination(std::int32_t index);

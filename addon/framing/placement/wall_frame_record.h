@@ -99,6 +99,9 @@ public:
     // How far the frame starts before the wall's start.
     double start_offset();
     void build_wall_outline();
+    // Whether build_wall_outline can read the wall: a curved wall's outline needs
+    // attributes that the project may lack.
+    bool outline_readable();
     void collect_openings();
     void collect_openings_of_wall(const API_Guid& wall_guid);
     // The radius of the centre line: positive for a curved wall, 0 for a straight one.
@@ -114,6 +117,11 @@ public:
     void read_junction_rows();
     void read_end_junction(bool at_start, junction_end& out);
     Archi_frame::Archi_point frame_end_point();
+    // Whether the wall's centre line turns right (clockwise); false for a straight wall.
+    bool turns_clockwise();
+    // The frame's "wall_radius" signed by its wall's turn: positive turning left, negative
+    // turning right, 0 for a straight frame (0 without a frame object).
+    double frame_radius();
     // The frame of the wall named by the GUID text, with its own stored values (so its
     // "compositeFlipped" is the partner's); null when none. The caller owns it.
     std::unique_ptr<Archi_frame::Archi_object> partner_frame(const std::string& guid_text);
@@ -122,6 +130,10 @@ public:
     void write_wall_polygon();
     bool read_opening_extras();
     void write_opening_rows(bool keep);
+
+    // Whether a placed frame or marker may be changed or deleted: in a shared project only
+    // once the user holds it (it is reserved here); elsewhere always.
+    static bool may_change(Archi_frame::Archi_element& element);
 
     // ---- creation ----
     void create_frame_object();
@@ -134,9 +146,6 @@ public:
 
 private:
     friend bool write_frame_from_wall(wall_frame_record& record);
-    // Whether the placed frame may be changed: in a shared project only once the user holds
-    // it (it is reserved here); elsewhere always.
-    static bool may_change(Archi_frame::Archi_object& frame);
     void load_composite(Archi_frame::Archi_wall& wall);
 
     bool wall_loaded_ = false;

@@ -74,6 +74,26 @@ std::unique_ptr<T> wrapper_of(const host_record& record, element_factory factory
     return std::unique_ptr<T>(wanted);
 }
 
+// Whether an element linked to the deleted detail is a frame, in the project or deleted in
+// the same operation (a deleted element keeps its links while its deletion is told).
+bool marks_a_frame(const API_Guid& detail) {
+    std::vector<API_Guid> links;
+    linked_elements(detail, links);
+    for (const API_Guid& linked : links) {
+        element_holder held(plan().element_by_guid(linked, element_type::object));
+        std::unique_ptr<Archi_object> deleted;
+        const Archi_object* object = Archi_object::as_object(held.get());
+        if (!object) {
+            host_record record;
+            if (read_deleted(element_type::object, linked, record))
+                deleted = wrapper_of<Archi_object>(record, &Archi_object::create_from_element);
+            object = deleted.get();
+        }
+        if (object && wall_frame_record::is_frame(*object)) return true;
+    }
+    return false;
+}
+
 std::unique_ptr<Archi_wall> wall_in_plan(const API_Guid& guid) {
     element_holder held;
     plan().owned_element_by_guid(held, guid, element_type::wall);
@@ -142,8 +162,10 @@ bool place_frames::element_event(Archi_event& event) {
             std::unique_ptr<Archi_wall> former = wrapper_of<Archi_wall>(record, wall_factory);
             if (former) resync_wall(nullptr, former.get(), code);
         } else if (type == element_type::detail) {
+            // Only a frame's own marker takes its drawing with it; any other detail's drawing
+            // is the user's.
             std::unique_ptr<Archi_detail> detail = wrapper_of<Archi_detail>(record, &Archi_detail::create_from_element);
-            delete_marker_drawing(detail.get());
+            if (detail && marks_a_frame(guid)) delete_marker_drawing(detail.get());
         } else if (type == element_type::object) {
             std::unique_ptr<Archi_object> object = wrapper_of<Archi_object>(record, &Archi_object::create_from_element);
             delete_frame_marker(object.get());
@@ -183,9 +205,11 @@ void place_frames::wall_deleted(Archi_wall& former) {
         if (!unlink_deleted_end(deleted_text, record, freed)) record.remove_junction(deleted_text);
         write_frame_from_wall(record);
     }
+    // In a shared project a frame the user cannot reserve stays, with its marker.
     std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(former.guid());
+    if (!frame || !wall_frame_record::may_change(*frame)) return;
     delete_frame_marker(frame.get());
-    if (frame) frame->remove();
+    frame->remove();
 }
 
 std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {
@@ -242,14 +266,15 @@ void place_frames::delete_frame_marker(const Archi_object* object) {
     // framing's to delete.
     if (!object || !wall_frame_record::is_frame(*object)) return;
     std::unique_ptr<Archi_detail> marker = marker_of_frame(*object);
-    if (!marker) return;
-    marker->remove();
-    delete_marker_drawing(marker.get());
+    if (!marker || !wall_frame_record::may_change(*marker)) return;
+    if (marker->remove()) delete_marker_drawing(marker.get());
 }
 
 void place_frames::delete_marker_drawing(const Archi_detail* detail) {
     if (!detail) return;
-    delete_detail_database(static_cast<std::uint32_t>(detail->database_id() >> 32));
+    // A detail without a drawing of its own names none: no other drawing is deleted.
+    const auto index = static_cast<std::uint32_t>(detail->database_id() >> 32);
+    if (index != 0) delete_detail_database(index);
 }
 
 void place_frames::delete_detail_database(std::uint32_t index) {
