@@ -4,6 +4,7 @@
 // or curved.
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 #include "core/localised_strings.h"
 #include "geometry/point.h"
@@ -119,6 +120,44 @@ TEST_F(Frame_orientation, AStraightFrameAlongYTurnsItsMarkerToTwoPiThenPi) {
     EXPECT_NEAR(marker_angle(marker->guid()), pi, 1e-9);
     ASSERT_TRUE(frame->refresh() && frame->reload_memo());
     EXPECT_FALSE(frame->get_boolean(pf::flip));
+}
+
+// A frame is an object whose part derives from the frame subtype, whatever the part's name:
+// a project's own frame part is flipped as the add-on's is.
+class Derived_frame_part : public Framing_host {
+protected:
+    std::string project_text() const override {
+        std::ifstream in(std::string(STAVEWORK_SOURCE_DIR) + "/host/parts/Tarnwick Wall Frame.json");
+        std::stringstream part;
+        part << in.rdbuf();
+        std::string own = part.str();
+        const std::string name = "\"Tarnwick Wall Frame\"", file = "\"Tarnwick Wall Frame.gsm\"";
+        own.replace(own.find(file), file.size(), "\"Site Frame.gsm\"");
+        own.replace(own.find(name), name.size(), "\"Site Frame\"");
+        own.replace(own.find("{F27774A5"), 9, "{F27774A6");  // its own unique id
+        std::string text = framed_plan();
+        const std::string library = "\"Tarnwick Truck Drop-off Point\"";
+        text.replace(text.find(library), library.size(), library + ", " + own);
+        return text;
+    }
+};
+
+TEST_F(Derived_frame_part, AFramePartOfAnotherNameIsFlippedWithItsMarker) {
+    std::unique_ptr<Archi_lib_part> part = Archi_lib_part::create_from_name("Site Frame");
+    auto* frame = dynamic_cast<Archi_object*>(part.get());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(wall_frame_record::is_frame(*frame));
+    frame->set_position(Archi_point(1, 1, 0));
+    frame->set_angle(-1.5 * pi);
+    frame->set_x_ratio(3.0);
+    ASSERT_TRUE(frame->replace(&plan()));
+    std::unique_ptr<Archi_detail> marker = add_marker(*frame);
+    ASSERT_NE(marker, nullptr);
+
+    run_on("Flip Frame Orientation", {frame->guid()});
+    EXPECT_NEAR(marker_angle(marker->guid()), 2 * pi, 1e-9);
+    ASSERT_TRUE(frame->refresh() && frame->reload_memo());
+    EXPECT_TRUE(frame->get_boolean(pf::flip));
 }
 
 TEST_F(Frame_orientation, NoFrameSelectedChangesNothingInAnEmptyStep) {

@@ -402,6 +402,36 @@ TEST_F(Sample_house, NothingSelectedAndAMissingFramePartEachGiveTheirMessage) {
     EXPECT_EQ(host().undo_steps().size(), steps) << "nothing was begun";
 }
 
+// With every selected wall framed and left untouched, the run says so rather than that no
+// walls were selected.
+TEST_F(Sample_house, LeavingEveryFramedWallSaysSoAndNotThatNothingWasSelected) {
+    open(sample_house());
+    run("Place Frames", framed_walls);
+    const std::string framed = saved();
+    DG::ClearShown();
+    run("Place Frames", framed_walls);  // the question takes its default: leave
+    EXPECT_EQ(dialogs_named("Existing Frames"), 1);
+    EXPECT_EQ(alerts(), std::vector<std::string>{"Information | The selected walls have frames already, which were left "
+                                                 "untouched as you chose. To rewrite them, choose to update the existing "
+                                                 "frames."});
+    EXPECT_EQ(saved(), framed);
+}
+
+// A frame layer the host would refuse frames on is checked before anything is written.
+TEST_F(Sample_house, ALockedFrameLayerIsToldBeforeAnyFrameIsWritten) {
+    nlohmann::json project = nlohmann::json::parse(sample_house());
+    for (nlohmann::json& layer : project["layers"])
+        if (layer["name"] == "Frames") layer["locked"] = true;
+    open(project.dump(1));
+    const std::size_t objects = frames_in_project().size();
+    run("Place Frames", all_walls);
+    const std::vector<std::string> shown = alerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("The layer named \"Frames\" is locked."), std::string::npos) << shown[0];
+    EXPECT_EQ(frames_in_project().size(), objects) << "no frame placed";
+    EXPECT_FALSE(host().progress_window_open());
+}
+
 // A junction whose partner copy was taken before the partner's frame was placed takes the
 // placed frame in the second pass, so the junction rows carry the partner's skins.
 TEST_F(Sample_house, ACopyOfAPartnerFrameTakenBeforeItWasPlacedIsTakenAgain) {
