@@ -123,8 +123,9 @@ protected:
         return wall_frame_record::frame_of_wall(guid_of(wall));
     }
     // A frame object of the frame part placed by itself, linked to nothing.
-    std::unique_ptr<Archi_object> loose_frame(const Archi_point& at, double angle, double length, double radius) {
-        std::unique_ptr<Archi_lib_part> part = Archi_lib_part::create_from_name(pf::part);
+    std::unique_ptr<Archi_object> loose_frame(const Archi_point& at, double angle, double length, double radius,
+                                              const char* part_name = pf::part) {
+        std::unique_ptr<Archi_lib_part> part = Archi_lib_part::create_from_name(part_name);
         auto* made = dynamic_cast<Archi_object*>(part.get());
         if (!made) return nullptr;
         part.release();
@@ -145,6 +146,14 @@ protected:
         if (!marker->replace(&plan())) return nullptr;
         if (!link_elements(frame.guid(), marker->guid())) return nullptr;
         return marker;
+    }
+    // "Flip Frame Orientation" on the frame: its marker turns to the angle and the frame's
+    // "flip" becomes the value.
+    void expect_flip(Archi_object& frame, const Archi_detail& marker, double marker_angle_after, bool flipped) {
+        run_on("Flip Frame Orientation", {frame.guid()});
+        EXPECT_NEAR(marker_angle(marker.guid()), marker_angle_after, 1e-9);
+        ASSERT_TRUE(frame.refresh() && frame.reload_memo());
+        EXPECT_EQ(frame.get_boolean(pf::flip), flipped);
     }
     bool drawing_exists(const Archi_detail& marker) {
         for (const ::host::View& v : model().databases)

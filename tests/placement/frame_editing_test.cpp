@@ -110,16 +110,9 @@ TEST_F(Frame_orientation, AStraightFrameAlongYTurnsItsMarkerToTwoPiThenPi) {
     std::unique_ptr<Archi_detail> marker = add_marker(*frame);
     ASSERT_NE(marker, nullptr);
 
-    run_on("Flip Frame Orientation", {frame->guid()});
-    EXPECT_NEAR(marker_angle(marker->guid()), 2 * pi, 1e-9);
-    ASSERT_TRUE(frame->refresh() && frame->reload_memo());
-    EXPECT_TRUE(frame->get_boolean(pf::flip));
+    expect_flip(*frame, *marker, 2 * pi, true);
     EXPECT_EQ(undo_steps_named("Flip Frame"), 1);
-
-    run_on("Flip Frame Orientation", {frame->guid()});
-    EXPECT_NEAR(marker_angle(marker->guid()), pi, 1e-9);
-    ASSERT_TRUE(frame->refresh() && frame->reload_memo());
-    EXPECT_FALSE(frame->get_boolean(pf::flip));
+    expect_flip(*frame, *marker, pi, false);
 }
 
 // A frame is an object whose part derives from the frame subtype, whatever the part's name:
@@ -143,21 +136,12 @@ protected:
 };
 
 TEST_F(Derived_frame_part, AFramePartOfAnotherNameIsFlippedWithItsMarker) {
-    std::unique_ptr<Archi_lib_part> part = Archi_lib_part::create_from_name("Site Frame");
-    auto* frame = dynamic_cast<Archi_object*>(part.get());
+    std::unique_ptr<Archi_object> frame = loose_frame(Archi_point(1, 1, 0), -1.5 * pi, 3.0, 0.0, "Site Frame");
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(wall_frame_record::is_frame(*frame));
-    frame->set_position(Archi_point(1, 1, 0));
-    frame->set_angle(-1.5 * pi);
-    frame->set_x_ratio(3.0);
-    ASSERT_TRUE(frame->replace(&plan()));
     std::unique_ptr<Archi_detail> marker = add_marker(*frame);
     ASSERT_NE(marker, nullptr);
-
-    run_on("Flip Frame Orientation", {frame->guid()});
-    EXPECT_NEAR(marker_angle(marker->guid()), 2 * pi, 1e-9);
-    ASSERT_TRUE(frame->refresh() && frame->reload_memo());
-    EXPECT_TRUE(frame->get_boolean(pf::flip));
+    expect_flip(*frame, *marker, 2 * pi, true);
 }
 
 TEST_F(Frame_orientation, NoFrameSelectedChangesNothingInAnEmptyStep) {
