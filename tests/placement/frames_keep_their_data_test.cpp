@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,18 @@ std::vector<GS::Guid> walls_of(const std::string& project) {
 
 std::string text_of(const char* wall) { return guid_to_string(guid_of(wall)); }
 
+// The first line where the two texts differ, with its number; empty when they are equal.
+std::string first_difference(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool more_a = bool(std::getline(sa, la)), more_b = bool(std::getline(sb, lb));
+        if (!more_a && !more_b) return "";
+        if (!more_a || !more_b || la != lb)
+            return "line " + std::to_string(line) + ": '" + (more_a ? la : "(end)") + "' was '" + (more_b ? lb : "(end)") + "'";
+    }
+}
+
 class Frames_keep_data : public core_test::Host_test {
 protected:
     void SetUp() override {
@@ -153,7 +166,7 @@ TEST_P(Deleting_a_wall, LeavesEveryOtherFrameAsAFreshPlacementGivesItAndUndoPuts
     const std::string after_text = saved();
 
     ASSERT_TRUE(host().undo());
-    EXPECT_EQ(saved(), before) << "undo puts the project back";
+    EXPECT_EQ(first_difference(saved(), before), "") << "undo puts the project back";
 
     const project_frames fresh = placement_test::fresh_placement(host(), after_text, folder_.path());
     EXPECT_TRUE(frames_equal(after, fresh));
@@ -255,7 +268,7 @@ TEST_P(Editing_a_corner, ChangesOnlyTheKindsOfTheEditedEndsAndUndoPutsTheProject
     }
 
     ASSERT_TRUE(host().undo());
-    EXPECT_EQ(saved(), before_text);
+    EXPECT_EQ(first_difference(saved(), before_text), "") << "undo puts the project back";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,7 +306,7 @@ TEST_P(Updating_frames, OnAnUnchangedProjectChangesNothingAndUsesNoElementIndex)
         SCOPED_TRACE(selection.size() == 1 ? "one wall " + guid_to_string(selection[0]) : "every wall");
         for (int round = 0; round < 2; ++round) {
             run("Update Frames", selection);
-            ASSERT_EQ(saved(), placed) << "round " << round;
+            ASSERT_EQ(first_difference(saved(), placed), "") << "round " << round;
         }
     }
 }
