@@ -18,7 +18,9 @@
 #include "core/application.h"
 #include "framing/part_names.h"
 #include "framing/placement/wall_frame_record.h"
+#include "elements/plan.h"
 #include "host/model/model.h"
+#include "library/joinery.h"
 #include "library/object.h"
 #include "platform/dg/DG.hpp"
 #include "services/string_utils.h"
@@ -102,22 +104,12 @@ std::string first_difference(const std::string& a, const std::string& b) {
     }
 }
 
-class Frames_keep_data : public core_test::Host_test {
+class Frames_keep_data : public placement_test::Project_host {
 protected:
-    void SetUp() override {
-        core_test::Host_test::SetUp();
-        start();
-    }
-    void TearDown() override {
-        if (application().has_project()) application().close_project();
-        core_test::Host_test::TearDown();
-    }
+    Frames_keep_data() : Project_host("stavework-frames-keep-data") {}
     // Opens the project and frames every wall of it.
     void open_framed(const std::string& json) {
-        const std::filesystem::path file = folder_.path() / "house.json";
-        std::ofstream(file) << json;
-        std::string error;
-        ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
+        open(json);
         run("Place Frames", walls_of(json));
     }
     void run(const std::string& command, const std::vector<GS::Guid>& selection) {
@@ -127,7 +119,6 @@ protected:
         host().select({});
         EXPECT_TRUE(DG::ShownAlerts().empty()) << command << ": " << to_ansi(DG::ShownAlerts().front().smallText);
     }
-    std::string saved() { return test_support::saved_project(host(), folder_.path()); }
     API_Guid frame_guid(const char* wall) {
         std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(guid_of(wall));
         EXPECT_NE(frame, nullptr) << wall;
@@ -139,8 +130,6 @@ protected:
         const project_frames fresh = placement_test::fresh_placement(host(), saved(), folder_.path());
         EXPECT_TRUE(frames_equal(actual, fresh));
     }
-
-    test_support::Temp_folder folder_{"stavework-frames-keep-data"};
 };
 
 // ---- deleting a wall ----
@@ -332,6 +321,32 @@ TEST_F(Frames_keep_data, UpdatingOneMovedWallAndThenItsNeighboursGivesWhatAFresh
     run("Update Frames", {guid_of(box::inner)});
     run("Update Frames", {guid_of(box::south), guid_of(box::north)});
     expect_as_fresh(placement_test::frames_of_project(host()));
+}
+
+// The outline an opening's row holds is taken again only for the same opening: a window
+// moved along its wall, or one made wider and higher, gets its outline cut afresh.
+TEST_F(Frames_keep_data, UpdateAfterAWindowIsMovedOrResizedGivesWhatAFreshPlacementGives) {
+    struct change {
+        const char* name;
+        double distance, width, height, sill;
+    };
+    for (const change c : {change{"moved", 2.5, 1.3, 1.3, 0.9}, change{"resized", 1.5, 1.7, 1.5, 0.9},
+                           change{"raised", 1.5, 1.3, 1.3, 1.1}}) {
+        SCOPED_TRACE(c.name);
+        open_framed(box_house());
+        element_holder held;
+        application().project().plan().owned_element_by_guid(held, guid_of("{5A3E6F20-7C1D-4B2A-9E0A-00000000D001}"),
+                                                             element_type::window);
+        Archi_joinery* window = as_joinery(held.get());
+        ASSERT_NE(window, nullptr);
+        window->set_wall_distance(c.distance);
+        window->set_width(c.width);
+        window->set_height(c.height);
+        window->set_sill_height(c.sill);
+        ASSERT_TRUE(window->store());
+        run("Update Frames", {guid_of(box::south)});
+        expect_as_fresh(placement_test::frames_of_project(host()));
+    }
 }
 
 }  // namespace

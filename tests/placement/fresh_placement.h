@@ -4,7 +4,8 @@
 // content of the frames a fresh "Place Frames" of every wall gives once the frames of a
 // saved project are taken out. Only the cells a frame's counts declare valid are read, so
 // cells an array keeps beyond them (they only grow) do not count. A test compares the two
-// part by part, or leaves out the parts an edit is meant to change.
+// part by part, or leaves out the parts an edit is meant to change. Project_host is the
+// fixture such tests stand on: a started host that opens projects from their text.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -30,7 +31,10 @@
 #include "host/model/model.h"
 #include "library/object.h"
 #include "services/string_utils.h"
+#include "platform/dg/DG.hpp"
+#include "tests/core/core_fixture.h"
 #include "tests/saved_project.h"
+#include "tests/temp_folder.h"
 
 namespace placement_test {
 
@@ -99,6 +103,14 @@ public:
         out_.str("");
         return s;
     }
+    // As take, with the row number left out: rows told apart by what they name are compared
+    // whatever their order.
+    std::string take_unnumbered(std::int32_t row) {
+        std::string s = take();
+        const std::string at = "[" + std::to_string(row) + "]";
+        for (std::size_t p = s.find(at); p != std::string::npos; p = s.find(at, p)) s.replace(p, at.size(), "[]");
+        return s;
+    }
 
 private:
     Archi_object& frame_;
@@ -110,12 +122,44 @@ inline std::int32_t count_at(Archi_object& frame, const char* name, std::int32_t
     return std::int32_t(std::lround(cell(frame, name, row, column)));
 }
 
-// The skins of a partner as one junction row holds them, `n` of them.
-inline void junction_skins(content_writer& w, Archi_object& frame, std::int32_t row, std::int32_t n,
-                           const char* start, const char* const (&arrays)[5]) {
-    if (n <= 0) return;
-    w.real(start, row, 0, 1);
-    for (const char* name : arrays) w.real(name, row, 0, n);
+// The arrays of one kind of junction row: end rows or middle rows.
+struct junction_arrays {
+    const char* guid;
+    const char* str;
+    const char* len;
+    std::int32_t len_columns;
+    const char* ints;
+    std::int32_t int_columns;
+    const char* ang;
+    const char* skin_n;
+    const char* skin_start;
+    const char* skins[5];
+};
+inline const junction_arrays end_rows = {
+    pf::end_junc_guid,       pf::end_junc_str,       pf::end_junc_len,
+    1,                       pf::end_junc_int,       3,
+    pf::end_junc_ang,        pf::end_junction_skin_n, pf::end_junction_skin_start,
+    {pf::end_junction_skin_z, pf::end_junction_skin_thick, pf::end_junction_skin_type, pf::end_junction_skin_face,
+     pf::end_junction_skin_end_penetration}};
+inline const junction_arrays middle_rows = {
+    pf::junction_guid,       pf::junction_str,       pf::junction_len,
+    2,                       pf::junction_int,       1,
+    pf::junction_ang,        pf::junction_skin_n,    pf::junction_skin_start,
+    {pf::junction_skin_z, pf::junction_skin_thick, pf::junction_skin_type, pf::junction_skin_face,
+     pf::junction_skin_end_penetration}};
+
+// One junction row: partner composite, lengths, kinds, angle, and the partner's skins as
+// many as the row counts.
+inline void junction_row(content_writer& w, Archi_object& frame, std::int32_t row, const junction_arrays& a) {
+    w.text(a.str, row, 1, 2);
+    w.real(a.len, row, 0, a.len_columns);
+    w.real(a.ints, row, 0, a.int_columns);
+    w.real(a.ang, row, 0, 1);
+    w.real(a.skin_n, row, 0, 1);
+    const std::int32_t skins = count_at(frame, a.skin_n, row, 0);
+    if (skins <= 0) return;
+    w.real(a.skin_start, row, 0, 1);
+    for (const char* name : a.skins) w.real(name, row, 0, skins);
 }
 
 }  // namespace fresh_detail
@@ -153,37 +197,17 @@ inline frame_content content_of(Archi_frame::Archi_object& frame) {
     }
     out["outline"] = w.take();
 
-    const char* const end_skins[5] = {pf::end_junction_skin_z, pf::end_junction_skin_thick, pf::end_junction_skin_type,
-                                      pf::end_junction_skin_face, pf::end_junction_skin_end_penetration};
     for (const std::int32_t r : {0, 1}) {
-        w.text(pf::end_junc_guid, r, 0, 1);
-        w.text(pf::end_junc_str, r, 1, 2);
-        w.real(pf::end_junc_int, r, 0, 3);
-        w.real(pf::end_junc_len, r, 0, 1);
-        w.real(pf::end_junc_ang, r, 0, 1);
-        const std::int32_t skins = count_at(frame, pf::end_junction_skin_n, r, 0);
-        w.real(pf::end_junction_skin_n, r, 0, 1);
-        junction_skins(w, frame, r, skins, pf::end_junction_skin_start, end_skins);
+        w.text(end_rows.guid, r, 0, 1);
+        junction_row(w, frame, r, end_rows);
         out[r == 0 ? "end at start" : "end at end"] = w.take();
     }
 
-    const char* const middle_skins[5] = {pf::junction_skin_z, pf::junction_skin_thick, pf::junction_skin_type,
-                                         pf::junction_skin_face, pf::junction_skin_end_penetration};
-    for (std::int32_t r = 0; r < frame.first_dimension(pf::junction_guid); ++r) {
-        const std::string partner = Archi_frame::to_ansi(frame.get_string(pf::junction_guid, r, 0));
+    for (std::int32_t r = 0; r < frame.first_dimension(middle_rows.guid); ++r) {
+        const std::string partner = Archi_frame::to_ansi(frame.get_string(middle_rows.guid, r, 0));
         if (partner.empty()) continue;
-        w.text(pf::junction_str, r, 1, 2);
-        w.real(pf::junction_len, r, 0, 2);
-        w.real(pf::junction_int, r, 0, 1);
-        w.real(pf::junction_ang, r, 0, 1);
-        const std::int32_t skins = count_at(frame, pf::junction_skin_n, r, 0);
-        w.real(pf::junction_skin_n, r, 0, 1);
-        junction_skins(w, frame, r, skins, pf::junction_skin_start, middle_skins);
-        // Rows are told apart by partner; the row number is the order of linking.
-        std::string text = w.take();
-        for (std::string at = "[" + std::to_string(r) + "]"; text.find(at) != std::string::npos;)
-            text.replace(text.find(at), at.size(), "[]");
-        out["middle with " + partner] = text;
+        junction_row(w, frame, r, middle_rows);
+        out["middle with " + partner] = w.take_unnumbered(r);
     }
 
     for (std::int32_t r = 0; r < frame.first_dimension(pf::opening_guid); ++r) {
@@ -197,10 +221,7 @@ inline frame_content content_of(Archi_frame::Archi_object& frame) {
         for (std::int32_t k = 1; k <= polygons; ++k) vertices += count_at(frame, pf::openpoly_int, r, k);
         w.real(pf::openpoly_int, r, 0, polygons + 1);
         w.real(pf::openpoly_len, r, 0, 2 * vertices);
-        std::string text = w.take();
-        for (std::string at = "[" + std::to_string(r) + "]"; text.find(at) != std::string::npos;)
-            text.replace(text.find(at), at.size(), "[]");
-        out["opening " + opening] = text;
+        out["opening " + opening] = w.take_unnumbered(r);
     }
     return out;
 }
@@ -242,19 +263,6 @@ inline project_frames fresh_placement(::host::Host& host, const std::string& sav
     return frames_of_project(host);
 }
 
-// The project's frames as they are, and as a fresh placement of the project as it stands
-// gives them (the host then holds the fresh project).
-struct frames_and_fresh {
-    project_frames actual;
-    project_frames fresh;
-};
-inline frames_and_fresh with_fresh_placement(::host::Host& host, const std::filesystem::path& folder) {
-    frames_and_fresh out;
-    out.actual = frames_of_project(host);
-    out.fresh = fresh_placement(host, test_support::saved_project(host, folder), folder);
-    return out;
-}
-
 // Equal, but for the parts named in `skip` (per wall GUID text); the message lists every
 // part that differs, with both texts.
 inline ::testing::AssertionResult frames_equal(const project_frames& actual, const project_frames& expected,
@@ -284,5 +292,32 @@ inline ::testing::AssertionResult frames_equal(const project_frames& actual, con
     if (diff.str().empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << diff.str();
 }
+
+// A started host with the add-on that opens projects from their text (the project file is
+// written to the test's own folder); the project is closed when the test ends.
+class Project_host : public core_test::Host_test {
+protected:
+    explicit Project_host(const std::string& folder_prefix) : folder_(folder_prefix) {}
+    void SetUp() override {
+        core_test::Host_test::SetUp();
+        start();
+    }
+    void TearDown() override {
+        if (Archi_frame::application().has_project()) Archi_frame::application().close_project();
+        core_test::Host_test::TearDown();
+    }
+    // Opens the project; the host's log and the dialogs shown start empty.
+    void open(const std::string& json) {
+        const std::filesystem::path file = folder_.path() / "house.json";
+        std::ofstream(file) << json;
+        std::string error;
+        ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
+        host().clear_log();
+        DG::ClearShown();
+    }
+    std::string saved() { return test_support::saved_project(host(), folder_.path()); }
+
+    test_support::Temp_folder folder_;
+};
 
 }  // namespace placement_test

@@ -62,7 +62,7 @@ namespace columns {
 constexpr std::int32_t str_extras = 3;
 constexpr std::int32_t len_extras = 9;
 constexpr std::int32_t int_extras = 5;
-constexpr std::int32_t sizes = 10;
+constexpr auto sizes = std::int32_t(frame_opening::size_count);
 }  // namespace columns
 
 }  // namespace
@@ -155,7 +155,7 @@ namespace {
 std::int32_t row_of(Archi_object& source, const std::string& guid_text);
 }
 
-std::array<double, 10> frame_opening::sizes() const {
+std::array<double, frame_opening::size_count> frame_opening::sizes() const {
     return {width,          height,      upper_oversize, left_oversize, right_oversize,
             lower_oversize, extra_upper, extra_left,     extra_right,   extra_lower};
 }
@@ -291,7 +291,7 @@ void frame_opening::write_row(Archi_object& target, std::int32_t row, bool write
         column += 2 * m;
     }
 
-    const std::array<double, 10> values = sizes();
+    const std::array<double, size_count> values = sizes();
     for (std::int32_t c = 0; c < columns::sizes; ++c) target.set_length(frame::opening_extras, values[std::size_t(c)], row, c);
 }
 

@@ -91,8 +91,9 @@ public:
     bool read_row(Archi_frame::Archi_object& frame, std::int32_t row);
 
     bool is_filled() const { return filled; }
-    // The ten sizes of the "openingExtras" row: width, height, the oversizes, the extras.
-    std::array<double, 10> sizes() const;
+    // The sizes of the "openingExtras" row: width, height, the four oversizes, the four extras.
+    static constexpr std::size_t size_count = 10;
+    std::array<double, size_count> sizes() const;
     // Takes the outline from the frame's row of this opening when the row shows the same
     // opening (load's rule); false, with the outline untouched, otherwise.
     bool take_row_outline(Archi_frame::Archi_object& frame);
