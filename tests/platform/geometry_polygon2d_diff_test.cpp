@@ -354,16 +354,8 @@ void Print(const char* family, const Tally& t) {
 
 // The plain entry answers as the record calls do: the same pieces, the same coordinates.
 void ExpectPlainAnswersAlike(Op op, const Shape& sa, const Shape& sb, const GS::VAArray<Geometry::Polygon2DData>& out) {
-    auto plain = [](const Shape& s, std::vector<Geometry::Coord2D>& coords, std::vector<UInt32>& sizes) {
-        for (const Contour& c : s) {
-            for (const V& v : c) coords.push_back({v.x, v.y});
-            sizes.push_back(static_cast<UInt32>(c.size()));
-        }
-        return Geometry::PlainPolygon2D{coords.data(), sizes.data(), static_cast<Int32>(sizes.size())};
-    };
-    std::vector<Geometry::Coord2D> ca, cb;
-    std::vector<UInt32> za, zb;
-    const Geometry::PlainPolygon2D pa = plain(sa, ca, za), pb = plain(sb, cb, zb);
+    const Plain plainA(sa), plainB(sb);
+    const Geometry::PlainPolygon2D pa = plainA.view(), pb = plainB.view();
     const bool swap = op == Op::BMinusA;
     const Geometry::PolygonOperation operation = op == Op::Unify       ? Geometry::PolygonOperation::Union
                                                  : op == Op::Intersect ? Geometry::PolygonOperation::Intersection

@@ -19,19 +19,6 @@ using Geometry::PolygonOperation;
 using polygon_records::GridPiece;
 using polygon_records::GridRing;
 
-// The same contours as plain arrays.
-struct Plain {
-    std::vector<Geometry::Coord2D> coords;
-    std::vector<UInt32> sizes;
-    explicit Plain(const std::vector<Contour>& contours) {
-        for (const Contour& c : contours) {
-            for (const V& v : c) coords.push_back({v.x, v.y});
-            sizes.push_back(static_cast<UInt32>(c.size()));
-        }
-    }
-    Geometry::PlainPolygon2D view() const { return {coords.data(), sizes.data(), static_cast<Int32>(sizes.size())}; }
-};
-
 GSErrCode RecordOp(PolygonOperation op, const Geometry::Polygon2DData& a, const Geometry::Polygon2DData& b,
                    GS::VAArray<Geometry::Polygon2DData>* out) {
     switch (op) {

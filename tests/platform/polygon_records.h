@@ -45,6 +45,19 @@ inline Geometry::Polygon2DData MakeRecord(const std::vector<Contour>& contours) 
 
 inline Contour Rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
 
+// The same contours as plain arrays.
+struct Plain {
+    std::vector<Geometry::Coord2D> coords;
+    std::vector<UInt32> sizes;
+    explicit Plain(const std::vector<Contour>& contours) {
+        for (const Contour& c : contours) {
+            for (const V& v : c) coords.push_back({v.x, v.y});
+            sizes.push_back(static_cast<UInt32>(c.size()));
+        }
+    }
+    Geometry::PlainPolygon2D view() const { return {coords.data(), sizes.data(), static_cast<Int32>(sizes.size())}; }
+};
+
 // A result as grid rings: every piece's contours, outline first.
 using GridRing = std::vector<Geometry::Grid::GPoint>;
 using GridPiece = std::vector<GridRing>;
