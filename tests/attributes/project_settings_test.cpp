@@ -187,6 +187,15 @@ bytes big_endian_frame_layer_5() {
     return b;
 }
 
+// Blocks that read to no setting at all: one record of a type this version does not know
+// (written by a machine of the other byte order: 17 bytes), and a root count of 0.
+bytes big_endian_unknown_type() {
+    bytes b = {0, 0, 0, 1, 0};                           // one root node with the empty name
+    b.insert(b.end(), {0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0});  // type 9, empty texts, three flags
+    return b;
+}
+bytes no_records() { return {0, 0, 0, 0}; }
+
 std::vector<stored_case> stored_cases() {
     bytes truncated = changed_defaults();
     truncated.resize(truncated.size() / 2);
@@ -197,6 +206,10 @@ std::vector<stored_case> stored_cases() {
         {"a_damaged_block_is_kept", 100, GS_WIN_PLATFORM_SIGN, truncated, 1, false, "damaged at byte"},
         {"an_unknown_byte_order_is_kept", 100, 1234, changed_defaults(), 1, false, "unknown platform sign 1234"},
         {"the_other_byte_order_is_read", 100, GS_MAC_PLATFORM_SIGN, big_endian_frame_layer_5(), 5, false, nullptr},
+        {"a_block_of_an_unknown_record_type_is_kept", 100, GS_MAC_PLATFORM_SIGN, big_endian_unknown_type(), 1, false,
+         "no setting that this version"},
+        {"a_block_of_no_records_is_kept", 100, GS_WIN_PLATFORM_SIGN, no_records(), 1, false,
+         "no setting that this version"},
     };
 }
 
