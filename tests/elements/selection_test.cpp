@@ -152,8 +152,10 @@ TEST_F(Host_selection, AnotherWrapperOfAPlacedElementRemovesItsItem) {
         if (selection.pick_at(i)->element()->guid() == guid(wall_a3)) at = i;
     ASSERT_GE(at, 0);
     ASSERT_NE(selection.pick_at(at)->element(), again.get());
-    element_holder held(selection.pick_at(at)->element());
-    ASSERT_TRUE(selection.remove_element(again.get(), false));
+    Archi_element* held = selection.pick_at(at)->element();
+    const bool removed = selection.remove_element(again.get(), false);
+    const element_holder kept(removed ? held : nullptr);
+    ASSERT_TRUE(removed);
     EXPECT_EQ(selection.count(), 3);
     for (std::int32_t i = 0; i < selection.count(); ++i)
         EXPECT_NE(selection.pick_at(i)->element()->guid(), guid(wall_a3));
