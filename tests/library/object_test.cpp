@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -157,6 +158,19 @@ TEST_F(Object_host, SubtypesAreTakenFromTheProjectOpenNow) {
     open(object_project(other_light_id));
     EXPECT_EQ(kind_of(table_lamp), libpart_kind::lamp);
     EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::lamp), other_light_id);
+}
+
+// The process ends with a project open and its parts classified: the application's end
+// deletes the project with everything it keeps, the standard subtype ids among them. The
+// child process runs this test alone, so that it makes the application before the ids.
+TEST_F(Object_host, AProjectOpenAtTheProcessEndGoesCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (kind_of(table_lamp) != libpart_kind::lamp) std::_Exit(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Object_host, WithBothNamesOfASubtypeLoadedTheGermanPartsIdIsKept) {
