@@ -25,7 +25,7 @@ inline double peak_bytes() {
 inline double allocated_bytes() { return double(mallinfo2().uordblks); }
 
 // Runs `run` once per size in a child process, one after the other, with the filter
-// "NAME/SIZE$" so that the child runs that size only; answers nonzero when a child failed.
+// "NAME/SIZE" so that the child runs that size only; answers nonzero when a child failed.
 template <typename Run>
 int each_size_apart(int argc, char** argv, const std::string& name, const std::vector<std::size_t>& sizes, Run run) {
     int failed = 0;
@@ -34,7 +34,7 @@ int each_size_apart(int argc, char** argv, const std::string& name, const std::v
         if (child < 0) return 1;
         if (child == 0) {
             std::vector<std::string> args(argv, argv + argc);
-            args.push_back("--benchmark_filter=^" + name + "/" + std::to_string(size) + "$");
+            args.push_back("--benchmark_filter=^" + name + "/" + std::to_string(size) + "(/|$)");
             std::vector<char*> pointers;
             for (std::string& a : args) pointers.push_back(a.data());
             int count = int(pointers.size());

@@ -40,10 +40,6 @@ struct ParameterSession {
     std::vector<Parameter> parameters;  // the working copy
 };
 
-// The steps the user can undo: the oldest go when there are more. Each step keeps what it
-// changed, so that the history's memory follows the size of the edits, not of the project.
-constexpr std::size_t kUndoDepth = 100;
-
 // The states of what changed between two times, at both: the floor plan's elements touched
 // and the other parts of the project changed (a bit per part of model_parts; the Models hold
 // those parts only).
