@@ -39,7 +39,7 @@ std::string object_project(const char* light) {
   "layers": [{"index": 1, "name": "ArchiCAD Layer"}, {"index": 2, "name": "Locked", "locked": true}],
   "library": [
     {"name": "Light", "unique_id": ")") + light + R"(", "parent_id": ")" + general_object + R"("},
-    {"name": "Test Frame", "file": "test_frame.gsm", "a": 2.0, "b": 0.5,
+    {"name": "Test Frame", "file": "test_frame.gsm", "a": 2.0, "b": 0.5, "script": "Test Frame",
      "unique_id": "{6A4E1F0C-0103-4C1D-9E10-0000000A0103}-{00000000-0000-0000-0000-000000000001}",
      "parent_id": ")" + general_object + R"(",
      "parameters": [
@@ -52,7 +52,7 @@ std::string object_project(const char* light) {
     {"name": "Fixed Label", "a": 3.0, "b": 1.0, "fixed_size": true,
      "unique_id": "{6A4E1F0C-0104-4C1D-9E10-0000000A0104}-{00000000-0000-0000-0000-000000000001}",
      "parent_id": ")" + general_object + R"("},
-    {"name": "Read Stamp",
+    {"name": "Read Stamp", "script": "Read Stamp",
      "unique_id": "{6A4E1F0C-0105-4C1D-9E10-0000000A0105}-{00000000-0000-0000-0000-000000000001}",
      "parent_id": ")" + general_object + R"(",
      "parameters": [{"name": "reads", "type": "integer", "default": 0}]},
