@@ -1,5 +1,6 @@
 #include "host/app/host.h"
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -7,11 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <exception>
+#include <typeinfo>
 
 #include "api/host_records.h"
 #include "api/record.h"
 #include "host/app/host_impl.h"
 #include "host/model/element_layout.h"
+#include "host/model/guid_source.h"
 #include "host/model/project_file.h"
 #include "host/model/text.h"
 #include "host/parts/part_scripts.h"
@@ -34,6 +37,24 @@ std::string hex64(std::uint64_t v) {
     return buf;
 }
 
+// The exception being handled, named by its type and, for a standard exception, its text.
+std::string current_exception_text() {
+    std::string type = "an exception of unknown type";
+    if (const std::type_info* t = abi::__cxa_current_exception_type()) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(t->name(), nullptr, nullptr, &status);
+        type = status == 0 && name ? name : t->name();
+        std::free(name);
+    }
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return type + ": " + e.what();
+    } catch (...) {
+        return type;
+    }
+}
+
 }  // namespace
 
 // ---- Impl ----
@@ -49,12 +70,11 @@ api::GSErrCode Host::Impl::call_addon(const std::string& what, const std::functi
     api::GSErrCode result = api::err::NoError;
     try {
         result = call();
-    } catch (const std::exception& e) {
-        // The add-on must catch everything in its callbacks; the real host would go down.
-        add_log("exception escaped the add-on in " + what + ": " + e.what());
-        result = api::err::BadParameter;
     } catch (...) {
-        add_log("exception escaped the add-on in " + what);
+        // The add-on must catch everything in its callbacks; the real host would go down.
+        const std::string escaped = what + ": " + current_exception_text();
+        add_log("exception escaped the add-on in " + escaped);
+        if (!escaped_exception) escaped_exception = escaped;
         result = api::err::BadParameter;
     }
     --call_depth;
@@ -324,6 +344,7 @@ void remove_made_file_root(std::string& made) {
 
 Host::Host() : impl_(std::make_unique<Impl>(this)) {
     g_current = this;
+    seed_guids(kDefaultGuidSeed);
     HostServices::bind(impl_->table);
     register_builtin_part_scripts();
     DG::SetUserDriver(&impl_->user);
@@ -333,6 +354,8 @@ Host::Host() : impl_(std::make_unique<Impl>(this)) {
             remove_made_file_root(impl_->made_file_root);
     }
 }
+
+void Host::seed_guids(std::uint64_t seed) { host::seed_guids(seed); }
 
 bool Host::set_file_root(const std::string& native_path) {
     if (IO::FileSystem::SetRoot(native_path) != NoError) return false;
@@ -610,6 +633,7 @@ void Host::set_own_location(const std::string& native_path) {
                                                        : std::filesystem::path(native_path).parent_path());
 }
 bool Host::started() const { return impl_->started; }
+const std::optional<std::string>& Host::escaped_exception() const { return impl_->escaped_exception; }
 api::ModuleHandle Host::module_handle() const { return impl_->module_handle; }
 int Host::slot41_calls() const { return impl_->slot41_calls; }
 

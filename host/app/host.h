@@ -167,7 +167,14 @@ public:
     // it goes. Answers false when the folder cannot be made.
     bool set_file_root(const std::string& native_path);
     std::string file_root() const;
+    // New element and set GUIDs come from a sequence that each host starts at
+    // kDefaultGuidSeed (host/model/guid_source.h); this starts it again from `seed`.
+    void seed_guids(std::uint64_t seed);
     bool started() const;  // initialise succeeded
+    // The first exception that escaped a call into the add-on, by the call, the exception's
+    // type and its text; the call answered err::BadParameter, and the log names it too. A
+    // real host would go down: the command line ends the run there.
+    const std::optional<std::string>& escaped_exception() const;
     api::ModuleHandle module_handle() const;
     int slot41_calls() const;
 

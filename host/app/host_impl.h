@@ -124,6 +124,9 @@ struct Host::Impl {
     int call_depth = 0;
     std::deque<std::function<void()>> pending;
     std::vector<std::string> deliveries;
+    // The first exception that escaped the add-on: where and what ("menu 32401/2: std::bad_alloc:
+    // std::bad_alloc"). A real host goes down there; the command line ends the run.
+    std::optional<std::string> escaped_exception;
     // Element notifications: those raised since the last delivery, and the batch whose
     // delivery runs with the position of the notification delivered now.
     Notification_batch collecting;

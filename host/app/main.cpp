@@ -2,7 +2,11 @@
 // start-up handshake, and then prints the add-on's name and menu or runs its commands on
 // a project. Exit codes (docs/host-reference.md): 0 every step ran and succeeded; 1 a
 // command failed, an undo or redo found nothing, an answer was not used, or the save
-// failed; 2 bad usage, a bad file or a step naming an unknown command or element.
+// failed; 2 bad usage, a bad file or a step naming an unknown command or element; 3 every
+// step ran, but a command showed a warning or an error, or changed no element; 4 a command
+// did nothing at all (not built yet); 5 an exception escaped the add-on.
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -15,6 +19,7 @@
 #include "host/app/frame_report.h"
 #include "host/app/plan_svg.h"
 #include "host/app/runner.h"
+#include "host/model/guid_source.h"
 #include "host/model/text.h"
 #include "host/model/wall_report.h"
 #include "platform/dg/DG.hpp"
@@ -24,16 +29,24 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
+constexpr int kWarned = 3;
+constexpr int kNotBuilt = 4;
+constexpr int kCrashed = 5;
 
 // The add-on module built beside the host, unless the build names another.
 #ifndef STAVEWORK_DEFAULT_ADDON
 #define STAVEWORK_DEFAULT_ADDON "Tarnwick Stavework.apx"
 #endif
+#ifndef STAVEWORK_VERSION
+#define STAVEWORK_VERSION "0"
+#endif
+
+constexpr const char* kProgram = "stavework-host";
 
 // The error stream, after what the run printed so far, so that the two read in order.
 std::ostream& complain() {
     std::cout.flush();
-    return std::cerr << "stavework-host: ";
+    return std::cerr << kProgram << ": ";
 }
 
 // Loads and starts the add-on; an exit code when that fails.
@@ -92,11 +105,12 @@ std::string argument_place(const std::string& option, const std::string& value, 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"The simulated host of the Tarnwick Stavework add-on"};
+    CLI::App app{"The simulated host of the Tarnwick Stavework add-on", kProgram};
+    app.set_version_flag("--version", std::string(kProgram) + " " + STAVEWORK_VERSION);
     app.require_subcommand(1);
     app.fallthrough();  // the global options may follow the subcommand too
     std::string addon = STAVEWORK_DEFAULT_ADDON;
-    app.add_option("--addon", addon, "the add-on module to load")->capture_default_str();
+    app.add_option("--addon", addon, "the add-on module to load; default: the module built with this host");
     std::string files;
     app.add_option("--files", files,
                    "the folder that holds the host's special folders (the add-on's settings and "
@@ -126,14 +140,26 @@ int main(int argc, char** argv) {
     run->add_option("--save", save, "write the project here when every step has succeeded");
     std::string svg;
     run->add_option("--svg", svg, "write the plan as an SVG picture here when every step has succeeded");
+    std::uint64_t seed = host::kDefaultGuidSeed;
+    run->add_option("--seed", seed,
+                    "start the sequence of new element GUIDs from this number; default: " +
+                        std::to_string(host::kDefaultGuidSeed) + ", so that the same steps give the same GUIDs");
     bool frames = false;
     run->add_flag("--frames", frames, "print the project's wall frames when every step has succeeded");
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        int code = app.exit(e);
-        return code == 0 ? kOk : kBadInput;
+        // The parser's own message, with the program's prefix as every other error has.
+        complain() << e.what() << "\n";
+        std::cerr << "Run with --help for more information.\n";
+        return kBadInput;
     }
 
     // Everything given is read and checked before anything runs, in the order written.
@@ -209,6 +235,7 @@ int main(int argc, char** argv) {
     }
     if (!run->parsed()) return kBadInput;
 
+    h.seed_guids(seed);
     host::Runner runner(h);
     std::string error;
     if (!runner.check(steps, &error)) {
@@ -224,6 +251,12 @@ int main(int argc, char** argv) {
         if (!save.empty()) complain() << save << " not written\n";
     };
     host::Runner::Outcome outcome = runner.run(steps, std::cout, &error);
+    if (outcome == host::Runner::Outcome::Crashed) {
+        // A real host goes down here: nothing more is done, not even closing the project.
+        complain() << error << "\n";
+        not_saved();
+        return kCrashed;
+    }
     if (outcome != host::Runner::Outcome::Ok) {
         complain() << error << "\n";
         not_saved();
@@ -256,5 +289,12 @@ int main(int argc, char** argv) {
         }
     }
     h.close_project();
-    return kOk;
+    // Every step ran; what a script should still hear of goes to the error stream, and the
+    // exit code tells "done" from "did nothing".
+    int code = kOk;
+    for (const host::Runner::Remark& r : runner.remarks()) {
+        complain() << r.text << "\n";
+        code = std::max(code, r.kind == host::Runner::Remark::Kind::DidNothing ? kNotBuilt : kWarned);
+    }
+    return code;
 }

@@ -1,10 +1,13 @@
 #include "host/app/runner.h"
 
+#include <map>
 #include <ostream>
 #include <set>
 
+#include "host/model/element_exchange.h"
 #include "host/model/model.h"
 #include "host/model/project_file.h"
+#include "host/model/project_file_elements.h"
 #include "host/model/text.h"
 
 namespace host {
@@ -370,15 +373,132 @@ std::string short_json(const json& value) {
 
 }  // namespace
 
-ProjectChanges project_changes(const Model& before, const Model& after) {
-    ProjectChanges c;
-    c.before = project_summary(before);
-    c.after = project_summary(after);
-    if (before == after) return c;
-    // The difference of the two project files, as a JSON patch applied one operation at a
-    // time, so that each line can name the value it replaces and the place an item takes.
-    json work = project_to_json(before);
-    const json patch = json::diff(work, project_to_json(after));
+namespace {
+
+// A kind, a name and a GUID, as the printout names an element: `wall "South West" GUID`,
+// `object "Tarnwick Wall Frame" GUID` (a placed part without a name of its own by its part's).
+std::string element_label(const Model& m, const Element& e) {
+    std::string name = text::utf8_from_ansi(element_name(e));
+    if (name.empty()) {
+        if (const LibraryPart* part = m.part(placed_part(e))) name = text::utf8(part->name);
+    }
+    std::string label = element_type_name(e.type);
+    if (!name.empty()) label += " \"" + name + "\"";
+    return label + " " + e.guid.ConvertToString();
+}
+
+// The cells of an array value that differ, as "[row][column]" or "[index]"; empty when the
+// two are not arrays of one size.
+void changed_cells(const std::string& name, const json& was, const json& now, const json& shape,
+                   std::vector<std::string>& lines) {
+    const std::size_t columns = shape.contains("dim2") ? shape.at("dim2").get<std::size_t>() : 1;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (was[i] == now[i]) continue;
+        std::string cell = columns > 1 ? "[" + std::to_string(i / columns) + "][" + std::to_string(i % columns) + "]"
+                                       : "[" + std::to_string(i) + "]";
+        lines.push_back("parameter " + name + cell + ": " + short_json(was[i]) + " -> " + short_json(now[i]));
+    }
+}
+
+// The parameters of two states of one element, by name: each value that differs, each
+// parameter that came or went.
+void parameter_changes(const json& was, const json& now, std::vector<std::string>& lines) {
+    std::map<std::string, const json*> old_by_name;
+    for (const json& p : was) old_by_name[p.value("name", "")] = &p;
+    for (const json& p : now) {
+        const std::string name = p.value("name", "");
+        auto it = old_by_name.find(name);
+        if (it == old_by_name.end()) {
+            lines.push_back("parameter " + name + " added: " + short_json(p.value("default", json())));
+            continue;
+        }
+        const json& o = *it->second;
+        old_by_name.erase(it);
+        if (o == p) continue;
+        const json old_value = o.value("default", json()), new_value = p.value("default", json());
+        if (old_value.is_array() && new_value.is_array() && old_value.size() == new_value.size() && o.value("dim2", 0) == p.value("dim2", 0))
+            changed_cells(name, old_value, new_value, p, lines);
+        else if (old_value != new_value)
+            lines.push_back("parameter " + name + ": " + short_json(old_value) + " -> " + short_json(new_value));
+        for (auto m = p.begin(); m != p.end(); ++m)
+            if (m.key() != "default" && m.key() != "dim1" && m.key() != "dim2" && o.value(m.key(), json()) != m.value())
+                lines.push_back("parameter " + name + " " + m.key() + ": " + short_json(o.value(m.key(), json())) + " -> " +
+                                short_json(m.value()));
+    }
+    for (const auto& [name, p] : old_by_name) lines.push_back("parameter " + name + " removed");
+}
+
+// What differs between two states of one element, member by member as its project file
+// entry gives them, parameters by name (all of them: the file leaves out a list that equals
+// the part's own).
+std::vector<std::string> element_changes(const Model& before, const Element& was, const Model& after, const Element& now) {
+    json a = element_to_json(before, was), b = element_to_json(after, now);
+    a.erase("parameters");
+    b.erase("parameters");
+    std::vector<std::string> lines;
+    for (auto m = b.begin(); m != b.end(); ++m) {
+        const json old = a.contains(m.key()) ? a.at(m.key()) : json();
+        if (old != m.value()) lines.push_back(m.key() + ": " + short_json(old) + " -> " + short_json(m.value()));
+    }
+    for (auto m = a.begin(); m != a.end(); ++m)
+        if (!b.contains(m.key())) lines.push_back(m.key() + ": " + short_json(m.value()) + " -> (none)");
+    if (was.parameters != now.parameters)
+        parameter_changes(parameters_to_json(was.parameters), parameters_to_json(now.parameters), lines);
+    // A difference no member shows (the record's bytes that the file leaves out).
+    if (lines.empty()) lines.push_back("changed outside the project file");
+    return lines;
+}
+
+std::string link_text(const Model& m, const GS::Guid& from, const GS::Guid& to) {
+    const auto named = [&m](const GS::Guid& g) {
+        const Element* e = m.element(g);
+        return e ? element_label(m, *e) : g.ConvertToString();
+    };
+    return named(from) + " -> " + named(to);
+}
+
+// The project without its floor-plan elements and their links, for comparing the rest.
+Model rest_of(const Model& m) {
+    Model r;
+    r.stories = m.stories;
+    r.current_story = m.current_story;
+    r.pens = m.pens;
+    r.layers = m.layers;
+    r.line_types = m.line_types;
+    r.fills = m.fills;
+    r.composites = m.composites;
+    r.materials = m.materials;
+    r.cities = m.cities;
+    r.layer_combinations = m.layer_combinations;
+    r.current_layer_combination = m.current_layer_combination;
+    r.zone_categories = m.zone_categories;
+    r.fonts = m.fonts;
+    r.profiles = m.profiles;
+    r.library = m.library;
+    r.library_folders = m.library_folders;
+    r.databases = m.databases;
+    r.current_database = m.current_database;
+    r.current_window = m.current_window;
+    r.info = m.info;
+    r.sharing = m.sharing;
+    r.selection = m.selection;
+    r.element_sets = m.element_sets;
+    r.element_defaults = m.element_defaults;
+    r.database_elements = m.database_elements;
+    r.drawing_links = m.drawing_links;
+    r.module_data = m.module_data;
+    r.view_options = m.view_options;
+    return r;
+}
+
+// The changes of everything but the floor-plan elements and links, as a JSON patch applied
+// one operation at a time, so that each line can name the value it replaces.
+void other_changes(const Model& before, const Model& after, std::vector<std::string>& lines) {
+    json work = project_to_json(rest_of(before));
+    json target = project_to_json(rest_of(after));
+    for (json* j : {&work, &target})
+        for (const char* key : {"walls", "objects", "elements", "element_counts"}) j->erase(key);
+    const json patch = json::diff(work, target);
     for (const json& op : patch) {
         const std::string verb = op.at("op").get<std::string>();
         std::string path = op.at("path").get<std::string>();
@@ -390,11 +510,54 @@ ProjectChanges project_changes(const Model& before, const Model& after) {
         if (verb == "replace") line += ": " + short_json(work.at(json::json_pointer(path))) + " -> " + short_json(op.at("value"));
         else if (verb == "add") line += ": " + short_json(op.at("value"));
         else if (verb == "remove") line += " (was " + short_json(work.at(json::json_pointer(path))) + ")";
-        c.lines.push_back(std::move(line));
+        lines.push_back(std::move(line));
         work = work.patch(json::array({op}));
     }
-    // A difference the project file does not show (none today) is still a change.
-    if (c.lines.empty()) c.lines.push_back("changed outside the project file");
+}
+
+bool same_rest(const Model& a, const Model& b) {
+    return a.same_attributes(b) && a.stories == b.stories && a.current_story == b.current_story && a.library == b.library &&
+           a.library_folders == b.library_folders && a.databases == b.databases &&
+           a.current_database == b.current_database && a.current_window == b.current_window && a.info == b.info &&
+           a.sharing == b.sharing && a.selection == b.selection && a.element_sets == b.element_sets &&
+           a.element_defaults == b.element_defaults && a.database_elements == b.database_elements &&
+           a.drawing_links == b.drawing_links && a.module_data == b.module_data && a.view_options == b.view_options;
+}
+
+}  // namespace
+
+ProjectChanges project_changes(const Model& before, const Model& after) {
+    ProjectChanges c;
+    c.before = project_summary(before);
+    c.after = project_summary(after);
+    // Elements one by one, in the order the project holds them: only those that differ are
+    // written out and compared member by member.
+    for (const Element& now : after.elements) {
+        const Element* was = before.elements.find(now.guid);
+        if (!was) {
+            c.lines.push_back("add " + element_label(after, now));
+            c.added.push_back(now.guid);
+        } else if (!(*was == now)) {
+            c.lines.push_back("change " + element_label(after, now));
+            for (const std::string& l : element_changes(before, *was, after, now)) c.lines.push_back("  " + l);
+            c.changed.push_back(now.guid);
+        }
+    }
+    for (const Element& was : before.elements) {
+        if (after.elements.find(was.guid)) continue;
+        c.lines.push_back("remove " + element_label(before, was));
+        c.removed.push_back(was.guid);
+    }
+    // Links as what they join, not by their place in a list.
+    if (!(before.element_links == after.element_links)) {
+        for (const auto& [from, to] : after.element_links)
+            if (!before.element_links.count({from, to})) c.lines.push_back("link " + link_text(after, from, to));
+        for (const auto& [from, to] : before.element_links)
+            if (!after.element_links.count({from, to})) c.lines.push_back("unlink " + link_text(before, from, to));
+    }
+    if (!same_rest(before, after)) other_changes(before, after, c.lines);
+    // A difference the project file does not show is still a change.
+    if (c.lines.empty() && !(before == after)) c.lines.push_back("changed outside the project file");
     return c;
 }
 
@@ -553,8 +716,44 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
     return Outcome::Ok;
 }
 
+const DG::Alert* CommandReport::first_warning() const {
+    for (const DG::Alert& a : alerts)
+        if (a.type == DG_ERROR || a.type == DG_WARNING) return &a;
+    return nullptr;
+}
+
+bool CommandReport::did_nothing() const {
+    return undo_steps.empty() && changes.empty() && log.empty() && alerts.empty() && dialogs.empty();
+}
+
+void Runner::remark_on(const Step& step, const CommandReport& r) {
+    const std::string command = "\"" + r.command + "\"";
+    if (const DG::Alert* a = r.first_warning()) {
+        remarks_.push_back({Remark::Kind::Warned, placed(step, command + " showed " + alert_kind(a->type) + " " +
+                                                                   shown(a->largeText))});
+    } else if (r.did_nothing()) {
+        remarks_.push_back({Remark::Kind::DidNothing, placed(step, command + " did nothing (not built yet)")});
+    } else if (r.changes.added.empty() && r.changes.changed.empty() && r.changes.removed.empty()) {
+        remarks_.push_back({Remark::Kind::NoElementChanged, placed(step, command + " placed, changed or removed no element")});
+    }
+}
+
 Runner::Outcome Runner::run(const std::vector<Step>& steps, std::ostream& out, std::string* error) {
+    const auto crashed = [&] {
+        if (!host_.escaped_exception()) return false;
+        if (error) *error = "an exception escaped the add-on in " + *host_.escaped_exception();
+        return true;
+    };
     for (const Step& step : steps) {
+        const Outcome o = run_one(step, out, error);
+        if (crashed()) return Outcome::Crashed;
+        if (o != Outcome::Ok) return o;
+    }
+    return Outcome::Ok;
+}
+
+Runner::Outcome Runner::run_one(const Step& step, std::ostream& out, std::string* error) {
+    {
         switch (step.kind) {
         case Step::Kind::Select: {
             std::string why;
@@ -602,6 +801,7 @@ Runner::Outcome Runner::run(const std::vector<Step>& steps, std::ostream& out, s
                 if (error) *error = placed(step, "command \"" + step.text + "\" failed");
                 return Outcome::Failed;
             }
+            remark_on(step, r);
             break;
         }
         }

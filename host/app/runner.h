@@ -62,11 +62,16 @@ struct Step {
 std::vector<Step> scenario_from_json(const nlohmann::json& j);
 std::vector<Step> load_scenario(const std::string& path);
 
-// How the project changed, as its project file would: a count line before and after, and
-// one line per changed value ("add /elements/2: {...}"), empty when nothing changed.
+// How the project changed: a count line before and after, then a line per element added,
+// changed or removed, named by kind, name and GUID (`change wall "North" GUID`), each
+// change indented below it member by member as the project file gives them, parameters by
+// name (`  parameter bFlip: false -> true`, `  parameter end_junc_int[0][0]: 0 -> 3`); links
+// made and undone by the elements they join; and the rest of the project file by JSON
+// pointer (`replace /selection/0: "..." -> "..."`). Empty when nothing changed.
 struct ProjectChanges {
     std::string before, after;  // "3 elements, 1 selected, 2 stories, 1 module data"
     std::vector<std::string> lines;
+    std::vector<GS::Guid> added, changed, removed;  // the floor-plan elements, in the printout's order
     bool empty() const { return lines.empty(); }
 };
 ProjectChanges project_changes(const Model& before, const Model& after);
@@ -87,6 +92,10 @@ struct CommandReport {
     std::vector<std::string> unanswered;
     bool internal_error = false;  // the add-on showed its internal-error dialog
     bool failed() const { return !known || result != 0 || !unanswered.empty() || internal_error; }
+    // The first warning or error alert shown; null when there was none.
+    const DG::Alert* first_warning() const;
+    // No dialog, alert, undo step, log line or change.
+    bool did_nothing() const;
 };
 
 class Runner {
@@ -103,13 +112,28 @@ public:
     // Runs the steps in order and stops at the first that fails: a command that failed,
     // or an undo or redo with nothing to take (Failed), or a step that names an unknown
     // command or element (BadInput); *error says which, with the step's place.
-    enum class Outcome { Ok, Failed, BadInput };
+    // An exception that escaped the add-on ends the run there (Crashed), as it would bring a
+    // real host down.
+    enum class Outcome { Ok, Failed, BadInput, Crashed };
     Outcome run(const std::vector<Step>& steps, std::ostream& out, std::string* error);
+
+    // What a run that succeeded should still tell a script: a command showed a warning or
+    // an error, did nothing to the project's elements, or did nothing at all (no dialog,
+    // alert, undo step, log line or change: what the menu's commands that are not built yet
+    // do). One remark per command, with the step's place, in the order they ran.
+    struct Remark {
+        enum class Kind { Warned, NoElementChanged, DidNothing } kind;
+        std::string text;
+    };
+    const std::vector<Remark>& remarks() const { return remarks_; }
 
 private:
     // A user's edit: the element named, the edit made, and what changed printed.
     Outcome edit(const Step& step, std::ostream& out, std::string* error);
+    Outcome run_one(const Step& step, std::ostream& out, std::string* error);
+    void remark_on(const Step& step, const CommandReport& report);
     Host& host_;
+    std::vector<Remark> remarks_;
 };
 
 void print_report(const CommandReport& report, std::ostream& out);

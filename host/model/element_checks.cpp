@@ -25,12 +25,10 @@ std::string number_text(double v) {
     return std::isfinite(v) ? s : (std::isnan(v) ? "NaN" : (v > 0 ? "infinity" : "-infinity"));
 }
 
-bool in_range(double v) { return std::isfinite(v) && std::fabs(v) <= kModelRange; }
-
 // A coordinate, level or offset of the element: finite and within the model space.
 ElementFault coordinate(const Element& e, std::size_t at, const char* what) {
     const double v = e.field<double>(at);
-    if (in_range(v)) return {};
+    if (within_model_range(v)) return {};
     return bad(std::string(what) + " " + number_text(v) + " lies outside the model space (|value| <= " +
                number_text(kModelRange) + " m)");
 }
@@ -39,7 +37,7 @@ ElementFault coordinate(const Element& e, std::size_t at, const char* what) {
 // within the model space.
 ElementFault size(const Element& e, std::size_t at, const char* what, bool zero_allowed = false) {
     const double v = e.field<double>(at);
-    if ((v > 0 || (zero_allowed && v == 0)) && in_range(v)) return {};
+    if ((v > 0 || (zero_allowed && v == 0)) && within_model_range(v)) return {};
     return bad(std::string(what) + " " + number_text(v) + " is not a size (" + (zero_allowed ? "0 or more" : "greater than 0") +
                ", at most " + number_text(kModelRange) + " m)");
 }
@@ -75,7 +73,7 @@ ElementFault memo_coordinates_fault(const Element& e) {
     for (std::size_t at = 0; at + sizeof(double) <= bytes.size(); at += sizeof(double)) {
         double v;
         std::memcpy(&v, bytes.data() + at, sizeof v);
-        if (!in_range(v))
+        if (!within_model_range(v))
             return bad("memo coordinate " + std::to_string(at / sizeof(double)) + " (" + number_text(v) +
                        ") lies outside the model space");
     }

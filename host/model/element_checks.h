@@ -7,13 +7,10 @@
 
 #include "api/host_codes.h"
 #include "host/model/model.h"
+#include "host/model/model_range.h"
 
 namespace host {
 
-// Every coordinate, level and offset of the model lies within this distance of the
-// origin, in metres (10,000 km): the host's model space is bounded, and within it the
-// polygon engine's 1e-8 grid still counts in whole numbers that a double holds exactly.
-constexpr double kModelRange = 1e7;
 // Lengths closer than this are equal: a wall must be longer, and an opening may reach
 // this far past its wall's ends.
 constexpr double kLengthTolerance = 1e-9;

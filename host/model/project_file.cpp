@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 
+#include "host/model/model_range.h"
 #include "host/model/project_file_elements.h"
 #include "host/model/text.h"
 
@@ -157,6 +158,8 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
             Story story;
             story.index = std::int16_t(jr::as_integer(jr::required(s, ptr, "index"), jr::child(ptr, "index"), INT16_MIN, INT16_MAX));
             story.level = jr::number_or(s, ptr, "level", 0);
+            if (!within_model_range(story.level))
+                jr::fail(jr::child(ptr, "level"), "outside the model's range of " + std::to_string(std::lround(kModelRange)) + " m");
             story.name = jr::string_or(s, ptr, "name", "");
             if (m.story(story.index)) jr::fail(jr::child(ptr, "index"), "story index " + std::to_string(story.index) + " given twice");
             if (!m.stories.empty() && story.index != m.stories.back().index + 1)
@@ -312,7 +315,16 @@ Model load_project(const std::string& path, const std::string& parts_dir) {
 }
 
 void save_project(const Model& model, const std::string& path) {
-    replace_file(path, project_to_json(model).dump(2) + "\n");
+    const json j = project_to_json(model);
+    // The host never writes a file that it would refuse to open: a value the model should
+    // not hold (an infinite length, a coordinate out of range) stops the save, named.
+    try {
+        (void)project_from_json(j);
+    } catch (const JsonFormatError& e) {
+        throw std::runtime_error(path + ": not saved: the project holds what a project file cannot: " + e.position() + ": " +
+                                 e.message());
+    }
+    replace_file(path, j.dump(2) + "\n");
 }
 
 void replace_file(const std::string& path, const std::string& text) {

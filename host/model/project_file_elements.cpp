@@ -12,6 +12,7 @@
 
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
+#include "host/model/model_range.h"
 #include "host/model/text.h"
 
 namespace host {
@@ -84,9 +85,15 @@ void write_part_parameters(const Model& m, const Element& e, json& j) {
 }
 
 
+const std::string& outside_model_range() {
+    static const std::string why = "outside the model's range of " + std::to_string(std::lround(kModelRange)) + " m";
+    return why;
+}
+
 double finite(const json& obj, const std::string& ptr, const char* key, double fallback) {
     double v = jr::number_or(obj, ptr, key, fallback);
     if (!std::isfinite(v)) jr::fail(jr::child(ptr, key), "not a finite number");
+    if (!within_model_range(v)) jr::fail(jr::child(ptr, key), outside_model_range());
     return v;
 }
 
@@ -94,6 +101,7 @@ double positive(const json& obj, const std::string& ptr, const char* key) {
     const std::string p = jr::child(ptr, key);
     double v = jr::as_number(jr::required(obj, ptr, key), p);
     if (!std::isfinite(v) || v <= 0) jr::fail(p, "a size must be a positive finite number");
+    if (!within_model_range(v)) jr::fail(p, outside_model_range());
     return v;
 }
 
@@ -110,6 +118,7 @@ std::array<double, 2> point(const json& j, const std::string& ptr) {
     for (std::size_t i = 0; i < 2; ++i) {
         p[i] = jr::as_number(j[i], jr::child(ptr, i));
         if (!std::isfinite(p[i])) jr::fail(jr::child(ptr, i), "not a finite number");
+        if (!within_model_range(p[i])) jr::fail(jr::child(ptr, i), outside_model_range());
     }
     return p;
 }
@@ -711,6 +720,15 @@ void elements_to_json(const Model& m, json& project) {
         project["element_defaults"] = defaults;
     }
     drawing_links_to_json(m, project);
+}
+
+json element_to_json(const Model& m, const Element& e) {
+    if (e.type == kWallType) return wall_json(m, e, {});
+    if (e.type == kObjectType) return object_json(m, e);
+    if (e.type == kWindowType || e.type == kDoorType) {
+        if (const Element* wall = m.element(e.owner)) return opening_json(m, e, *wall);
+    }
+    return other_json(m, e);
 }
 
 }  // namespace host

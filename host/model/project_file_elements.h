@@ -20,6 +20,10 @@ void elements_from_json(const nlohmann::json& project, Model& m);
 // Writes the element members of `m` into the project object.
 void elements_to_json(const Model& m, nlohmann::json& project);
 
+// One element as the project file gives it: a wall without its windows and doors, a window
+// or door as its wall lists it, an object, or another element.
+nlohmann::json element_to_json(const Model& m, const Element& e);
+
 // A non-null or null GUID from its text.
 GS::Guid guid_from(const nlohmann::json& j, const std::string& pointer);
 

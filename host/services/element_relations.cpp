@@ -177,7 +177,7 @@ api::GSErrCode set_create(api::ModuleHandle handle, const GS::Guid* elements, st
         s.elements.push_back(elements[i]);
     }
     if (user_data) s.user_data = user_data_of(user_data);
-    s.guid = fresh_guid();
+    s.guid = fresh_guid(d->model);
     *out = s.guid;
     d->model.element_sets.push_back(std::move(s));
     d->changed();

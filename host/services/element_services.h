@@ -39,8 +39,9 @@ void notify(HostState& d, std::uint32_t code, const Element& e, std::optional<El
 // links get) until the batch telling of the removal has been delivered.
 void remove_element(HostState& d, const GS::Guid& guid);
 
-// A GUID for a new element or set, of the random kind (version 4).
-GS::Guid fresh_guid();
+// A GUID for a new element or set: the next of the run's seeded sequence (guid_source.h)
+// that the project does not hold yet.
+GS::Guid fresh_guid(const Model& m);
 // A new handle of the GUIDs (the caller kills it; its size tells the count).
 api::GSErrCode give_guids(const std::vector<GS::Guid>& guids, GSHandle* out);
 // A new handle holding `bytes`; null when there are none to give.

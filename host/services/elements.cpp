@@ -5,13 +5,13 @@
 // notification of what it did.
 #include <algorithm>
 #include <cstring>
-#include <random>
 
 #include "api/host_records.h"
 #include "api/record.h"
 #include "host/model/element_checks.h"
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
+#include "host/model/guid_source.h"
 #include "host/parts/part_scripts.h"
 #include "host/services/drafting_services.h"
 #include "host/services/element_services.h"
@@ -89,17 +89,16 @@ api::GSErrCode give_guids(const std::vector<GS::Guid>& guids, GSHandle* out) {
     return api::err::NoError;
 }
 
-GS::Guid fresh_guid() {
-    // One seed per thread: the platform's generator asks the system for every GUID, which
-    // would dominate creating many elements.
-    thread_local std::mt19937_64 bits{std::random_device{}()};
-    const std::uint64_t a = bits(), b = bits();
-    GS::Guid g;
-    g.data1 = static_cast<std::uint32_t>(a >> 32);
-    g.data2 = static_cast<std::uint16_t>(a >> 16);
-    g.data3 = static_cast<std::uint16_t>((a & 0x0FFF) | 0x4000);  // version 4
-    for (int i = 0; i < 8; ++i) g.data4[i] = static_cast<std::uint8_t>(b >> (56 - 8 * i));
-    g.data4[0] = static_cast<std::uint8_t>((g.data4[0] & 0x3F) | 0x80);  // RFC 4122 variant
+GS::Guid fresh_guid(const Model& m) {
+    // A project saved by an earlier run holds GUIDs of the same sequence: pass over those.
+    const auto taken = [&m](const GS::Guid& g) {
+        if (m.elements.find(g) || m.current_elements().find(g)) return true;
+        for (const ElementSet& s : m.element_sets)
+            if (s.guid == g) return true;
+        return false;
+    };
+    GS::Guid g = next_guid();
+    while (taken(g)) g = next_guid();
     return g;
 }
 
@@ -224,9 +223,7 @@ api::GSErrCode prepare(HostState& d, const void* record, const void* memo, Eleme
         d.add_log("element create refused: the record has a memo and none was given");
         return api::err::BadParameter;
     }
-    // A GUID no element has: one loaded from a project may come from the same generator.
-    do e.guid = fresh_guid();
-    while (d.model.current_elements().find(e.guid));
+    e.guid = fresh_guid(d.model);
     take_record(e, record);
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
     if (ElementFault f = parameters_or_content_fault(d.model, e, memo, api::rec::memo::MaskAll))

@@ -44,7 +44,8 @@ TEST_F(Settings_persistence, a_changed_setting_survives_saving_reopening_and_com
         const scenario::HostRun run = scenario::run_host(
             "--files " + scenario::quoted((folder() / "cli").string()) + " run " + scenario::quoted(from) +
             " --command 'Place Frames' --command 'Wall Framing Settings' --save " + scenario::quoted(to));
-        ASSERT_EQ(run.status, 0) << run.out;
+        // "Wall Framing Settings" is not built yet: it does nothing, and the exit code says so.
+        ASSERT_EQ(run.status, scenario::exit_code::not_built) << run.out;
         EXPECT_NE(run.out.find("== Wall Framing Settings -> 0"), std::string::npos) << run.out;
     }
 

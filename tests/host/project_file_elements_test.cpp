@@ -147,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadElement{"wall_among_others", "/elements/0/type"_json_pointer, "wall", "/elements/0/type", "own member"},
         BadElement{"unknown_memo_part", "/elements/0/memo"_json_pointer, json::parse(R"({"12": "00"})"),
                    "/elements/0/memo/12", "no memo part"},
-        BadElement{"misspelt", "/walls/0/thicknes"_json_pointer, 0.3, "/walls/0/thicknes", "unknown member"}),
+        BadElement{"misspelt", "/walls/0/thicknes"_json_pointer, 0.3, "/walls/0/thicknes", "unknown member"},
+        // Beyond the model's range a frame's length is infinite or rounds to nothing.
+        BadElement{"far_coordinate", "/walls/0/start/0"_json_pointer, 1e308, "/walls/0/start/0", "model's range"},
+        BadElement{"far_end", "/walls/0/end/1"_json_pointer, -1e12, "/walls/0/end/1", "model's range"},
+        BadElement{"huge_height", "/walls/0/height"_json_pointer, 1e12, "/walls/0/height", "model's range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProjectFileElements, ANumberBeyondDoublesIsRefusedWhereItStands) {

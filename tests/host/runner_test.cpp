@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
+#include "api/host_records.h"
 #include "api/host_table.h"
 #include "host/app/runner.h"
 #include "host/model/model.h"
@@ -401,6 +404,77 @@ TEST_F(Running, AnUnansweredDialogFailsTheScenarioNamingIt) {
     EXPECT_NE(out.str().find("unanswered: the dialog \"Stud Spacing\" (stud_spacing) (resource 32600) was not answered"), std::string::npos)
         << out.str();
     EXPECT_EQ(host.user().pending_dialog_actions(), 1u);  // kept for the other dialog
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Running, AnExceptionEscapingTheAddOnEndsTheRunNamingIt) {
+    fake::state().inside = [] { throw std::length_error("the frame list overflowed"); };
+    host::Step first, second;
+    first.text = "First";
+    second.text = "Second";
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(runner.run({first, second}, out, &error), host::Runner::Outcome::Crashed);
+    EXPECT_EQ(error, "an exception escaped the add-on in menu 32401/1: std::length_error: the frame list overflowed");
+    // The run ended at the command that threw.
+    EXPECT_EQ(fake::state().calls.back(), "menu 32401/1");
+    EXPECT_EQ(out.str().find("== Second"), std::string::npos) << out.str();
+}
+
+TEST_F(Running, CommandsThatWarnOrDoNothingAreRemarkedOnOnce) {
+    host::Step warns, nothing;
+    warns.text = "Second";
+    nothing.text = "First";
+    std::ostringstream out;
+    std::string error;
+    bool warned = false;
+    fake::state().inside = [&warned] {
+        if (!std::exchange(warned, true))
+            DGAlert(DG_WARNING, u"Loaded Libraries", u"Missing part", nullptr, u"OK", nullptr, nullptr);
+    };
+    ASSERT_EQ(runner.run({warns, nothing}, out, &error), host::Runner::Outcome::Ok) << error;
+    using Kind = host::Runner::Remark::Kind;
+    ASSERT_EQ(runner.remarks().size(), 2u);
+    EXPECT_EQ(runner.remarks()[0].kind, Kind::Warned);
+    EXPECT_EQ(runner.remarks()[0].text, "\"Second\" showed warning \"Loaded Libraries\"");
+    EXPECT_EQ(runner.remarks()[1].kind, Kind::DidNothing);
+}
+
+// Changes are named by element and parameter, and only what changed is listed.
+TEST(Project_changes, NameTheElementAndTheParameterAndListOnlyWhatChanged) {
+    host::Model before;
+    host::LibraryPart part;
+    part.name = u"Stud";
+    host::Parameter flip;
+    flip.name = "bFlip";
+    flip.type = host::ParamType::Boolean;
+    flip.numbers = {0};
+    host::Parameter width = flip;
+    width.name = "width";
+    width.type = host::ParamType::Length;
+    width.numbers = {0.09};
+    part.parameters = {width, flip};
+    before.library.push_back(part);
+    for (int i = 0; i < 3; ++i) {
+        host::Element e;
+        e.type = host::kObjectType;
+        e.guid.data1 = std::uint32_t(i + 1);
+        e.set_field<std::uint32_t>(api::rec::element::ObjectLibraryIndex, 1);
+        e.parameters = part.parameters;
+        before.elements.add(e);
+    }
+    host::Model after = before;
+    GS::Guid second;
+    second.data1 = 2;
+    after.element(second)->parameters[1].numbers = {1};
+
+    const host::ProjectChanges c = host::project_changes(before, after);
+    EXPECT_EQ(c.lines, (std::vector<std::string>{"change object \"Stud\" " + second.ConvertToString(),
+                                                 "  parameter bFlip: false -> true"}));
+    EXPECT_EQ(c.changed, std::vector<GS::Guid>{second});
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(CliSteps, RunInTheOrderWrittenWhateverTheirKind) {
     const std::string steps = file("steps.json", R"([{"command": "Place Frames"}, {"select": "none"}])");
     const HostRun r = run_host("run --select walls " + quoted(house) + " --command 'Update Frames' --scenario " +
                                quoted(steps) + " --command 'Reference Frames'");
-    ASSERT_EQ(r.status, 0) << r.out;
+    // "Reference Frames" is not built yet, and the house has no frame part to warn of.
+    ASSERT_EQ(r.status, scenario::exit_code::not_built) << r.out;
     EXPECT_EQ(reported_commands(r.out), (std::vector<std::string>{"Update Frames", "Place Frames", "Reference Frames"}))
         << r.out;
 }
@@ -107,10 +108,11 @@ TEST_F(CliSteps, AnswersThatNothingTookAreNamedAndFailTheRun) {
 
 TEST_F(CliSteps, ASaveWritesTheProjectOrSaysWhyNot) {
     const std::string saved = (folder.path() / "house.json").string();
+    // The house has no frame part: "Place Frames" warns, and the project is still saved.
     const HostRun ok = run_host("run " + quoted(house) + " --command 'Place Frames' --save " + quoted(saved));
-    ASSERT_EQ(ok.status, 0) << ok.out;
+    ASSERT_EQ(ok.status, scenario::exit_code::warned) << ok.out;
     const HostRun again = run_host("run " + quoted(saved) + " --command 'Place Frames'");
-    EXPECT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(again.status, scenario::exit_code::warned) << again.out;
 
     const std::string missing = (folder.path() / "out" / "house.json").string();
     const HostRun failed = run_host("run " + quoted(house) + " --command 'Place Frames' --save " + quoted(missing));
@@ -132,7 +134,7 @@ TEST_F(CliSteps, PartDefinitionsComeFromBesideTheHostOrTheGivenFolder) {
                                folder.path() / "parts" / "tarn_edit_mode.json");
     const HostRun given = run_host("run " + quoted(house) + " --parts " + quoted((folder.path() / "parts").string()) +
                                    " --command 'Place Frames'");
-    EXPECT_EQ(given.status, 0) << given.out;
+    EXPECT_EQ(given.status, scenario::exit_code::warned) << given.out;  // the house has no frame part
 }
 
 }  // namespace

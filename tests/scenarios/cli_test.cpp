@@ -40,7 +40,8 @@ TEST(Cli, RunsEveryMenuCommandOnTheSampleProject) {
                              "Find and Select Members..."})
         args += std::string(" --command ") + quoted(item);
     const HostRun r = run_host(args);
-    EXPECT_EQ(r.status, 0) << r.out;
+    // Every command runs; those that are not built yet do nothing, and the run says so.
+    EXPECT_EQ(r.status, scenario::exit_code::not_built) << r.out;
     EXPECT_NE(r.out.find("== Find and Select Members... -> 0"), std::string::npos) << r.out;
 }
 
@@ -49,10 +50,10 @@ TEST(Cli, PrintsTheProjectsWallsAsTheHostHoldsThemAndASavedProjectHoldsTheSame) 
     const std::string saved = std::string(STAVEWORK_BINARY_DIR) + "/house-walls-saved.json";
     const std::string expected = read_file(scenarios + "house_walls.expected");
     const HostRun first = run_host("run " + quoted(project) + " --command 'Place Frames' --save " + quoted(saved));
-    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_EQ(first.status, scenario::exit_code::warned) << first.out;  // the house has no frame part
     EXPECT_EQ(first.out.substr(0, first.out.find("== ")), expected);
     const HostRun again = run_host("run " + quoted(saved) + " --command 'Place Frames'");
-    ASSERT_EQ(again.status, 0) << again.out;
+    ASSERT_EQ(again.status, scenario::exit_code::warned) << again.out;
     EXPECT_EQ(again.out.substr(0, again.out.find("== ")), expected);
     std::remove(saved.c_str());
 }

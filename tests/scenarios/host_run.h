@@ -10,6 +10,16 @@
 
 namespace scenario {
 
+// The command line's exit codes, as docs/host-reference.md gives them.
+namespace exit_code {
+constexpr int ok = 0;
+constexpr int failed = 1;
+constexpr int bad_input = 2;
+constexpr int warned = 3;     // a command showed a warning or error, or changed no element
+constexpr int not_built = 4;  // a command did nothing at all
+constexpr int crashed = 5;    // an exception escaped the add-on
+}  // namespace exit_code
+
 struct HostRun {
     int status = -1;
     std::string out;  // standard output and error together

@@ -102,6 +102,7 @@ struct Saved_case {
     const char* name;  // the reference file: tests/scenarios/saved/NAME.expected.json
     std::string project;
     std::string steps;  // the run's steps on the command line
+    int status = 0;     // the run's exit code: 3 where a command showed a warning
 };
 
 class Saved_projects : public ::testing::TestWithParam<Saved_case> {};
@@ -111,23 +112,28 @@ TEST_P(Saved_projects, AreTheSavedReferenceByteForByte) {
     test_support::Temp_folder folder("stavework-saved");
     const std::string out = (folder.path() / "out.json").string();
     const scenario::HostRun r = scenario::run_host("run " + quoted(c.project) + " " + c.steps + " --save " + quoted(out));
-    ASSERT_EQ(r.status, 0) << r.out;
-    const std::string actual = guids_by_first_mention(scenario::read_file(out));
+    ASSERT_EQ(r.status, c.status) << r.out;
+    // The project's own location names the folder the sources were checked out in.
+    std::string actual = guids_by_first_mention(scenario::read_file(out));
+    for (std::size_t at; (at = actual.find(source)) != std::string::npos;) actual.replace(at, source.size(), "SOURCE");
     const std::string reference = saved + c.name + ".expected.json";
+    // A new or differing case: this run's project is written beside the build for a
+    // developer to compare with the reference.
+    const std::string made = std::string(STAVEWORK_BINARY_DIR) + "/" + c.name + ".expected.json";
     if (!std::filesystem::exists(reference)) {
-        // A new case: its reference is written beside the build for a developer to look at.
-        const std::string made = std::string(STAVEWORK_BINARY_DIR) + "/" + c.name + ".expected.json";
         std::ofstream(made, std::ios::binary) << actual;
         FAIL() << "no reference " << reference << "; this run's project is in " << made;
     }
-    EXPECT_TRUE(actual == scenario::read_file(reference)) << c.name << ": the saved project differs from " << reference;
+    const bool same = actual == scenario::read_file(reference);
+    if (!same) std::ofstream(made, std::ios::binary) << actual;
+    EXPECT_TRUE(same) << c.name << ": the saved project differs from " << reference << "; this run's is in " << made;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Saved_projects,
     ::testing::Values(
         Saved_case{"sample-house-framed", sample_house, "--select walls --command 'Place Frames'"},
-        Saved_case{"house-frame-walls", house, "--scenario " + quoted(source + "/examples/frame-walls.json")},
+        Saved_case{"house-frame-walls", house, "--scenario " + quoted(source + "/examples/frame-walls.json"), 3},
         Saved_case{"sample-house-edit-walls", sample_house, "--scenario " + quoted(source + "/examples/edit-walls.json")},
         Saved_case{"sample-house-undo-redo", sample_house, "--scenario " + quoted(saved + "undo-redo.json")},
         Saved_case{"sample-house-undo-all", sample_house, "--scenario " + quoted(saved + "undo-all.json")}),
