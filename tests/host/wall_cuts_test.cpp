@@ -2,6 +2,7 @@
 // rectangle, or an arched head), in straight and in curved walls, leaving a closed body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -67,21 +68,32 @@ std::vector<host::Point3D> hole_vertices(const host::Body3D& body, std::size_t& 
     return out;
 }
 
-TEST(WallCuts, AnArchedHeadIsCutAlongItsArc) {
-    host::Wall_shape w = centred_wall();
-    // 1000 wide from 1000 to 2000, sill 900, head 2100 with a rise of 500: a half circle.
-    w.openings = {{1500, 1000, 900, 1200, 500}};
+// The wall's section by the vertical plane through its reference line along +x, read back
+// through the add-on's 3D model; the body must be closed.
+void centre_section(const host::Wall_shape& w, Archi_poly_collection& out) {
     const std::vector<host::Body3D> bodies = host::wall_bodies(w);
     expect_closed(bodies[0]);
     served s(bodies);
     ASSERT_TRUE(s.loaded);
-    Archi_poly_collection out;
     ASSERT_TRUE(s.description.section_polygon(Archi_plane(Archi_point(0, 0, 0), Archi_point(5000, 0, 0), 2), out, 0.0));
     ASSERT_EQ(out.count(), 1);
+}
+
+// Whether every corner is among the polygon's corners.
+void expect_corners(const corner_list& have, const corner_list& wanted) {
+    for (const auto& corner : wanted)
+        EXPECT_NE(std::find(have.begin(), have.end(), corner), have.end()) << corner.first << ", " << corner.second;
+}
+
+TEST(WallCuts, AnArchedHeadIsCutAlongItsArc) {
+    host::Wall_shape w = centred_wall();
+    // 1000 wide from 1000 to 2000, sill 900, head 2100 with a rise of 500: a half circle.
+    w.openings = {{1500, 1000, 900, 1200, 500}};
+    Archi_poly_collection out;
+    ASSERT_NO_FATAL_FAILURE(centre_section(w, out));
     ASSERT_EQ(out[0]->hole_count(), 1);
     const corner_list hole = corners(out[0]->hole(1));
-    for (const auto& corner : corner_list{{1000, 900}, {2000, 900}, {1000, 1600}, {2000, 1600}, {1500, 2100}})
-        EXPECT_NE(std::find(hole.begin(), hole.end(), corner), hole.end()) << corner.first << ", " << corner.second;
+    expect_corners(hole, {{1000, 900}, {2000, 900}, {1000, 1600}, {2000, 1600}, {1500, 2100}});
     // Above the springing line every corner lies on the half circle about (1500, 1600).
     std::size_t on_arc = 0;
     for (const auto& [u, h] : hole) {
@@ -95,17 +107,10 @@ TEST(WallCuts, AnArchedHeadIsCutAlongItsArc) {
 TEST(WallCuts, AnArchedDoorIsANotchWithAnArchedHead) {
     host::Wall_shape w = centred_wall();
     w.openings = {{3500, 900, 0, 2100, 300}};
-    const std::vector<host::Body3D> bodies = host::wall_bodies(w);
-    expect_closed(bodies[0]);
-    served s(bodies);
-    ASSERT_TRUE(s.loaded);
     Archi_poly_collection out;
-    ASSERT_TRUE(s.description.section_polygon(Archi_plane(Archi_point(0, 0, 0), Archi_point(5000, 0, 0), 2), out, 0.0));
-    ASSERT_EQ(out.count(), 1);
+    ASSERT_NO_FATAL_FAILURE(centre_section(w, out));
     EXPECT_EQ(out[0]->hole_count(), 0);
-    const corner_list outline = corners(*out[0]);
-    for (const auto& corner : corner_list{{3050, 0}, {3950, 0}, {3050, 1800}, {3950, 1800}, {3500, 2100}})
-        EXPECT_NE(std::find(outline.begin(), outline.end(), corner), outline.end()) << corner.first << ", " << corner.second;
+    expect_corners(corners(*out[0]), {{3050, 0}, {3950, 0}, {3050, 1800}, {3950, 1800}, {3500, 2100}});
 }
 
 TEST(WallCuts, ACurvedWallIsCutThroughAFlatFacetBetweenTheJambs) {
