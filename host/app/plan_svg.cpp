@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +27,8 @@ constexpr double kDrawing = 1000;  // width (or height) of the drawing area, px
 constexpr double kMargin = 30;
 constexpr double kLegendWidth = 400;
 constexpr double kLabelSize = 12;
+constexpr double kLegendRow = 22;
+constexpr double kScaleBarRoom = 50;  // below the plan and legend
 
 struct Kind {
     int kind;
@@ -45,11 +48,41 @@ struct Pt {
     double x = 0, y = 0;
 };
 
+// Where a frame lies in plan, from its object: the insertion point is the start of its line
+// along the wall's centre, the angle the line's direction there, the x ratio its length and
+// the y ratio its thickness, centred on the line; a curved frame ("wall_radius" not 0) turns
+// counter-clockwise about the centre that far to the left of its start.
 struct Frame {
     std::string guid, wall;
-    Pt corners[4];
-    int start_kind = 0, end_kind = 0;
+    Pt start;
+    double angle = 0, length = 0, thickness = 0, radius = 0;
+    int kinds[2][2] = {};                        // per end: its own kind, the partner's
+    std::vector<double> middles;                 // distances along the frame of middle junctions
 };
+
+// Below this a frame's "wall_radius" counts as a straight wall.
+constexpr double kStraightRadius = 1e-6;
+
+// The point at `along` on the frame's line, `across` to the left of it.
+Pt frame_point(const Frame& f, double along, double across) {
+    if (std::abs(f.radius) < kStraightRadius) {
+        const double c = std::cos(f.angle), s = std::sin(f.angle);
+        return {f.start.x + along * c - across * s, f.start.y + along * s + across * c};
+    }
+    const Pt centre{f.start.x - f.radius * std::sin(f.angle), f.start.y + f.radius * std::cos(f.angle)};
+    const double t = f.angle - std::numbers::pi / 2 + along / f.radius, r = f.radius - across;
+    return {centre.x + r * std::cos(t), centre.y + r * std::sin(t)};
+}
+
+// The frame's plan outline as a contour: its right side from start to end, its left side
+// back; a curved frame's sides are arcs.
+std::vector<Plan_point> frame_outline(const Frame& f) {
+    const double half = f.thickness / 2;
+    const double sweep = std::abs(f.radius) < kStraightRadius ? 0.0 : f.length / f.radius;
+    const Pt a = frame_point(f, 0, -half), b = frame_point(f, f.length, -half);
+    const Pt c = frame_point(f, f.length, half), d = frame_point(f, 0, half);
+    return {{a.x, a.y, sweep}, {b.x, b.y, 0}, {c.x, c.y, -sweep}, {d.x, d.y, 0}};
+}
 
 std::string number(double v) {
     if (std::abs(v) < 0.005) v = 0;
@@ -73,22 +106,40 @@ std::string escaped(const std::string& s) {
     return out;
 }
 
-// Cell [row][0] of an integer array parameter, 0 when there is none.
-int first_column(const Element& e, const char* name, int row) {
-    for (const Parameter& p : e.parameters) {
-        if (!text::equal_ignoring_ascii_case(p.name, name) || param_type_is_text(p.type)) continue;
-        const std::size_t at = p.is_array() ? std::size_t(row) * std::size_t(p.dim2) : std::size_t(row);
-        return at < p.numbers.size() && (p.is_array() || row == 0) ? int(std::trunc(p.numbers[at])) : 0;
-    }
-    return 0;
+const Parameter* numeric_parameter(const Element& e, const char* name) {
+    for (const Parameter& p : e.parameters)
+        if (text::equal_ignoring_ascii_case(p.name, name) && !param_type_is_text(p.type)) return &p;
+    return nullptr;
 }
 
-std::string text_parameter(const Element& e, const char* name) {
-    for (const Parameter& p : e.parameters)
-        if (text::equal_ignoring_ascii_case(p.name, name) && p.type == ParamType::String && !p.texts.empty())
-            return text::utf8(p.texts.front());
+// Cell [row][column] of a numeric array parameter, 0 when there is none.
+double cell(const Element& e, const char* name, int row, int column) {
+    const Parameter* p = numeric_parameter(e, name);
+    if (!p) return 0;
+    if (!p->is_array()) return row == 0 && column == 0 && !p->numbers.empty() ? p->numbers.front() : 0;
+    if (column >= p->dim2) return 0;
+    const std::size_t at = std::size_t(row) * std::size_t(p->dim2) + std::size_t(column);
+    return at < p->numbers.size() ? p->numbers[at] : 0;
+}
+
+int rows_of(const Element& e, const char* name) {
+    const Parameter* p = numeric_parameter(e, name);
+    return p && p->is_array() ? p->dim1 : 0;
+}
+
+int whole_cell(const Element& e, const char* name, int row, int column) { return int(std::trunc(cell(e, name, row, column))); }
+
+// Cell [row][0] of a text parameter (its value when it is single), "" when there is none.
+std::string text_cell(const Element& e, const char* name, int row) {
+    for (const Parameter& p : e.parameters) {
+        if (!text::equal_ignoring_ascii_case(p.name, name) || p.type != ParamType::String) continue;
+        const std::size_t at = p.is_array() ? std::size_t(row) * std::size_t(std::max(1, p.dim2)) : std::size_t(row);
+        return at < p.texts.size() && (p.is_array() || row == 0) ? text::utf8(p.texts[at]) : "";
+    }
     return "";
 }
+
+std::string text_parameter(const Element& e, const char* name) { return text_cell(e, name, 0); }
 
 class Canvas {
 public:
@@ -106,6 +157,7 @@ public:
     double width() const { return 2 * kMargin + (hi_.x - lo_.x) * scale_; }
     double height() const { return 2 * kMargin + (hi_.y - lo_.y) * scale_; }
     double scale() const { return scale_; }
+    double plan_width() const { return hi_.x - lo_.x; }
     std::string x(double v) const { return number(kMargin + (v - lo_.x) * scale_); }
     std::string y(double v) const { return number(kMargin + (hi_.y - v) * scale_); }
     std::string at(Pt p) const { return x(p.x) + "," + y(p.y); }
@@ -145,13 +197,68 @@ Pt arc_middle(const Plan_point& p, const Plan_point& q) {
     return {(p.x + q.x) / 2 + dy / chord * sagitta, (p.y + q.y) / 2 - dx / chord * sagitta};
 }
 
-std::string polygon_of(const Canvas& c, const std::vector<Pt>& points) {
-    std::string s;
-    for (const Pt& p : points) s += (s.empty() ? "" : " ") + c.at(p);
-    return s;
+std::string guid_text(const GS::Guid& g) { return g.ConvertToString(); }
+
+void include_contour(Canvas& canvas, const std::vector<Plan_point>& contour) {
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+        const Plan_point& p = contour[i];
+        canvas.include({p.x, p.y});
+        if (p.sweep != 0) canvas.include(arc_middle(p, contour[(i + 1) % contour.size()]));
+    }
 }
 
-std::string guid_text(const GS::Guid& g) { return g.ConvertToString(); }
+Frame frame_of(const Model& model, const Element& e) {
+    namespace el = api::rec::element;
+    Frame f;
+    f.guid = guid_text(e.guid);
+    f.wall = text_parameter(e, "wallGuid");
+    f.start = {e.field<double>(el::ObjectPosition), e.field<double>(el::ObjectPosition + 8)};
+    f.angle = e.field<double>(el::ObjectAngle);
+    double a = e.field<double>(el::ObjectXRatio), b = e.field<double>(el::ObjectYRatio);
+    if (const LibraryPart* part = model.part(std::int32_t(e.field<std::uint32_t>(el::ObjectLibraryIndex)))) {
+        a = part->size_a(a);
+        b = part->size_b(b);
+    }
+    f.length = a;
+    f.thickness = b;
+    f.radius = cell(e, "wall_radius", 0, 0);
+    for (int end = 0; end < 2; ++end) {
+        f.kinds[end][0] = whole_cell(e, "end_junc_int", end, 0);
+        f.kinds[end][1] = whole_cell(e, "end_junc_int", end, 2);
+    }
+    // Rows of the junction arrays are the walls whose ends meet this frame along its length.
+    for (int row = 0; row < rows_of(e, "junction_len"); ++row)
+        if (!text_cell(e, "junctionGuid", row).empty()) f.middles.push_back(cell(e, "junction_len", row, 0));
+    return f;
+}
+
+// The wall's name, or its GUID when it has none.
+std::string wall_label(const Element& wall) {
+    namespace el = api::rec::element;
+    std::string ansi;
+    for (std::size_t i = 0; i + 1 < el::WallNameSize; ++i) {
+        const char c = wall.field<char>(el::WallName + i);
+        if (c == '\0') break;
+        ansi += c;
+    }
+    return ansi.empty() ? guid_text(wall.guid) : text::utf8_from_ansi(ansi);
+}
+
+std::string scale_text(double metres) {
+    char t[32];
+    if (metres >= 1) std::snprintf(t, sizeof t, "%g m", metres);
+    else std::snprintf(t, sizeof t, "%g mm", metres * 1000);
+    return t;
+}
+
+// A length of 1, 2 or 5 times a power of ten, near a fifth of the plan's width.
+double scale_bar_length(double plan_width) {
+    const double wanted = std::max(plan_width / 5, 1e-3);
+    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
+    for (double step : {5.0, 2.0, 1.0})
+        if (step * power <= wanted) return step * power;
+    return power;
+}
 
 }  // namespace
 
@@ -173,46 +280,38 @@ std::string plan_svg(const Model& model) {
             for (std::int32_t type : {kWindowType, kDoorType})
                 for (const Element* o : openings_of(store, e.guid, type))
                     w.openings.emplace_back(guid_text(o->guid), opening_outline(shape, hole_of(model, *o)));
-            for (const auto& contour : w.outline)
-                for (std::size_t i = 0; i < contour.size(); ++i) {
-                    const Plan_point& p = contour[i];
-                    canvas.include({p.x, p.y});
-                    if (p.sweep != 0) canvas.include(arc_middle(p, contour[(i + 1) % contour.size()]));
-                }
+            for (const auto& contour : w.outline) include_contour(canvas, contour);
             walls.push_back(std::move(w));
         } else if (e.type == kObjectType && frame_part != 0 && placed_part(e) == frame_part) {
-            Frame f;
-            f.guid = guid_text(e.guid);
-            f.wall = text_parameter(e, "wallGuid");
-            for (int n = 0; n < 4; ++n) {
-                double xy[2];
-                object_corner(model, e, n + 1, xy);
-                f.corners[n] = {xy[0], xy[1]};
-                canvas.include(f.corners[n]);
-            }
-            f.start_kind = first_column(e, "end_junc_int", 0);
-            f.end_kind = first_column(e, "end_junc_int", 1);
-            frames.push_back(std::move(f));
+            frames.push_back(frame_of(model, e));
+            include_contour(canvas, frame_outline(frames.back()));
         }
     }
     canvas.fit();
+    std::set<std::string> framed;
+    for (const Frame& f : frames) framed.insert(f.wall);
     const double legend_x = canvas.width();
     const double width = legend_x + kLegendWidth;
-    const double legend_height = kMargin + 22.0 * (std::size(kKinds) + 2);
-    const double height = std::max(canvas.height(), legend_height);
+    const double legend_height = kMargin + kLegendRow * double(std::size(kKinds) + 6);
+    const double height = std::max(canvas.height(), legend_height) + kScaleBarRoom;
 
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(width) << "\" height=\"" << number(height)
         << "\" viewBox=\"0 0 " << number(width) << " " << number(height) << "\">\n"
-        << "<style>.wall{fill:#d8d8d8;stroke:#000;stroke-width:1}.opening{fill:#fff;stroke:#1f5fbf;stroke-width:1}"
-           ".frame-outline{fill:none;stroke:#c0392b;stroke-width:1.5}.junction{font:"
+        << "<style>.wall{fill:#d8d8d8;stroke:#000;stroke-width:1}g[data-framed=false]>path.wall{fill:#f3d9d9;stroke-dasharray:6,3}"
+           ".opening{fill:#fff;stroke:#1f5fbf;stroke-width:1}"
+           ".frame-outline{fill:none;stroke:#c0392b;stroke-width:1.5}.junction,.junction-middle{font:"
         << number(kLabelSize) << "px sans-serif;fill:#c0392b;text-anchor:middle;dominant-baseline:middle}"
-           ".legend{font:12px sans-serif}</style>\n";
+           ".junction-mark{fill:#fff;stroke:#c0392b;stroke-width:1}"
+           ".wall-name{font:11px sans-serif;fill:#333;text-anchor:middle}"
+           ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}</style>\n";
     out << "<g id=\"walls\">\n";
     for (const Wall& w : walls) {
         const std::string id = guid_text(w.element->guid);
-        out << "<g class=\"wall\" id=\"wall-" << id << "\">\n";
+        const bool is_framed = framed.count(id) != 0;
+        out << "<g class=\"wall\" id=\"wall-" << id << "\" data-name=\"" << escaped(wall_label(*w.element))
+            << "\" data-framed=\"" << (is_framed ? "true" : "false") << "\">\n";
         std::string d;
         for (const auto& contour : w.outline) d += (d.empty() ? "" : " ") + path_of(canvas, contour);
         if (!d.empty()) out << "<path class=\"wall\" fill-rule=\"evenodd\" d=\"" << d << "\"/>\n";
@@ -220,38 +319,62 @@ std::string plan_svg(const Model& model) {
             if (outline.empty()) continue;
             out << "<path class=\"opening\" id=\"opening-" << guid << "\" d=\"" << path_of(canvas, outline) << "\"/>\n";
         }
+        if (!w.outline.empty() && !w.outline[0].empty()) {
+            Pt middle{};
+            for (const Plan_point& p : w.outline[0]) middle = {middle.x + p.x, middle.y + p.y};
+            middle = {middle.x / double(w.outline[0].size()), middle.y / double(w.outline[0].size())};
+            out << "<text class=\"wall-name\" x=\"" << canvas.x(middle.x) << "\" y=\"" << canvas.y(middle.y)
+                << "\" dy=\"" << number(-kLabelSize) << "\">" << escaped(wall_label(*w.element))
+                << (is_framed ? "" : " (not framed)") << "</text>\n";
+        }
         out << "</g>\n";
     }
     out << "</g>\n<g id=\"frames\">\n";
     for (const Frame& f : frames) {
-        // Labels a little inside each end, half-way across the frame.
-        auto inside = [&](const Pt& end, const Pt& other, const Pt& across) {
-            const double len = std::hypot(other.x - end.x, other.y - end.y);
-            const double k = len > 0 ? std::min(0.5, 1.5 * kLabelSize / canvas.scale() / len) : 0;
-            return Pt{end.x + (other.x - end.x) * k + (across.x - end.x) / 2,
-                      end.y + (other.y - end.y) * k + (across.y - end.y) / 2};
-        };
-        const Pt start_label = inside(f.corners[0], f.corners[1], f.corners[3]);
-        const Pt end_label = inside(f.corners[1], f.corners[0], f.corners[2]);
+        // Labels a little inside each end, on the frame's line: the end's own kind, then the
+        // partner's.
+        const double inset = std::min(f.length / 2, 2 * kLabelSize / canvas.scale());
+        const Pt start_label = frame_point(f, inset, 0), end_label = frame_point(f, f.length - inset, 0);
+        auto kinds = [](const int k[2]) { return std::to_string(k[0]) + "/" + std::to_string(k[1]); };
         out << "<g class=\"frame\" id=\"frame-" << escaped(f.guid) << "\" data-wall=\"" << escaped(f.wall)
-            << "\" data-start-kind=\"" << f.start_kind << "\" data-end-kind=\"" << f.end_kind << "\">\n"
+            << "\" data-start-kind=\"" << f.kinds[0][0] << "\" data-end-kind=\"" << f.kinds[1][0]
+            << "\" data-start-partner-kind=\"" << f.kinds[0][1] << "\" data-end-partner-kind=\"" << f.kinds[1][1] << "\">\n"
             << "<title>frame " << escaped(f.guid) << " of wall " << escaped(f.wall) << "</title>\n"
-            << "<polygon class=\"frame-outline\" points=\""
-            << polygon_of(canvas, {f.corners[0], f.corners[1], f.corners[2], f.corners[3]}) << "\"/>\n"
+            << "<path class=\"frame-outline\" d=\"" << path_of(canvas, frame_outline(f)) << "\"/>\n"
             << "<text class=\"junction junction-start\" x=\"" << canvas.x(start_label.x) << "\" y=\""
-            << canvas.y(start_label.y) << "\">" << f.start_kind << "</text>\n"
+            << canvas.y(start_label.y) << "\">" << kinds(f.kinds[0]) << "</text>\n"
             << "<text class=\"junction junction-end\" x=\"" << canvas.x(end_label.x) << "\" y=\""
-            << canvas.y(end_label.y) << "\">" << f.end_kind << "</text>\n"
-            << "</g>\n";
+            << canvas.y(end_label.y) << "\">" << kinds(f.kinds[1]) << "</text>\n";
+        for (double along : f.middles) {
+            const Pt at = frame_point(f, along, 0);
+            out << "<circle class=\"junction-mark\" cx=\"" << canvas.x(at.x) << "\" cy=\"" << canvas.y(at.y) << "\" r=\""
+                << number(kLabelSize * 0.7) << "\"/>\n"
+                << "<text class=\"junction-middle\" data-along=\"" << number(along) << "\" x=\"" << canvas.x(at.x)
+                << "\" y=\"" << canvas.y(at.y) << "\">1</text>\n";
+        }
+        out << "</g>\n";
     }
+    // The scale bar under the plan, a round length in metres.
+    const double bar = scale_bar_length(canvas.plan_width());
+    const double bar_y = std::max(canvas.height(), legend_height) + kScaleBarRoom / 2;
+    out << "</g>\n<g id=\"scale\" data-metres=\"" << number(bar) << "\">\n"
+        << "<line class=\"scale-bar\" x1=\"" << number(kMargin) << "\" y1=\"" << number(bar_y) << "\" x2=\""
+        << number(kMargin + bar * canvas.scale()) << "\" y2=\"" << number(bar_y) << "\"/>\n"
+        << "<text class=\"scale-label\" x=\"" << number(kMargin) << "\" y=\"" << number(bar_y + 16) << "\">"
+        << scale_text(bar) << "</text>\n";
     out << "</g>\n<g id=\"legend\" class=\"legend\">\n"
-        << "<text x=\"" << number(legend_x) << "\" y=\"" << number(kMargin) << "\">Junction kinds at frame ends</text>\n";
-    double row = kMargin + 22;
+        << "<text x=\"" << number(legend_x) << "\" y=\"" << number(kMargin)
+        << "\">Junction kinds at frame ends: own kind/partner's kind</text>\n";
+    double row = kMargin + kLegendRow;
     for (const Kind& k : kKinds) {
         out << "<text class=\"legend-kind\" data-kind=\"" << k.kind << "\" x=\"" << number(legend_x) << "\" y=\""
             << number(row) << "\">" << k.kind << ": " << escaped(k.meaning) << "</text>\n";
-        row += 22;
+        row += kLegendRow;
     }
+    out << "<text class=\"legend-middle\" x=\"" << number(legend_x) << "\" y=\"" << number(row + kLegendRow)
+        << "\">a ringed 1 on a frame: another wall's end meets it there</text>\n"
+        << "<text class=\"legend-unframed\" x=\"" << number(legend_x) << "\" y=\"" << number(row + 2 * kLegendRow)
+        << "\">dashed pink wall: no frame placed on it</text>\n";
     out << "</g>\n</svg>\n";
     return out.str();
 }

@@ -1,6 +1,8 @@
 // The floor plan as an SVG picture: every wall as its plan outline with the openings cut
-// through it, every wall frame as the outline of its object with the junction kind at each
-// end, and a legend of the kinds. The same project always gives the same text.
+// through it, its name, and a mark when no frame is placed on it; every wall frame where it
+// lies (a band on its line, arcs for a curved frame) with both junction kinds at each end
+// and its middle junctions; a scale bar and a legend of the kinds. The same project always
+// gives the same text.
 #pragma once
 #include <string>
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <tuple>
 
 #include "api/record.h"
@@ -105,61 +106,148 @@ Vec arc_point(const arc_frame& a, double fraction, double across) {
 
 bool is_curved(const Wall_shape& w) { return w.kind == 0 && std::fabs(w.arc_angle) > 1e-9; }
 
-// ---- straight and trapezoid walls ----
+// ---- straight, trapezoid and curved walls ----
+
+// A point of a hole's contour in the wall's elevation: along the wall, above its base.
+struct elevation_point {
+    double u = 0, h = 0;
+};
 
 struct cut {
     double a = 0, b = 0;    // along the wall
     double v0 = 0, v1 = 0;  // above the base
+    // Counter-clockwise, beginning with the sill from (a, v0) to (b, v0).
+    std::vector<elevation_point> contour;
     bool notch() const { return v0 <= kTiny; }
 };
+
+// The outline an opening cuts: its rectangle, or, when its head is arched, the jambs up to
+// the springing line and a circular segment of the given rise above them, in chords that
+// turn through kFacetAngle at most.
+std::vector<elevation_point> hole_contour(double a, double b, double v0, double v1, double rise) {
+    if (rise <= kTiny) return {{a, v0}, {b, v0}, {b, v1}, {a, v1}};
+    const double half = (b - a) / 2, spring = v1 - rise;
+    const double radius = (half * half + rise * rise) / (2 * rise);
+    const double centre_u = a + half, centre_h = v1 - radius;
+    const double side = std::atan2(spring - centre_h, half);  // angle of the right springing point
+    const double turn = std::numbers::pi - 2 * side;
+    const int chords = std::max(2, int(std::ceil(turn / kFacetAngle - 1e-9)));
+    std::vector<elevation_point> contour{{a, v0}, {b, v0}};
+    for (int i = 0; i <= chords; ++i) {
+        const double t = side + turn * i / chords;
+        contour.push_back(i == 0 ? elevation_point{b, spring}
+                          : i == chords ? elevation_point{a, spring}
+                                        : elevation_point{centre_u + radius * std::cos(t), centre_h + radius * std::sin(t)});
+    }
+    return contour;
+}
 
 // The openings that fit inside the wall, in order along it; one reaching the wall's top or
 // an end, or overlapping another, is not cut.
 std::vector<cut> cuts_of(const Wall_shape& w, double length) {
     std::vector<cut> cuts;
     for (const Wall_opening& o : w.openings) {
-        cut c{o.centre - o.width / 2, o.centre + o.width / 2, std::max(0.0, o.sill), o.sill + o.height};
+        cut c{o.centre - o.width / 2, o.centre + o.width / 2, o.sill > kTiny ? o.sill : 0.0, o.sill + o.height, {}};
         if (c.a <= kTiny || c.b >= length - kTiny || c.v1 >= w.height - kTiny || c.b - c.a <= kTiny || c.v1 - c.v0 <= kTiny)
             continue;
-        cuts.push_back(c);
+        c.contour = hole_contour(c.a, c.b, c.v0, c.v1, std::min(o.arch_rise, std::min(c.b - c.a, c.v1 - c.v0) / 2));
+        cuts.push_back(std::move(c));
     }
     std::sort(cuts.begin(), cuts.end(), [](const cut& x, const cut& y) { return x.a < y.a; });
     std::vector<cut> apart;
-    for (const cut& c : cuts)
-        if (apart.empty() || c.a > apart.back().b + kTiny) apart.push_back(c);
+    for (cut& c : cuts)
+        if (apart.empty() || c.a > apart.back().b + kTiny) apart.push_back(std::move(c));
     return apart;
 }
 
-class box_builder {
+// Where the wall's two sides lie at one distance along it.
+struct station {
+    double u = 0;
+    Vec lo, hi;
+};
+
+// The stations of a straight or trapezoid wall: its two ends.
+std::vector<station> straight_stations(const Wall_shape& w) {
+    straight_frame f = frame_of(w);
+    return {{0, side_point(f, 0, 0), side_point(f, 1, 0)}, {f.length, side_point(f, 0, f.length), side_point(f, 1, f.length)}};
+}
+
+// The stations of a curved wall, distances taken along its reference arc: facets that turn
+// through kFacetAngle at most, and each opening in one flat facet of its own between
+// stations at its jambs, so that the hole is cut through a plane face.
+std::vector<station> curved_stations(const Wall_shape& w, const std::vector<cut>& cuts, double length) {
+    arc_frame a = arc_of(w);
+    const int facets = std::max(1, int(std::ceil(std::fabs(w.arc_angle) / kFacetAngle - 1e-9)));
+    std::vector<double> at;
+    for (int i = 0; i <= facets; ++i) {
+        const double u = length * i / facets;
+        const bool inside = std::any_of(cuts.begin(), cuts.end(), [u](const cut& c) { return u > c.a - kTiny && u < c.b + kTiny; });
+        if (!inside) at.push_back(u);
+    }
+    for (const cut& c : cuts) at.insert(at.end(), {c.a, c.b});
+    std::sort(at.begin(), at.end());
+    std::vector<station> stations;
+    for (double u : at) stations.push_back({u, arc_point(a, u / length, a.across.lo), arc_point(a, u / length, a.across.hi)});
+    return stations;
+}
+
+double reference_length(const Wall_shape& w) {
+    if (!is_curved(w)) return std::hypot(w.end.x - w.start.x, w.end.y - w.start.y);
+    return arc_of(w).radius * std::fabs(w.arc_angle);
+}
+
+// A wall body as flat facets between stations: each facet's two sides with the notches of
+// doors and the holes of windows in it, its top and its bottom; the two ends; the reveals of
+// every hole along its contour.
+class faceted_builder {
 public:
-    box_builder(const Wall_shape& w) : wall_(w), f_(frame_of(w)), cuts_(cuts_of(w, f_.length)) {}
+    explicit faceted_builder(const Wall_shape& w) : wall_(w) {
+        const double length = reference_length(w);
+        cuts_ = cuts_of(w, length);
+        stations_ = is_curved(w) ? curved_stations(w, cuts_, length) : straight_stations(w);
+    }
 
     Body3D build() {
-        double L = f_.length, H = wall_.height;
+        const double H = wall_.height;
         auto [m1, m2, m3] = wall_.materials;
-        // Sides: the outline with the notches of doors, the holes of windows.
-        for (int side : {0, 1}) {
-            std::vector<std::vector<std::int32_t>> loops(1);
-            auto& outline = loops[0];
-            outline.push_back(v(side, 0, 0));
+        for (std::size_t k = 0; k + 1 < stations_.size(); ++k) {
+            const double u0 = stations_[k].u, u1 = stations_[k + 1].u;
+            std::vector<const cut*> in;
             for (const cut& c : cuts_)
-                if (c.notch())
-                    for (auto [u, h] : {std::pair{c.a, 0.0}, {c.a, c.v1}, {c.b, c.v1}, {c.b, 0.0}}) outline.push_back(v(side, u, h));
-            for (auto [u, h] : {std::pair{L, 0.0}, {L, H}, {0.0, H}}) outline.push_back(v(side, u, h));
-            for (const cut& c : cuts_)
-                if (!c.notch())
-                    loops.push_back({v(side, c.a, c.v0), v(side, c.a, c.v1), v(side, c.b, c.v1), v(side, c.b, c.v0)});
-            if (side == 1) reverse_all(loops);
-            b_.face(loops, side ? m2 : m1);
-        }
-        b_.face({{v(0, 0, H), v(0, L, H), v(1, L, H), v(1, 0, H)}}, m3);  // top
-        double from = 0;
-        for (const cut& c : cuts_)
-            if (c.notch()) {
-                bottom(from, c.a, m3);
-                from = c.b;
+                if (c.a >= u0 - kTiny && c.b <= u1 + kTiny) in.push_back(&c);
+            for (int side : {0, 1}) {
+                std::vector<std::vector<std::int32_t>> loops(1);
+                auto& outline = loops[0];
+                outline.push_back(v(side, u0, 0));
+                for (const cut* c : in)
+                    if (c->notch()) {  // the contour backwards: up one jamb, over the head, down to the base
+                        outline.push_back(v(side, c->contour[0].u, c->contour[0].h));
+                        for (std::size_t i = c->contour.size(); i-- > 1;) outline.push_back(v(side, c->contour[i].u, c->contour[i].h));
+                    }
+                for (auto [u, h] : {std::pair{u1, 0.0}, {u1, H}, {u0, H}}) outline.push_back(v(side, u, h));
+                // A door at the end of its facet (always so in a curved wall) has its jamb on
+                // the facet's edge: the corner comes once.
+                outline.erase(std::unique(outline.begin(), outline.end()), outline.end());
+                if (outline.size() > 1 && outline.front() == outline.back()) outline.pop_back();
+                for (const cut* c : in)
+                    if (!c->notch()) {
+                        std::vector<std::int32_t> hole;
+                        for (std::size_t i = c->contour.size(); i-- > 0;) hole.push_back(v(side, c->contour[i].u, c->contour[i].h));
+                        loops.push_back(std::move(hole));
+                    }
+                if (side == 1) reverse_all(loops);
+                b_.face(loops, side ? m2 : m1);
             }
-        bottom(from, L, m3);
+            b_.face({{v(0, u0, H), v(0, u1, H), v(1, u1, H), v(1, u0, H)}}, m3);  // top
+            double from = u0;
+            for (const cut* c : in)
+                if (c->notch()) {
+                    bottom(from, c->a, m3);
+                    from = c->b;
+                }
+            bottom(from, u1, m3);
+        }
+        const double L = stations_.back().u;
         b_.face({{v(0, 0, 0), v(0, 0, H), v(1, 0, H), v(1, 0, 0)}}, m3);  // start
         b_.face({{v(0, L, 0), v(1, L, 0), v(1, L, H), v(0, L, H)}}, m3);  // end
         for (const cut& c : cuts_) reveals(c, m3);
@@ -167,11 +255,22 @@ public:
     }
 
 private:
+    // The side at lo (0) or hi (1) at the distance u, on the facet that holds it.
+    Vec side_at(int side, double u) const {
+        std::size_t k = 0;
+        while (k + 2 < stations_.size() && u > stations_[k + 1].u) ++k;
+        const station& p = stations_[k];
+        const station& q = stations_[k + 1];
+        const double s = q.u > p.u ? (u - p.u) / (q.u - p.u) : 0;
+        const Vec a = side ? p.hi : p.lo, b = side ? q.hi : q.lo;
+        return a + (b - a) * s;
+    }
+
     std::int32_t v(int side, double u, double h) {
         auto key = std::tuple(side, u, h);
         auto it = vertices_.find(key);
         if (it != vertices_.end()) return it->second;
-        Vec p = side_point(f_, side, u);
+        Vec p = side_at(side, u);
         std::int32_t index = b_.vertex(p.x, p.y, wall_.bottom + h);
         vertices_.emplace(key, index);
         return index;
@@ -182,50 +281,26 @@ private:
     }
 
     void bottom(double from, double to, std::uint16_t material) {
+        if (to - from <= kTiny) return;
         b_.face({{v(0, from, 0), v(1, from, 0), v(1, to, 0), v(0, to, 0)}}, material);
     }
 
+    // One face across the wall along every edge of the contour; a notch is open at its sill.
     void reveals(const cut& c, std::uint16_t material) {
-        if (!c.notch()) b_.face({{v(0, c.a, c.v0), v(0, c.b, c.v0), v(1, c.b, c.v0), v(1, c.a, c.v0)}}, material);
-        b_.face({{v(0, c.a, c.v1), v(1, c.a, c.v1), v(1, c.b, c.v1), v(0, c.b, c.v1)}}, material);
-        b_.face({{v(0, c.a, c.v0), v(1, c.a, c.v0), v(1, c.a, c.v1), v(0, c.a, c.v1)}}, material);
-        b_.face({{v(0, c.b, c.v0), v(0, c.b, c.v1), v(1, c.b, c.v1), v(1, c.b, c.v0)}}, material);
+        const std::size_t n = c.contour.size();
+        for (std::size_t i = c.notch() ? 1 : 0; i < n; ++i) {
+            const elevation_point& p = c.contour[i];
+            const elevation_point& q = c.contour[(i + 1) % n];
+            b_.face({{v(0, p.u, p.h), v(0, q.u, q.h), v(1, q.u, q.h), v(1, p.u, p.h)}}, material);
+        }
     }
 
     const Wall_shape& wall_;
-    straight_frame f_;
     std::vector<cut> cuts_;
+    std::vector<station> stations_;
     Body_builder b_;
     std::map<std::tuple<int, double, double>, std::int32_t> vertices_;
 };
-
-// ---- curved walls ----
-
-Body3D curved_body(const Wall_shape& w) {
-    arc_frame a = arc_of(w);
-    int facets = std::max(1, int(std::ceil(std::fabs(w.arc_angle) / kFacetAngle - 1e-9)));
-    auto [m1, m2, m3] = w.materials;
-    Body_builder b;
-    // Per station: lo bottom, lo top, hi bottom, hi top.
-    std::vector<std::array<std::int32_t, 4>> at;
-    for (int i = 0; i <= facets; ++i) {
-        double s = double(i) / facets;
-        Vec lo = arc_point(a, s, a.across.lo), hi = arc_point(a, s, a.across.hi);
-        at.push_back({b.vertex(lo.x, lo.y, w.bottom), b.vertex(lo.x, lo.y, w.bottom + w.height),
-                      b.vertex(hi.x, hi.y, w.bottom), b.vertex(hi.x, hi.y, w.bottom + w.height)});
-    }
-    for (int i = 0; i < facets; ++i) {
-        const auto& p = at[i];
-        const auto& q = at[i + 1];
-        b.face({{p[0], q[0], q[1], p[1]}}, m1);
-        b.face({{p[2], p[3], q[3], q[2]}}, m2);
-        b.face({{p[1], q[1], q[3], p[3]}}, m3);
-        b.face({{p[0], p[2], q[2], q[0]}}, m3);
-    }
-    b.face({{at[0][0], at[0][1], at[0][3], at[0][2]}}, m3);
-    b.face({{at[facets][0], at[facets][2], at[facets][3], at[facets][1]}}, m3);
-    return b.take();
-}
 
 // ---- polygon walls ----
 
@@ -307,7 +382,7 @@ std::optional<double> opening_length(const Model& model, const Element& o, const
 
 // The hole an opening cuts: its width and height grown by the oversizes its part asks
 // for (the "gs_" set when the part has one, else the "ac_" set), left and right exchanged
-// when it is mirrored.
+// when it is mirrored; an arched head when its part gives the length "arch_rise".
 Wall_opening hole_of(const Model& model, const Element& o) {
     namespace el = api::rec::element;
     namespace lo = layout::opening;
@@ -319,7 +394,7 @@ Wall_opening hole_of(const Model& model, const Element& o) {
     const double sill = o.field<double>(el::OpeningSill), h = o.field<double>(lo::Height);
     const double from = d - w / 2 - left, to = d + w / 2 + right;
     const double bottom = sill - oversize("lower"), top = sill + h + oversize("upper");
-    return {(from + to) / 2, to - from, bottom, top - bottom};
+    return {(from + to) / 2, to - from, bottom, top - bottom, std::max(0.0, opening_length(model, o, "arch_rise").value_or(0.0))};
 }
 
 Wall_shape wall_shape(const Model& model, const Element& e, bool with_openings) {
@@ -383,17 +458,22 @@ std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& w) {
 }
 
 std::vector<Plan_point> opening_outline(const Wall_shape& w, const Wall_opening& o) {
-    if (w.kind == 2 || is_curved(w)) return {};
-    straight_frame f = frame_of(w);
+    if (w.kind == 2) return {};
     const double from = o.centre - o.width / 2, to = o.centre + o.width / 2;
+    if (is_curved(w)) {  // the flat facet between the jambs
+        arc_frame a = arc_of(w);
+        const double length = reference_length(w);
+        return {plan(arc_point(a, from / length, a.across.lo)), plan(arc_point(a, to / length, a.across.lo)),
+                plan(arc_point(a, to / length, a.across.hi)), plan(arc_point(a, from / length, a.across.hi))};
+    }
+    straight_frame f = frame_of(w);
     return {plan(side_point(f, 0, from)), plan(side_point(f, 0, to)), plan(side_point(f, 1, to)),
             plan(side_point(f, 1, from))};
 }
 
 std::vector<Body3D> wall_bodies(const Wall_shape& w) {
     if (w.kind == 2) return {polygon_body(w)};
-    if (is_curved(w)) return {curved_body(w)};
-    return {box_builder(w).build()};
+    return {faceted_builder(w).build()};
 }
 
 }  // namespace host

@@ -6,11 +6,14 @@
 // at -o' + t the second, and ends, top, bottom and reveals the third.
 //
 // Straight and trapezoid walls are single boxes (a trapezoid takes its end thickness and
-// end offset at the end), with their windows and doors cut through: an opening inside the
-// wall leaves a hole in both sides and four reveal faces, one that stands on the wall's base
-// a notch. Curved walls are faceted along the reference arc; polygon walls are their plan
-// outline extruded (arcs taken as chords). Openings are cut in straight and trapezoid
-// walls only.
+// end offset at the end); curved walls are faceted along the reference arc, each facet
+// turning through kFacetAngle at most. Windows and doors are cut through both along their
+// outline: a rectangle, or a rectangle with a segmental arched head. An opening inside the
+// wall leaves a hole in both sides and a reveal face along every edge of its outline, one
+// that stands on the wall's base a notch; in a curved wall each opening is cut through a
+// flat facet of its own between its jambs. Distances along a curved wall are measured on
+// its reference arc. Polygon walls are their plan outline extruded (arcs taken as chords),
+// with no openings cut.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -32,6 +35,7 @@ struct Wall_opening {
     double width = 0;
     double sill = 0;    // above the wall's base
     double height = 0;
+    double arch_rise = 0;  // of an arched head above its springing line; 0 a flat head
 };
 
 struct Wall_shape {
@@ -55,8 +59,9 @@ constexpr double kFacetAngle = 3.14159265358979323846 / 18;
 // sweep of the edge that starts there.
 std::vector<std::vector<Plan_point>> wall_outline(const Wall_shape& wall);
 std::vector<Body3D> wall_bodies(const Wall_shape& wall);
-// Where an opening cuts through a straight or trapezoid wall in plan: its width along the
-// wall across the wall's whole body; empty for curved and polygon walls, which are not cut.
+// Where an opening cuts through a wall in plan: its width along the wall across the wall's
+// whole body (in a curved wall the flat facet between its jambs); empty for polygon walls,
+// which are not cut.
 std::vector<Plan_point> opening_outline(const Wall_shape& wall, const Wall_opening& opening);
 
 // The body of a window or door in its own frame, as the host hands it out: x along the

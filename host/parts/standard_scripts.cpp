@@ -71,6 +71,7 @@ void panel_door(ScriptRun& run) {
 void register_standard_part_scripts() {
     register_part_script(u"Window (Wall)", &opening_sizes);
     register_part_script(u"Door (Wall)", &opening_sizes);
+    register_part_script(u"Tarnwick Arched Window", &opening_sizes);
     register_part_script(u"Tarnwick Casement Window", &casement_window);
     register_part_script(u"Tarnwick Panel Door", &panel_door);
 }

@@ -20,6 +20,17 @@ constexpr std::uint32_t white = 0xFFFFFF;
 // The largest canvas (and image) decoded: 4096 by 4096 pixels, 64 MB as pixels and 48 MB
 // as the BMP written from them.
 constexpr std::size_t max_pixels = std::size_t(1) << 24;
+// The code table of GIF's LZW holds 4096 entries, and no string is longer than the table,
+// so one code gives at most this many pixels.
+constexpr std::size_t max_code_length = 4096;
+
+// The most pixels the LZW data `code_bytes` long can describe: every code at its narrowest
+// width, each giving the longest string. A picture claiming more is refused before any
+// pixel is made, so what a short file costs follows its length, not its header.
+std::size_t most_pixels(std::size_t code_bytes, int min_code) {
+    const std::size_t narrowest = std::size_t(std::clamp(min_code, 2, 8)) + 1;
+    return code_bytes * 8 / narrowest * max_code_length;
+}
 
 // Reads the data sub-blocks that follow an LZW code size, as one run of bytes.
 bool read_sub_blocks(const unsigned char* data, std::size_t size, std::size_t& at, std::vector<unsigned char>* out) {
@@ -91,7 +102,7 @@ bool lzw_decode(const std::vector<unsigned char>& in, int min_code, std::size_t 
         }
         previous = code;
     }
-    if (out.size() < count) out.resize(count, 0);  // a short image: the rest stays colour 0
+    if (out.size() < count) return fail(error, "GIF: the image data ends early");
     return true;
 }
 
@@ -152,6 +163,10 @@ bool decode_gif(const unsigned char* data, std::size_t size, Bmp::Image* image, 
         const int min_code = data[at++];
         std::vector<unsigned char> codes;
         if (!read_sub_blocks(data, size, at, &codes)) return fail(error, "GIF: the image data is cut short");
+        // The canvas is white where the image does not reach, so it too must follow the data.
+        const std::size_t most = most_pixels(codes.size(), min_code);
+        if (std::size_t(w) * h > most || std::size_t(cw) * ch > most)
+            return fail(error, "GIF: the picture claims more pixels than its data can hold");
         std::vector<unsigned char> indices;
         if (!lzw_decode(codes, min_code, std::size_t(w) * h, indices, error)) return false;
         Bmp::Image out;

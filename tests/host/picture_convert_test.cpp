@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "api/picture_records.h"
 #include "api/record.h"
@@ -168,7 +169,11 @@ TEST(PictureConvert, TheCanvasReachesNoFurtherThanTheImageItHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<unsigned char> gif = plain_gif(c.screen_w, c.screen_h, c.left, c.top, c.w, c.h, false, -1, {2});
+        // Every pixel blue, or one pixel where the size is refused before the data is read.
+        const std::size_t pixels = std::size_t(c.w) * c.h;
+        const std::vector<unsigned char> gif =
+            plain_gif(c.screen_w, c.screen_h, c.left, c.top, c.w, c.h, false, -1,
+                      std::vector<unsigned char>(c.canvas_w == 0 ? 1 : pixels, 2));
         Bmp::Image image;
         std::string why;
         const bool decoded = host::pictures::decode_gif(gif.data(), gif.size(), &image, &why);
@@ -182,6 +187,101 @@ TEST(PictureConvert, TheCanvasReachesNoFurtherThanTheImageItHolds) {
         EXPECT_EQ(image.height, c.canvas_h);
         EXPECT_EQ(image.pixels[std::size_t(c.top) * std::size_t(c.canvas_w) + c.left], 0x0000FFu) << "the image's first pixel";
     }
+}
+
+// A plain LZW encoder of GIF: codes grow with the table up to 12 bits, and a full table
+// is kept (no clear code), which is what lets long runs of one colour compress best.
+std::vector<unsigned char> lzw_gif(std::uint16_t w, std::uint16_t h, const std::vector<unsigned char>& indices) {
+    std::vector<unsigned char> g = {'G', 'I', 'F', '8', '9', 'a'};
+    auto u16 = [&](std::uint16_t v) { g.push_back(std::uint8_t(v)); g.push_back(std::uint8_t(v >> 8)); };
+    u16(w);
+    u16(h);
+    g.insert(g.end(), {0x81, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0x2C});
+    u16(0);
+    u16(0);
+    u16(w);
+    u16(h);
+    g.insert(g.end(), {0, 2});
+    std::vector<unsigned char> codes;
+    std::uint32_t bits = 0;
+    int held = 0, width = 3, next = 6;
+    auto emit = [&](unsigned code) {
+        bits |= code << held;
+        held += width;
+        while (held >= 8) codes.push_back(std::uint8_t(bits)), bits >>= 8, held -= 8;
+    };
+    std::map<std::pair<int, unsigned char>, int> table;
+    emit(4);
+    int prefix = indices.front();
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        auto found = table.find({prefix, indices[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        emit(unsigned(prefix));
+        if (next < 4096) {
+            table[{prefix, indices[i]}] = next++;
+            if (next > (1 << width) && width < 12) ++width;
+        }
+        prefix = indices[i];
+    }
+    emit(unsigned(prefix));
+    emit(5);
+    if (held > 0) codes.push_back(std::uint8_t(bits));
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, codes.size() - at);
+        g.push_back(std::uint8_t(n));
+        g.insert(g.end(), codes.begin() + std::ptrdiff_t(at), codes.begin() + std::ptrdiff_t(at + n));
+    }
+    g.insert(g.end(), {0, 0x3B});
+    return g;
+}
+
+TEST(PictureConvert, ADataStreamThatEndsEarlyIsRefusedWhateverItsHeaderClaims) {
+    // Three of four pixels, then the end code.
+    const std::vector<unsigned char> three_of_four = plain_gif(2, 2, 0, 0, 2, 2, false, -1, {1, 2, 3});
+    // The same few bytes of data under a header that claims 2,560 by 2,560 pixels, and a
+    // margin that would make a canvas of millions of white pixels around one.
+    const std::vector<unsigned char> huge_claim = plain_gif(2560, 2560, 0, 0, 2560, 2560, false, -1, {1, 2});
+    const std::vector<unsigned char> huge_margin = plain_gif(3000, 3000, 2999, 2999, 1, 1, false, -1, {2});
+    ASSERT_LT(huge_claim.size(), 60u);
+    const struct {
+        const char* what;
+        const std::vector<unsigned char>* gif;
+        const char* reason;
+    } cases[] = {
+        {"an end code before the last pixel", &three_of_four, "ends early"},
+        {"a small stream under a huge image", &huge_claim, "more pixels than its data can hold"},
+        {"a small stream under a huge margin", &huge_margin, "more pixels than its data can hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bmp::Image image;
+        std::string why;
+        ASSERT_FALSE(host::pictures::decode_gif(c.gif->data(), c.gif->size(), &image, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
+TEST(PictureConvert, TheBestCompressedPictureStillDecodes) {
+    // One colour compresses best: its strings grow by one pixel a code up to the full table,
+    // so this is as close as real data comes to the ceiling of pixels a byte.
+    const std::uint16_t w = 2048, h = 1024;
+    const std::vector<unsigned char> gif = lzw_gif(w, h, std::vector<unsigned char>(std::size_t(w) * h, 2));
+    Bmp::Image image;
+    std::string why;
+    ASSERT_TRUE(host::pictures::decode_gif(gif.data(), gif.size(), &image, &why)) << why;
+    ASSERT_EQ(image.pixels.size(), std::size_t(w) * h);
+    EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) { return p == 0x0000FF; }));
+    // A mixed picture through the same encoder decodes pixel for pixel.
+    std::vector<unsigned char> mixed(std::size_t(300) * 7);
+    for (std::size_t i = 0; i < mixed.size(); ++i) mixed[i] = std::uint8_t((i * 7 + i / 13) % 4);
+    const std::vector<unsigned char> mixed_gif = lzw_gif(300, 7, mixed);
+    ASSERT_TRUE(host::pictures::decode_gif(mixed_gif.data(), mixed_gif.size(), &image, &why)) << why;
+    const std::uint32_t colours[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000};
+    for (std::size_t i = 0; i < mixed.size(); ++i) ASSERT_EQ(image.pixels[i], colours[mixed[i]]) << i;
 }
 
 class PictureService : public Started_host {

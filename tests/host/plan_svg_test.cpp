@@ -1,21 +1,28 @@
 // The plan picture: well-formed XML, one group per frame naming the frame and its wall
-// with the junction kind at each end, the walls with their openings, and a legend.
+// with both junction kinds at each end, the walls with their openings, and a legend; the
+// picture of the framed sample house puts every frame on its wall.
 #include <gtest/gtest.h>
 
 #include <expat.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "api/host_records.h"
+#include "host/app/host.h"
 #include "host/app/plan_svg.h"
 #include "host/model/project_file.h"
 #include "host/model/text.h"
 #include "host/parts/frame_script.h"
+#include "core/application.h"
+#include "tests/core/core_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -112,11 +119,11 @@ TEST_F(PlanSvg, HasOneGroupPerFrameWithItsWallAndTheKindAtEachEnd) {
     ASSERT_EQ(p.frames.size(), 2u);
     EXPECT_EQ(p.frames[0].id, "frame-" + first);
     EXPECT_EQ(p.frames[0].wall, wall("South West").guid.ConvertToString());
-    EXPECT_EQ(p.frames[0].start_label, "3");
-    EXPECT_EQ(p.frames[0].end_label, "7");
+    EXPECT_EQ(p.frames[0].start_label, "3/0");
+    EXPECT_EQ(p.frames[0].end_label, "7/0");
     EXPECT_EQ(p.frames[1].id, "frame-" + second);
-    EXPECT_EQ(p.frames[1].start_label, "8");
-    EXPECT_EQ(p.frames[1].end_label, "8");
+    EXPECT_EQ(p.frames[1].start_label, "8/0");
+    EXPECT_EQ(p.frames[1].end_label, "8/0");
     EXPECT_EQ(p.classes.at("frame-outline"), 2);
 }
 
@@ -141,6 +148,219 @@ TEST_F(PlanSvg, TheSameProjectGivesTheSameTextAndTheFileHoldsIt) {
     read << in.rdbuf();
     EXPECT_EQ(read.str(), svg);
     EXPECT_THROW(host::save_plan_svg(model, (dir.path() / "missing" / "plan.svg").string()), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+// A path's commands as the picture writes them: M, L and A with their numbers.
+struct Command {
+    char op = 0;
+    std::vector<double> numbers;
+};
+
+std::vector<Command> commands_of(const std::string& d) {
+    std::vector<Command> out;
+    std::size_t i = 0;
+    while (i < d.size()) {
+        const char c = d[i];
+        if (c == 'M' || c == 'L' || c == 'A' || c == 'Z') {
+            out.push_back({c, {}});
+            ++i;
+        } else if (c == '-' || c == '.' || std::isdigit(static_cast<unsigned char>(c))) {
+            std::size_t used = 0;
+            out.back().numbers.push_back(std::stod(d.substr(i), &used));
+            i += used;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+struct Xy {
+    double x = 0, y = 0;
+};
+
+// The vertices of a contour path: where each command ends.
+std::vector<Xy> vertices_of(const std::string& d) {
+    std::vector<Xy> out;
+    for (const Command& c : commands_of(d))
+        if (c.numbers.size() >= 2) out.push_back({c.numbers[c.numbers.size() - 2], c.numbers.back()});
+    return out;
+}
+
+// The distance of p from the line through a and b.
+double off_line(Xy p, Xy a, Xy b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::abs((p.x - a.x) * dy - (p.y - a.y) * dx) / std::hypot(dx, dy);
+}
+
+// Everything the plan picture of a framed project holds about walls and frames.
+struct Framed_picture {
+    struct Wall {
+        std::string name, framed, outline;
+    };
+    struct Frame {
+        std::string wall, outline, start_label, end_label, start_kinds, end_kinds;
+        std::vector<Xy> middles;
+    };
+    std::map<std::string, Wall> walls;  // by GUID text
+    std::vector<Frame> frames;
+    double scale_metres = 0, scale_pixels = 0;
+    std::string scale_label;
+    std::string* text = nullptr;
+    std::string current_wall;
+};
+
+void XMLCALL framed_start(void* data, const XML_Char* name, const XML_Char** attributes) {
+    auto* p = static_cast<Framed_picture*>(data);
+    std::map<std::string, std::string> a;
+    for (int i = 0; attributes[i]; i += 2) a[attributes[i]] = attributes[i + 1];
+    const std::string tag = name, cls = a["class"];
+    if (tag == "g" && cls == "wall") {
+        p->current_wall = a["id"].substr(5);
+        p->walls[p->current_wall] = {a["data-name"], a["data-framed"], ""};
+    }
+    if (tag == "path" && cls == "wall") p->walls[p->current_wall].outline = a["d"];
+    if (tag == "g" && cls == "frame")
+        p->frames.push_back({a["data-wall"], "", "", "", a["data-start-kind"] + "/" + a["data-start-partner-kind"],
+                             a["data-end-kind"] + "/" + a["data-end-partner-kind"], {}});
+    if (p->frames.empty()) return;
+    Framed_picture::Frame& f = p->frames.back();
+    if (tag == "path" && cls == "frame-outline") f.outline = a["d"];
+    // The old picture drew the outline as a polygon of its corners.
+    if (tag == "polygon" && cls == "frame-outline") {
+        f.outline = "M";
+        for (char c : a["points"]) f.outline += c == ' ' ? std::string(" L") : std::string(1, c);
+    }
+    if (tag == "text" && cls == "junction junction-start") p->text = &f.start_label;
+    if (tag == "text" && cls == "junction junction-end") p->text = &f.end_label;
+    if (tag == "text" && cls == "junction-middle") f.middles.push_back({std::stod(a["x"]), std::stod(a["y"])});
+    if (tag == "g" && a["id"] == "scale") p->scale_metres = std::stod(a["data-metres"]);
+    if (tag == "line" && cls == "scale-bar") p->scale_pixels = std::stod(a["x2"]) - std::stod(a["x1"]);
+    if (tag == "text" && cls == "scale-label") p->text = &p->scale_label;
+}
+void XMLCALL framed_end(void* data, const XML_Char*) { static_cast<Framed_picture*>(data)->text = nullptr; }
+void XMLCALL framed_text(void* data, const XML_Char* s, int n) {
+    auto* p = static_cast<Framed_picture*>(data);
+    if (p->text) p->text->append(s, std::size_t(n));
+}
+
+// The sample house after "Place Frames" by the add-on, as the command line runs it.
+class FramedPlanSvg : public core_test::Host_test {
+protected:
+    void SetUp() override {
+        core_test::Host_test::SetUp();
+        start();
+        host::Host& host = this->host();
+        std::string error;
+        ASSERT_TRUE(host.open_project(std::string(STAVEWORK_SOURCE_DIR) + "/examples/sample-house.json", &error)) << error;
+        std::vector<GS::Guid> walls;
+        for (const host::Element& e : host.model().elements)
+            if (e.type == host::kWallType) walls.push_back(e.guid);
+        host.select(walls);
+        ASSERT_EQ(host.menu_command("Place Frames"), std::optional<api::GSErrCode>(0));
+        const std::string svg = host::plan_svg(host.model());
+        XML_Parser parser = XML_ParserCreate("UTF-8");
+        XML_SetUserData(parser, &picture);
+        XML_SetElementHandler(parser, framed_start, framed_end);
+        XML_SetCharacterDataHandler(parser, framed_text);
+        ASSERT_EQ(XML_Parse(parser, svg.data(), int(svg.size()), 1), XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser));
+        XML_ParserFree(parser);
+    }
+    void TearDown() override {
+        if (Archi_frame::application().has_project()) Archi_frame::application().close_project();
+        core_test::Host_test::TearDown();
+    }
+    Framed_picture picture;
+};
+
+// Every frame lies on its wall: each long side of its outline on one face of the wall's
+// outline, to within a millimetre (the picture's two decimals are a hundredth of that).
+TEST_F(FramedPlanSvg, EachFrameLiesOnItsWall) {
+    ASSERT_EQ(picture.frames.size(), 8u);
+    // The south-west wall runs 6 m along x.
+    const std::vector<Xy> south_west = vertices_of(picture.walls.at("5A3E6F20-7C1D-4B2A-9E0A-000000000A01").outline);
+    ASSERT_EQ(south_west.size(), 4u);
+    const auto [left, right] = std::minmax({south_west[0].x, south_west[1].x, south_west[2].x, south_west[3].x});
+    const double pixels_a_metre = (right - left) / 6;
+    const double tolerance = 0.001 * pixels_a_metre;
+    for (const Framed_picture::Frame& f : picture.frames) {
+        SCOPED_TRACE(f.wall);
+        ASSERT_EQ(picture.walls.count(f.wall), 1u);
+        const std::vector<Xy> wall = vertices_of(picture.walls[f.wall].outline);
+        const std::vector<Xy> frame = vertices_of(f.outline);
+        ASSERT_EQ(wall.size(), 4u);
+        ASSERT_EQ(frame.size(), 4u);
+        // Its sides: corners 0 to 1 and 2 to 3; the wall's faces: its outline's edges.
+        std::set<std::size_t> faces;
+        for (const auto& [from, to] : {std::pair{0, 1}, {2, 3}}) {
+            double best = 1e300;
+            std::size_t face = 0;
+            for (std::size_t e = 0; e < wall.size(); ++e) {
+                const Xy a = wall[e], b = wall[(e + 1) % wall.size()];
+                const double off = std::max(off_line(frame[std::size_t(from)], a, b), off_line(frame[std::size_t(to)], a, b));
+                if (off < best) best = off, face = e;
+            }
+            EXPECT_LE(best, tolerance) << "side " << from << " is " << best / pixels_a_metre * 1000 << " mm off the wall";
+            faces.insert(face);
+        }
+        EXPECT_EQ(faces.size(), 2u) << "the two sides lie on the wall's two faces";
+    }
+}
+
+TEST_F(FramedPlanSvg, ShowsBothKindsAtEachEndMiddleJunctionsNamesAndTheScale) {
+    std::map<std::string, const Framed_picture::Frame*> by_wall;
+    for (const Framed_picture::Frame& f : picture.frames) {
+        EXPECT_EQ(f.start_label, f.start_kinds);
+        EXPECT_EQ(f.end_label, f.end_kinds);
+        by_wall[picture.walls[f.wall].name] = &f;
+    }
+    // The hall meets the south-east and north walls along their length, the bedroom the hall,
+    // the garden wall the east wall.
+    for (const char* name : {"South East", "North", "Hall", "East"}) EXPECT_EQ(by_wall.at(name)->middles.size(), 1u) << name;
+    for (const char* name : {"South West", "Bay", "West", "Bedroom"}) EXPECT_TRUE(by_wall.at(name)->middles.empty()) << name;
+    // The south-east wall's mark stands where the hall's centre line crosses it.
+    ASSERT_GT(picture.scale_pixels, 0);
+    const double pixels_a_metre = picture.scale_pixels / picture.scale_metres;
+    const std::vector<Xy> south_west = vertices_of(picture.walls.at("5A3E6F20-7C1D-4B2A-9E0A-000000000A01").outline);
+    const double x0 = std::min({south_west[0].x, south_west[1].x, south_west[2].x, south_west[3].x});
+    EXPECT_NEAR(by_wall.at("South East")->middles[0].x, x0 + 8 * pixels_a_metre, 0.02);
+    // The bar is as long as the plan says 2 m are: the south-west wall is 6 m.
+    const auto [left, right] = std::minmax({south_west[0].x, south_west[1].x, south_west[2].x, south_west[3].x});
+    EXPECT_NEAR(picture.scale_pixels * 3, right - left, 0.02);
+
+    std::set<std::string> names;
+    for (const auto& [guid, w] : picture.walls) {
+        names.insert(w.name);
+        EXPECT_EQ(w.framed, w.name == "Garden" ? "false" : "true") << w.name;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"South West", "South East", "East", "North", "Bay", "West", "Hall",
+                                            "Bedroom", "Garden"}));
+    EXPECT_EQ(picture.scale_label, "2 m");
+}
+
+TEST_F(PlanSvg, ACurvedFrameIsDrawnWithArcsAboutItsCentre) {
+    const std::string guid = add_frame("South West", 4, 4);
+    const double radius = 5, thickness = wall("South West").field<double>(el::WallThickness);
+    GS::Guid g;
+    ASSERT_TRUE(g.ConvertFromString(guid.c_str()));
+    for (host::Parameter& p : model.elements.find(g)->parameters)
+        if (p.name == "wall_radius") p.numbers[0] = radius;
+    const std::string svg = host::plan_svg(model);
+    const std::size_t group = svg.find("id=\"frame-" + guid);
+    ASSERT_NE(group, std::string::npos);
+    const std::size_t d = svg.find(" d=\"", group) + 4;
+    const std::vector<Command> path = commands_of(svg.substr(d, svg.find('"', d) - d));
+    std::vector<double> radii;
+    for (const Command& c : path)
+        if (c.op == 'A') radii.push_back(c.numbers.at(0));
+    ASSERT_EQ(radii.size(), 2u);
+    // The outer side is the inner side's radius grown by the thickness, in the picture's scale.
+    const double scale = radii[0] / (radius + thickness / 2);
+    EXPECT_NEAR(radii[1] / scale, radius - thickness / 2, 1e-3);
 }
 
 }  // namespace
