@@ -1338,32 +1338,6 @@ private:
         return true;
     }
 
-    // Clipper's result written, one polygon per region. Clipper may leave pieces that share a
-    // stretch of edge (where members meet along part of an edge), or rings that are no region as
-    // given nor once a hole is joined into its outline (a hole opening onto a cut along two
-    // stretches): then the result is written from the boundary of all its pieces together, with
-    // the stretches they share taken out. A result of one piece without islands, as most are,
-    // shares nothing and is written at once.
-    template <typename Out>
-    [[gnu::always_inline]] bool EmitTree(Out& out, double* area) {
-        const Mark mark = MarkOf(out);
-        const bool apart = tree_.Childs.size() == 1 ? !HasIslands(*tree_.Childs[0]) : !PiecesShareEdges();
-        if (apart) {
-            bool written = true;
-            for (const ClipperLib::PolyNode* node : tree_.Childs)  // (ChildCount() is a call into Clipper's library)
-                if (!Emit(*node, out, area)) {
-                    written = false;
-                    break;
-                }
-            if (written) return true;
-        }
-        return EmitDissolved(mark, out, area);
-    }
-    static bool HasIslands(const ClipperLib::PolyNode& node) {
-        for (const ClipperLib::PolyNode* hole : node.Childs)
-            if (!hole->Childs.empty()) return true;
-        return false;
-    }
     // How much of the results was written, so that a result given up can be taken back.
     struct Mark {
         std::size_t polygons = 0, contours = 0, coords = 0;
@@ -1379,6 +1353,78 @@ private:
         out.result->coords.resize(mark.coords);
     }
 
+    // How pieces of a result meet (see HowEdgesMeet), in order, the worst last.
+    enum class Meet { Apart, Touch, Cross };
+
+    // Clipper's result written, one polygon per region. Clipper may leave pieces that share a
+    // stretch of edge (where members meet along part of an edge) or that touch at a point inside
+    // an edge of one, or rings that are no region as given nor once a hole is joined into its
+    // outline (a hole opening onto a cut along two stretches, or edges that cross once crossings
+    // are rounded to the grid): then the result is written from the boundary of all its pieces
+    // together, with the stretches they share taken out. Where edges of it still cross, it is
+    // made again from rings that cross nowhere (SnapTree). A result of one piece without
+    // islands, as most are, meets no other piece and is written at once.
+    template <typename Out>
+    [[gnu::always_inline]] bool EmitTree(Out& out, double* area) {
+        const Mark mark = MarkOf(out);
+        return EmitPieces(mark, out, area) || EmitSnapped(mark, out, area);
+    }
+    template <typename Out>
+    [[gnu::always_inline]] bool EmitPieces(const Mark& mark, Out& out, double* area) {
+        const Meet meet = tree_.Childs.size() == 1 && !HasIslands(*tree_.Childs[0]) ? Meet::Apart : HowPiecesMeet();
+        if (meet == Meet::Apart) {
+            bool written = true;
+            for (const ClipperLib::PolyNode* node : tree_.Childs)  // (ChildCount() is a call into Clipper's library)
+                if (!Emit(*node, out, area)) {
+                    written = false;
+                    break;
+                }
+            if (written) return true;
+        }
+        return meet != Meet::Cross && EmitDissolved(mark, out, area);
+    }
+    // Clipper's result, which is no region as it stands, made again (SnapTree) and written in
+    // place of whatever was written of it since `mark`.
+    template <typename Out>
+    [[gnu::noinline]] bool EmitSnapped(const Mark& mark, Out& out, double* area) {
+        TakeBack(mark, out);
+        if (area) *area = 0.0;
+        return SnapTree() && EmitPieces(mark, out, area);
+    }
+    // Clipper's result made again from its rings led through the grid points they pass
+    // (Grid::SnapRound) and filled by their winding. Where Clipper rounded crossings to the grid
+    // so that its edges cross (needles a grid step wide, crossing at a slant), a part of a piece
+    // may come back turned inside out, or two pieces may lie over each other. Led so, no two
+    // edges cross, and Clipper unites the rings with no crossing to round: each part that they
+    // wind round, either way, once or more, is a part of the result.
+    [[gnu::noinline]] bool SnapTree() {
+        std::vector<GRing>& rings = dissolved_;
+        rings.clear();
+        TakeRings(tree_, rings);
+        Grid::SnapRound(rings);
+        snapped_.resize(rings.size());
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            snapped_[k].clear();
+            for (const Grid::GPoint& q : rings[k]) snapped_[k].emplace_back(q.x - origin_.x, q.y - origin_.y);
+        }
+        clipper_.Clear();
+        try {
+            // Rings that all enclose nothing once led (pieces thinner than the grid) leave no
+            // result, which Clipper would call a failure.
+            if (!clipper_.AddPaths(snapped_, ClipperLib::ptSubject, true)) {
+                tree_.Clear();
+                return true;
+            }
+            return clipper_.Execute(ClipperLib::ctUnion, tree_, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        } catch (const ClipperLib::clipperException&) {
+            return false;
+        }
+    }
+    static bool HasIslands(const ClipperLib::PolyNode& node) {
+        for (const ClipperLib::PolyNode* hole : node.Childs)
+            if (!hole->Childs.empty()) return true;
+        return false;
+    }
     // The outline nodes of the tree (pieces: the top nodes, and islands in holes at any depth).
     void CollectPieces(const ClipperLib::PolyNode& parent) {
         for (const ClipperLib::PolyNode* node : parent.Childs) {
@@ -1397,13 +1443,13 @@ private:
             b = {std::min(b.x0, q.X), std::min(b.y0, q.Y), std::max(b.x1, q.X), std::max(b.y1, q.Y)};
         return b;
     }
-    // Two pieces of Clipper's result share a stretch of edge. Only pieces whose boxes meet can:
-    // their edges are swept from left to right, each against those of other pieces that it
-    // reaches.
-    [[gnu::noinline]] bool PiecesShareEdges() {
+    // How the pieces of Clipper's result meet, at worst (see HowEdgesMeet). Only pieces whose
+    // boxes meet can: their edges are swept from left to right, each against those of other
+    // pieces that it reaches.
+    [[gnu::noinline]] Meet HowPiecesMeet() {
         pieces_.clear();
         CollectPieces(tree_);
-        if (pieces_.size() < 2) return false;
+        if (pieces_.size() < 2) return Meet::Apart;
         pieceBoxes_.clear();
         for (const ClipperLib::PolyNode* p : pieces_)
             pieceBoxes_.push_back(p->Contour.empty() ? IntBox{0, 0, -1, -1} : BoxOfPath(p->Contour));
@@ -1415,7 +1461,7 @@ private:
                     meeting_[i] = meeting_[j] = 1;
                     any = true;
                 }
-        if (!any) return false;
+        if (!any) return Meet::Apart;
         sweptEdges_.clear();
         auto addRing = [&](const ClipperLib::Path& path, std::uint32_t piece) {
             for (std::size_t i = 0; i < path.size(); ++i) {
@@ -1431,6 +1477,7 @@ private:
         std::sort(sweptEdges_.begin(), sweptEdges_.end(), [](const SweptEdge& a, const SweptEdge& b) { return a.x0 < b.x0; });
         std::vector<std::uint32_t>& active = active_;
         active.clear();
+        Meet worst = Meet::Apart;
         for (std::uint32_t k = 0; k < sweptEdges_.size(); ++k) {
             const SweptEdge& e = sweptEdges_[k];
             std::size_t keep = 0;
@@ -1438,29 +1485,48 @@ private:
                 const SweptEdge& f = sweptEdges_[active[i]];
                 if (f.x1 < e.x0) continue;
                 active[keep++] = active[i];
-                if (f.piece != e.piece && ShareStretch(e, f)) return true;
+                if (f.piece != e.piece) worst = std::max(worst, HowEdgesMeet(e, f));
+                if (worst == Meet::Cross) return worst;
             }
             active.resize(keep);
             active.push_back(k);
         }
-        return false;
+        return worst;
     }
     struct SweptEdge {
         ClipperLib::IntPoint a, b;
         ClipperLib::cInt x0, x1;
         std::uint32_t piece;
     };
-    // The edges lie on one line and overlap along a stretch of positive length.
-    static bool ShareStretch(const SweptEdge& e, const SweptEdge& f) {
+    // How two edges of different pieces meet: not at all or at ends of both (Apart); along a
+    // stretch of positive length, or at an end of one that lies inside the other (Touch); or
+    // across each other (Cross, where Clipper rounded crossings to the grid). Pieces that touch
+    // are written from their boundary together, which makes the point they touch at a point of
+    // both: written from one grid point, their coordinates agree exactly there, where a point
+    // inside an edge would lie off it in decimals, on one side or the other.
+    static Meet HowEdgesMeet(const SweptEdge& e, const SweptEdge& f) {
         auto orient = [](const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q, const ClipperLib::IntPoint& r) {
             return static_cast<__int128>(q.X - p.X) * (r.Y - p.Y) - static_cast<__int128>(q.Y - p.Y) * (r.X - p.X);
         };
-        if (orient(e.a, e.b, f.a) != 0 || orient(e.a, e.b, f.b) != 0) return false;
-        const bool alongX = e.a.X != e.b.X;
-        auto along = [alongX](const ClipperLib::IntPoint& p) { return alongX ? p.X : p.Y; };
-        const ClipperLib::cInt from = std::max(std::min(along(e.a), along(e.b)), std::min(along(f.a), along(f.b)));
-        const ClipperLib::cInt to = std::min(std::max(along(e.a), along(e.b)), std::max(along(f.a), along(f.b)));
-        return from < to;
+        const __int128 fa = orient(e.a, e.b, f.a), fb = orient(e.a, e.b, f.b);
+        if (fa != 0 && fb != 0) {
+            if ((fa > 0) == (fb > 0)) return Meet::Apart;  // f lies on one side of e's line
+        } else if (fa == 0 && fb == 0) {
+            const bool alongX = e.a.X != e.b.X;
+            auto along = [alongX](const ClipperLib::IntPoint& p) { return alongX ? p.X : p.Y; };
+            const ClipperLib::cInt from = std::max(std::min(along(e.a), along(e.b)), std::min(along(f.a), along(f.b)));
+            const ClipperLib::cInt to = std::min(std::max(along(e.a), along(e.b)), std::max(along(f.a), along(f.b)));
+            return from < to ? Meet::Touch : Meet::Apart;
+        }
+        // p, on the line of edge a-b, lies inside it.
+        auto inside = [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& p) {
+            return !(p == a) && !(p == b) && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) &&
+                   std::min(a.Y, b.Y) <= p.Y && p.Y <= std::max(a.Y, b.Y);
+        };
+        if ((fa == 0 && inside(e.a, e.b, f.a)) || (fb == 0 && inside(e.a, e.b, f.b))) return Meet::Touch;
+        const __int128 ea = orient(f.a, f.b, e.a), eb = orient(f.a, f.b, e.b);
+        if ((ea == 0 && inside(f.a, f.b, e.a)) || (eb == 0 && inside(f.a, f.b, e.b))) return Meet::Touch;
+        return fa != 0 && fb != 0 && ea != 0 && eb != 0 && (ea > 0) != (eb > 0) ? Meet::Cross : Meet::Apart;
     }
     // Every ring below the node, on the grid.
     void TakeRings(const ClipperLib::PolyNode& parent, std::vector<GRing>& rings) const {
@@ -1680,7 +1746,7 @@ private:
     std::vector<GRing> loops_, outlines_, holes_, islands_;
     std::vector<std::vector<GRing>> groups_;
     std::vector<GRing> spare_;
-    std::vector<const ClipperLib::PolyNode*> pieces_;  // the result's pieces, when asked whether they share edges
+    std::vector<const ClipperLib::PolyNode*> pieces_;  // the result's pieces, when asked how they meet
     std::vector<IntBox> pieceBoxes_;
     std::vector<unsigned char> meeting_;
     std::vector<SweptEdge> sweptEdges_;
@@ -1705,6 +1771,7 @@ private:
     static constexpr std::size_t RunLength = 8;
     std::vector<unsigned char> near_;
     ClipperLib::Paths pa_, pb_;
+    ClipperLib::Paths snapped_;  // a result's rings led through the grid points they pass (SnapTree)
     ClipperLib::Clipper clipper_;
     ClipperLib::PolyTree tree_;
 };

@@ -2,7 +2,9 @@
 #include "platform/geometry/PolygonGrid.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <utility>
 
 namespace Geometry::Grid {
@@ -518,6 +520,144 @@ bool DissolveSharedEdges(std::vector<std::vector<GPoint>>& rings) {
         if (ring.size() >= 3) rings.push_back(std::move(ring));
     }
     return true;
+}
+
+namespace {
+
+// A bound on how far along an edge a point lies, as a fraction t = num / den of the edge
+// (den > 0); the bound itself included unless `strict`.
+struct Along {
+    Wide num, den;
+    bool strict;
+};
+// The lowest t raised to b where b lies higher (or as high and strict); the highest lowered
+// likewise.
+void Raise(Along& lo, const Along& b) {
+    const Wide l = b.num * lo.den, r = lo.num * b.den;
+    if (l > r)
+        lo = b;
+    else if (l == r)
+        lo.strict |= b.strict;
+}
+void Lower(Along& hi, const Along& b) {
+    const Wide l = b.num * hi.den, r = hi.num * b.den;
+    if (l < r)
+        hi = b;
+    else if (l == r)
+        hi.strict |= b.strict;
+}
+
+// The edge a-b passes through the cell of c: the points less than half a step from c each way,
+// or just half a step below or left of it. Taken in doubled coordinates, where the cell's sides
+// lie on the grid.
+bool PassesCell(const GPoint& a, const GPoint& b, const GPoint& c) {
+    Along lo{0, 1, false}, hi{1, 1, false};
+    auto axis = [&](std::int64_t p, std::int64_t q, std::int64_t centre) {
+        const Wide from = Wide(2) * p, d = Wide(2) * (q - p);
+        const Wide low = Wide(2) * centre - 1, high = Wide(2) * centre + 1;  // the cell: low <= v < high
+        if (d == 0) return low <= from && from < high;
+        if (d > 0) {
+            Raise(lo, {low - from, d, false});
+            Lower(hi, {high - from, d, true});
+        } else {
+            Lower(hi, {from - low, -d, false});
+            Raise(lo, {from - high, -d, true});
+        }
+        return true;
+    };
+    if (!axis(a.x, b.x, c.x) || !axis(a.y, b.y, c.y)) return false;
+    const Wide l = lo.num * hi.den, r = hi.num * lo.den;
+    return l < r || (l == r && !lo.strict && !hi.strict);
+}
+
+// Edges shorter than this many steps each way have their crossings found exactly in 128 bits.
+constexpr std::int64_t ExactCrossingSpan = std::int64_t(1) << 40;
+
+// The floor of a / b, b > 0.
+Wide FloorDiv(Wide a, Wide b) {
+    const Wide q = a / b;
+    return q * b > a ? q - 1 : q;
+}
+
+// The grid point whose cell holds the point where edges p1-p2 and q1-q2 cross inside both.
+GPoint CrossingCell(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
+    const std::int64_t rx = p2.x - p1.x, ry = p2.y - p1.y, sx = q2.x - q1.x, sy = q2.y - q1.y;
+    Wide d = static_cast<Wide>(rx) * sy - static_cast<Wide>(ry) * sx;
+    Wide n = static_cast<Wide>(q1.x - p1.x) * sy - static_cast<Wide>(q1.y - p1.y) * sx;  // the crossing at t = n / d
+    if (d < 0) {
+        d = -d;
+        n = -n;
+    }
+    const bool exact = std::max({std::llabs(rx), std::llabs(ry), std::llabs(sx), std::llabs(sy)}) < ExactCrossingSpan;
+    // p + r t rounded to the nearest grid point, halves up: floor(p + r t + 1/2).
+    auto at = [&](std::int64_t p, std::int64_t r) -> std::int64_t {
+        if (exact) return p + static_cast<std::int64_t>(FloorDiv(2 * r * n + d, 2 * d));
+        const long double t = static_cast<long double>(n) / static_cast<long double>(d);
+        return p + static_cast<std::int64_t>(std::floor(static_cast<long double>(r) * t + 0.5L));
+    };
+    return {at(p1.x, rx), at(p1.y, ry)};
+}
+
+// The edges cross at a point inside both.
+bool CrossInside(const GPoint& p1, const GPoint& p2, const GPoint& q1, const GPoint& q2) {
+    return Sign(Orient(q1, q2, p1)) * Sign(Orient(q1, q2, p2)) < 0 && Sign(Orient(p1, p2, q1)) * Sign(Orient(p1, p2, q2)) < 0;
+}
+
+}  // namespace
+
+void SnapRound(std::vector<std::vector<GPoint>>& rings) {
+    struct Segment {
+        GPoint a, b;
+        std::int64_t x0, x1, y0, y1;
+    };
+    std::vector<Segment> segments;
+    std::vector<GPoint> hot;
+    for (const std::vector<GPoint>& r : rings)
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const GPoint a = r[i], b = r[i + 1 == r.size() ? 0 : i + 1];
+            hot.push_back(a);
+            if (!(a == b))
+                segments.push_back({a, b, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)});
+        }
+    // The crossings, from the edges swept left to right.
+    std::sort(segments.begin(), segments.end(), [](const Segment& s, const Segment& t) { return s.x0 < t.x0; });
+    std::vector<std::size_t> live;
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        const Segment& e = segments[k];
+        std::size_t keep = 0;
+        for (const std::size_t i : live) {
+            const Segment& f = segments[i];
+            if (f.x1 < e.x0) continue;
+            live[keep++] = i;
+            if (f.y1 >= e.y0 && e.y1 >= f.y0 && CrossInside(e.a, e.b, f.a, f.b)) hot.push_back(CrossingCell(e.a, e.b, f.a, f.b));
+        }
+        live.resize(keep);
+        live.push_back(k);
+    }
+    std::sort(hot.begin(), hot.end(), Before);
+    hot.erase(std::unique(hot.begin(), hot.end()), hot.end());
+    // Each edge led through the hot points whose cells it passes: those cells' points lie in the
+    // edge's box.
+    std::vector<std::pair<Wide, GPoint>> passed;
+    for (std::vector<GPoint>& r : rings) {
+        std::vector<GPoint> led;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const GPoint a = r[i], b = r[i + 1 == r.size() ? 0 : i + 1];
+            if (led.empty() || !(led.back() == a)) led.push_back(a);
+            passed.clear();
+            const std::int64_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+            const std::int64_t y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+            for (auto at = std::lower_bound(hot.begin(), hot.end(), GPoint{x0, y0}, Before); at != hot.end() && at->x <= x1; ++at) {
+                const GPoint c = *at;
+                if (c.y < y0 || c.y > y1 || c == a || c == b || !PassesCell(a, b, c)) continue;
+                passed.emplace_back(static_cast<Wide>(c.x - a.x) * (b.x - a.x) + static_cast<Wide>(c.y - a.y) * (b.y - a.y), c);
+            }
+            std::sort(passed.begin(), passed.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+            for (const auto& [along, c] : passed) led.push_back(c);
+        }
+        while (led.size() > 1 && led.back() == led.front()) led.pop_back();
+        r.swap(led);
+    }
 }
 
 bool PassesEachPointOnce(const std::vector<GPoint>& ring) {

@@ -109,6 +109,14 @@ bool MendRegion(std::vector<std::vector<GPoint>>& rings);
 // join into rings (rings that cross).
 bool DissolveSharedEdges(std::vector<std::vector<GPoint>>& rings);
 
+// The rings' edges led so that no two cross, where rounding crossings to the grid left edges
+// that do (an overlay of needles a grid step wide): every ring point, and every point where two
+// edges cross rounded to the nearest grid point, is a hot point, and an edge that passes through
+// the cell of a hot point (the square of one step about it, its lower and left sides included)
+// is led through that point, in the order it passes them. Edges so led meet only at their ends
+// or along stretches (snap rounding), and no point moves by more than a step.
+void SnapRound(std::vector<std::vector<GPoint>>& rings);
+
 // 1 when p lies inside the ring, 0 on it, -1 outside.
 int Locate(const std::vector<GPoint>& ring, GPoint p);
 

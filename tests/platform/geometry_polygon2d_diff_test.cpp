@@ -427,6 +427,85 @@ TEST(PolygonDifferential, BooleansAgreeWithAnIndependentEngine) {
     }
 }
 
+// Needles a grid step wide crossing at a slant, where rounding the crossings to the grid left
+// Clipper's edges crossing (or a point of one piece inside another's edge), as the needles
+// family met them turned and moved far out: every operation answers, as the reference does.
+TEST(PolygonDifferential, NeedlesAGridStepWideCrossingAtASlant) {
+    const Contour needle30 = {{0, 0},
+                              {1.7320508075688774, 0.99999999999999989},
+                              {1.7320508025688774, 1.0000000086602538},
+                              {-4.9999999999999993e-09, 8.6602540378443875e-09}};
+    const Contour needle1e5 = {{100000, 100000},
+                               {100001.52968437457, 100001.28843537447},
+                               {100001.52968436813, 100001.28843538213},
+                               {99999.999999993554, 100000.00000000765}};
+    struct Case {
+        const char* what;
+        Contour a, b;
+    };
+    const Case cases[] = {
+        {"turned 30: the difference left a point of one piece inside an edge of the other",
+         needle30,
+         {{0.087228664399463446, -0.11115564237102679},
+          {1.4703648188167127, 1.3334669306022267},
+          {1.4703648115936001, 1.3334669375179076},
+          {0.087228657176350574, -0.11115563545534601}}},
+        {"turned 30: the union's edges crossed",
+         needle30,
+         {{0.078054722592119513, -0.10214319765733128},
+          {1.4978866438782468, 1.3064295960941825},
+          {1.4978866368353831, 1.3064296031933424},
+          {0.078054715549255554, -0.10214319055817167}}},
+        {"at 1e5: nearly along each other, the union turned a part inside out",
+         needle1e5,
+         {{100000.00131744424, 99999.998442335636},
+          {100001.52573204192, 100001.29310836762},
+          {100001.52573203544, 100001.29310837523},
+          {100000.00131743777, 99999.998442343262}}},
+        {"at 1e5: the difference crossed itself",
+         needle1e5,
+         {{99999.967169017109, 100000.04360262559},
+          {100001.62817732149, 100001.15762749639},
+          {100001.62817731593, 100001.1576275047},
+          {99999.967169011536, 100000.0436026339}}},
+        {"at 6e6: the difference left two pieces over each other",
+         {{6000000, 6000000},
+          {6000001.9106729785, 6000000.5910404129},
+          {6000001.9106729757, 6000000.5910404222},
+          {5999999.9999999972, 6000000.0000000093}},
+         {{5999999.985801992, 6000000.057940335},
+          {6000001.9532669978, 6000000.4172194097},
+          {6000001.953266996, 6000000.417219419},
+          {5999999.9858019911, 6000000.0579403443}}},
+    };
+    const Geos geos;
+    Tally tally;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Geometry::Polygon2DData ra = MakeRecord({c.a}), rb = MakeRecord({c.b});
+        ASSERT_EQ(Geometry::CheckPolygon2DData(ra), NoError);
+        ASSERT_EQ(Geometry::CheckPolygon2DData(rb), NoError);
+        GEOSGeometry* ga = geos.Polygon(ra);
+        GEOSGeometry* gb = geos.Polygon(rb);
+        double la = 0, lb = 0;
+        GEOSLength_r(geos.h(), ga, &la);
+        GEOSLength_r(geos.h(), gb, &lb);
+        for (Op op : {Op::Unify, Op::Intersect, Op::AMinusB, Op::BMinusA}) {
+            SCOPED_TRACE(op_names[static_cast<int>(op)]);
+            GS::VAArray<Geometry::Polygon2DData> out(50);
+            EXPECT_EQ(RunOp(op, ra, rb, &out), NoError);
+            GEOSGeometry* ref = Reference(geos, op, ga, gb);
+            ASSERT_NE(ref, nullptr);
+            Compare(geos, out, ref, (la + lb) * 2e-8, true, tally);
+            GEOSGeom_destroy_r(geos.h(), ref);
+            ExpectPlainAnswersAlike(op, {c.a}, {c.b}, out);
+        }
+        GEOSGeom_destroy_r(geos.h(), ga);
+        GEOSGeom_destroy_r(geos.h(), gb);
+    }
+    EXPECT_EQ(tally.disagreements, 0);
+}
+
 // ------------------------------------------------------------------------------------------
 // Wall frames: a wall's outline with its windows as holes, the members framing it (plates,
 // studs at 0.6 m, nogs between them, and about each window trimmers, a sill, a header and

@@ -145,3 +145,61 @@ TEST(PolygonPieces, SharedStretchesAreTakenOutAndPointsTouchingStayApart) {
 }
 
 }  // namespace
+
+namespace {
+
+using Geometry::Grid::GPoint;
+
+__int128 Turn(const GPoint& a, const GPoint& b, const GPoint& c) {
+    return static_cast<__int128>(b.x - a.x) * (c.y - a.y) - static_cast<__int128>(b.y - a.y) * (c.x - a.x);
+}
+
+// Pairs of edges of the rings that cross at a point inside both.
+int CrossingPairs(const std::vector<GridRing>& rings) {
+    std::vector<std::pair<GPoint, GPoint>> edges;
+    for (const GridRing& r : rings)
+        for (std::size_t i = 0; i < r.size(); ++i) edges.emplace_back(r[i], r[(i + 1) % r.size()]);
+    auto sign = [](__int128 v) { return (v > 0) - (v < 0); };
+    int crossing = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        for (std::size_t j = i + 1; j < edges.size(); ++j) {
+            const auto [p, q] = edges[i];
+            const auto [u, v] = edges[j];
+            crossing += sign(Turn(u, v, p)) * sign(Turn(u, v, q)) < 0 && sign(Turn(p, q, u)) * sign(Turn(p, q, v)) < 0;
+        }
+    return crossing;
+}
+
+TEST(PolygonPieces, SnapRoundingLeadsEdgesThroughTheGridPointsTheyPassSoThatNoneCross) {
+    struct Case {
+        const char* what;
+        std::vector<GridRing> rings;
+        std::vector<GridRing> led;  // the rings expected, where they are known
+    };
+    const Case cases[] = {
+        {"a ring that passes near no other point stays as it is", {Square(0, 0, 4, 4)}, {Square(0, 0, 4, 4)}},
+        {"a crossing off the grid becomes a point of both edges",
+         {{{0, 0}, {7, 2}, {0, 1}}, Square(4, -1, 5, 5)},
+         {{{0, 0}, {4, 1}, {5, 1}, {5, 2}, {7, 2}, {5, 2}, {4, 2}, {0, 1}},
+          {{4, -1}, {5, -1}, {5, 1}, {5, 2}, {5, 5}, {4, 5}, {4, 2}, {4, 1}}}},
+        {"edges passing within half a step of points are led through them",
+         {{{0, 0}, {10, 1}, {0, 5}}, {{5, 1}, {6, 2}, {5, 2}}},
+         {{{0, 0}, {5, 1}, {10, 1}, {6, 2}, {0, 5}}, {{5, 1}, {6, 2}, {5, 2}}}},
+        {"needles a step wide crossing at a slant",
+         {{{0, 0}, {173205081, 100000000}, {173205080, 100000001}, {0, 1}},
+          {{7805472, -10214320}, {149788664, 130642960}, {7805472, -10214319}}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GridRing> rings = c.rings;
+        Geometry::Grid::SnapRound(rings);
+        EXPECT_EQ(CrossingPairs(rings), 0);
+        if (!c.led.empty()) EXPECT_EQ(rings, c.led);
+        // Every point of the rings stays a point of them.
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            for (const GPoint& p : c.rings[k]) EXPECT_NE(std::find(rings[k].begin(), rings[k].end(), p), rings[k].end());
+    }
+}
+
+}  // namespace
