@@ -30,6 +30,7 @@
 #include "platform/dg/DG.hpp"
 #include "services/string_utils.h"
 #include "tests/core/core_fixture.h"
+#include "tests/placement/fresh_placement.h"
 #include "tests/sample_house.h"
 #include "tests/saved_project.h"
 #include "tests/temp_folder.h"
@@ -64,25 +65,9 @@ std::string sample_house(double angle = 0.0, double dx = 0.0, double dy = 0.0, b
     return project.dump(1);
 }
 
-class Sample_house : public core_test::Host_test {
+class Sample_house : public placement_test::Project_host {
 protected:
-    void SetUp() override {
-        core_test::Host_test::SetUp();
-        start();
-    }
-    void TearDown() override {
-        if (application().has_project()) application().close_project();
-        core_test::Host_test::TearDown();
-    }
-
-    void open(const std::string& json) {
-        const std::filesystem::path file = folder_.path() / "house.json";
-        std::ofstream(file) << json;
-        std::string error;
-        ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
-        host().clear_log();
-        DG::ClearShown();
-    }
+    Sample_house() : Project_host("stavework-place-frames") {}
 
     void run(const std::string& command, const std::vector<const char*>& walls) {
         std::vector<GS::Guid> selection;
@@ -167,7 +152,6 @@ protected:
         for (const DG::DialogView& d : DG::ShownDialogs()) n += to_ansi(d.title) == title;
         return n;
     }
-    std::string saved() { return test_support::saved_project(host(), folder_.path()); }
 
     // Every junction of the framed sample house, checked on the frames' rows.
     void expect_house_junctions() {
@@ -198,8 +182,6 @@ protected:
         EXPECT_EQ(middles(hall)[text_of(bedroom)], kinds(1, 3));
         EXPECT_EQ(middles(east)[text_of(garden)], kinds(1, 3)) << "an unframed wall is still a partner";
     }
-
-    test_support::Temp_folder folder_{"stavework-place-frames"};
 };
 
 TEST_F(Sample_house, PlacesOneLinkedFramePerFramedWallWithItsJunctionsOutlineAndOpenings) {

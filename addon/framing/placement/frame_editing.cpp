@@ -33,10 +33,11 @@ constexpr std::int16_t frames_not_changed_text = 75;
 // Below this a frame's "wall_radius" counts as a straight wall.
 constexpr double straight_radius = 1e-6;
 
-// The record of the wall in the command's set (the one there when there is one), selected.
+// The record of the wall in the command's set (the one there when there is one), selected,
+// with the middle junctions its frame holds: the rewrite keeps them.
 wall_frame_record* selected_record(frame_record_map& records, std::unique_ptr<Archi_wall> wall) {
     wall_frame_record record(std::move(wall));
-    record.has_frame();
+    record.sync_junctions();
     wall_frame_record* stored = records.insert(record);
     stored->set_selected(true);
     return stored;

@@ -128,9 +128,11 @@ double wall_frame_record::start_offset() {
 void wall_frame_record::build_wall_outline() {
     load_wall();
     outline_.clear();
+    outline_built_ = true;
+    outline_offset_ = start_offset();
     if (!wall_) return;
     layer_opened visible(wall_->layer());
-    const double offset = start_offset();
+    const double offset = outline_offset_;
     if (is_curved(*wall_)) {
         // The unrolled centre surface already counts its heights from the wall's base.
         wall_->centre_plan(outline_);
@@ -152,7 +154,13 @@ bool wall_frame_record::outline_readable() {
 void wall_frame_record::collect_openings() {
     load_wall();
     openings_.clear();
+    openings_collected_ = true;
     if (wall_) collect_openings_of_wall(wall_guid_);
+}
+
+void wall_frame_record::take_wall_state() {
+    if (!openings_collected_) collect_openings();
+    if (!outline_built_ || start_offset() != outline_offset_) build_wall_outline();
 }
 
 void wall_frame_record::collect_openings_of_wall(const API_Guid& wall_guid) {
@@ -167,11 +175,14 @@ void wall_frame_record::collect_openings_of_wall(const API_Guid& wall_guid) {
         doors = memo_guids(held.memo, api::rec::memo::WallDoors);
     }
     Archi_plan& plan = application().project().plan();
+    // The frame's stored opening rows, when the frame was looked up already (a lookup now
+    // would read its stored ends over the ones the command has linked).
+    Archi_object* rows = frame_looked_up_ && wall_guid == wall_guid_ ? frame_.get() : nullptr;
     auto collect = [&](const std::vector<API_Guid>& guids, std::uint32_t type) {
         for (const API_Guid& guid : guids) {
             element_holder element(plan.element_by_guid(guid, type));
             frame_opening opening;
-            if (auto* joinery = dynamic_cast<const Archi_joinery*>(element.get()); joinery && opening.load(joinery))
+            if (auto* joinery = dynamic_cast<const Archi_joinery*>(element.get()); joinery && opening.load(joinery, rows))
                 openings_.push_back(opening);
         }
     };

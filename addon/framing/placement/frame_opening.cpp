@@ -63,7 +63,7 @@ namespace columns {
 constexpr std::int32_t str_extras = 3;
 constexpr std::int32_t len_extras = 9;
 constexpr std::int32_t int_extras = 5;
-constexpr std::int32_t sizes = 10;
+constexpr auto sizes = std::int32_t(frame_opening::size_count);
 }  // namespace columns
 
 }  // namespace
@@ -152,7 +152,30 @@ void opening_user_data::set_third_integer(std::int32_t v) { write_at(bytes_, blo
 
 frame_opening::frame_opening() : guid_text(guid_to_string(API_Guid())) {}
 
-bool frame_opening::load(const Archi_joinery* opening) {
+namespace {
+std::int32_t row_of(Archi_object& source, const std::string& guid_text);
+}
+
+std::array<double, frame_opening::size_count> frame_opening::sizes() const {
+    return {width,          height,      upper_oversize, left_oversize, right_oversize,
+            lower_oversize, extra_upper, extra_left,     extra_right,   extra_lower};
+}
+
+bool frame_opening::take_row_outline(Archi_object& frame) {
+    if (!frame.is_placed() || frame.get_length(frame::wall_radius) != 0.0) return false;
+    const std::int32_t row = row_of(frame, guid_text);
+    frame_opening stored;
+    if (row < 0 || !stored.read_row(frame, row) || stored.outline.count() == 0) return false;
+    if (stored.name != name || stored.sizes() != sizes() || stored.lower_left.y() != lower_left.y() ||
+        stored.upper_right.y() != upper_right.y())
+        return false;
+    outline = stored.outline;
+    outline_in_row_axes = true;
+    row_left = stored.lower_left.x();
+    return true;
+}
+
+bool frame_opening::load(const Archi_joinery* opening, Archi_object* frame) {
     if (!opening) return false;
     // The parameters load on first use; reading them changes nothing of the opening.
     auto& source = const_cast<Archi_joinery&>(*opening);
@@ -180,7 +203,8 @@ bool frame_opening::load(const Archi_joinery* opening) {
     const double sill = source.sill_height();
     lower_left = Archi_point(d - width / 2 - left_oversize, sill - lower_oversize, 0.0);
     upper_right = Archi_point(d + width / 2 + right_oversize, sill + height + upper_oversize, 0.0);
-    outline = source.opening_outline();
+    outline_in_row_axes = false;
+    if (!frame || !take_row_outline(*frame)) outline = source.opening_outline();
     filled = true;
     return true;
 }
@@ -204,7 +228,10 @@ void frame_opening::write_row(Archi_object& target, std::int32_t row, bool write
     if (radius == 0.0) {
         left = lower_left.x() - origin.x();
         right = upper_right.x() - origin.x();
-        outline -= Archi_point(origin.x(), 0.0, 0.0);
+        // An outline taken from a row moves only when the rough opening now starts elsewhere,
+        // so that an unchanged opening keeps its stored values exactly.
+        if (!outline_in_row_axes) outline -= Archi_point(origin.x(), 0.0, 0.0);
+        else if (left != row_left) outline += Archi_point(left - row_left, 0.0, 0.0);
     } else {
         left = distance_on_arc(origin, radius, lower_left.x());
         right = distance_on_arc(origin, radius, upper_right.x());
@@ -266,9 +293,8 @@ void frame_opening::write_row(Archi_object& target, std::int32_t row, bool write
         column += 2 * m;
     }
 
-    const double sizes[] = {width,         height,       upper_oversize, left_oversize, right_oversize,
-                            lower_oversize, extra_upper, extra_left,     extra_right,   extra_lower};
-    for (std::int32_t c = 0; c < columns::sizes; ++c) target.set_length(frame::opening_extras, sizes[c], row, c);
+    const std::array<double, size_count> values = sizes();
+    for (std::int32_t c = 0; c < columns::sizes; ++c) target.set_length(frame::opening_extras, values[std::size_t(c)], row, c);
 }
 
 namespace {

@@ -74,8 +74,12 @@ public:
     frame_opening();
 
     // Fills the opening from a window or door; false (unchanged) for none or a part
-    // without "ac_left_oversize".
-    bool load(const Archi_frame::Archi_joinery* opening);
+    // without "ac_left_oversize". The outline is the one the frame's row of this opening
+    // holds when `frame` (the wall's placed frame, if any) has a row of the opening with the
+    // same part, sizes, oversizes, extras and heights on a straight wall: the host cuts the
+    // same hole, so no copy of the opening is cut into a temporary wall again (which would
+    // add and remove elements). Otherwise the outline is cut afresh.
+    bool load(const Archi_frame::Archi_joinery* opening, Archi_frame::Archi_object* frame = nullptr);
     // Writes row r of the frame's opening tables (never adds rows). origin: the frame's
     // start in the wall's reference-line axes; radius: the reference line's radius signed
     // by its turn (frame_arc.h), 0 for a straight wall.
@@ -87,6 +91,12 @@ public:
     bool read_row(Archi_frame::Archi_object& frame, std::int32_t row);
 
     bool is_filled() const { return filled; }
+    // The sizes of the "openingExtras" row: width, height, the four oversizes, the four extras.
+    static constexpr std::size_t size_count = 10;
+    std::array<double, size_count> sizes() const;
+    // Takes the outline from the frame's row of this opening when the row shows the same
+    // opening (load's rule); false, with the outline untouched, otherwise.
+    bool take_row_outline(Archi_frame::Archi_object& frame);
     bool operator<(const frame_opening& other) const { return guid_text < other.guid_text; }
 
     std::string guid_text;
@@ -106,6 +116,10 @@ public:
     double extra_right = 0.0;
     double extra_lower = 0.0;
     bool filled = false;
+    // The outline was taken from a frame row: it is in that row's axes, whose rough opening
+    // started at row_left.
+    bool outline_in_row_axes = false;
+    double row_left = 0.0;
     std::vector<std::int32_t> extra_ints;
     std::vector<double> extra_lengths;
     std::vector<std::string> extra_strings;

@@ -200,6 +200,7 @@ bool write_frame_from_wall(wall_frame_record& record) {
     // object that no wall is linked to.
     if (!object || !object->is_placed() || !wall) return false;
     if (!wall_frame_record::may_change(*object)) return false;
+    record.take_wall_state();
 
     const bool flip = record.flip_value();
     object->set_boolean(frame::flip, flip);

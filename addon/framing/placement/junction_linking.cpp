@@ -45,6 +45,14 @@ double corner_angle(const Archi_point& first, const Archi_point& second) {
 
 Archi_point end_point(const Archi_edge& edge, bool at_start) { return at_start ? edge.start() : edge.end(); }
 
+// The angle an end junction keeps, seen from its own wall: the corner from its wall to the
+// partner, negated at the wall's start, so a start end lies in (-2 pi, 0] and an end end in
+// [0, 2 pi). Each end is measured from its own side, so the value does not depend on which
+// of the two walls made the join.
+double end_angle(double corner_from_own_wall, bool at_start) {
+    return at_start ? -corner_from_own_wall : corner_from_own_wall;
+}
+
 }  // namespace
 
 void place_frames::link_frame_junctions(wall_frame_record& record) {
@@ -130,8 +138,9 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     nearest_crossing(line_a, line_b, end_of_a, point);
     const double angle = corner_angle(into_a, into_b);
 
-    end_a.set(b.guid_text(), b.frame_object(), side_b, point, side_a ? -angle : angle, b.wall_thickness(), 0, 0);
-    end_b.set(a.guid_text(), a.frame_object(), side_a, point, side_b ? angle : -angle, a.wall_thickness(), 0, 0);
+    end_a.set(b.guid_text(), b.frame_object(), side_b, point, end_angle(angle, side_a), b.wall_thickness(), 0, 0);
+    end_b.set(a.guid_text(), a.frame_object(), side_a, point, end_angle(corner_angle(into_b, into_a), side_b),
+              a.wall_thickness(), 0, 0);
 
     const auto degrees = std::int32_t(angle * 180.0 / std::numbers::pi + 0.5);
     if (swap)

@@ -149,9 +149,15 @@ void place_frames::place_or_update_frames() {
     };
 
     progress.next_phase(process, count);
+    if (update) {
+        // Every selected wall is linked before any frame is written: linking a later wall
+        // also sets the ends and middle junctions of the walls it meets.
+        records_.rewind();
+        while (wall_frame_record* record = records_.next_selected()) link_frame_junctions(*record);
+    }
     records_.rewind();
     while (wall_frame_record* record = records_.next_selected()) {
-        note(update && record->has_frame() ? update_record(*record) : place_record(*record), *record);
+        note(update ? update_record(*record) : place_record(*record), *record);
         progress.advance(1);
     }
 
@@ -199,10 +205,14 @@ std::uint32_t place_frames::collect_records(Archi_progress& progress, bool updat
     std::uint32_t count = 0;
     for (const API_Guid& guid : walls) {
         wall_frame_record record(guid);
+        // Every wall's frame is looked up before any junction is linked, so that a partner's
+        // stored ends are read into its record (and never read over ends this run has set):
+        // which frame runs through a corner then does not depend on which walls are selected.
+        const bool framed = record.has_frame();
         bool is_selected = selected.count(record.guid_text()) != 0;
         if (update) {
-            is_selected = is_selected && record.has_frame();
-        } else if (is_selected && record.has_frame()) {
+            is_selected = is_selected && framed;
+        } else if (is_selected && framed) {
             const std::int16_t choice = ask_existing_frames();
             if (choice == 0) {
                 records_.clear();
@@ -271,7 +281,6 @@ bool place_frames::place_record(wall_frame_record& record) {
 }
 
 bool place_frames::update_record(wall_frame_record& record) {
-    link_frame_junctions(record);
     record.collect_openings();
     record.build_wall_outline();
     return write_frame_from_wall(record);

@@ -48,6 +48,7 @@ public:
     std::uint32_t frame_layer_index();
     std::int16_t ask_existing_frames();
     bool place_record(wall_frame_record& record);
+    // The record's junctions are linked already (the run links every selected record first).
     bool update_record(wall_frame_record& record);
     // True when a part of that name is in the loaded libraries; else the "Loaded Libraries"
     // warning and false.

@@ -68,7 +68,8 @@ wall_frame_record::wall_frame_record(const wall_frame_record& other)
       start_junction_(other.start_junction_),
       end_junction_(other.end_junction_),
       junctions_(other.junctions_),
-      openings_(other.openings_) {}
+      openings_(other.openings_),
+      openings_collected_(other.openings_collected_) {}
 
 // Copy and swap: the target is untouched when the copy throws, and its former wrappers go
 // with the temporary.
@@ -92,8 +93,10 @@ wall_frame_record& wall_frame_record::operator=(const wall_frame_record& other) 
     std::swap(start_junction_, copy.start_junction_);
     std::swap(end_junction_, copy.end_junction_);
     outline_.clear();  // an assigned record, like a copied one, starts without an outline
+    outline_built_ = false;
     std::swap(junctions_, copy.junctions_);
     std::swap(openings_, copy.openings_);
+    std::swap(openings_collected_, copy.openings_collected_);
     return *this;
 }
 

@@ -103,6 +103,10 @@ public:
     // attributes that the project may lack.
     bool outline_readable();
     void collect_openings();
+    // Collects the openings unless they were collected, and builds the outline unless it
+    // was built for the frame's present start: what a frame is written from is always its
+    // wall's present state, whichever command writes it.
+    void take_wall_state();
     void collect_openings_of_wall(const API_Guid& wall_guid);
     // The radius of the centre line: positive for a curved wall, 0 for a straight one.
     double centre_line_radius();
@@ -167,6 +171,10 @@ private:
     Archi_frame::Archi_poly_collection outline_;
     std::vector<junction_end> junctions_;
     std::vector<frame_opening> openings_;
+    bool openings_collected_ = false;
+    // The outline was built, and from which start offset (it counts from the frame's start).
+    bool outline_built_ = false;
+    double outline_offset_ = 0.0;
 };
 
 // The full write of a record's wall into its frame object, stored in the project. False,
