@@ -91,7 +91,7 @@ enum Slot : int {
     ElementLink = 149,                 // from GUID, to GUID, flags
     ElementRelationsGet = 150,         // GUID, element type (1: walls), 64-byte wall relations out
     NotifyParentElementGet = 151,      // 2768-byte record in/out: the notified element's former state
-    ElementIdToGuid = 152,             // i32 element id, GUID out
+    ElementIdToGuid = 152,             // element type, i32 element id, GUID out
     // The 3D model of an element: its body range, then the components of one body.
     Element3DInfoGet = 160,            // element type, database index, 40-byte 3D information out
     ModelComponentGet = 161,           // 984-byte component record (type and index set)
@@ -200,9 +200,10 @@ using ElementRelationsGet = GSErrCode (*)(ModuleHandle, const GS::Guid* element,
 // before the change into the record whose head names it; err::BadIndex when the host has
 // none (outside a delivery, or for another element).
 using NotifyParentElementGet = GSErrCode (*)(ModuleHandle, void* record2768);
-// The GUID of the element with the stored element id (the header's database index of an
-// element of any type, as older stored rows keep it); err::BadIndex when none.
-using ElementIdToGuid = GSErrCode (*)(ModuleHandle, std::int32_t id, GS::Guid* guid);
+// The GUID of the element of that type with the stored element id (the header's database
+// index, which counts within each type, as older stored rows keep it); err::BadIndex when
+// the type has no element of that id.
+using ElementIdToGuid = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int32_t id, GS::Guid* guid);
 using Element3DInfoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int32_t index, void* info40);
 using ModelComponentGet = GSErrCode (*)(ModuleHandle, void* component984);
 using OwnLocationGet = GSErrCode (*)(ModuleHandle, void* io_location_out);

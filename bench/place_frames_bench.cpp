@@ -1,9 +1,11 @@
 // "Place Frames" through the host's menu on generated projects of framed houses, every wall
-// selected and connected to the others. The counter "per_wall" is the time per wall, which
-// should stay flat as the project grows.
+// selected and connected to the others. The counter "per_wall" is the processor time per
+// wall, which should stay flat as the project grows; "peak_MB" is the most memory the
+// process held. Each size runs in a process of its own, so that the peak is that size's.
 #include <benchmark/benchmark.h>
 
 #include "api/host_codes.h"
+#include "bench/sizes_apart.h"
 #include "bench/started_host.h"
 #include "host/model/model.h"
 #include "host/model/project_generator.h"
@@ -36,12 +38,16 @@ void PlaceFramesOnConnectedWalls(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (frames != walls) state.SkipWithError("not every wall was framed");
+    state.counters["peak_MB"] = bench_host::peak_bytes() / 1e6;
     state.counters["per_wall"] =
         benchmark::Counter(double(walls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(PlaceFramesOnConnectedWalls)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaceFramesOnConnectedWalls)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench_host::run(argc, argv); }
+int main(int argc, char** argv) {
+    return bench_host::each_size_apart(argc, argv, "PlaceFramesOnConnectedWalls", {100, 1000, 5000, 10000},
+                                       [](int count, char** args) { return bench_host::run(count, args); });
+}

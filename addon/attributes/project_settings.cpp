@@ -78,6 +78,12 @@ settings_load Archi_project_settings::load() {
         tell_unused("they are damaged at " + refused);
         return settings_load::unreadable;
     }
+    // A block that holds no setting this version reads (no records, or only records of types
+    // it does not know) gives the defaults nothing to stand beside; what it holds stays.
+    if (count() == 0) {
+        tell_unused("they hold no setting that this version of the add-on can read");
+        return settings_load::unreadable;
+    }
     return settings_load::loaded;
 }
 

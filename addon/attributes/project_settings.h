@@ -4,9 +4,10 @@
 // when the last one goes and a setting was changed, the store writes itself back.
 //
 // Stored settings that cannot be used (damaged data, an unknown byte order, a newer data
-// version, data the host does not hand over) are left out: the defaults stand in for them,
-// the user is told once, and the stored data stays in the project until a setting is
-// changed. Older data versions are replaced by the defaults at the next save.
+// version, data the host does not hand over, a block with no setting this version reads)
+// are left out: the defaults stand in for them, the user is told once, and the stored data
+// stays in the project until a setting is changed. Older data versions are replaced by the
+// defaults at the next save.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,8 @@ enum class settings_load {
     loaded,
     older_version,   // not read; the defaults replace it
     newer_version,   // not read; kept until a setting changes
-    unreadable,      // damaged or not handed over; kept until a setting changes
+    unreadable,      // damaged, not handed over, or holding no setting this version reads;
+                     // kept until a setting changes
 };
 
 class Archi_project_settings {

@@ -47,8 +47,6 @@ Archi_settings_handle::~Archi_settings_handle() {
 Archi_project::Archi_project(std::uint32_t kind, Archi_data_load* loader) : kind_(kind), data_loader_(loader) {}
 
 Archi_project::~Archi_project() {
-    // The standard subtype ids name parts of this project's library.
-    Archi_lib_part::reset_subtype_ids();
     delete plan_;
     delete library_;
     delete lib_cache_;
@@ -98,8 +96,8 @@ void Archi_project::drop_stories() {
 void Archi_project::reset_plan() { plan().use_all(); }
 
 void Archi_project::forget_library_parts() {
-    Archi_lib_part::reset_subtype_ids();
     if (lib_cache_) {
+        lib_cache_->forget_subtype_ids();
         lib_cache_->clear();
         lib_cache_->reset_count();
     }

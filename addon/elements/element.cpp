@@ -7,8 +7,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "attributes/spec_cache.h"
 #include "core/application.h"
 #include "core/event.h"
+#include "core/project.h"
 #include "core/host_call.h"
 #include "core/notify.h"
 #include "elements/attribute.h"
@@ -90,6 +92,17 @@ std::uint32_t element_type_of_neighbour(std::uint32_t neighbour_id) {
 
 std::int16_t stored_attribute_value(const Archi_attribute& attribute) {
     return std::int16_t(std::int32_t(attribute.index()) * std::int32_t(attribute.index_sign()));
+}
+
+const Archi_attribute* fill_or_composite(std::int16_t v) {
+    Archi_spec_cache& cache = application().project().spec_cache();
+    if (v < 0) return cache.get_attribute(std::uint16_t(-std::int32_t(v)), attribute_type::composite);
+    return cache.get_attribute(std::uint16_t(v), attribute_type::fill);
+}
+
+std::string fill_or_composite_name(std::int16_t v) {
+    const Archi_attribute* a = fill_or_composite(v);
+    return a ? a->name() : std::string();
 }
 
 // Construction and identity.

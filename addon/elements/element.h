@@ -82,6 +82,11 @@ std::uint32_t element_type_of_neighbour(std::uint32_t neighbour_id);
 
 // The value an element record stores for an attribute: index times sign, in 16 bits.
 std::int16_t stored_attribute_value(const Archi_attribute& attribute);
+// The attribute a fill field names, from the project's attribute cache: the composite -v
+// for a negative value v, else the fill v; null when the project has none.
+const Archi_attribute* fill_or_composite(std::int16_t v);
+// The name of that attribute; empty when there is none.
+std::string fill_or_composite_name(std::int16_t v);
 
 class Archi_element {
 public:

@@ -99,9 +99,10 @@ bool in_connection_list(const API_Guid& wall, const std::vector<wall_connection>
     return std::any_of(list.begin(), list.end(), [&](const wall_connection& c) { return c.guid == wall; });
 }
 
-bool element_id_to_guid(std::int32_t id, API_Guid& out) {
+bool element_id_to_guid(std::uint32_t type, std::int32_t id, API_Guid& out) {
     API_Guid guid;
-    if (host::call<api::fn::ElementIdToGuid>(api::ElementIdToGuid, id, &guid) != api::err::NoError) return false;
+    if (host::call<api::fn::ElementIdToGuid>(api::ElementIdToGuid, std::int32_t(type), id, &guid) != api::err::NoError)
+        return false;
     out = guid;
     return true;
 }

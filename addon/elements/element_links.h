@@ -55,8 +55,9 @@ bool wall_relations(const API_Guid& wall, wall_connections& out);
 // True when the GUID is in the list.
 bool in_connection_list(const API_Guid& wall, const std::vector<wall_connection>& list);
 
-// The GUID of the element with that stored id; false when the host knows none.
-bool element_id_to_guid(std::int32_t id, API_Guid& out);
+// The GUID of the element of that type with that stored id (ids count within each type);
+// false when the host knows none.
+bool element_id_to_guid(std::uint32_t type, std::int32_t id, API_Guid& out);
 
 // During a change notification: the element's former state into the record, whose head
 // names the element (type and GUID); false when the host has none.

@@ -150,6 +150,9 @@ public:
     Archi_rect zoom_box();
     bool zoom_to_box(const Archi_rect& box);
     bool doom_command();
+    // Writes the project's second line type back into the project as the add-on reads it
+    // (the specification's first line type, then the next); false at the first step that fails.
+    bool store_next_line_type();
 
     // The cursor's state.
     std::uint32_t tag() const { return tag_; }

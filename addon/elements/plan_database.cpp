@@ -1,9 +1,13 @@
 // The host's database and window services as the element code uses them: switching the
 // database and back, window and database information, the cut plane behind a section or
-// elevation window, rebuilds and the zoom.
+// elevation window, rebuilds and the zoom, and the rewrite of a line type.
 #include <cstring>
 
+#include "attributes/specification.h"
+#include "core/application.h"
 #include "core/host_call.h"
+#include "core/project.h"
+#include "elements/attribute.h"
 #include "elements/plan.h"
 #include "geometry/path.h"
 #include "geometry/point.h"
@@ -172,5 +176,12 @@ bool Archi_drawing::zoom_to_box(const Archi_rect& r) {
 }
 
 bool Archi_drawing::doom_command() { return host::automate(api::code::DOOM) == api::err::NoError; }
+
+bool Archi_drawing::store_next_line_type() {
+    Archi_specification& specification = application().project().specification();
+    if (!specification.set_type_filter(attribute_type::line_type) || !specification.next()) return false;
+    const std::unique_ptr<Archi_attribute> line_type(specification.create_current());
+    return line_type && line_type->write(specification);
+}
 
 }  // namespace Archi_frame

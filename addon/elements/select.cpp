@@ -1,6 +1,7 @@
 // Selections: items in the order added, the host selection set from them in one call, and
-// ownership of the wrappers. Items are removed by the identity of their wrapper, so that
-// two unplaced wrappers of one type are never taken for each other.
+// ownership of the wrappers. Items are removed by the element they hold: the same wrapper,
+// or another wrapper of the same placed element; two unplaced wrappers of one type are
+// never taken for each other.
 #include "elements/select.h"
 
 #include <algorithm>
@@ -28,6 +29,14 @@ bool select_elements_in_host(const std::vector<const Archi_element*>& elements, 
                     api::err::NoError;
     BMKillHandle(&h);
     return ok;
+}
+
+// The same wrapper, or wrappers of one placed element (its type and database index).
+// Unplaced wrappers (index 0) are only ever themselves.
+bool same_element(const Archi_element* held, const Archi_element* given) {
+    if (held == given) return true;
+    return held && held->is_placed() && given->is_placed() && held->type_id() == given->type_id() &&
+           held->index() == given->index();
 }
 
 }  // namespace
@@ -71,7 +80,7 @@ bool Archi_select::add_pick(Archi_pick* pick, bool select_in_host) {
 bool Archi_select::remove_element(const Archi_element* element, bool deselect_in_host) {
     if (!element) return false;
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i]->element() == element) return remove_at(std::int32_t(i), deselect_in_host);
+        if (same_element(items_[i]->element(), element)) return remove_at(std::int32_t(i), deselect_in_host);
     return false;
 }
 

@@ -147,6 +147,12 @@ bool Archi_wall::write_memo_to_host(host_memo& memo) {
 
 // ---- attributes ----
 
+const Archi_attribute* Archi_wall::fill_attribute(std::uint32_t) const {
+    return fill_or_composite(record_.fill_index());
+}
+
+std::string Archi_wall::fill_name() const { return fill_or_composite_name(record_.fill_index()); }
+
 std::int16_t Archi_wall::fill_index(std::uint32_t) const { return record_.fill_index(); }
 std::int16_t Archi_wall::line_type_index() const { return record_.get<std::int16_t>(el::WallContourLineType); }
 

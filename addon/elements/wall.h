@@ -34,6 +34,9 @@ public:
     bool store(const host_record* template_record = nullptr, host_memo* memo = nullptr) override;
     bool replace(Archi_drawing* drawing = nullptr) override;
     bool refresh() override;
+    // The fill of the fill field, or the composite that a negative field names, as the
+    // project's attribute cache holds it (the cache's own); null when the project has none.
+    const Archi_attribute* fill_attribute(std::uint32_t selector = 0) const override;
     std::int16_t fill_index(std::uint32_t selector = 0) const override;
     std::int16_t line_type_index() const override;
     // The elevation outline (polygon walls: the plan outline).
@@ -106,6 +109,8 @@ public:
     bool opening_flag_2() const;
     void set_opening_flag_1(std::uint8_t flag);
     void set_opening_flag_2(std::uint8_t flag);
+    // The name of the wall's fill or composite; empty when the project has none of it.
+    std::string fill_name() const;
     std::string name_field() const { return record_.name_field(); }
     void set_name_field(const std::string& name) { record_.set_name_field(name); }
 

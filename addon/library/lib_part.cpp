@@ -23,15 +23,9 @@ namespace {
 
 using libpart_record = std::array<unsigned char, lp::Size>;
 
-// The standard subtype ids, by kind. They name parts of the project's library, so they are
-// forgotten whenever another project comes in (reset_subtype_ids).
-struct subtype_ids {
-    std::string door, window, light, zone;
-};
-subtype_ids& standard_ids() {
-    static subtype_ids ids;
-    return ids;
-}
+// The standard subtype ids belong to the project's library cache: they name parts of the
+// project's libraries and go with the project context, whose owner decides when.
+standard_subtype_ids& standard_ids() { return application().project().lib_cache().subtype_ids(); }
 
 lib_part_creator_map& creators() {
     static lib_part_creator_map map;
@@ -57,7 +51,7 @@ struct kind_of_id {
 };
 
 std::array<kind_of_id, 4> classification_order() {
-    const subtype_ids& ids = standard_ids();
+    const standard_subtype_ids& ids = standard_ids();
     return {{{&ids.light, libpart_kind::lamp},
              {&ids.door, libpart_kind::door},
              {&ids.window, libpart_kind::window},
@@ -250,7 +244,7 @@ std::uint32_t Archi_lib_part::subtype_kind(const void* record1344) {
 }
 
 void Archi_lib_part::load_subtype_ids() {
-    subtype_ids& ids = standard_ids();
+    standard_subtype_ids& ids = standard_ids();
     // English names, then German ones (Windows-1252): the later name found wins.
     const struct {
         const char* name;
@@ -265,10 +259,8 @@ void Archi_lib_part::load_subtype_ids() {
         if (definition_ptr d = library.definition_by_name(ansi_to_unicode(l.name))) *l.id = d->unique_id();
 }
 
-void Archi_lib_part::reset_subtype_ids() { standard_ids() = subtype_ids{}; }
-
 std::string Archi_lib_part::subtype_id(std::uint32_t kind) {
-    const subtype_ids& ids = standard_ids();
+    const standard_subtype_ids& ids = standard_ids();
     switch (kind) {
     case libpart_kind::door: return ids.door;
     case libpart_kind::window: return ids.window;

@@ -116,9 +116,6 @@ public:
     static std::uint32_t subtype_kind(const void* record1344);
     // Looks the standard subtype parts up by name and keeps their ids.
     static void load_subtype_ids();
-    // Forgets the standard subtype ids, so that the next classification looks them up in
-    // the project then open (called when a project is closed, opened or made new).
-    static void reset_subtype_ids();
     // The ids kept: door, window, light, zone (empty until found).
     static std::string subtype_id(std::uint32_t kind);
 

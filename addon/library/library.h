@@ -88,7 +88,15 @@ private:
     std::uint32_t type_filter_ = 0;
 };
 
-// The project's library with its definitions kept by library index.
+// The unique ids of the host's standard subtypes, by kind (empty until found), as the
+// project's library names them.
+struct standard_subtype_ids {
+    std::string door, window, light, zone;
+};
+
+// The project's library with its definitions kept by library index, and the standard
+// subtype ids that classify its parts. Both name parts of this project's libraries, so
+// they live and go with the project context.
 class Archi_lib_cache : public Archi_library {
 public:
     Archi_lib_cache() = default;
@@ -105,8 +113,13 @@ public:
     void forget(std::uint32_t library_index);
     std::size_t cached() const { return cache_.size(); }
 
+    standard_subtype_ids& subtype_ids() { return subtype_ids_; }
+    // The next classification looks the standard subtypes up again.
+    void forget_subtype_ids() { subtype_ids_ = standard_subtype_ids{}; }
+
 private:
     std::map<std::uint32_t, definition_ptr> cache_;
+    standard_subtype_ids subtype_ids_;
 };
 
 }  // namespace Archi_frame

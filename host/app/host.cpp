@@ -537,12 +537,10 @@ api::GSErrCode Host::module_command(std::uint32_t code, std::int32_t version, bo
 
 void Host::Impl::close_open_project() {
     send([this] { return deliver_project_event(api::project_event::Closed, 0); });
-    model = Model();
-    model_replaced();
+    replace_model(Model());
     project_location.Clear();
     second_location.Clear();
     parameters.reset();
-    forget_undo_history();
     add_log("project closed");
 }
 
@@ -572,8 +570,7 @@ bool Host::open_project(const std::string& path, std::string* error) {
     loaded_model.info.location = ec ? path : absolute.lexically_normal().string();
     loaded_model.info.untitled = false;
     impl_->close_open_project();
-    impl_->model = std::move(loaded_model);
-    impl_->model_replaced();
+    impl_->replace_model(std::move(loaded_model));
     impl_->add_log("project opened " + std::filesystem::path(path).filename().string());
     project_event(api::project_event::Open);
     project_event(api::project_event::ModelReady);

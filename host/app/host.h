@@ -6,6 +6,7 @@
 // Handlers the add-on installs are plain function pointers, so one host is current at a
 // time (Host::current()); tests construct one per test.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,6 +35,11 @@ struct Installation {
     std::int32_t version = 0;      // for the command handler
     void (*handler)() = nullptr;
 };
+
+// The steps the user can undo: the oldest go when there are more. Each step keeps only
+// what it changed, so that the history's memory follows the size of the edits, not of the
+// project.
+constexpr std::size_t kUndoDepth = 100;
 
 // One undo step the add-on opened.
 struct UndoStep {
@@ -174,10 +180,11 @@ public:
     // Every step the add-on opened, in order (undone ones too).
     const std::vector<UndoStep>& undo_steps() const;
     bool undo_step_open() const;
-    // Undo and redo as the user gives them between commands. A step keeps the whole model
-    // as it was when the step opened and as it left it, with what the add-on's handlers
+    // Undo and redo as the user gives them between commands. A step keeps the states of
+    // what it changed as it found them and as it left them, with what the add-on's handlers
     // changed while the step's notifications were delivered: undo puts back the first, redo
-    // the second. Redo is possible until the next step closes. False (and logged) when there is
+    // the second, so that both restore the project exactly. The last kUndoDepth steps are kept.
+    // Redo is possible until the next step closes. False (and logged) when there is
     // nothing to undo or redo, while a step is open, or while a call into the add-on runs;
     // *step then is left alone, else it names the step.
     bool undo(std::string* step = nullptr);

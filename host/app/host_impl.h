@@ -40,12 +40,22 @@ struct ParameterSession {
     std::vector<Parameter> parameters;  // the working copy
 };
 
-// A closed undo step: the whole model as the step found it and as it left it.
+// The states of what changed between two times, at both: the floor plan's elements touched
+// and the other parts of the project changed (a bit per part of model_parts; the Models hold
+// those parts only).
+struct Delta {
+    Store_states elements_before, elements_after;
+    std::uint64_t parts = 0;
+    Model parts_before, parts_after;
+};
+
+// A closed undo step: what it changed, and what changed outside any step between the end of
+// the step before and its start (the user's selection, say), which undoing past the step
+// before puts back as well.
 struct UndoRecord {
     std::string name;
-    Model before;
-    Model after;
     std::uint64_t id = 0;  // the step's own number, by which its notifications name it
+    Delta gap, step;
 };
 
 // An element notification the host raised and has not delivered yet.
@@ -70,7 +80,7 @@ struct Notification_batch {
 };
 
 struct Host::Impl {
-    explicit Impl(Host* self) : self(self) {}
+    explicit Impl(Host* self) : self(self) { model.elements.set_journal(&journal); }
 
     Host* self;
     Model model;
@@ -132,9 +142,13 @@ struct Host::Impl {
     // State the host keeps and shows.
     std::vector<UndoStep> undo_steps;
     bool undo_open = false;
-    std::optional<Model> open_step_before;  // the model as the open step found it
-    std::vector<UndoRecord> undo_history;   // closed steps, the next to undo last
-    std::vector<UndoRecord> redo_history;   // undone steps, the next to redo last
+    // What changed since the last step's end (or since the open step opened): the floor
+    // plan's elements in the journal, the other parts by their state then, kept in `parts_then`.
+    Store_journal journal;
+    Model parts_then;
+    Delta gap;  // what changed outside steps since the last step's end, up to the last start
+    std::deque<UndoRecord> undo_history;    // closed steps, the next to undo last
+    std::deque<UndoRecord> redo_history;    // undone steps, the next to redo last
     std::uint64_t next_step_id = 1;
     std::uint64_t open_step_id = 0;  // the open step's number
     std::uint64_t edit_step_id = 0;  // the number of the user's edit being made
@@ -163,6 +177,19 @@ struct Host::Impl {
     bool redo(std::string* step);
     // The project is gone: its steps cannot be undone any more.
     void forget_undo_history();
+    // Replaces the project's model, with no undo history left.
+    void replace_model(Model replacement);
+    // Undo steps' deltas (services/undo.cpp). What changed since the last step's end, as
+    // far as the journal and `parts_then` tell: starts a step there.
+    void start_changes();
+    // Files what changed since into the delta (a new step's, or the step still taking the
+    // changes its notifications' handlers make); the delta's after-states become the
+    // project's as it is now.
+    void file_changes(Delta& delta);
+    // Puts back the project as it was at the last start.
+    void revert_changes();
+    // Puts the states a delta keeps at one of its ends into the project.
+    void apply(const Delta& delta, bool before);
     // Replaces the open project: the close event, then a fresh model and host state.
     void close_open_project();
     // A change of the model, counted in the open undo step, or as made outside one.
@@ -178,7 +205,7 @@ struct Host::Impl {
         return delivering ? delivering->step : 0;
     }
     // Files the user's edit as an undo step of its own, numbered as its notifications name it.
-    void record_edit(const std::string& name, Model before);
+    void record_edit(const std::string& name);
     // The model as it is now becomes the state the step leaves, when the step is still the
     // last one done; false when it is not (another step closed since, or it was forgotten).
     bool take_into_step(std::uint64_t step);

@@ -60,7 +60,7 @@ bool user_edit(HostState& d, const GS::Guid& guid, std::int32_t type, const std:
                                  element_type_name(e->type) + ")");
     if (std::string why = services::refusal(d.model, *e); !why.empty())
         return refuse(error, name + ": " + guid.ConvertToString() + ": " + why);
-    Model before = d.model;
+    d.start_changes();
     std::string why;
     // The edit's notifications name its step, so that what the add-on does on hearing of
     // them belongs to the edit too.
@@ -69,12 +69,12 @@ bool user_edit(HostState& d, const GS::Guid& guid, std::int32_t type, const std:
     if (!made) {
         d.edit_step_id = 0;
         d.collecting = Notification_batch();
-        d.model = std::move(before);
+        d.revert_changes();
         d.model_replaced();
         return refuse(error, name + ": " + why);
     }
     d.add_log("user " + name + " " + guid.ConvertToString());
-    d.record_edit(name, std::move(before));
+    d.record_edit(name);
     d.edit_step_id = 0;
     d.settle();
     return true;

@@ -167,8 +167,6 @@ bool take_parameters(Element& e, const void* memo, std::uint32_t mask, std::stri
 }
 
 // Labels show a library part too: a symbol label keeps that part's parameters.
-constexpr std::int32_t kLabelType = 16;
-
 bool is_library_part_type(std::int32_t type) {
     return type == kObjectType || type == kLampType || type == kWindowType || type == kDoorType ||
            type == kLabelType;

@@ -2,6 +2,8 @@
 // and by (type, index). Indices are dense per type and given in creation order from 1; a
 // deleted element leaves a hole, so an index never names another element later and the
 // count of a type is its highest index. The store is plain data: copying it is a snapshot.
+// A store may keep a journal of what it changes (the undo steps' deltas): a copy of a store
+// keeps none.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -12,6 +14,8 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "api/record.h"
@@ -84,11 +88,64 @@ struct ElementSet {
     bool operator==(const ElementSet&) const = default;
 };
 
+class ElementStore;
+
+// The states that some elements, type counts and owners' lists of a store had at one time:
+// what an undo step keeps of the store at each of its two ends. An element that did not
+// exist has no state; its place among the others is its creation number.
+struct Store_states {
+    struct Kept {
+        GS::Guid guid;
+        std::optional<Element> element;
+        std::uint64_t order = 0;
+    };
+    std::vector<Kept> elements;
+    std::vector<std::pair<std::int32_t, std::optional<std::int32_t>>> counts;  // none: no table of the type
+    std::vector<std::pair<GS::Guid, std::vector<GS::Guid>>> owners;  // the elements each owner had
+    std::optional<std::uint64_t> next_order;  // the creation number the next element takes
+
+    bool empty() const { return elements.empty() && counts.empty() && owners.empty() && !next_order; }
+    // Adds what `earlier` keeps of things this does not keep yet.
+    void add_missing(const Store_states& earlier);
+};
+
+// Keeps the state of each thing a store changes as it was before its first change since
+// the journal was last cleared: together they put the store back as it was then.
+class Store_journal {
+public:
+    const Store_states& before() const { return before_; }
+    bool empty() const { return before_.empty(); }
+    void clear();
+
+private:
+    friend class ElementStore;
+    void element(const GS::Guid& guid, const Element* now, std::uint64_t order);
+    void count(std::int32_t type, std::optional<std::int32_t> now);
+    void owner(const GS::Guid& owner, const std::vector<GS::Guid>* now);
+    void next_order(std::uint64_t now);
+
+    Store_states before_;
+    std::set<GS::Guid> elements_, owners_;
+    std::set<std::int32_t> types_;
+};
+
 class ElementStore {
 public:
     ElementStore() = default;
     // Elements added in order, each taking the next index of its type.
     ElementStore(std::initializer_list<Element> elements);
+    ElementStore(const ElementStore& o);
+    ElementStore(ElementStore&& o) noexcept;
+    // A store given another's content keeps its own journal, which notes the whole change.
+    ElementStore& operator=(const ElementStore& o);
+    ElementStore& operator=(ElementStore&& o) noexcept;
+
+    // The journal that notes what the store changes from now on; null for none.
+    void set_journal(Store_journal* journal) { journal_ = journal; }
+    // The states the store has now of the things `keys` keeps.
+    Store_states states_of(const Store_states& keys) const;
+    // Puts the things `states` keeps in those states, unnoted by the journal.
+    void apply(const Store_states& states);
 
     // Adds an element with a GUID no other element has, giving it the next index of its
     // type, or `index` when that lies beyond the type's count (the indices between stay
@@ -164,17 +221,29 @@ private:
     };
 
     void compact();
+    void reindex();
+    void take(ElementStore&& o);
+    void note_all();
+    void note_all_absent();
+    void note(const GS::Guid& guid);
+    void note_count(std::int32_t type);
+    void note_owner(const GS::Guid& owner);
+    void put_back(const Element& element, std::uint64_t order);
+    void set_owned(const GS::Guid& owner, const std::vector<GS::Guid>& elements);
     void link(const GS::Guid& owner, const GS::Guid& guid);
     void unlink(const Element& e);
     std::uint32_t slot_of(const GS::Guid& guid) const;
     std::uint32_t owner_of(const GS::Guid& owner) const;  // position in owned_
 
     std::vector<Element> slots_;  // creation order; a removed element leaves a slot of type 0
+    std::vector<std::uint64_t> order_;  // the creation number of each slot's element, rising
+    std::uint64_t next_order_ = 1;
     std::size_t live_ = 0;
     GuidIndex by_guid_;  // slot
     std::map<std::int32_t, std::vector<std::size_t>> by_index_;  // per type: slot + 1 at index - 1; 0 = hole
     std::vector<Owned> owned_;  // the owners that have elements, in no order
     GuidIndex owner_index_;     // position in owned_
+    Store_journal* journal_ = nullptr;
 };
 
 }  // namespace host

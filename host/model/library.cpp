@@ -226,7 +226,8 @@ json parameters_to_json(const std::vector<Parameter>& parameters) {
 }
 
 LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
-    jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "fixed_size", "parameters", "sections"});
+    jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "fixed_size", "script", "parameters",
+                           "sections"});
     LibraryPart part;
     std::string name = jr::as_string(jr::required(j, ptr, "name"), jr::child(ptr, "name"));
     if (name.empty()) jr::fail(jr::child(ptr, "name"), "empty part name");
@@ -255,6 +256,7 @@ LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& f
         if (!fixed->is_boolean()) jr::fail(jr::child(ptr, "fixed_size"), "expected true or false");
         part.fixed_size = fixed->get<bool>();
     }
+    part.script = text::utf16(jr::string_or(j, ptr, "script", ""));
     if (const json* params = jr::optional(j, "parameters"))
         part.parameters = parameters_from_json(*params, jr::child(ptr, "parameters"), filled_left);
     if (const json* sections = jr::optional(j, "sections")) {
@@ -296,6 +298,7 @@ json part_to_json(const LibraryPart& part) {
     j["a"] = part.a;
     j["b"] = part.b;
     if (part.fixed_size) j["fixed_size"] = true;
+    if (!part.script.empty()) j["script"] = text::utf8(part.script);
     j["parameters"] = parameters_to_json(part.parameters);
     if (!part.sections.empty()) {
         json sections = json::array();

@@ -73,6 +73,9 @@ struct LibraryPart {
     std::vector<Parameter> parameters;
     std::vector<Section> sections;
     bool fixed_size = false;   // keeps its own size when placed (first byte of its details)
+    // The parameter script the definition runs, by the name it is registered under
+    // (part_scripts.h); empty for none. A copy of the definition runs the same script.
+    std::u16string script;
 
     // Index of the parameter named `name` (GDL names compare without case), or -1.
     int find_parameter(const std::string& name) const;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +57,7 @@ constexpr std::int32_t kWindowType = 4;
 constexpr std::int32_t kDoorType = 5;
 constexpr std::int32_t kObjectType = 6;
 constexpr std::int32_t kLampType = 7;
+constexpr std::int32_t kLabelType = 16;
 std::optional<std::int32_t> element_type_from_name(const std::string& name);
 std::string element_type_name(std::int32_t type);  // the number as text when it has no name
 
@@ -158,5 +160,24 @@ public:
     bool operator==(const Model& o) const;
     bool same_attributes(const Model& o) const;
 };
+
+// Every part of the project but the floor plan's elements and the 3D models (which are built
+// again on every ask), one by one: an undo step keeps the parts it changed.
+inline constexpr auto model_parts = std::make_tuple(
+    &Model::stories, &Model::current_story, &Model::pens, &Model::layers, &Model::line_types, &Model::fills,
+    &Model::composites, &Model::materials, &Model::cities, &Model::layer_combinations,
+    &Model::current_layer_combination, &Model::zone_categories, &Model::fonts, &Model::profiles, &Model::library,
+    &Model::library_folders, &Model::databases, &Model::current_database, &Model::current_window, &Model::info,
+    &Model::sharing, &Model::selection, &Model::element_sets, &Model::element_defaults, &Model::element_links,
+    &Model::database_elements, &Model::drawing_links, &Model::module_data, &Model::view_options);
+
+// Calls f(i, member) for each of the parts, i counting from 0.
+template <typename F>
+void each_model_part(F&& f) {
+    std::apply([&](auto... part) {
+        std::size_t i = 0;
+        (f(i++, part), ...);
+    }, model_parts);
+}
 
 }  // namespace host

@@ -22,7 +22,8 @@ void register_part_script(const std::u16string& name, PartScript script) {
 }
 
 bool run_part_script(ScriptRun& run) {
-    auto it = scripts().find(run.part.name);
+    if (run.part.script.empty()) return false;
+    auto it = scripts().find(run.part.script);
     if (it == scripts().end()) return false;
     it->second(run);
     return true;

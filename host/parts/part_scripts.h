@@ -1,7 +1,9 @@
 // What a library part's own parameter script computes, written in C++ and registered
-// under the part's name. The host runs it where the real host runs a parameter script:
-// after a parameter change ('CHGP'), before it hands parameters out ('GPAR'), when a
-// placed library part is created, and when it is stored with a memo (element change).
+// under a name that part definitions give as their "script" (LibraryPart::script), so that
+// a copy of a part runs its original's script. The host runs it where the real host runs
+// a parameter script: after a parameter change ('CHGP'), before it hands parameters out
+// ('GPAR'), when a placed library part is created, and when it is stored with a memo
+// (element change).
 // A part without a registered script keeps its values.
 #pragma once
 #include <functional>
@@ -29,7 +31,7 @@ struct ScriptRun {
 
 using PartScript = std::function<void(ScriptRun&)>;
 
-// Registers (or, with an empty script, removes) the script of the part named `name`.
+// Registers (or, with an empty script, removes) the script that definitions name `name`.
 void register_part_script(const std::u16string& name, PartScript script);
 // Runs the script of run.part, if it has one; answers whether one ran.
 bool run_part_script(ScriptRun& run);

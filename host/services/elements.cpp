@@ -9,6 +9,7 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
+#include "host/model/element_checks.h"
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
 #include "host/parts/part_scripts.h"
@@ -52,7 +53,7 @@ bool passes_filter(const Model& m, const Element& e, std::uint32_t flags) {
     const Layer* layer = layer_of(m, e);
     if ((flags & api::element_filter::Editable) && !refusal(m, e).empty()) return false;
     if ((flags & api::element_filter::OnVisibleLayer) && layer && layer->hidden) return false;
-    // Every layer of the model is in the user's workspace.
+    if ((flags & api::element_filter::InWorkspace) && layer && layer->outside_workspace) return false;
     return true;
 }
 
@@ -113,24 +114,25 @@ namespace {
 
 bool known_type(std::int32_t type) { return std::to_string(type) != element_type_name(type); }
 
-api::GSErrCode refused(HostState& d, const char* what, const Element& e, const std::string& why) {
+api::GSErrCode refused(HostState& d, const char* what, const Element& e, const std::string& why,
+                       api::GSErrCode code = api::err::BadParameter) {
     d.add_log(std::string(what) + " refused: " + element_type_name(e.type) + " " + e.guid.ConvertToString() + ": " + why);
-    return api::err::BadParameter;
+    return code;
 }
 
-// The checks of a new or changed element's content: a layer that exists and is not
-// locked, and for an opening a wall to be in.
-std::string content_fault(const Model& m, const Element& e) {
-    if (e.layer != 0) {
-        const Layer* l = layer_of(m, e);
-        if (!l && !m.layers.empty()) return "no layer has the index " + std::to_string(e.layer);
-        if (l && l->locked) return "its layer '" + l->name + "' is locked";
-    }
-    if (e.type == kWindowType || e.type == kDoorType) {
-        const Element* wall = m.current_elements().find(e.owner);
-        if (!wall || wall->type != kWallType) return "an opening needs the GUID of its wall";
-    }
-    return std::string();
+// The checks of a new or changed element's content: what the host accepts in a record
+// (element_checks.h), and a layer that is not locked.
+ElementFault content_fault(const Model& m, const Element& e) {
+    if (ElementFault f = element_fault(m, m.current_elements(), e)) return f;
+    if (const Layer* l = layer_of(m, e); l && l->locked) return {api::err::BadParameter, "its layer '" + l->name + "' is locked"};
+    return {};
+}
+
+// The refusal of a content that does not hold: its parameter list, then its fields.
+ElementFault parameters_or_content_fault(const Model& m, Element& e, const void* memo, std::uint32_t memo_mask) {
+    if (std::string fault; memo && !take_parameters(e, memo, memo_mask, &fault))
+        return {api::err::BadParameter, "its parameter list is malformed: " + fault};
+    return content_fault(m, e);
 }
 
 api::GSErrCode element_get(api::ModuleHandle handle, void* record, std::uint32_t) {
@@ -201,7 +203,7 @@ api::GSErrCode memo_dispose(api::ModuleHandle handle, void* memo) {
 }
 
 // A new library-part element without parameters of its own takes its part's defaults;
-// then the part's script runs on them.
+// then the part's script runs on them. The part exists: content_fault checked it.
 void place_part(const Model& m, Element& e) {
     if (!is_library_part_type(e.type)) return;
     const LibraryPart* part = m.part(placed_part(e));
@@ -210,65 +212,76 @@ void place_part(const Model& m, Element& e) {
     run_element_script(ScriptEvent::ElementCreated, e, m);
 }
 
-// A new element from a record and memo; null (and logged) when the host refuses it.
-const Element* create(HostState& d, const void* record, const void* memo) {
-    Element e;
+// A new element from a record and memo, as the host checks it before it makes one: the
+// code of the refusal (logged), or NoError with the element ready to be added.
+api::GSErrCode prepare(HostState& d, const void* record, const void* memo, Element& e) {
     e.type = api::get<std::int32_t>(record, lh::Type);
     if (!known_type(e.type)) {
         d.add_log("element create refused: no element type " + std::to_string(e.type));
-        return nullptr;
+        return api::err::BadParameter;
     }
     if (api::get<std::uint8_t>(record, lh::HasMemo) && !memo) {
         d.add_log("element create refused: the record has a memo and none was given");
-        return nullptr;
+        return api::err::BadParameter;
     }
-    e.guid = fresh_guid();
+    // A GUID no element has: one loaded from a project may come from the same generator.
+    do e.guid = fresh_guid();
+    while (d.model.current_elements().find(e.guid));
     take_record(e, record);
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
-    std::string fault;
-    if (memo && !take_parameters(e, memo, api::rec::memo::MaskAll, &fault))
-        fault = "its parameter list is malformed: " + fault;
-    if (fault.empty()) fault = content_fault(d.model, e);
-    if (!fault.empty()) {
-        refused(d, "element create", e, fault);
-        return nullptr;
-    }
+    if (ElementFault f = parameters_or_content_fault(d.model, e, memo, api::rec::memo::MaskAll))
+        return refused(d, "element create", e, f.reason, f.code);
+    return api::err::NoError;
+}
+
+// Adds a prepared element: its part's script runs, and the host tells of it.
+const Element& add(HostState& d, Element e) {
     place_part(d.model, e);
-    Element* made = d.model.current_elements().add(std::move(e));
-    if (made) element_created(d, *made);
+    Element& made = *d.model.current_elements().add(std::move(e));  // a fresh GUID: always taken
+    element_created(d, made);
     d.changed();
-    notify(d, notification::New, *made);
+    notify(d, notification::New, made);
     return made;
 }
 
 api::GSErrCode element_create(api::ModuleHandle handle, void* record, const void* memo) {
     HostState* d = host_for(handle, "element create");
     if (!d || !record) return api::err::BadParameter;
-    const Element* made = create(*d, record, memo);
-    if (!made) return api::err::BadParameter;
-    fill_record(d->model.current_elements(), *made, record);
+    Element e;
+    if (const api::GSErrCode r = prepare(*d, record, memo, e); r != api::err::NoError) return r;
+    fill_record(d->model.current_elements(), add(*d, std::move(e)), record);
     d->settle();
     return api::err::NoError;
 }
 
+// The element and its markers are made together or not at all: every record is checked
+// before any is made.
 api::GSErrCode create_with_markers(api::ModuleHandle handle, void* record, const void* memo, std::int32_t count,
                                    void* block) {
     HostState* d = host_for(handle, "element create with markers");
     if (!d || !record || count < 0 || count > std::int32_t(me::Entries) || (count > 0 && !block))
         return api::err::BadParameter;
-    const Element* made = create(*d, record, memo);
-    if (!made) return api::err::BadParameter;
-    const GS::Guid main = made->guid;
+    auto entry = [&](std::int32_t i) { return static_cast<unsigned char*>(block) + std::size_t(i) * me::Size; };
+    Element main;
+    if (const api::GSErrCode r = prepare(*d, record, memo, main); r != api::err::NoError) return r;
+    std::vector<Element> markers(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        auto* entry = static_cast<unsigned char*>(block) + std::size_t(i) * me::Size;
-        const unsigned char* entry_memo = entry + me::Memo;
+        const unsigned char* entry_memo = entry(i) + me::Memo;
         const bool has_memo = std::any_of(entry_memo, entry_memo + api::rec::memo::Size, [](unsigned char b) { return b; });
-        const Element* marker = create(*d, entry + me::Record, has_memo ? entry_memo : nullptr);
-        if (!marker) continue;
-        d->model.element_links.insert({main, marker->guid});
-        fill_record(d->model.current_elements(), *marker, entry + me::Record);
+        if (const api::GSErrCode r = prepare(*d, entry(i) + me::Record, has_memo ? entry_memo : nullptr, markers[std::size_t(i)]);
+            r != api::err::NoError) {
+            d->add_log("element create with markers refused: marker " + std::to_string(i + 1) + " of " +
+                       std::to_string(count) + "; nothing made");
+            return r;
+        }
     }
-    fill_record(d->model.current_elements(), *d->model.current_elements().find(main), record);
+    const GS::Guid made = add(*d, std::move(main)).guid;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Element& marker = add(*d, std::move(markers[std::size_t(i)]));
+        d->model.element_links.insert({made, marker.guid});
+        fill_record(d->model.current_elements(), marker, entry(i) + me::Record);
+    }
+    fill_record(d->model.current_elements(), *d->model.current_elements().find(made), record);
     d->settle();
     return api::err::NoError;
 }
@@ -307,11 +320,8 @@ api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source
     if (std::string why = refusal(d.model, changed); !why.empty()) return refused(d, "element change", changed, why);
     change_record(changed, source, mask);
     if (memo) take_memo(changed, memo, memo_mask);
-    std::string fault;
-    if (memo && !take_parameters(changed, memo, memo_mask, &fault))
-        fault = "its parameter list is malformed: " + fault;
-    if (fault.empty()) fault = content_fault(d.model, changed);
-    if (!fault.empty()) return refused(d, "element change", changed, fault);
+    if (ElementFault f = parameters_or_content_fault(d.model, changed, memo, memo_mask))
+        return refused(d, "element change", changed, f.reason, f.code);
     // A store with a memo runs the part's script, as the host's own store does.
     if (memo) run_element_script(ScriptEvent::ElementStored, changed, d.model);
     const GS::Guid owner = changed.owner;

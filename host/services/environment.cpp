@@ -163,13 +163,21 @@ api::GSErrCode change_layer_combination(HostState& d, void* p1) {
     Model& m = d.model;
     const LayerCombination* c = find_attribute(m.layer_combinations, index);
     if (!c) return api::err::BadIndex;
+    // A combination holds states of the project's layers only: one that names another
+    // cannot be made current, and no layer changes.
+    for (const LayerState& s : c->states)
+        if (!find_attribute(m.layers, s.layer)) {
+            d.add_log("layer combination change refused: " + std::to_string(index) + " \"" + c->name +
+                      "\" has a state of layer " + std::to_string(s.layer) + ", which does not exist");
+            return api::err::BadIndex;
+        }
     const std::vector<Layer> layers_before = m.layers;
     const std::int16_t current_before = m.current_layer_combination;
-    for (const LayerState& s : c->states)
-        if (Layer* l = find_attribute(m.layers, s.layer)) {
-            l->hidden = s.hidden;
-            l->locked = s.locked;
-        }
+    for (const LayerState& s : c->states) {
+        Layer& l = *find_attribute(m.layers, s.layer);
+        l.hidden = s.hidden;
+        l.locked = s.locked;
+    }
     m.current_layer_combination = index;
     if (m.layers != layers_before || current_before != index) {
         d.changed();

@@ -193,8 +193,11 @@ api::GSErrCode param_section_build(api::ModuleHandle handle, const void* record,
     LibraryPart built;
     built.name = text::read_u16_field(api::at(record, lp::DocumentName), lp::NameUnits);
     built.file_name = text::read_u16_field(api::at(record, lp::FileName), lp::NameUnits);
-    // The section carries the sizes and parameters; names only make it a readable part.
-    if (built.name.empty()) built.name = u"part";
+    // The section is built for the part the record names: a record without a name names none.
+    if (built.name.empty()) {
+        d->add_log("parameter section build refused: the library-part record has no name");
+        return api::err::BadParameter;
+    }
     if (built.file_name.empty()) built.file_name = built.name + u".gsm";
     built.a = a;
     built.b = b;

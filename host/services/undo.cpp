@@ -4,10 +4,15 @@
 // open when its call returns is closed by the host, as a real host ends the command's
 // undoable session, and is logged as such.
 //
-// A step keeps a copy of the whole model when it opens and when it closes, so that undo
-// puts back exactly what the step found and redo exactly what it left. The notifications a
-// step raises are delivered after it closed; what the handlers change meanwhile belongs to
-// the step, as if made inside it: the step then leaves the model as the delivery left it.
+// A step keeps the states of what it changed as it found them and as it left them: the
+// elements it touched (the store's journal notes each before its first change) and the other
+// parts of the project it changed (compared with their state when the step opened). Undo
+// puts back the first, redo the second, so that both restore the project exactly, at the
+// cost of what the step touched. Changes made outside any step since the last step's end
+// are put back first, as undoing to a step's start does. The notifications a step raises
+// are delivered after it closed; what the handlers change meanwhile belongs to the step, as
+// if made inside it: the step then leaves the model as the delivery left it. The history
+// keeps the last kUndoDepth steps.
 #include "host/services/service_util.h"
 
 namespace host {
@@ -22,7 +27,7 @@ api::GSErrCode Host::Impl::open_undo_step(const std::string& name) {
     undo_steps.push_back(UndoStep{name, false, 0, false});
     undo_open = true;
     open_step_id = next_step_id++;
-    open_step_before = model;
+    start_changes();
     add_log("undo step open '" + name + "'");
     return api::err::NoError;
 }
@@ -39,22 +44,85 @@ api::GSErrCode Host::Impl::close_undo_step(bool by_host) {
     const std::string changes = std::to_string(step.changes) + (step.changes == 1 ? " change" : " changes");
     if (by_host) add_log("undo step '" + step.name + "' left open by the add-on: closed by the host (" + changes + ")");
     else add_log("undo step close '" + step.name + "' (" + changes + ")");
-    undo_history.push_back(UndoRecord{step.name, std::move(*open_step_before), model, open_step_id});
-    open_step_before.reset();
+    record_edit(step.name);
     open_step_id = 0;
-    redo_history.clear();
     return api::err::NoError;
 }
 
-void Host::Impl::record_edit(const std::string& name, Model before) {
-    undo_history.push_back(UndoRecord{name, std::move(before), model, edit_step_id});
+void Host::Impl::record_edit(const std::string& name) {
+    UndoRecord record;
+    record.name = name;
+    record.id = undo_open || open_step_id != 0 ? open_step_id : edit_step_id;
+    record.gap = std::move(gap);
+    gap = Delta();
+    file_changes(record.step);
+    undo_history.push_back(std::move(record));
+    if (undo_history.size() > kUndoDepth) undo_history.pop_front();
     redo_history.clear();
 }
 
 bool Host::Impl::take_into_step(std::uint64_t step) {
     if (undo_history.empty() || undo_history.back().id != step) return false;
-    undo_history.back().after = model;
+    file_changes(undo_history.back().step);
     return true;
+}
+
+void Host::Impl::start_changes() { file_changes(gap); }
+
+void Host::Impl::file_changes(Delta& record) {
+    record.elements_before.add_missing(journal.before());
+    journal.clear();
+    record.elements_after = model.elements.states_of(record.elements_before);
+    // What the step touched and left as it found it is no change.
+    Store_states& before = record.elements_before;
+    Store_states& after = record.elements_after;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < before.elements.size(); ++i) {
+        if (before.elements[i].element == after.elements[i].element &&
+            before.elements[i].order == after.elements[i].order)
+            continue;
+        if (kept != i) {
+            before.elements[kept] = std::move(before.elements[i]);
+            after.elements[kept] = std::move(after.elements[i]);
+        }
+        ++kept;
+    }
+    before.elements.resize(kept);
+    after.elements.resize(kept);
+    each_model_part([&](std::size_t i, auto part) {
+        if (model.*part == parts_then.*part) return;
+        const std::uint64_t bit = std::uint64_t(1) << i;
+        if (!(record.parts & bit)) record.parts_before.*part = std::move(parts_then.*part);
+        record.parts |= bit;
+        record.parts_after.*part = model.*part;
+        parts_then.*part = model.*part;
+    });
+}
+
+void Host::Impl::revert_changes() {
+    model.elements.apply(journal.before());
+    journal.clear();
+    each_model_part([&](std::size_t, auto part) {
+        if (!(model.*part == parts_then.*part)) model.*part = parts_then.*part;
+    });
+}
+
+void Host::Impl::apply(const Delta& delta, bool before) {
+    model.elements.apply(before ? delta.elements_before : delta.elements_after);
+    const Model& parts = before ? delta.parts_before : delta.parts_after;
+    each_model_part([&](std::size_t i, auto part) {
+        if (!(delta.parts & (std::uint64_t(1) << i))) return;
+        model.*part = parts.*part;
+        parts_then.*part = parts.*part;
+    });
+}
+
+void Host::Impl::replace_model(Model replacement) {
+    model.elements.set_journal(nullptr);
+    model = std::move(replacement);
+    model.elements.set_journal(&journal);
+    model_replaced();
+    forget_undo_history();
 }
 
 void Host::Impl::file_delivery_changes(std::uint64_t step, bool heard) {
@@ -74,11 +142,28 @@ void Host::Impl::log_changes_outside_steps(int count, const std::string& why) {
 
 namespace {
 
-// Moves the last record of `from` to `to`, restoring the model it keeps (`before` for undo).
+// Puts the project in the state a record found (undoing) or left. What changed outside steps
+// since goes first. Undoing starts where the step undone last began (its own record is the
+// next to redo): what changed between the end of this step and that start goes too.
+// Redoing brings back what changed between the step before and this one's start.
+void restore(HostState& d, const UndoRecord& record, bool undoing) {
+    d.revert_changes();
+    d.apply(d.gap, true);
+    d.gap = Delta();
+    if (undoing) {
+        if (!d.redo_history.empty()) d.apply(d.redo_history.back().gap, true);
+        d.apply(record.step, true);
+    } else {
+        d.apply(record.gap, false);
+        d.apply(record.step, false);
+    }
+}
+
+// Moves the last record of `from` to `to`, restoring the states it keeps (`before` for undo).
 bool step_back_or_forth(HostState& d, bool undoing, std::string* step) {
     const char* verb = undoing ? "undo" : "redo";
-    std::vector<UndoRecord>& from = undoing ? d.undo_history : d.redo_history;
-    std::vector<UndoRecord>& to = undoing ? d.redo_history : d.undo_history;
+    std::deque<UndoRecord>& from = undoing ? d.undo_history : d.redo_history;
+    std::deque<UndoRecord>& to = undoing ? d.redo_history : d.undo_history;
     if (d.call_depth > 0 || d.undo_open) {
         d.add_log(std::string(verb) + " refused: " + (d.undo_open ? "an undo step is open" : "a command runs"));
         return false;
@@ -89,7 +174,7 @@ bool step_back_or_forth(HostState& d, bool undoing, std::string* step) {
     }
     UndoRecord record = std::move(from.back());
     from.pop_back();
-    d.model = undoing ? record.before : record.after;
+    restore(d, record, undoing);
     d.model_replaced();
     d.add_log(std::string(verb) + " '" + record.name + "'");
     if (step) *step = record.name;
@@ -105,8 +190,10 @@ bool Host::Impl::redo(std::string* step) { return step_back_or_forth(*this, fals
 void Host::Impl::forget_undo_history() {
     undo_history.clear();
     redo_history.clear();
-    open_step_before.reset();
     undo_open = false;
+    journal.clear();
+    gap = Delta();
+    each_model_part([&](std::size_t, auto part) { parts_then.*part = model.*part; });
 }
 
 namespace services {

@@ -70,17 +70,14 @@ api::GSErrCode notify_parent_get(api::ModuleHandle handle, void* record) {
 }
 
 // An element id is the database index an element's header carries; indices count within
-// each type, so the lowest type with an element of that index answers.
-api::GSErrCode id_to_guid(api::ModuleHandle handle, std::int32_t id, GS::Guid* guid) {
+// each type, so an id names an element only together with its type.
+api::GSErrCode id_to_guid(api::ModuleHandle handle, std::int32_t type, std::int32_t id, GS::Guid* guid) {
     HostState* d = host_for(handle, "element id to guid");
     if (!d || !guid) return api::err::BadParameter;
     *guid = GS::NULLGuid;
-    if (id <= 0) return api::err::BadIndex;
-    const Element* best = nullptr;
-    for (const Element& e : d->model.current_elements())
-        if (e.index == id && (!best || e.type < best->type)) best = &e;
-    if (!best) return api::err::BadIndex;
-    *guid = best->guid;
+    const Element* e = id > 0 ? d->model.current_elements().at(type, id) : nullptr;
+    if (!e) return api::err::BadIndex;
+    *guid = e->guid;
     return api::err::NoError;
 }
 

@@ -748,8 +748,7 @@ public:
             return false;
         }
         double outArea = 0.0;
-        for (const ClipperLib::PolyNode* node : tree_.Childs)  // (ChildCount() is a call into Clipper's library)
-            if (!Emit(*node, out, areas ? &outArea : nullptr)) return false;
+        if (!EmitTree(out, areas ? &outArea : nullptr)) return false;
         if (areas) {
             areas[0] = AreaOf(pa_);
             areas[1] = AreaOf(pb_);
@@ -1339,6 +1338,163 @@ private:
         return true;
     }
 
+    // Clipper's result written, one polygon per region. Clipper may leave pieces that share a
+    // stretch of edge (where members meet along part of an edge), or rings that are no region as
+    // given nor once a hole is joined into its outline (a hole opening onto a cut along two
+    // stretches): then the result is written from the boundary of all its pieces together, with
+    // the stretches they share taken out. A result of one piece without islands, as most are,
+    // shares nothing and is written at once.
+    template <typename Out>
+    [[gnu::always_inline]] bool EmitTree(Out& out, double* area) {
+        const Mark mark = MarkOf(out);
+        const bool apart = tree_.Childs.size() == 1 ? !HasIslands(*tree_.Childs[0]) : !PiecesShareEdges();
+        if (apart) {
+            bool written = true;
+            for (const ClipperLib::PolyNode* node : tree_.Childs)  // (ChildCount() is a call into Clipper's library)
+                if (!Emit(*node, out, area)) {
+                    written = false;
+                    break;
+                }
+            if (written) return true;
+        }
+        return EmitDissolved(mark, out, area);
+    }
+    static bool HasIslands(const ClipperLib::PolyNode& node) {
+        for (const ClipperLib::PolyNode* hole : node.Childs)
+            if (!hole->Childs.empty()) return true;
+        return false;
+    }
+    // How much of the results was written, so that a result given up can be taken back.
+    struct Mark {
+        std::size_t polygons = 0, contours = 0, coords = 0;
+    };
+    static Mark MarkOf(const BMulti& out) { return {out.size(), 0, 0}; }
+    static Mark MarkOf(const PlainSink& out) {
+        return {out.result->polygonContours.size(), out.result->contourSizes.size(), out.result->coords.size()};
+    }
+    static void TakeBack(const Mark& mark, BMulti& out) { out.resize(mark.polygons); }
+    static void TakeBack(const Mark& mark, PlainSink& out) {
+        out.result->polygonContours.resize(mark.polygons);
+        out.result->contourSizes.resize(mark.contours);
+        out.result->coords.resize(mark.coords);
+    }
+
+    // The outline nodes of the tree (pieces: the top nodes, and islands in holes at any depth).
+    void CollectPieces(const ClipperLib::PolyNode& parent) {
+        for (const ClipperLib::PolyNode* node : parent.Childs) {
+            pieces_.push_back(node);
+            for (const ClipperLib::PolyNode* hole : node->Childs) CollectPieces(*hole);
+        }
+    }
+    // A box of Clipper's coordinates.
+    struct IntBox {
+        ClipperLib::cInt x0, y0, x1, y1;
+        bool Meets(const IntBox& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    };
+    static IntBox BoxOfPath(const ClipperLib::Path& path) {
+        IntBox b{path[0].X, path[0].Y, path[0].X, path[0].Y};
+        for (const ClipperLib::IntPoint& q : path)
+            b = {std::min(b.x0, q.X), std::min(b.y0, q.Y), std::max(b.x1, q.X), std::max(b.y1, q.Y)};
+        return b;
+    }
+    // Two pieces of Clipper's result share a stretch of edge. Only pieces whose boxes meet can:
+    // their edges are swept from left to right, each against those of other pieces that it
+    // reaches.
+    [[gnu::noinline]] bool PiecesShareEdges() {
+        pieces_.clear();
+        CollectPieces(tree_);
+        if (pieces_.size() < 2) return false;
+        pieceBoxes_.clear();
+        for (const ClipperLib::PolyNode* p : pieces_)
+            pieceBoxes_.push_back(p->Contour.empty() ? IntBox{0, 0, -1, -1} : BoxOfPath(p->Contour));
+        meeting_.assign(pieces_.size(), 0);
+        bool any = false;
+        for (std::size_t i = 0; i < pieces_.size(); ++i)
+            for (std::size_t j = i + 1; j < pieces_.size(); ++j)
+                if (pieceBoxes_[i].Meets(pieceBoxes_[j])) {
+                    meeting_[i] = meeting_[j] = 1;
+                    any = true;
+                }
+        if (!any) return false;
+        sweptEdges_.clear();
+        auto addRing = [&](const ClipperLib::Path& path, std::uint32_t piece) {
+            for (std::size_t i = 0; i < path.size(); ++i) {
+                const ClipperLib::IntPoint a = path[i], b = path[i + 1 == path.size() ? 0 : i + 1];
+                if (!(a == b)) sweptEdges_.push_back({a, b, std::min(a.X, b.X), std::max(a.X, b.X), piece});
+            }
+        };
+        for (std::uint32_t k = 0; k < pieces_.size(); ++k) {
+            if (!meeting_[k]) continue;
+            addRing(pieces_[k]->Contour, k);
+            for (const ClipperLib::PolyNode* hole : pieces_[k]->Childs) addRing(hole->Contour, k);
+        }
+        std::sort(sweptEdges_.begin(), sweptEdges_.end(), [](const SweptEdge& a, const SweptEdge& b) { return a.x0 < b.x0; });
+        std::vector<std::uint32_t>& active = active_;
+        active.clear();
+        for (std::uint32_t k = 0; k < sweptEdges_.size(); ++k) {
+            const SweptEdge& e = sweptEdges_[k];
+            std::size_t keep = 0;
+            for (std::size_t i = 0; i < active.size(); ++i) {
+                const SweptEdge& f = sweptEdges_[active[i]];
+                if (f.x1 < e.x0) continue;
+                active[keep++] = active[i];
+                if (f.piece != e.piece && ShareStretch(e, f)) return true;
+            }
+            active.resize(keep);
+            active.push_back(k);
+        }
+        return false;
+    }
+    struct SweptEdge {
+        ClipperLib::IntPoint a, b;
+        ClipperLib::cInt x0, x1;
+        std::uint32_t piece;
+    };
+    // The edges lie on one line and overlap along a stretch of positive length.
+    static bool ShareStretch(const SweptEdge& e, const SweptEdge& f) {
+        auto orient = [](const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& q, const ClipperLib::IntPoint& r) {
+            return static_cast<__int128>(q.X - p.X) * (r.Y - p.Y) - static_cast<__int128>(q.Y - p.Y) * (r.X - p.X);
+        };
+        if (orient(e.a, e.b, f.a) != 0 || orient(e.a, e.b, f.b) != 0) return false;
+        const bool alongX = e.a.X != e.b.X;
+        auto along = [alongX](const ClipperLib::IntPoint& p) { return alongX ? p.X : p.Y; };
+        const ClipperLib::cInt from = std::max(std::min(along(e.a), along(e.b)), std::min(along(f.a), along(f.b)));
+        const ClipperLib::cInt to = std::min(std::max(along(e.a), along(e.b)), std::max(along(f.a), along(f.b)));
+        return from < to;
+    }
+    // Every ring below the node, on the grid.
+    void TakeRings(const ClipperLib::PolyNode& parent, std::vector<GRing>& rings) const {
+        for (const ClipperLib::PolyNode* node : parent.Childs) {
+            GRing& ring = rings.emplace_back();
+            for (const ClipperLib::IntPoint& q : node->Contour) ring.push_back({q.X + origin_.x, q.Y + origin_.y});
+            TakeRings(*node, rings);
+        }
+    }
+    // Clipper's result written from the boundary of all its pieces together (see EmitTree), in
+    // place of whatever was written of it since `mark`.
+    template <typename Out>
+    [[gnu::noinline]] bool EmitDissolved(const Mark& mark, Out& out, double* area) {
+        TakeBack(mark, out);
+        if (area) *area = 0.0;
+        std::vector<GRing>& rings = dissolved_;
+        rings.clear();
+        TakeRings(tree_, rings);
+        if (!Grid::DissolveSharedEdges(rings)) return false;
+        for (std::vector<GRing>& group : groups_)
+            for (GRing& r : group) spare_.push_back(std::move(r));
+        outlines_.clear();
+        holes_.clear();
+        islands_.clear();
+        for (const GRing& ring : rings) {
+            Grid::SplitAtPinches(ring, loops_);
+            for (GRing& loop : loops_) {
+                const __int128 twice = Grid::TwiceArea(loop);
+                if (twice != 0) (twice > 0 ? outlines_ : holes_).push_back(std::move(loop));
+            }
+        }
+        return EmitGroups(out, area);
+    }
+
     // An outline node with its holes, then the islands inside those holes. Clipper's rings may
     // pass through a point twice (two lobes meeting at a corner, or a hole closed against the
     // outline); they are cut there into loops, so that no ring of a result touches itself:
@@ -1402,23 +1558,35 @@ private:
         };
         sort(node.Contour, true);
         for (const ClipperLib::PolyNode* hole : node.Childs) sort(hole->Contour, false);
-        // One group of rings per result polygon: each outline with the holes it holds, and
-        // each island on its own.
-        // (The groups keep their storage from polygon to polygon.)
+        if (!EmitGroups(out, area)) return false;
+        return EmitIslands(node, out, area);
+    }
+    // The rings sorted into outlines_, holes_ and islands_ written as result polygons: one group
+    // of rings per polygon, each outline with the holes it holds, and each island on its own.
+    // (The groups keep their storage from polygon to polygon.)
+    template <typename Out>
+    bool EmitGroups(Out& out, double* area) {
+        const double unit2 = Grid::StepsPerUnit * Grid::StepsPerUnit;
         for (std::vector<GRing>& rings : groups_) rings.clear();
         groups_.resize(outlines_.size());
         for (std::size_t k = 0; k < outlines_.size(); ++k) groups_[k].push_back(std::move(outlines_[k]));
         for (GRing& h : holes_) {
             std::size_t owner = 0;
-            if (groups_.size() > 1)  // the lobe that holds the hole: asked of a point not on the lobe
+            if (groups_.size() > 1) {
+                // The outline that holds the hole, asked of a point not on it: the innermost where
+                // several do (an island in another outline's hole, with a hole of its own).
+                __int128 ownerArea = 0;
                 for (std::size_t k = 0; k < groups_.size(); ++k) {
                     int at = 0;
                     for (std::size_t i = 0; i < h.size() && at == 0; ++i) at = Grid::Locate(groups_[k][0], h[i]);
-                    if (at > 0) {
+                    if (at <= 0) continue;
+                    const __int128 twice = Grid::TwiceArea(groups_[k][0]);
+                    if (ownerArea == 0 || twice < ownerArea) {
                         owner = k;
-                        break;
+                        ownerArea = twice;
                     }
                 }
+            }
             if (owner < groups_.size()) groups_[owner].push_back(std::move(h));
         }
         for (GRing& i : islands_) {
@@ -1433,7 +1601,7 @@ private:
             if (area)
                 for (const GRing& r : rings) *area += static_cast<double>(Grid::TwiceArea(r)) / 2.0 / unit2;
         }
-        return EmitIslands(node, out, area);
+        return true;
     }
     // A polygon of one small ring that forms a region, outline counter-clockwise, written; false
     // (with nothing written) for any other. The ring is taken onto the grid in one pass with
@@ -1512,6 +1680,12 @@ private:
     std::vector<GRing> loops_, outlines_, holes_, islands_;
     std::vector<std::vector<GRing>> groups_;
     std::vector<GRing> spare_;
+    std::vector<const ClipperLib::PolyNode*> pieces_;  // the result's pieces, when asked whether they share edges
+    std::vector<IntBox> pieceBoxes_;
+    std::vector<unsigned char> meeting_;
+    std::vector<SweptEdge> sweptEdges_;
+    std::vector<std::uint32_t> active_;
+    std::vector<GRing> dissolved_;  // a result's rings, dissolved into the boundary of its region
     struct Insert {
         std::size_t edge;
         double t;

@@ -30,6 +30,15 @@
 // crossings lie on the grid. Every result is a well-formed record in this sense, so results
 // of one call can be handed to the next; pieces of one result do not overlap.
 //
+// A boolean answers one record per separate region: no two pieces of one result share a
+// stretch of edge of positive length (members that meet along part of an edge unite into one
+// piece, and a cut that opens a hole onto the outline joins them). Pieces stay apart only where
+// they touch at single points: two pieces meeting at a corner, or a corner of one on an edge of
+// the other, are two records; a hole that touches its outline, or another hole, at a point
+// stays a hole of that piece; and an island inside a hole that touches the hole's edge at a
+// point is a record of its own. Every pair of operands that CheckPolygon2DData accepts gets an
+// answer; an operand that the grid makes no region is refused by the check itself.
+//
 // The calls answer NoError, or ErrParam for a malformed record or argument (nothing is
 // appended to the result then). Results are appended to the caller's array; a record owns
 // its handles and releases them when it is freed or destroyed.

@@ -395,6 +395,131 @@ bool MendRegion(std::vector<std::vector<GPoint>>& rings) {
     return FormsRegion(rings);
 }
 
+namespace {
+
+inline bool Before(const GPoint& a, const GPoint& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+// An edge of the boundary being traced, from one point to the next.
+struct Step {
+    GPoint from, to;
+};
+
+// Each edge of the rings, cut at the points of `points` (sorted by Before, without repeats) that
+// lie inside it, into `steps` in the ring's direction.
+void CutEdges(const std::vector<std::vector<GPoint>>& rings, const std::vector<GPoint>& points, std::vector<Step>& steps) {
+    std::vector<std::pair<Wide, GPoint>> inside;  // points on an edge, by their distance along it
+    for (const std::vector<GPoint>& r : rings)
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            const GPoint a = r[i], b = r[i + 1 == r.size() ? 0 : i + 1];
+            if (a == b) continue;
+            inside.clear();
+            const std::int64_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+            const std::int64_t y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+            auto at = std::lower_bound(points.begin(), points.end(), GPoint{x0, y0}, Before);
+            for (; at != points.end() && at->x <= x1; ++at) {
+                const GPoint v = *at;
+                if (v.y < y0 || v.y > y1 || v == a || v == b || Orient(a, b, v) != 0) continue;
+                inside.emplace_back(static_cast<Wide>(v.x - a.x) * (b.x - a.x) + static_cast<Wide>(v.y - a.y) * (b.y - a.y), v);
+            }
+            std::sort(inside.begin(), inside.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+            GPoint from = a;
+            for (const auto& [along, v] : inside) {
+                steps.push_back({from, v});
+                from = v;
+            }
+            steps.push_back({from, b});
+        }
+}
+
+// The steps left once every stretch run both ways is taken out: for each stretch, as many runs
+// as one way has more than the other, that way.
+void CancelOpposites(std::vector<Step>& steps) {
+    auto lo = [](const Step& s) { return Before(s.from, s.to) ? s.from : s.to; };
+    auto hi = [](const Step& s) { return Before(s.from, s.to) ? s.to : s.from; };
+    std::sort(steps.begin(), steps.end(), [&](const Step& a, const Step& b) {
+        const GPoint la = lo(a), lb = lo(b);
+        if (!(la == lb)) return Before(la, lb);
+        return Before(hi(a), hi(b));
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < steps.size();) {
+        std::size_t j = i;
+        long long net = 0;  // runs from the lower point up, less runs down
+        const GPoint l = lo(steps[i]), h = hi(steps[i]);
+        for (; j < steps.size() && lo(steps[j]) == l && hi(steps[j]) == h; ++j) net += steps[j].from == l ? 1 : -1;
+        for (long long k = 0; k < std::llabs(net); ++k) steps[kept++] = net > 0 ? Step{l, h} : Step{h, l};
+        i = j;
+    }
+    steps.resize(kept);
+}
+
+// How far counter-clockwise from direction (bx, by) the direction (ux, uy) lies, as an order:
+// first the half turn it lies in (the direction itself first), then within it.
+struct TurnFrom {
+    std::int64_t bx, by;
+    int Half(std::int64_t ux, std::int64_t uy) const {
+        const Wide cross = static_cast<Wide>(bx) * uy - static_cast<Wide>(by) * ux;
+        const Wide dot = static_cast<Wide>(bx) * ux + static_cast<Wide>(by) * uy;
+        return cross > 0 || (cross == 0 && dot > 0) ? 0 : 1;
+    }
+    // (ux, uy) lies less far round than (vx, vy).
+    bool Less(std::int64_t ux, std::int64_t uy, std::int64_t vx, std::int64_t vy) const {
+        const int hu = Half(ux, uy), hv = Half(vx, vy);
+        if (hu != hv) return hu < hv;
+        return static_cast<Wide>(ux) * vy - static_cast<Wide>(uy) * vx > 0;
+    }
+};
+
+}  // namespace
+
+bool DissolveSharedEdges(std::vector<std::vector<GPoint>>& rings) {
+    std::vector<GPoint> points;
+    for (const std::vector<GPoint>& r : rings) points.insert(points.end(), r.begin(), r.end());
+    std::sort(points.begin(), points.end(), Before);
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    std::vector<Step> steps;
+    CutEdges(rings, points, steps);
+    CancelOpposites(steps);
+    // The steps out of each point together, in order of their first points.
+    std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return Before(a.from, b.from); });
+    std::vector<unsigned char> used(steps.size(), 0);
+    auto outOf = [&](const GPoint& p) {
+        const auto range = std::equal_range(steps.begin(), steps.end(), Step{p, p},
+                                            [](const Step& a, const Step& b) { return Before(a.from, b.from); });
+        return std::pair<std::size_t, std::size_t>(range.first - steps.begin(), range.second - steps.begin());
+    };
+    rings.clear();
+    for (std::size_t first = 0; first < steps.size(); ++first) {
+        if (used[first]) continue;
+        std::vector<GPoint> ring;
+        std::size_t at = first;
+        used[at] = 1;
+        for (;;) {
+            ring.push_back(steps[at].from);
+            // The step out of where this one ends that turns most sharply left: the one lying
+            // furthest round counter-clockwise from the way back. Steps not yet taken only,
+            // but the ring's first step closes it when it is the one.
+            const Step& in = steps[at];
+            const TurnFrom back{in.from.x - in.to.x, in.from.y - in.to.y};
+            const auto [b, e] = outOf(in.to);
+            std::size_t best = steps.size();
+            for (std::size_t k = b; k < e; ++k) {
+                if (used[k] && k != first) continue;
+                if (best == steps.size() ||
+                    back.Less(steps[best].to.x - steps[best].from.x, steps[best].to.y - steps[best].from.y,
+                              steps[k].to.x - steps[k].from.x, steps[k].to.y - steps[k].from.y))
+                    best = k;
+            }
+            if (best == steps.size()) return false;  // the edges do not close into a ring
+            if (best == first) break;
+            used[best] = 1;
+            at = best;
+        }
+        if (ring.size() >= 3) rings.push_back(std::move(ring));
+    }
+    return true;
+}
+
 bool PassesEachPointOnce(const std::vector<GPoint>& ring) {
     // A small ring is compared pair by pair, a larger one through a table of its points.
     bool repeats = false;

@@ -98,6 +98,17 @@ int CopiedRingSense(const GPoint* p, std::size_t m, std::int64_t sx, std::int64_
 // form a region.
 bool MendRegion(std::vector<std::vector<GPoint>>& rings);
 
+// The rings of every piece of one result (outlines counter-clockwise, holes clockwise, the
+// pieces not overlapping) made the boundary of the region they cover together: every edge is cut
+// at the points of other rings that lie on it, and stretches run both ways (by two pieces that
+// share them, or by a hole and the outline it lies against) are taken out. The rings answered
+// keep the region on their left; where the region meets itself at a single point (pieces or
+// holes touching there) each ring turns off as sharply left as it can, so that pieces touching
+// at a point stay apart and a ring that passes such a point twice is one outline with a hole,
+// or two holes, touching there (SplitAtPinches cuts it into them). False when the edges do not
+// join into rings (rings that cross).
+bool DissolveSharedEdges(std::vector<std::vector<GPoint>>& rings);
+
 // 1 when p lies inside the ring, 0 on it, -1 outside.
 int Locate(const std::vector<GPoint>& ring, GPoint p);
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attributes/byte_stream.h"
@@ -145,6 +146,47 @@ TEST_F(Project_settings, reading_the_stored_settings_is_no_change_to_write_back)
     EXPECT_TRUE(DG::ShownAlerts().empty());
 }
 
+// A block as a later add-on may write it: the defaults but for "Frame Layer" 3, then a record
+// of a type this version does not know and an empty Vector. Reading it keeps neither, so
+// writing back what was read would lose them.
+bytes changed_defaults_and_more() {
+    bytes b = changed_defaults();
+    b[0] = std::uint8_t(b[0] + 2);  // the root count, little-endian
+    const auto text = [&](const std::string& t) { b.insert(b.end(), t.begin(), t.end()); b.push_back(0); };
+    const auto integer = [&](std::int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(std::uint32_t(v) >> (8 * i)));
+    };
+    for (const auto& [name, type] : {std::pair<std::string, std::int32_t>{"Future Key", 9}, {"Empty List", 6}}) {
+        text(name);
+        integer(type);
+        text("");
+        text("");
+        b.insert(b.end(), {1, 0, 0});
+        text("");
+        text("");
+        text("");
+        if (type == Archi_property::Vector) integer(0);
+    }
+    return b;
+}
+
+TEST_F(Project_settings, reading_keeps_the_stored_records_it_cannot_write_again) {
+    put_stored(100, changed_defaults_and_more());
+    const bytes kept = stored()->bytes;
+    {
+        Archi_settings_handle h = settings();
+        EXPECT_EQ(integer(h, "Frame Layer"), 3);
+        EXPECT_EQ(h->find("Future Key"), nullptr);
+    }
+    EXPECT_EQ(stores(), 0) << "nothing changed, so nothing is written";
+    EXPECT_EQ(stored()->bytes, kept);
+    {
+        Archi_settings_handle h = settings();
+        h->set_number("Frame Layer", 4, "", "", true, false, "", "", "", false);
+    }
+    EXPECT_EQ(stores(), 1) << "a change is written";
+}
+
 TEST_F(Project_settings, stored_settings_are_not_completed_by_the_defaults) {
     Archi_property_tree old;
     old.set_value("Retired Key", Archi_property::String, "", "", true, false, "kept", 0, "", "", "", false);
@@ -187,6 +229,15 @@ bytes big_endian_frame_layer_5() {
     return b;
 }
 
+// Blocks that read to no setting at all: one record of a type this version does not know
+// (written by a machine of the other byte order: 17 bytes), and a root count of 0.
+bytes big_endian_unknown_type() {
+    bytes b = {0, 0, 0, 1, 0};                           // one root node with the empty name
+    b.insert(b.end(), {0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0});  // type 9, empty texts, three flags
+    return b;
+}
+bytes no_records() { return {0, 0, 0, 0}; }
+
 std::vector<stored_case> stored_cases() {
     bytes truncated = changed_defaults();
     truncated.resize(truncated.size() / 2);
@@ -197,6 +248,10 @@ std::vector<stored_case> stored_cases() {
         {"a_damaged_block_is_kept", 100, GS_WIN_PLATFORM_SIGN, truncated, 1, false, "damaged at byte"},
         {"an_unknown_byte_order_is_kept", 100, 1234, changed_defaults(), 1, false, "unknown platform sign 1234"},
         {"the_other_byte_order_is_read", 100, GS_MAC_PLATFORM_SIGN, big_endian_frame_layer_5(), 5, false, nullptr},
+        {"a_block_of_an_unknown_record_type_is_kept", 100, GS_MAC_PLATFORM_SIGN, big_endian_unknown_type(), 1, false,
+         "no setting that this version"},
+        {"a_block_of_no_records_is_kept", 100, GS_WIN_PLATFORM_SIGN, no_records(), 1, false,
+         "no setting that this version"},
     };
 }
 

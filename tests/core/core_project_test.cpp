@@ -289,6 +289,7 @@ TEST_F(Edit_mode, without_the_part_answers_not_found_and_changes_nothing) {
 TEST_F(Edit_mode, writes_name_type_value_and_the_set_flag) {
     start();
     add_edit_mode_part();
+    host().model().library.front().script = u"tarn_edit_mode";  // a script the test stands in for
     const ::host::LibraryPart defaults = host().model().library.front();
     std::vector<::host::Parameter> read;
     ::host::register_part_script(u"tarn_edit_mode", [&](::host::ScriptRun& run) {

@@ -30,7 +30,7 @@ inline const char* attributed_plan = R"({
   "fills": [{"index": 1, "name": "Solid"}, {"index": 3, "name": "Brick"}],
   "composites": [{"index": 3, "name": "Stud Wall", "skins": [{"thickness": 0.09, "core": true}]}],
   "fonts": [{"index": 1, "name": "Arial Western"}, {"index": 2, "name": "Courier Western"}],
-  "library": [{"name": "Member Label", "parameters": [
+  "library": [{"name": "Member Label", "script": "Member Label", "parameters": [
       {"name": "memberName", "type": "string", "default": "none"},
       {"name": "memberLength", "type": "length", "default": 1.0},
       {"name": "labelWidth", "type": "length", "default": 0.0},

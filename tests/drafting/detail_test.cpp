@@ -172,8 +172,7 @@ TEST_F(Detail, ARefreshReadsTheBoundaryAgainSoTheNextStoreKeepsTheProjectsOne) {
 
 TEST_F(Detail, WithItsMarkerTheDetailIsPlacedLinkedToTheMarkerObject) {
     auto d = marker_detail();
-    host_record marker;
-    marker.set(api::rec::header::Type, element_type::object);
+    host_record marker = marker_object();
     marker.set<std::int16_t>(api::rec::header::Layer, 2);
     ASSERT_TRUE(d->create_with_marker(&plan(), marker, nullptr));
     ASSERT_TRUE(d->is_placed());
@@ -186,8 +185,7 @@ TEST_F(Detail, WithItsMarkerTheDetailIsPlacedLinkedToTheMarkerObject) {
 
 TEST_F(Detail, AMarkedDetailsDrawingCanBeSwitchedToAndGoesWithTheDetail) {
     auto d = marker_detail();
-    host_record marker;
-    marker.set(api::rec::header::Type, element_type::object);
+    host_record marker = marker_object();
     ASSERT_TRUE(d->create_with_marker(&plan(), marker, nullptr));
     database_info_record drawing;
     d->database_info(drawing);

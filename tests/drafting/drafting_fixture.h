@@ -51,6 +51,16 @@ protected:
         open(empty_plan);
     }
     ::host::Model& model() { return host().model(); }
+    // A marker object's record of a part loaded for it, as a host places only parts it has.
+    host_record marker_object() {
+        ::host::LibraryPart part;
+        part.name = u"Test Marker";
+        model().library.push_back(part);
+        host_record r;
+        r.set(api::rec::header::Type, element_type::object);
+        r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, std::uint32_t(model().library.size()));
+        return r;
+    }
     const ::host::Element* in_host(const API_Guid& g) { return model().elements.find(g); }
     // The wrapper the plan makes of a placed element, by its GUID and the type the host has.
     std::unique_ptr<Archi_element> from_plan(const API_Guid& g) {

@@ -176,8 +176,7 @@ TEST_F(Drawings, TheOutlineMapsBackIntoTheSource) {
 TEST_F(Drawings, AWorksheetCreatedWithItsMarkerOwnsADrawingThatGoesWithIt) {
     Archi_worksheet sheet;
     sheet.set_polygon(rectangle(0, 0, 5, 3));
-    host_record marker;
-    marker.set(api::rec::header::Type, element_type::object);
+    host_record marker = marker_object();
     ASSERT_TRUE(sheet.create_with_marker(&plan(), marker, nullptr));
     ASSERT_TRUE(sheet.is_placed());
     EXPECT_EQ(count_of_type(element_type::object), 1u);
@@ -218,8 +217,7 @@ TEST_F(Drawings, AWorksheetTakesItsMarkerObjectsParametersAndReleasesTheirMemo) 
 
 TEST_F(Drawings, TheLinkedObjectIsTheObjectOfItsIndexOrNone) {
     register_element_factory(element_type::object, &Archi_object::create_from_element);
-    host_record object;
-    object.set(api::rec::header::Type, element_type::object);
+    host_record object = marker_object();
     Archi_worksheet sheet;
     ASSERT_TRUE(sheet.create_with_marker(&plan(), object, nullptr));
     std::int32_t object_index = 0;

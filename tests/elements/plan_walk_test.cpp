@@ -183,6 +183,9 @@ TEST_F(Plan_walk, ACountOfZeroTurnsTheCacheOff) {
     plan().set_filter(0, element_type::wall, nullptr, 0);
     host_record wall;
     wall.set(api::rec::header::Type, element_type::wall);
+    wall.set<double>(api::rec::element::WallEnd, 4.0);
+    wall.set<double>(api::rec::element::WallThickness, 0.3);
+    wall.set<double>(api::rec::element::WallHeight, 2.7);
     ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, wall.data(), nullptr), 0);
     EXPECT_EQ(plan().count(), 5) << "the cache stayed off after the zero count: the host is asked";
 }

@@ -136,6 +136,32 @@ TEST_F(Host_selection, ASelectionOfThePlanReplacesTheHostSelection) {
     EXPECT_EQ(plan().selection_count(), 2);
 }
 
+// Another wrapper of a placed element finds the item that holds the first wrapper; the
+// removed wrapper stays the caller's.
+TEST_F(Host_selection, AnotherWrapperOfAPlacedElementRemovesItsItem) {
+    open(four_walls);
+    Archi_select selection(&plan(), 0);
+    plan().set_filter(0, element_type::wall, nullptr, 0);
+    plan().collect(&selection);
+    ASSERT_EQ(selection.count(), 4);
+    element_holder again;
+    plan().owned_element_by_guid(again, guid(wall_a3), element_type::wall);
+    ASSERT_TRUE(again);
+    std::int32_t at = -1;
+    for (std::int32_t i = 0; i < selection.count(); ++i)
+        if (selection.pick_at(i)->element()->guid() == guid(wall_a3)) at = i;
+    ASSERT_GE(at, 0);
+    ASSERT_NE(selection.pick_at(at)->element(), again.get());
+    Archi_element* held = selection.pick_at(at)->element();
+    const bool removed = selection.remove_element(again.get(), false);
+    const element_holder kept(removed ? held : nullptr);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(selection.count(), 3);
+    for (std::int32_t i = 0; i < selection.count(); ++i)
+        EXPECT_NE(selection.pick_at(i)->element()->guid(), guid(wall_a3));
+    EXPECT_FALSE(selection.remove_element(again.get(), false)) << "the element is no longer held";
+}
+
 TEST_F(Host_selection, AWrapperIsSelectedByItsPickRecord) {
     open(four_walls);
     host().select({guid(wall_a2)});

@@ -1,6 +1,8 @@
 // Element sets written back to the host, and the plan's database and window switches.
 #include <gtest/gtest.h>
 
+#include "api/host_records.h"
+#include "core/host_call.h"
 #include "elements/element_set.h"
 #include "elements/select.h"
 #include "geometry/path.h"
@@ -118,6 +120,61 @@ TEST_F(Databases, TheFloorPlanWindowHasNoCutPlane) {
     database_info_record info;
     ASSERT_TRUE(plan().database_info(info));
     EXPECT_EQ(info.get<std::int32_t>(api::rec::database_info::Type), 1);
+}
+
+// The host's attribute changes, watched: how many, and the type and index of the last.
+struct attribute_writes {
+    static inline int count = 0;
+    static inline std::int32_t type = 0;
+    static inline std::int16_t index = 0;
+    static inline api::HostFunction host_slot = nullptr;
+    static api::GSErrCode modify(api::ModuleHandle handle, void* record, void* defs) {
+        ++count;
+        type = api::get<std::int32_t>(record, api::rec::attribute::Type);
+        index = api::get<std::int16_t>(record, api::rec::attribute::Index);
+        return reinterpret_cast<api::GSErrCode (*)(api::ModuleHandle, void*, void*)>(host_slot)(handle, record, defs);
+    }
+};
+
+class Line_type_rewrite : public Element_host {
+protected:
+    void open_line_types(const char* line_types) {
+        open(std::string(R"({"stavework_project": 1, "line_types": )") + line_types + "}");
+        api::HostFunction& slot = Archi_frame::host::boundary().table.slot[api::AttributeModify];
+        attribute_writes::count = 0;
+        attribute_writes::host_slot = slot;
+        slot = reinterpret_cast<api::HostFunction>(&attribute_writes::modify);
+    }
+    void TearDown() override {
+        if (attribute_writes::host_slot)
+            Archi_frame::host::boundary().table.slot[api::AttributeModify] = attribute_writes::host_slot;
+        attribute_writes::host_slot = nullptr;
+        Element_host::TearDown();
+    }
+};
+
+// The line type after the first, past a gap in the indices, goes back as it was read.
+TEST_F(Line_type_rewrite, TheSecondLineTypeIsWrittenBackUnchanged) {
+    open_line_types(R"([{"index": 1, "name": "Solid Line"}, {"index": 4, "name": "Dashed"},
+                        {"index": 7, "name": "Dotted"}])");
+    const auto before = host().model().line_types;
+    EXPECT_TRUE(plan().store_next_line_type());
+    EXPECT_EQ(attribute_writes::count, 1);
+    EXPECT_EQ(attribute_writes::type, std::int32_t(attribute_type::line_type));
+    EXPECT_EQ(attribute_writes::index, 4);
+    EXPECT_TRUE(host().model().line_types == before);
+}
+
+TEST_F(Line_type_rewrite, WithoutASecondLineTypeNothingIsWritten) {
+    open_line_types(R"([{"index": 1, "name": "Solid Line"}])");
+    EXPECT_FALSE(plan().store_next_line_type());
+    EXPECT_EQ(attribute_writes::count, 0);
+}
+
+TEST_F(Line_type_rewrite, ARefusedWriteIsReported) {
+    open_line_types(R"([{"index": 1, "name": "Solid Line"}, {"index": 2, "name": "Dashed"}])");
+    Archi_frame::host::boundary().table.slot[api::AttributeModify] = nullptr;  // put back at the end
+    EXPECT_FALSE(plan().store_next_line_type());
 }
 
 }  // namespace

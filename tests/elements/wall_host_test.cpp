@@ -13,6 +13,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "attributes/spec_cache.h"
 #include "core/application.h"
 #include "core/entry_points.h"
 #include "core/exceptions.h"
@@ -50,7 +51,7 @@ std::string exact(double v) {
 }
 
 std::string project(bool with_fill) {
-    std::string fills = with_fill ? R"([{"index": 1, "name": "Timber Frame"}])" : "[]";
+    std::string fills = with_fill ? R"([{"index": 1, "name": "Timber Frame"}, {"index": 3, "name": "Brick Hatch"}])" : "[]";
     return std::string(R"({
   "stavework_project": 1,
   "stories": [{"index": 0, "level": 0.0, "name": "Ground Floor"}, {"index": 1, "level": 3.0, "name": "First"}],
@@ -312,6 +313,30 @@ TEST_F(Walls_with_host, CoreOfAMissingCompositeRaisesOnlyForTheCentreVector) {
     Archi_poly_collection plan;
     EXPECT_THROW(w.centre_plan(plan, true, true), Archi_missing_attribute);
     EXPECT_EQ(host_->model().elements.size(), elements);
+}
+
+// A fill field of -3 names composite 3, not fill 3; the attribute is the cache's own.
+TEST_F(Walls_with_host, TheFillFieldNamesAFillOrTheCompositeOfANegativeValue) {
+    Archi_wall& w = wall(kComposite);
+    const Archi_attribute* composite = w.fill_attribute();
+    ASSERT_NE(composite, nullptr);
+    EXPECT_EQ(composite->type(), attribute_type::composite);
+    EXPECT_EQ(composite->index(), 3);
+    EXPECT_EQ(composite, application().project().spec_cache().get_attribute(3, attribute_type::composite));
+    EXPECT_EQ(w.fill_name(), "Withdrawn Composite");
+    EXPECT_TRUE(w.uses_composite(*composite));
+
+    struct { std::int16_t field; const char* name; } cases[] = {{3, "Brick Hatch"}, {1, "Timber Frame"}, {2, ""},
+                                                              {-4, ""}};
+    for (const auto& c : cases) {
+        w.set_fill_index(c.field);
+        EXPECT_EQ(w.fill_name(), c.name) << "fill field " << c.field;
+        const Archi_attribute* a = w.fill_attribute();
+        EXPECT_EQ(a != nullptr, *c.name != 0) << "fill field " << c.field;
+        if (a) {
+            EXPECT_EQ(a->type(), attribute_type::fill);
+        }
+    }
 }
 
 TEST_F(Walls_with_host, CopyAtAPointKeepsDirectionAndLengthAndTakesTheOpenings) {

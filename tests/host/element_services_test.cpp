@@ -12,6 +12,7 @@
 #include "api/services_records.h"
 #include "host/app/host.h"
 #include "host/model/element_exchange.h"
+#include "host/model/element_layout.h"
 #include "host/model/model.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
@@ -32,6 +33,13 @@ protected:
         host::Model& m = host.model();
         m.layers = {host::Layer{1, "Walls", false, false}, host::Layer{2, "Locked", true, false},
                     host::Layer{3, "Hidden", false, true}};
+        // The parts that openings place: a window (library index 1) and a door (2).
+        for (std::int32_t part_type : {2, 3}) {
+            host::LibraryPart part;
+            part.name = part_type == 2 ? u"Window" : u"Door";
+            part.type = part_type;
+            m.library.push_back(part);
+        }
     }
     // A wall from (x0, 0) to (x1, 0) created through the table; its record as the host
     // wrote it back.
@@ -49,6 +57,9 @@ protected:
     api::GSErrCode create_opening(std::int32_t type, const GS::Guid& wall, Record* out = nullptr) {
         Record r;
         r.set<std::uint32_t>(lh::Type, type);
+        r.set<std::uint32_t>(host::layout::opening::LibraryIndex, type == host::kWindowType ? 1 : 2);
+        r.set<double>(host::layout::opening::Width, 0.9);
+        r.set<double>(host::layout::opening::Height, 1.2);
         r.set<double>(el::OpeningDistance, 1.0);
         r.set<GS::Guid>(el::OpeningOwner, wall);
         api::GSErrCode err = call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -125,3 +126,64 @@ TEST(GuidIndex, AgreesWithAMapThroughInsertsRemovalsAndReassignments) {
 }
 
 }  // namespace
+
+// What a store's journal keeps puts the store back exactly, the order of its elements, the
+// counts of their types and the owners' lists included, and the states it has after the
+// change bring the change back.
+TEST(ElementStore, TheJournalPutsBackExactlyWhatChangedAndItsStatesAfterBringTheChangeBack) {
+    struct Case {
+        const char* what;
+        std::function<void(host::ElementStore&)> change;
+    };
+    const Case cases[] = {
+        {"an element added", [](host::ElementStore& s) { s.add(host::Element::of(numbered(500), 6)); }},
+        {"an element added past holes", [](host::ElementStore& s) { s.add(host::Element::of(numbered(500), 6), 9); }},
+        {"a wall removed with its opening", [](host::ElementStore& s) { s.remove(numbered(1002)); s.remove(numbered(2)); }},
+        {"the first wall removed and one added",
+         [](host::ElementStore& s) {
+             s.remove(numbered(1));
+             s.add(host::Element::of(numbered(501), 1));
+         }},
+        {"an element changed", [](host::ElementStore& s) { s.find(numbered(3))->story = 2; }},
+        {"an opening given to another wall", [](host::ElementStore& s) { s.set_owner(numbered(1001), numbered(3)); }},
+        {"a count raised", [](host::ElementStore& s) { s.extend_count(4, 40); }},
+        {"everything replaced", [](host::ElementStore& s) { s = host::ElementStore{host::Element::of(numbered(502), 2)}; }},
+        {"everything removed, squeezed out", [](host::ElementStore& s) {
+             for (std::uint32_t i = 1; i <= 3; ++i) s.remove(numbered(1000 + i));
+             for (std::uint32_t i = 1; i <= 100; ++i) s.remove(numbered(i));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::ElementStore store;
+        for (std::uint32_t i = 1; i <= 100; ++i) store.add(host::Element::of(numbered(i), 1));
+        for (std::uint32_t i = 1; i <= 3; ++i) {
+            host::Element opening = host::Element::of(numbered(1000 + i), 4);
+            opening.owner = numbered(i);
+            store.add(opening);
+        }
+        const host::ElementStore before = store;
+        host::Store_journal journal;
+        store.set_journal(&journal);
+        c.change(store);
+        const host::ElementStore after = store;
+        ASSERT_FALSE(after == before) << "the case changes nothing";
+        const host::Store_states left = store.states_of(journal.before());
+
+        store.apply(journal.before());
+        EXPECT_TRUE(store == before);
+        EXPECT_EQ(store.list(0), before.list(0));
+        for (std::uint32_t i = 1; i <= 3; ++i) EXPECT_EQ(store.owned(numbered(i)), before.owned(numbered(i)));
+        EXPECT_EQ(store.count(4), before.count(4));
+        // An element added now takes the place and index it took before the change.
+        store.add(host::Element::of(numbered(503), 6));
+        EXPECT_EQ(store.find(numbered(503))->index, 1);
+        store.remove(numbered(503));
+        store.apply(journal.before());
+
+        store.apply(left);
+        EXPECT_TRUE(store == after);
+        EXPECT_EQ(store.list(0), after.list(0));
+        for (std::uint32_t i = 1; i <= 3; ++i) EXPECT_EQ(store.owned(numbered(i)), after.owned(numbered(i)));
+    }
+}

@@ -183,19 +183,25 @@ TEST_F(NotificationBatches, OneFunctionInstalledForEveryTypeAndForWatchedElement
     EXPECT_EQ(calls(), (std::vector<std::string>{"element -1 type 0", "element 3 type 1", "element -2 type 0"}));
 }
 
-TEST_F(NotificationBatches, AnElementIdNamesTheElementOfThatIndexInTheLowestType) {
+TEST_F(NotificationBatches, AnElementIdNamesTheElementOfThatIndexWithinItsOwnType) {
     host::Model& m = host.model();
     const host::Element object = host::Element::of(GS::Guid::Generate(), host::kObjectType);
     m.elements.add(object);  // object 1
     const Record w1 = create_wall(0, 1), w2 = create_wall(1, 2);
+    auto id_to_guid = [&](std::int32_t type, std::int32_t id, GS::Guid* g) {
+        return call<api::fn::ElementIdToGuid>(api::ElementIdToGuid, type, id, g);
+    };
     GS::Guid g;
-    ASSERT_EQ(call<api::fn::ElementIdToGuid>(api::ElementIdToGuid, std::int32_t(1), &g), 0);
+    ASSERT_EQ(id_to_guid(host::kWallType, 1, &g), 0);
     EXPECT_EQ(g, w1.get<GS::Guid>(lh::Guid));
-    ASSERT_EQ(call<api::fn::ElementIdToGuid>(api::ElementIdToGuid, std::int32_t(2), &g), 0);
+    ASSERT_EQ(id_to_guid(host::kWallType, 2, &g), 0);
     EXPECT_EQ(g, w2.get<GS::Guid>(lh::Guid));
-    for (std::int32_t id : {0, -1, 3}) {
-        EXPECT_EQ(call<api::fn::ElementIdToGuid>(api::ElementIdToGuid, id, &g), api::err::BadIndex) << id;
-        EXPECT_EQ(g, GS::NULLGuid) << id;
+    ASSERT_EQ(id_to_guid(host::kObjectType, 1, &g), 0) << "the object's id is its own, though a wall has it too";
+    EXPECT_EQ(g, object.guid);
+    for (auto [type, id] : {std::pair{host::kWallType, 0}, {host::kWallType, -1}, {host::kWallType, 3},
+                            {host::kObjectType, 2}, {host::kWindowType, 1}}) {
+        EXPECT_EQ(id_to_guid(type, id, &g), api::err::BadIndex) << type << " " << id;
+        EXPECT_EQ(g, GS::NULLGuid) << type << " " << id;
     }
 }
 

@@ -267,6 +267,7 @@ TEST_F(Services, ParameterEditingOfALibraryPartWorksOnACopyThatLeavesThePartsDef
 TEST_F(Services, APartsScriptRunsOnEveryChangeAndBeforeParametersAreRead) {
     host::LibraryPart part;
     part.name = u"scripted";
+    part.script = u"scripted";
     part.parameters = {{"A", host::ParamType::Length, "", 0, 0, {1.0}, {}},
                        {"Twice", host::ParamType::Length, "", 0, 0, {0.0}, {}},
                        {"Reads", host::ParamType::Integer, "", 0, 0, {0.0}, {}}};

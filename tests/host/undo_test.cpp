@@ -135,6 +135,18 @@ TEST_F(Undo, IsRefusedWhileAStepIsOpenOrACommandRuns) {
     EXPECT_EQ(host.undoable_steps().size(), 2u);
 }
 
+TEST_F(Undo, TheHistoryKeepsTheLastStepsUpToItsDepth) {
+    host.model() = host::Model();
+    for (std::size_t i = 0; i < host::kUndoDepth + 5; ++i) {
+        command_that([&, i] { host.model().stories = {{0, double(i), "Ground"}}; });
+    }
+    EXPECT_EQ(host.undoable_steps().size(), host::kUndoDepth);
+    for (std::size_t i = 0; i < host::kUndoDepth; ++i) ASSERT_TRUE(host.undo());
+    // Back at the start of the oldest step kept: the state the sixth step found.
+    EXPECT_EQ(host.model().stories.at(0).level, 4.0);
+    EXPECT_FALSE(host.undo());
+}
+
 TEST_F(Undo, ClosingTheProjectEndsItsHistory) {
     command_that([] { store_module_data(u"X", 1, 1); });
     host.close_project();

@@ -41,7 +41,7 @@ inline const char* library_project = R"({
     {"name": "Window 2", "file": "Window 2.gsm", "type": "window",
      "unique_id": "{6A4E1F0C-0004-4C1D-9E10-00000000E004}-{00000000-0000-0000-0000-000000000001}",
      "parent_id": "{4ABD0A6E-634B-4931-B3AA-9BEE01F35CDF}-{EA3EB7BB-732D-492B-A607-E7B4CE3A398A}"},
-    {"name": "Tarnwick Wall Frame", "file": "tarnwick_wall_frame.gsm", "a": 5.0, "b": 0.3,
+    {"name": "Tarnwick Wall Frame", "file": "tarnwick_wall_frame.gsm", "a": 5.0, "b": 0.3, "script": "Tarnwick Wall Frame",
      "unique_id": "{6A4E1F0C-0005-4C1D-9E10-00000000F005}-{00000000-0000-0000-0000-000000000001}",
      "parent_id": "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}",
      "parameters": [

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 
@@ -38,7 +39,7 @@ std::string object_project(const char* light) {
   "layers": [{"index": 1, "name": "ArchiCAD Layer"}, {"index": 2, "name": "Locked", "locked": true}],
   "library": [
     {"name": "Light", "unique_id": ")") + light + R"(", "parent_id": ")" + general_object + R"("},
-    {"name": "Test Frame", "file": "test_frame.gsm", "a": 2.0, "b": 0.5,
+    {"name": "Test Frame", "file": "test_frame.gsm", "a": 2.0, "b": 0.5, "script": "Test Frame",
      "unique_id": "{6A4E1F0C-0103-4C1D-9E10-0000000A0103}-{00000000-0000-0000-0000-000000000001}",
      "parent_id": ")" + general_object + R"(",
      "parameters": [
@@ -51,7 +52,7 @@ std::string object_project(const char* light) {
     {"name": "Fixed Label", "a": 3.0, "b": 1.0, "fixed_size": true,
      "unique_id": "{6A4E1F0C-0104-4C1D-9E10-0000000A0104}-{00000000-0000-0000-0000-000000000001}",
      "parent_id": ")" + general_object + R"("},
-    {"name": "Read Stamp",
+    {"name": "Read Stamp", "script": "Read Stamp",
      "unique_id": "{6A4E1F0C-0105-4C1D-9E10-0000000A0105}-{00000000-0000-0000-0000-000000000001}",
      "parent_id": ")" + general_object + R"(",
      "parameters": [{"name": "reads", "type": "integer", "default": 0}]},
@@ -157,6 +158,19 @@ TEST_F(Object_host, SubtypesAreTakenFromTheProjectOpenNow) {
     open(object_project(other_light_id));
     EXPECT_EQ(kind_of(table_lamp), libpart_kind::lamp);
     EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::lamp), other_light_id);
+}
+
+// The process ends with a project open and its parts classified: the application's end
+// deletes the project with everything it keeps, the standard subtype ids among them. The
+// child process runs this test alone, so that it makes the application before the ids.
+TEST_F(Object_host, AProjectOpenAtTheProcessEndGoesCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (kind_of(table_lamp) != libpart_kind::lamp) std::_Exit(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Object_host, WithBothNamesOfASubtypeLoadedTheGermanPartsIdIsKept) {

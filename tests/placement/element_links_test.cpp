@@ -122,14 +122,15 @@ TEST_F(Element_links, ConnectionListsOfACornerAndATee) {
     for (const auto& list : of_c.lists) EXPECT_TRUE(list.empty());
 }
 
-TEST_F(Element_links, AStoredElementIdNamesItsElement) {
+TEST_F(Element_links, AStoredElementIdNamesItsElementWithinItsType) {
     std::unique_ptr<Archi_wall> s = wall(wall_s);
     ASSERT_NE(s, nullptr);
     API_Guid found;
-    ASSERT_TRUE(element_id_to_guid(std::int32_t(s->index()), found));
+    ASSERT_TRUE(element_id_to_guid(element_type::wall, std::int32_t(s->index()), found));
     EXPECT_EQ(found, guid_of(wall_s));
-    EXPECT_FALSE(element_id_to_guid(1000000, found));
+    EXPECT_FALSE(element_id_to_guid(element_type::wall, 1000000, found));
     EXPECT_EQ(found, guid_of(wall_s)) << "untouched when none";
+    EXPECT_FALSE(element_id_to_guid(element_type::slab, std::int32_t(s->index()), found)) << "no slab has the id";
 }
 
 TEST_F(Element_links, NoFormerStateOutsideANotification) {
@@ -146,7 +147,7 @@ TEST_F(Element_links, AHostWithoutTheServicesAnswersNothing) {
     wall_connections connections;
     EXPECT_FALSE(wall_relations(guid_of(wall_s), connections));
     API_Guid out = guid_of(wall_s);
-    EXPECT_FALSE(element_id_to_guid(1, out));
+    EXPECT_FALSE(element_id_to_guid(element_type::wall, 1, out));
     EXPECT_EQ(out, guid_of(wall_s)) << "untouched";
     host_record record;
     EXPECT_FALSE(notify_parent_element(record));

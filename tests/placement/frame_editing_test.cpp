@@ -144,6 +144,24 @@ TEST_F(Derived_frame_part, AFramePartOfAnotherNameIsFlippedWithItsMarker) {
     expect_flip(*frame, *marker, 2 * pi, true);
 }
 
+// A frame the user cannot reserve in a shared project keeps its flip and its marker, and the
+// user is told that some frames were not changed.
+TEST_F(Frame_orientation, AFrameThatCannotBeReservedIsLeftWithItsMarkerAndTheUserTold) {
+    std::unique_ptr<Archi_object> frame = loose_frame(Archi_point(1, 1, 0), -1.5 * pi, 3.0, 0.0);
+    ASSERT_NE(frame, nullptr);
+    std::unique_ptr<Archi_detail> marker = add_marker(*frame, 0.25);
+    ASSERT_NE(marker, nullptr);
+    model().sharing.shared = true;
+    model().sharing.online = false;  // nothing can be reserved
+
+    run_on("Flip Frame Orientation", {frame->guid()});
+    EXPECT_NEAR(marker_angle(marker->guid()), 0.25, 1e-12);
+    ASSERT_TRUE(frame->refresh() && frame->reload_memo());
+    EXPECT_FALSE(frame->get_boolean(pf::flip));
+    ASSERT_EQ(alert_texts().size(), 1u);
+    EXPECT_NE(alert_texts()[0].find("could not"), std::string::npos) << alert_texts()[0];
+}
+
 TEST_F(Frame_orientation, NoFrameSelectedChangesNothingInAnEmptyStep) {
     run_on("Flip Frame Orientation", {guid_of(wall_a)});
     EXPECT_TRUE(alert_texts().empty());

@@ -155,6 +155,23 @@ TEST_F(Wall_notifications, ADeletedObjectThatIsNoFrameKeepsItsLinkedDetail) {
     EXPECT_TRUE(drawing_exists(*detail));
 }
 
+// In a shared project a deleted wall's frame and marker are deleted only when the user can
+// reserve them; otherwise both stay, as the teamwork member who holds them left them.
+TEST_F(Wall_notifications, ADeletedWallInASharedProjectKeepsAFrameTheUserCannotReserve) {
+    std::unique_ptr<Archi_object> frame = frame_of(wall_g);
+    ASSERT_NE(frame, nullptr);
+    std::unique_ptr<Archi_detail> marker = add_marker(*frame);
+    ASSERT_NE(marker, nullptr);
+    model().sharing.shared = true;
+    model().sharing.online = false;  // nothing can be reserved
+
+    std::string error;
+    ASSERT_TRUE(host().delete_element(guid_of(wall_g), &error)) << error;
+    EXPECT_TRUE(exists(frame->guid()));
+    EXPECT_TRUE(exists(marker->guid()));
+    EXPECT_TRUE(drawing_exists(*marker));
+}
+
 // A and B meet in a corner at (4, 0), where C's end meets them too at 45 degrees: three
 // walls at one point.
 class Three_walls_at_a_point : public Wall_notifications {

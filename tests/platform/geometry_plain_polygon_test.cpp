@@ -16,21 +16,6 @@ namespace {
 
 using namespace polygon_records;
 
-// The same contours as plain arrays.
-struct Plain {
-    std::vector<Geometry::Coord2D> coords;
-    std::vector<UInt32> sizes;
-    explicit Plain(const std::vector<Contour>& contours) {
-        for (const Contour& c : contours) {
-            for (const V& v : c) coords.push_back({v.x, v.y});
-            sizes.push_back(static_cast<UInt32>(c.size()));
-        }
-    }
-    Geometry::PlainPolygon2D view() const {
-        return {coords.data(), sizes.data(), static_cast<Int32>(sizes.size())};
-    }
-};
-
 // Every result polygon as its contours' vertices, closing repeats left out.
 using Shape = std::vector<std::vector<std::vector<Geometry::Coord2D>>>;
 

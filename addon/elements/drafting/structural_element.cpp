@@ -1,11 +1,8 @@
-// Attribute fields, fill lookups and the outline of the structural wrappers.
+// Attribute fields and the outline of the structural wrappers.
 #include "elements/drafting/structural_element.h"
 
 #include <cmath>
 
-#include "attributes/spec_cache.h"
-#include "core/application.h"
-#include "core/project.h"
 #include "geometry/poly_collection.h"
 
 namespace Archi_frame {
@@ -20,17 +17,6 @@ bool any_of_fields(const void* record, std::span<const std::size_t> fields, cons
 void store_in_all(void* record, std::span<const std::size_t> fields, const Archi_attribute& a) {
     const std::int16_t v = stored_attribute_value(a);
     for (std::size_t at : fields) api::set<std::int16_t>(record, at, v);
-}
-
-const Archi_attribute* fill_or_composite(std::int16_t v) {
-    Archi_spec_cache& cache = application().project().spec_cache();
-    if (v < 0) return cache.get_attribute(std::uint16_t(-std::int32_t(v)), attribute_type::composite);
-    return cache.get_attribute(std::uint16_t(v), attribute_type::fill);
-}
-
-std::string fill_or_composite_name(std::int16_t v) {
-    const Archi_attribute* a = fill_or_composite(v);
-    return a ? a->name() : std::string();
 }
 
 Archi_point direction_normal(bool own, double x, double y) {

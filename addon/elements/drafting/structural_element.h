@@ -25,11 +25,6 @@ struct structural_fields {
 
 bool any_of_fields(const void* record, std::span<const std::size_t> fields, const Archi_attribute& a);
 void store_in_all(void* record, std::span<const std::size_t> fields, const Archi_attribute& a);
-// The attribute a fill field names, from the project's attribute cache: the composite -v
-// for a negative value v, else the fill v; null when the project has none.
-const Archi_attribute* fill_or_composite(std::int16_t v);
-// The name of that attribute; empty when there is none.
-std::string fill_or_composite_name(std::int16_t v);
 // The unit plan vector across a direction (x, y): (-y, x, 0) scaled to length 1; the
 // direction (1, 0) stands in when there is no own direction.
 Archi_point direction_normal(bool own, double x, double y);

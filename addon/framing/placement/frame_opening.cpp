@@ -299,17 +299,25 @@ void frame_opening::write_row(Archi_object& target, std::int32_t row, bool write
 
 namespace {
 
+// Whether a row of the older form, which names its opening by element id, names the
+// opening with that GUID text: ids count within each type, and the opening is a window or
+// a door.
+bool older_row_names(std::int32_t id, const std::string& guid_text) {
+    for (const std::uint32_t type : {element_type::window, element_type::door}) {
+        API_Guid guid;
+        if (element_id_to_guid(type, id, guid) && guid_to_string(guid) == guid_text) return true;
+    }
+    return false;
+}
+
 // The row of the opening tables that belongs to the opening with that GUID text: the first
 // naming it, by GUID or, in rows of the older form, by element id; -1 when none.
 std::int32_t row_of(Archi_object& source, const std::string& guid_text) {
     const std::int32_t rows = source.first_dimension(frame::opening_int);
     for (std::int32_t r = 0; r < rows; ++r) {
-        std::string g = to_ansi(source.get_string(frame::opening_guid, r, 0));
-        if (g.empty()) {
-            API_Guid guid;
-            if (element_id_to_guid(whole(source.get_integer(frame::opening_int, r, 0)), guid)) g = guid_to_string(guid);
-        }
-        if (!g.empty() && g == guid_text) return r;
+        const std::string g = to_ansi(source.get_string(frame::opening_guid, r, 0));
+        if (!g.empty() ? g == guid_text : older_row_names(whole(source.get_integer(frame::opening_int, r, 0)), guid_text))
+            return r;
     }
     return -1;
 }

@@ -211,9 +211,9 @@ bool junction_end::read_row_extras(Archi_object& source) {
     for (std::int32_t i = 0; i < rows && row < 0; ++i) {
         std::string text = to_ansi(source.get_string(frame::junction_guid, i, 0));
         if (text.empty()) {
-            // Rows written before the partner's GUID was stored name it by element id.
+            // Rows written before the partner's GUID was stored name the partner wall by its element id.
             API_Guid guid;
-            if (element_id_to_guid(whole(source.get_integer(frame::junction_int, i, 0)), guid))
+            if (element_id_to_guid(element_type::wall, whole(source.get_integer(frame::junction_int, i, 0)), guid))
                 text = guid_to_string(guid);
         }
         if (!text.empty() && text == partner_text_) row = i;
