@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -222,6 +223,9 @@ inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& add
         }
         const double kx = start ? a.x1 : a.x0, ky = start ? a.y1 : a.y0;
         if (std::hypot(x - kx, y - ky) < a.needed) return std::nullopt;
+        // A wall keeps its direction: one stretched past its other end lies over itself.
+        const double dx = start ? kx - x : x - kx, dy = start ? ky - y : y - ky;
+        if (dx * (a.x1 - a.x0) + dy * (a.y1 - a.y0) <= 0) return std::nullopt;
         return user_step{{{{"stretch", {{"wall", a.name}, {"end", start ? "start" : "end"}, {"to", point(x, y)}}}}}};
     }
     case 2:
@@ -238,6 +242,13 @@ inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& add
             const double angle = pick.between(0, 2 * M_PI, 16), length = pick.between(1, 3, 20);
             x1 = x0 + length * std::cos(angle);
             y1 = y0 + length * std::sin(angle);
+        }
+        // Not drawn over a wall that is there: its middle keeps clear of every wall.
+        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+        for (const wall_view& w : walls) {
+            const double len = std::max(w.length(), 1e-9);
+            const double t = std::clamp(((mx - w.x0) * (w.x1 - w.x0) + (my - w.y0) * (w.y1 - w.y0)) / (len * len), 0.0, 1.0);
+            if (std::hypot(mx - (w.x0 + t * (w.x1 - w.x0)), my - (w.y0 + t * (w.y1 - w.y0))) < 0.3) return std::nullopt;
         }
         const std::string name = "N" + std::to_string(++added);
         return user_step{{{{"add", {{"wall", name}, {"like", b.name}, {"from", point(x0, y0)}, {"to", point(x1, y1)}}}}}};
@@ -357,6 +368,16 @@ inline std::string lines_of(const std::string& text, const std::vector<std::stri
     return out;
 }
 
+// Which frame of a corner runs through is kept from the frames as they were written (a
+// flipped corner stays flipped through "Update Frames"), so it depends on the order the
+// frames were first written in: an end's text with the corner's two kinds read as one.
+// That every corner has one frame that runs through is checked on its own.
+inline std::string corner_either_way(std::string text) {
+    for (const char* kinds : {"2.000000000 0 3.000000000", "3.000000000 0 2.000000000"})
+        if (const std::size_t at = text.find(kinds); at != std::string::npos) text.replace(at, std::strlen(kinds), "corner");
+    return text;
+}
+
 // The parts of one frame's content that a comparison takes: all of them, or only the
 // wall's outline, openings, skins and junction kinds. Ends at corners the user flipped or
 // mitred, and for a frame the user turned the flip, are left out.
@@ -373,19 +394,53 @@ inline placement_test::frame_content compared_parts(const placement_test::frame_
                 if ((a == wall || b == wall) && text.find("'" + (a == wall ? b : a) + "'") != std::string::npos) edited = true;
             if (edited) continue;
         }
-        if (everything) {
+        if (everything && end) {
+            out[part] = corner_either_way(text);
+        } else if (everything) {
             out[part] = part == "wall" && flipped ? lines_of(text, {pf::wall_guid, pf::composite_name, pf::composite_guid,
                                                                     pf::wall_radius})
                                                   : text;
         } else if (part == "outline" || part == "skins" || part.rfind("opening ", 0) == 0) {
             out[part] = text;
         } else if (end) {
-            out[part] = lines_of(text, {pf::end_junc_int});
+            // Which frame of a corner runs through depends on the order the frames were
+            // written in; that the corner has one that does is checked on its own.
+            out[part] = corner_either_way(lines_of(text, {pf::end_junc_int}));
         } else if (middle) {
             out[part] = lines_of(text, {pf::junction_int});
         }
     }
     return out;
+}
+
+// The partner and the kind of one end of a frame ("end at start" or "end at end").
+inline std::pair<std::string, std::string> end_partner_and_kind(const placement_test::frame_content& c, const char* end) {
+    const auto found = c.find(end);
+    if (found == c.end()) return {};
+    const std::string guid = lines_of(found->second, {part_names::frame::end_junc_guid});
+    const std::string kinds = lines_of(found->second, {part_names::frame::end_junc_int});
+    const std::size_t q = guid.find('\''), colon = kinds.find(": ");
+    const std::string partner = q == std::string::npos ? "" : guid.substr(q + 1, guid.find('\'', q + 1) - q - 1);
+    const std::string kind = colon == std::string::npos ? "" : kinds.substr(colon + 2, kinds.find(' ', colon + 2) - colon - 2);
+    return {partner, kind};
+}
+
+// At every corner of two frames one runs through (kind 2) and the other stops (kind 3).
+inline std::string corners_agree(const placement_test::project_frames& frames) {
+    std::ostringstream out;
+    static const std::string through = "2.000000000", stops = "3.000000000";
+    for (const auto& [wall, content] : frames)
+        for (const char* end : {"end at start", "end at end"}) {
+            const auto [partner, kind] = end_partner_and_kind(content, end);
+            if ((kind != through && kind != stops) || !frames.count(partner)) continue;
+            for (const char* other : {"end at start", "end at end"}) {
+                const auto [back, other_kind] = end_partner_and_kind(frames.at(partner), other);
+                if (back == wall && other_kind == kind)
+                    out << "at the corner of " << wall << " and " << partner << " both frames "
+                        << (kind == through ? "run through" : "stop") << "\n";
+            }
+        }
+    return out.str();
 }
 
 inline bool out_of_date(const placement_test::frame_content& c) {
@@ -493,9 +548,14 @@ public:
             return fail_final("redo to the end does not give the selection the last step left");
         std::map<std::string, placement_test::project_frames> fresh;  // by the project without its frames
         for (const recorded_state& r : recorded_) {
-            const std::string walls = placement_test::without_frames(r.saved);
-            auto found = fresh.find(walls);
-            if (found == fresh.end()) found = fresh.emplace(walls, fresh_frames(r.saved)).first;
+            // A frame's junction rows hold what its partners' frames hold: the fresh
+            // placement frames the walls that have frames, and only them.
+            std::vector<std::string> framed;
+            for (const auto& [wall, content] : r.frames) framed.push_back(wall);
+            std::string key = placement_test::without_frames(r.saved);
+            for (const std::string& w : framed) key += "\n" + w;
+            auto found = fresh.find(key);
+            if (found == fresh.end()) found = fresh.emplace(key, fresh_frames(r.saved, framed)).first;
             if (!going()) return result_;
             if (std::string d = compare(r, found->second); !d.empty()) {
                 result_.failed_at = r.step;
@@ -582,7 +642,7 @@ private:
         recorded_.push_back(std::move(r));
     }
 
-    placement_test::project_frames fresh_frames(const std::string& saved) {
+    placement_test::project_frames fresh_frames(const std::string& saved, const std::vector<std::string>& walls) {
         const std::filesystem::path file = folder_ / "fresh.json";
         std::ofstream(file) << placement_test::without_frames(saved);
         std::string error;
@@ -592,7 +652,8 @@ private:
         }
         host::Runner runner(host_);
         std::ostringstream printed;
-        runner.select("walls", {}, &error);
+        if (walls.empty()) return {};
+        runner.select("", walls, &error);
         const host::CommandReport r = runner.command("Place Frames");
         if (r.internal_error) fail("a fresh placement ends in the internal-error dialog");
         host_.select({});
@@ -612,6 +673,11 @@ private:
             const placement_test::project_frames e{{wall, compared_parts(f->second, wall, r.choices, r.updated_all)}};
             if (const ::testing::AssertionResult same = placement_test::frames_equal(a, e); !same) out << same.message();
         }
+        // Out-of-date frames may disagree until they are updated.
+        placement_test::project_frames current;
+        for (const auto& [wall, content] : r.frames)
+            if (!out_of_date(content)) current[wall] = content;
+        out << corners_agree(current);
         if (out.str().empty()) return "";
         return std::string(r.updated_all ? "after \"Update Frames\" on every wall, frames differ from a fresh placement:\n"
                                          : "frames not marked out of date differ from a fresh placement:\n") +
