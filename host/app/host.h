@@ -148,6 +148,11 @@ public:
     // One end of a wall (its start, or its end) put at (x, y): an edit (4) with its former
     // state; refused when the wall would have no length.
     bool stretch_wall(const GS::Guid& wall, bool start, double x, double y, std::string* error = nullptr);
+    // A new straight wall from (x0, y0) to (x1, y1), drawn with the settings of the wall
+    // `like` and named `name`, without windows or doors: a new element (1); refused when
+    // it would have no length.
+    bool add_wall(const GS::Guid& like, const std::string& name, double x0, double y0, double x1, double y1,
+                  std::string* error = nullptr);
     // An element deleted, a wall with its windows and doors: a delete (5) for each.
     bool delete_element(const GS::Guid& element, std::string* error = nullptr);
     // The element a user names: a GUID text, or the name of exactly one element (walls,

@@ -287,13 +287,24 @@ std::vector<Step> scenario_from_json(const json& j) {
         }
         jr::expect_object(s, ptr);
         if (s.size() != 1)
-            jr::fail(ptr, "a step has one of \"select\", \"command\", \"answers\", \"clicks\", \"move\", \"stretch\" or "
-                          "\"delete\"");
+            jr::fail(ptr, "a step has one of \"select\", \"command\", \"answers\", \"clicks\", \"move\", \"stretch\", "
+                          "\"delete\" or \"add\"");
         if (const json* sel = jr::optional(s, "select")) {
             step.kind = Step::Kind::Select;
             std::string sptr = jr::child(ptr, "select");
             if (sel->is_string()) {
                 step.text = sel->get<std::string>();
+            } else if (sel->is_object()) {
+                jr::only_keys(*sel, sptr, {"named", "linked"});
+                const json& named = jr::required(*sel, sptr, "named");
+                const std::string nptr = jr::child(sptr, "named");
+                jr::expect_array(named, nptr);
+                for (std::size_t k = 0; k < named.size(); ++k)
+                    step.names.push_back(element_name_from(named[k], jr::child(nptr, k)));
+                if (const json* part = jr::optional(*sel, "linked")) {
+                    step.linked_part = jr::as_string(*part, jr::child(sptr, "linked"));
+                    if (step.linked_part.empty()) jr::fail(jr::child(sptr, "linked"), "name the library part");
+                }
             } else {
                 jr::expect_array(*sel, sptr);
                 for (std::size_t k = 0; k < sel->size(); ++k) step.guids.push_back(jr::as_string((*sel)[k], jr::child(sptr, k)));
@@ -329,6 +340,19 @@ std::vector<Step> scenario_from_json(const json& j) {
             const Point3 to = plan_point_from(jr::required(*stretch, sptr, "to"), jr::child(sptr, "to"));
             step.x = to.x;
             step.y = to.y;
+        } else if (const json* add = jr::optional(s, "add")) {
+            const std::string aptr = jr::child(ptr, "add");
+            jr::expect_object(*add, aptr);
+            jr::only_keys(*add, aptr, {"wall", "like", "from", "to"});
+            step.kind = Step::Kind::Add;
+            step.name = jr::as_string(jr::required(*add, aptr, "wall"), jr::child(aptr, "wall"));
+            step.text = element_name_from(jr::required(*add, aptr, "like"), jr::child(aptr, "like"));
+            const Point3 from = plan_point_from(jr::required(*add, aptr, "from"), jr::child(aptr, "from"));
+            const Point3 to = plan_point_from(jr::required(*add, aptr, "to"), jr::child(aptr, "to"));
+            step.x = from.x;
+            step.y = from.y;
+            step.x1 = to.x;
+            step.y1 = to.y;
         } else if (const json* del = jr::optional(s, "delete")) {
             step.kind = Step::Kind::Delete;
             step.text = element_name_from(*del, jr::child(ptr, "delete"));
@@ -600,6 +624,33 @@ bool Runner::select(const std::string& keyword, const std::vector<std::string>& 
     return true;
 }
 
+bool Runner::select_named(const std::vector<std::string>& names, const std::string& linked_part, std::string* error) {
+    const Model& m = host_.model();
+    std::vector<GS::Guid> chosen;
+    std::set<GS::Guid> seen;
+    for (const std::string& name : names) {
+        std::string why;
+        const Element* e = host_.named_element(name, &why);
+        if (!e) {
+            if (error) *error = "select: " + why;
+            return false;
+        }
+        if (linked_part.empty()) {
+            if (seen.insert(e->guid).second) chosen.push_back(e->guid);
+            continue;
+        }
+        for (const auto& [from, to] : m.element_links.links_of(e->guid)) {
+            const GS::Guid other = from == e->guid ? to : from;
+            const Element* o = m.element(other);
+            if (!o || o->type != kObjectType) continue;
+            const LibraryPart* part = m.part(placed_part(*o));
+            if (part && text::utf8(part->name) == linked_part && seen.insert(other).second) chosen.push_back(other);
+        }
+    }
+    host_.select(chosen);
+    return true;
+}
+
 CommandReport Runner::command(const std::string& title) {
     CommandReport r;
     r.command = title;
@@ -664,7 +715,10 @@ bool Runner::check(const std::vector<Step>& steps, std::string* error) const {
 }
 
 Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* error) {
-    const char* verb = step.kind == Step::Kind::Move ? "move" : step.kind == Step::Kind::Stretch ? "stretch" : "delete";
+    const char* verb = step.kind == Step::Kind::Move      ? "move"
+                       : step.kind == Step::Kind::Stretch ? "stretch"
+                       : step.kind == Step::Kind::Add     ? "add"
+                                                          : "delete";
     std::string why;
     const Element* e = host_.named_element(step.text, &why);
     if (!e) {
@@ -690,6 +744,11 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
     case Step::Kind::Stretch:
         out << " " << (step.start ? "start" : "end") << " to [" << step.x << ", " << step.y << "]\n";
         done = host_.stretch_wall(guid, step.start, step.x, step.y, &why);
+        break;
+    case Step::Kind::Add:
+        out << " like it: \"" << step.name << "\" from [" << step.x << ", " << step.y << "] to [" << step.x1 << ", "
+            << step.y1 << "]\n";
+        done = host_.add_wall(guid, step.name, step.x, step.y, step.x1, step.y1, &why);
         break;
     default:
         out << "\n";
@@ -757,7 +816,9 @@ Runner::Outcome Runner::run_one(const Step& step, std::ostream& out, std::string
         switch (step.kind) {
         case Step::Kind::Select: {
             std::string why;
-            if (!select(step.text, step.guids, &why)) {
+            const bool done = step.names.empty() ? select(step.text, step.guids, &why)
+                                                 : select_named(step.names, step.linked_part, &why);
+            if (!done) {
                 if (error) *error = placed(step, why);
                 return Outcome::BadInput;
             }
@@ -785,7 +846,8 @@ Runner::Outcome Runner::run_one(const Step& step, std::ostream& out, std::string
         }
         case Step::Kind::Move:
         case Step::Kind::Stretch:
-        case Step::Kind::Delete: {
+        case Step::Kind::Delete:
+        case Step::Kind::Add: {
             const Outcome o = edit(step, out, error);
             if (o != Outcome::Ok) return o;
             break;

@@ -48,11 +48,18 @@ void give_answers(ScriptedUser& user, const Answers& answers);
 //   {"move": {"wall": W, "by": [dx, dy]}}    the user moves a wall
 //   {"stretch": {"wall": W, "end": "start" | "end", "to": [x, y]}}   puts one end elsewhere
 //   {"delete": E}                            the user deletes an element
+//   {"add": {"wall": NAME, "like": W, "from": [x, y], "to": [x, y]}}   draws a new wall
+//   {"select": {"named": [E, ...]}}          the elements of those names
+//   {"select": {"named": [E, ...], "linked": "PART"}}   the objects of that part linked with them
 // where W and E name an element by its GUID or by its name.
 struct Step {
-    enum class Kind { Select, Command, Answers, Clicks, Undo, Redo, Move, Stretch, Delete } kind = Kind::Command;
+    enum class Kind { Select, Command, Answers, Clicks, Undo, Redo, Move, Stretch, Delete, Add } kind = Kind::Command;
     std::string text;                 // command title, the selection keyword, or the edited element
     std::vector<std::string> guids;   // explicit selection
+    std::vector<std::string> names;   // a selection by names or GUIDs, resolved when the step runs
+    std::string linked_part;          // ... of the objects of this part linked with the named elements
+    std::string name;                 // the name an added wall gets
+    double x1 = 0, y1 = 0;            // the end of an added wall (x, y its start)
     Answers answers;                  // answers, or the clicks as point inputs
     double x = 0, y = 0;              // a move's offset, or the point a stretched end goes to
     bool start = false;               // a stretch moves the wall's start (else its end)
@@ -104,6 +111,9 @@ public:
 
     // The selection by keyword or GUID texts; false and *error when an element is unknown.
     bool select(const std::string& keyword, const std::vector<std::string>& guids, std::string* error);
+    // The elements of these names or GUIDs, or (with a part name) the objects of that part
+    // linked with each of them; false and *error when a name is unknown.
+    bool select_named(const std::vector<std::string>& names, const std::string& linked_part, std::string* error);
     CommandReport command(const std::string& title);
     // Checks what can be checked before anything runs: every command names a menu item,
     // every selection is a keyword or GUIDs of the project. False and *error (with the

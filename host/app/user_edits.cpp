@@ -1,5 +1,5 @@
 // The user's own edits of the plan between commands: moving a wall, stretching one of its
-// ends, deleting an element. Each is checked as the host checks a user's edit, kept as an
+// ends, drawing a new wall, deleting an element. Each is checked as the host checks a user's edit, kept as an
 // undo step of its own, and told to the add-on as the host tells its own edits.
 #include <cmath>
 
@@ -114,6 +114,33 @@ bool Host::stretch_wall(const GS::Guid& wall, bool start, double x, double y, st
         w.set_field<double>(moved + 8, y);
         d.changed();
         services::notify(d, services::notification::Edit, w, former);
+        return true;
+    });
+}
+
+bool Host::add_wall(const GS::Guid& like, const std::string& name, double x0, double y0, double x1, double y1,
+                    std::string* error) {
+    Impl& d = *impl_;
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return refuse(error, "add: a point is not finite");
+    if (name.size() >= el::WallNameSize) return refuse(error, "add: the name is too long");
+    if (std::hypot(x1 - x0, y1 - y0) <= connection_tolerance(x0, y0))
+        return refuse(error, "add: the wall would have no length");
+    // The wall tool takes the settings of the wall it was picked up from; the new wall is
+    // straight, has no windows or doors and is not selected.
+    return user_edit(d, like, kWallType, "add", error, [&](std::string&) {
+        Element w = *d.model.current_elements().find(like);
+        w.guid = services::fresh_guid();
+        w.set_field<double>(el::WallStart, x0);
+        w.set_field<double>(el::WallStart + 8, y0);
+        w.set_field<double>(el::WallEnd, x1);
+        w.set_field<double>(el::WallEnd + 8, y1);
+        w.set_field<double>(el::WallArcAngle, 0.0);
+        for (std::size_t i = 0; i < el::WallNameSize; ++i)
+            w.set_field<char>(el::WallName + i, i < name.size() ? name[i] : '\0');
+        Element* made = d.model.current_elements().add(std::move(w));
+        d.changed();
+        services::notify(d, services::notification::New, *made);
         return true;
     });
 }

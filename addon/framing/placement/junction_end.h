@@ -51,6 +51,11 @@ public:
     void set(const std::string& partner_text, const Archi_frame::Archi_object* partner_frame, bool meeting_end,
              const Archi_frame::Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
              std::int32_t second_kind);
+    // A partner without a frame of its own gives no "compositeFlipped": the value a row
+    // read back from a frame held for it stays.
+    void keep_partner_flipped(bool flipped) {
+        if (!partner_frame_) partner_flipped_ = flipped;
+    }
     void set_kinds(std::int32_t kind, std::int32_t second_kind) {
         kind_ = kind;
         second_kind_ = second_kind;

@@ -79,6 +79,7 @@ void wall_frame_record::read_junction_rows() {
         junction_end junction;
         junction.set(text, partner.get(), meeting_end, point_along_frame(source, radius, distance), angle, thickness,
                      junction_kind::middle, second);
+        junction.keep_partner_flipped(source.get_integer(frame::junction_int, i, 0) != 0);
         junctions_.push_back(junction);
     }
 }
@@ -96,6 +97,7 @@ void wall_frame_record::read_end_junction(bool at_start, junction_end& out) {
     const bool meeting_end = source.get_boolean(frame::end_junction_skin_start, row, 0);
     const std::unique_ptr<Archi_object> partner = partner_frame(text);
     out.set(text, partner.get(), meeting_end, point, angle, thickness, kind, second);
+    out.keep_partner_flipped(source.get_integer(frame::end_junc_int, row, 1) != 0);
 }
 
 Archi_point wall_frame_record::frame_end_point() {

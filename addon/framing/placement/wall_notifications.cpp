@@ -20,6 +20,7 @@
 #include "elements/plan.h"
 #include "elements/select.h"
 #include "elements/wall.h"
+#include "framing/part_names.h"
 #include "framing/placement/place_frames.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
@@ -140,6 +141,7 @@ bool place_frames::element_event(Archi_event& event) {
         redraw_pending = false;
     } else if (type == element_type::wall && code == notification::created) {
         std::unique_ptr<Archi_wall> wall = wall_in_plan(guid);
+        if (wall) mark_neighbours_out_of_date(guid);
         if (wall && wall_is_framed(*wall)) {
             resync_wall(wall.get(), nullptr, code);
             wall->attach_observer(true);
@@ -153,6 +155,7 @@ bool place_frames::element_event(Archi_event& event) {
         record.set(api::rec::header::Guid, guid);
         std::unique_ptr<Archi_wall> former;
         if (notify_parent_element(record)) former = wrapper_of<Archi_wall>(record, wall_factory);
+        if (wall) mark_neighbours_out_of_date(guid);
         if ((wall && wall_is_framed(*wall)) || (former && wall_is_framed(*former)))
             resync_wall(wall.get(), former.get(), code);
     } else if (code == notification::deleted) {
@@ -203,13 +206,35 @@ void place_frames::wall_deleted(Archi_wall& former) {
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
         if (!unlink_deleted_end(deleted_text, record, freed)) record.remove_junction(deleted_text);
+        // A frame that was out of date before stays so: only its junctions with the deleted
+        // wall were brought up to date.
+        Archi_object* frame = record.frame_object();
+        const bool stale = frame && frame->get_boolean(part_names::frame::frame_out_of_date);
         write_frame_from_wall(record);
+        if (stale) record.mark_out_of_date();
     }
     // In a shared project a frame the user cannot reserve stays, with its marker.
     std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(former.guid());
     if (!frame || !wall_frame_record::may_change(*frame)) return;
     delete_frame_marker(frame.get());
     frame->remove();
+}
+
+void place_frames::mark_neighbours_out_of_date(const API_Guid& wall) {
+    // The walls it was joined with when frames were last written (the links), and the
+    // walls it meets now: their junctions with it are no longer what their frames hold.
+    std::vector<API_Guid> neighbours;
+    linked_elements(wall, neighbours);
+    wall_connections relations;
+    if (wall_relations(wall, relations))
+        for (const std::vector<wall_connection>& list : relations.lists)
+            for (const wall_connection& c : list) neighbours.push_back(c.guid);
+    std::set<API_Guid> marked;
+    for (const API_Guid& neighbour : neighbours) {
+        if (!marked.insert(neighbour).second) continue;
+        std::unique_ptr<Archi_wall> other = wall_in_plan(neighbour);
+        if (other) wall_frame_record(std::move(other)).mark_out_of_date();
+    }
 }
 
 std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {

@@ -1,0 +1,771 @@
+// Random sequences of a user's edits on framed houses, checked after every step: the
+// houses a seed gives, the steps a user could take on the project as it stands (move,
+// stretch, delete or add a wall; select walls and place or update their frames; select
+// frames and flip or mitre their corner or flip their orientation; undo and redo), a run
+// that checks what must always hold, shrinking a failing sequence and writing it as a
+// scenario that the host's command line replays. The property test and the fuzz target
+// over step sequences share it.
+#pragma once
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "api/host_records.h"
+#include "host/app/host.h"
+#include "host/app/runner.h"
+#include "host/model/element_exchange.h"
+#include "host/model/element_layout.h"
+#include "host/model/model.h"
+#include "host/model/project_file.h"
+#include "platform/dg/DG.hpp"
+#include "tests/placement/fresh_placement.h"
+
+namespace edit_sequences {
+
+using nlohmann::json;
+namespace el = api::rec::element;
+
+inline constexpr const char* frame_part = part_names::frame::part;
+// A step slower than this is a failure: no user waits that long for one edit.
+inline constexpr double step_seconds_bound = 20.0;
+inline constexpr std::size_t fewest_steps = 10, most_steps = 50;
+
+// Where the choices come from: a seeded generator, or a fuzzer's bytes.
+class chooser {
+public:
+    virtual ~chooser() = default;
+    // A whole number in [0, n); n > 0.
+    virtual std::uint32_t below(std::uint32_t n) = 0;
+    // False once a fuzzer's input is used up.
+    virtual bool more() const { return true; }
+    double between(double lo, double hi, int steps = 1000) { return lo + (hi - lo) * double(below(std::uint32_t(steps) + 1)) / steps; }
+    bool one_in(std::uint32_t n) { return below(n) == 0; }
+};
+
+class seeded_chooser : public chooser {
+public:
+    explicit seeded_chooser(std::uint64_t seed) : bits_(seed) {}
+    std::uint32_t below(std::uint32_t n) override { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(bits_); }
+
+private:
+    std::mt19937_64 bits_;
+};
+
+// ---- projects ----
+
+inline json sample_house() {
+    std::ifstream in(std::string(STAVEWORK_SOURCE_DIR) + "/examples/sample-house.json");
+    return json::parse(in);
+}
+
+inline std::string numbered(const char* prefix, int n) {
+    char text[64];
+    std::snprintf(text, sizeof text, "{%s-7C1D-4B2A-9E0A-%012X}", prefix, n);
+    return text;
+}
+
+// A framed house of the sample's attributes and library: a ring of walls meeting in
+// corners, the south side in two walls in line, maybe a bay across one corner, maybe a
+// curved west wall turning either way, an inner wall from the south side to the north
+// (T-junctions) with a second inner wall from it to the east (a middle junction), maybe a
+// free-standing garden wall off the east side, and windows and doors.
+inline json generated_house(chooser& pick) {
+    json project = sample_house();
+    const json model = project["walls"][0];
+    const double w = pick.between(7, 12, 50), d = pick.between(5, 9, 40), bay = pick.one_in(2) ? pick.between(1, 2, 10) : 0;
+    int walls_made = 0, openings_made = 0;
+    json walls = json::array();
+    const auto wall = [&](double x0, double y0, double x1, double y1, int composite, int reference) -> json& {
+        json v = model;
+        v.erase("windows");
+        ++walls_made;
+        v["guid"] = numbered("6B4F7031", walls_made);
+        v["name"] = "W" + std::to_string(walls_made);
+        v["start"] = {x0, y0};
+        v["end"] = {x1, y1};
+        v["fill"] = -composite;
+        v["reference_line"] = reference;
+        v["thickness"] = composite == 1 ? 0.125 : composite == 2 ? 0.096 : 0.19;
+        walls.push_back(v);
+        return walls.back();
+    };
+    const auto opening = [&](json& wall_json, const char* kind, const char* part, double distance, double width,
+                             double height, double sill) {
+        json o = {{"guid", numbered("6B4F7032", ++openings_made)}, {"part", part},   {"distance", distance},
+                  {"width", width},                                 {"height", height}, {"sill", sill}};
+        wall_json[kind].push_back(o);
+    };
+    const double split = pick.between(0.35, 0.65, 20) * w;
+    json& south_west = wall(0, 0, split, 0, 1, 0);
+    if (split > 2.5) opening(south_west, "windows", "Tarnwick Casement Window", split / 2, 1.2, 1.2, 0.9);
+    json& south_east = wall(split, 0, w, 0, 1, 0);
+    if (w - split > 2.5) opening(south_east, "doors", "Door (Wall)", (w - split) / 2, 0.9, 2.1, 0);
+    json& east = wall(w, 0, w, d, 1, 0);
+    opening(east, "windows", "Window (Wall)", d * 0.3, 1.0, 1.2, 0.9);
+    json& north = wall(w, d, bay, d, 1, 0);
+    opening(north, "windows", "Tarnwick Casement Window", (w - bay) * 0.4, 1.3, 1.3, 0.9);
+    if (bay > 0) wall(bay, d, 0, d - bay, 1, 0);
+    json& west = wall(0, d - bay, 0, 0, 1, 0);
+    if (pick.one_in(3)) west["arc_angle"] = pick.one_in(2) ? 0.6 : -0.6;
+    else opening(west, "windows", "Window (Wall)", (d - bay) / 2, 0.9, 1.2, 0.9);
+    const double inner_x = pick.between(0.55, 0.8, 20) * w;
+    json& inner = wall(inner_x, 0, inner_x, d, 2, 1);
+    opening(inner, "doors", "Tarnwick Panel Door", 1.0, 0.82, 2.04, 0);
+    wall(inner_x, d / 2, w, d / 2, 2, 1);
+    if (pick.one_in(2)) wall(w, d * 0.75, w + 2.5, d * 0.75, pick.one_in(2) ? 3 : 2, 1);
+    project["walls"] = walls;
+    return project;
+}
+
+// ---- the project as the steps see it ----
+
+struct wall_view {
+    std::string name;
+    double x0, y0, x1, y1;
+    double arc;
+    double needed;  // the least length that keeps its windows and doors inside it
+    bool framed;    // it has a frame
+    double length() const { return std::hypot(x1 - x0, y1 - y0); }
+};
+
+inline std::vector<wall_view> walls_of(const host::Model& m) {
+    std::map<GS::Guid, bool> framed;
+    for (const host::Element& e : m.elements)
+        if (e.type == host::kObjectType)
+            for (const host::Parameter& p : e.parameters)
+                if (p.name == part_names::frame::wall_guid && !p.texts.empty()) {
+                    GS::Guid g;
+                    if (g.ConvertFromString(GS::UTF16ToUTF8(p.texts[0]))) framed[g] = true;
+                }
+    std::vector<wall_view> out;
+    for (const host::Element& e : m.elements) {
+        if (e.type != host::kWallType) continue;
+        wall_view v{host::element_name(e),
+                    e.field<double>(el::WallStart),
+                    e.field<double>(el::WallStart + 8),
+                    e.field<double>(el::WallEnd),
+                    e.field<double>(el::WallEnd + 8),
+                    e.field<double>(el::WallArcAngle),
+                    0.3,
+                    framed.count(e.guid) > 0};
+        for (const GS::Guid& o : m.elements.owned(e.guid))
+            if (const host::Element* opening = m.element(o))
+                v.needed = std::max(v.needed, opening->field<double>(el::OpeningDistance) +
+                                                  opening->field<double>(host::layout::opening::Width) / 2 + 0.2);
+        if (!v.name.empty()) out.push_back(v);
+    }
+    return out;
+}
+
+// ---- steps ----
+
+// One step of the user: the scenario steps it takes (a selection and a command are one).
+struct user_step {
+    std::vector<json> scenario;
+    std::string text() const {
+        std::string out;
+        for (const json& s : scenario) out += (out.empty() ? "" : ", ") + s.dump();
+        return out;
+    }
+};
+
+inline double rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// The next step a user could take on the project as it stands; nullopt when the choice
+// made gives none (the caller asks again).
+inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& added) {
+    const std::vector<wall_view> walls = walls_of(h.model());
+    if (walls.empty()) return std::nullopt;
+    const wall_view& a = walls[pick.below(std::uint32_t(walls.size()))];
+    const wall_view& b = walls[pick.below(std::uint32_t(walls.size()))];
+    const auto point = [](double x, double y) { return json::array({rounded(x), rounded(y)}); };
+    const auto select_walls = [&]() -> json {
+        if (pick.one_in(2)) return {{"select", "walls"}};
+        json names = json::array();
+        for (const wall_view& w : walls)
+            if (pick.one_in(2)) names.push_back(w.name);
+        if (names.empty()) names.push_back(a.name);
+        return {{"select", {{"named", names}}}};
+    };
+    switch (pick.below(12)) {
+    case 0: {
+        const double dx = rounded(pick.between(-0.6, 0.6)), dy = rounded(pick.between(-0.6, 0.6));
+        return user_step{{{{"move", {{"wall", a.name}, {"by", {dx, dy}}}}}}};
+    }
+    case 1: {
+        const bool start = pick.one_in(2);
+        double x = start ? a.x0 : a.x1, y = start ? a.y0 : a.y1;
+        if (pick.one_in(3)) {  // onto another wall's end, to make a new junction
+            x = pick.one_in(2) ? b.x0 : b.x1;
+            y = x == b.x0 ? b.y0 : b.y1;
+        } else if (a.arc == 0 && pick.one_in(2)) {  // along the wall: longer or shorter
+            const double k = pick.between(-0.3, 0.3) / std::max(a.length(), 0.01);
+            x += (a.x1 - a.x0) * k * (start ? -1 : 1);
+            y += (a.y1 - a.y0) * k * (start ? -1 : 1);
+        } else {
+            x += pick.between(-0.8, 0.8);
+            y += pick.between(-0.8, 0.8);
+        }
+        const double kx = start ? a.x1 : a.x0, ky = start ? a.y1 : a.y0;
+        if (std::hypot(x - kx, y - ky) < a.needed) return std::nullopt;
+        // A wall keeps its direction: one stretched past its other end lies over itself.
+        const double dx = start ? kx - x : x - kx, dy = start ? ky - y : y - ky;
+        if (dx * (a.x1 - a.x0) + dy * (a.y1 - a.y0) <= 0) return std::nullopt;
+        return user_step{{{{"stretch", {{"wall", a.name}, {"end", start ? "start" : "end"}, {"to", point(x, y)}}}}}};
+    }
+    case 2:
+        if (walls.size() <= 3) return std::nullopt;
+        return user_step{{{{"delete", a.name}}}};
+    case 3: {
+        // From an end of one wall, or a point along it, to an end of another or a point
+        // out in the plan.
+        const double t = pick.one_in(2) ? (pick.one_in(2) ? 0.0 : 1.0) : pick.between(0.25, 0.75, 20);
+        if (a.arc != 0 && t != 0.0 && t != 1.0) return std::nullopt;
+        const double x0 = a.x0 + (a.x1 - a.x0) * t, y0 = a.y0 + (a.y1 - a.y0) * t;
+        double x1 = pick.one_in(2) ? b.x0 : b.x1, y1 = x1 == b.x0 ? b.y0 : b.y1;
+        if (pick.one_in(2) || std::hypot(x1 - x0, y1 - y0) < 0.5) {
+            const double angle = pick.between(0, 2 * M_PI, 16), length = pick.between(1, 3, 20);
+            x1 = x0 + length * std::cos(angle);
+            y1 = y0 + length * std::sin(angle);
+        }
+        // Not drawn over a wall that is there: its middle keeps clear of every wall.
+        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+        for (const wall_view& w : walls) {
+            const double len = std::max(w.length(), 1e-9);
+            const double t = std::clamp(((mx - w.x0) * (w.x1 - w.x0) + (my - w.y0) * (w.y1 - w.y0)) / (len * len), 0.0, 1.0);
+            if (std::hypot(mx - (w.x0 + t * (w.x1 - w.x0)), my - (w.y0 + t * (w.y1 - w.y0))) < 0.3) return std::nullopt;
+        }
+        const std::string name = "N" + std::to_string(++added);
+        return user_step{{{{"add", {{"wall", name}, {"like", b.name}, {"from", point(x0, y0)}, {"to", point(x1, y1)}}}}}};
+    }
+    case 4:
+    case 5: return user_step{{select_walls(), {{"command", "Place Frames"}}}};
+    case 6:
+    case 7: return user_step{{select_walls(), {{"command", "Update Frames"}}}};
+    case 8:
+    case 9: {
+        // Two framed walls; most often two that meet at an end.
+        std::vector<const wall_view*> framed;
+        for (const wall_view& w : walls)
+            if (w.framed) framed.push_back(&w);
+        if (framed.size() < 2) return std::nullopt;
+        const wall_view& f = *framed[pick.below(std::uint32_t(framed.size()))];
+        std::vector<const wall_view*> meeting;
+        const auto near = [](double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by) < 0.01; };
+        for (const wall_view* g : framed)
+            if (g != &f && (near(f.x0, f.y0, g->x0, g->y0) || near(f.x0, f.y0, g->x1, g->y1) ||
+                            near(f.x1, f.y1, g->x0, g->y0) || near(f.x1, f.y1, g->x1, g->y1)))
+                meeting.push_back(g);
+        const std::vector<const wall_view*>& from = meeting.empty() || pick.one_in(8) ? framed : meeting;
+        const wall_view* g = from[pick.below(std::uint32_t(from.size()))];
+        if (g == &f) return std::nullopt;
+        const char* command = pick.one_in(2) ? "Flip Junction" : "Corner to Mitre";
+        return user_step{{{{"select", {{"named", {f.name, g->name}}, {"linked", frame_part}}}}, {{"command", command}}}};
+    }
+    case 10: {
+        json names = json::array({a.name});
+        if (pick.one_in(3)) names.push_back(b.name);
+        if (!a.framed) return std::nullopt;
+        return user_step{{{{"select", {{"named", names}, {"linked", frame_part}}}}, {{"command", "Flip Frame Orientation"}}}};
+    }
+    default:
+        if (pick.one_in(2)) {
+            if (h.undoable_steps().empty()) return std::nullopt;
+            return user_step{{"undo"}};
+        }
+        if (h.redoable_steps().empty()) return std::nullopt;
+        return user_step{{"redo"}};
+    }
+}
+
+// The scenario file of a sequence, as `stavework-host run PROJECT --scenario FILE` reads it.
+inline json scenario_of(const std::vector<user_step>& steps) {
+    json out = json::array();
+    for (const user_step& s : steps)
+        for (const json& j : s.scenario) out.push_back(j);
+    return out;
+}
+
+
+// ---- the run and its checks ----
+
+// What the user chose that a fresh placement does not know: frames turned to face the
+// other side, and corners flipped or mitred (by the GUID texts of their two walls). A
+// fresh placement is compared with the rest of such a frame.
+struct user_choices {
+    std::set<std::string> flipped;
+    std::set<std::pair<std::string, std::string>> corners;
+    bool operator==(const user_choices&) const = default;
+};
+
+// The state of one undo step: the project before and after it, and the user's choices.
+struct undo_entry {
+    host::Model before, after;
+    user_choices choices_before, choices_after;
+};
+
+// A state to compare with a fresh placement once the run is over (a fresh placement opens
+// another project, so it cannot run between the steps).
+struct recorded_state {
+    std::size_t step = 0;
+    std::string saved;
+    placement_test::project_frames frames;
+    user_choices choices;
+    bool updated_all = false;  // the step was "Update Frames" on every wall
+};
+
+struct outcome {
+    bool valid = true;      // every step could be taken
+    std::string failure;    // the first broken promise, empty when none
+    std::size_t failed_at = 0;
+    bool failed() const { return valid && !failure.empty(); }
+};
+
+inline std::string guid_text(const GS::Guid& g) { return Archi_frame::guid_to_string(g); }
+
+// The frame objects of the project (placed from the frame part), by their "wallGuid".
+inline std::string frames_belong_to_walls(const host::Model& m) {
+    const std::int32_t part = m.find_part_by_name(GS::UTF8ToUTF16(frame_part));
+    std::map<std::string, int> per_wall;
+    std::ostringstream out;
+    for (const host::Element& e : m.elements) {
+        if (e.type != host::kObjectType || part == 0 || host::placed_part(e) != part) continue;
+        std::string wall;
+        for (const host::Parameter& p : e.parameters)
+            if (p.name == part_names::frame::wall_guid && !p.texts.empty()) wall = GS::UTF16ToUTF8(p.texts[0]);
+        GS::Guid g;
+        const host::Element* w = g.ConvertFromString(wall) ? m.element(g) : nullptr;
+        if (!w || w->type != host::kWallType)
+            out << "frame " << e.guid.ConvertToString() << " names no wall of the project (\"" << wall << "\")\n";
+        else if (++per_wall[wall] == 2)
+            out << "wall " << wall << " has more than one frame\n";
+    }
+    return out.str();
+}
+
+// The lines of a part that start with one of the names ("end_junc_int[" ...).
+inline std::string lines_of(const std::string& text, const std::vector<std::string>& names) {
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        for (const std::string& n : names)
+            if (line.rfind(n + "[", 0) == 0) out += line + "\n";
+    return out;
+}
+
+// Which frame of a corner runs through is kept from the frames as they were written (a
+// flipped corner stays flipped through "Update Frames"), so it depends on the order the
+// frames were first written in: an end's text with the corner's two kinds read as one.
+// That every corner has one frame that runs through is checked on its own.
+inline std::string corner_either_way(std::string text) {
+    for (const char* kinds : {"2.000000000 0 3.000000000", "3.000000000 0 2.000000000"})
+        if (const std::size_t at = text.find(kinds); at != std::string::npos) text.replace(at, std::strlen(kinds), "corner");
+    return text;
+}
+
+// The parts of one frame's content that a comparison takes: all of them, or only the
+// wall's outline, openings, skins and junction kinds. Ends at corners the user flipped or
+// mitred, and for a frame the user turned the flip, are left out.
+inline placement_test::frame_content compared_parts(const placement_test::frame_content& c, const std::string& wall,
+                                                    const user_choices& choices, bool everything) {
+    namespace pf = part_names::frame;
+    placement_test::frame_content out;
+    const bool flipped = choices.flipped.count(wall) > 0;
+    for (const auto& [part, text] : c) {
+        const bool end = part.rfind("end at ", 0) == 0, middle = part.rfind("middle with ", 0) == 0;
+        if (end) {
+            bool edited = false;
+            for (const auto& [a, b] : choices.corners)
+                if ((a == wall || b == wall) && text.find("'" + (a == wall ? b : a) + "'") != std::string::npos) edited = true;
+            if (edited) continue;
+        }
+        if (everything && end) {
+            out[part] = corner_either_way(text);
+        } else if (everything) {
+            out[part] = part == "wall" && flipped ? lines_of(text, {pf::wall_guid, pf::composite_name, pf::composite_guid,
+                                                                    pf::wall_radius})
+                                                  : text;
+        } else if (part == "outline" || part == "skins" || part.rfind("opening ", 0) == 0) {
+            out[part] = text;
+        } else if (end) {
+            // Which frame of a corner runs through depends on the order the frames were
+            // written in; that the corner has one that does is checked on its own.
+            out[part] = corner_either_way(lines_of(text, {pf::end_junc_int}));
+        } else if (middle) {
+            out[part] = lines_of(text, {pf::junction_int});
+        }
+    }
+    return out;
+}
+
+// The partner and the kind of one end of a frame ("end at start" or "end at end").
+inline std::pair<std::string, std::string> end_partner_and_kind(const placement_test::frame_content& c, const char* end) {
+    const auto found = c.find(end);
+    if (found == c.end()) return {};
+    const std::string guid = lines_of(found->second, {part_names::frame::end_junc_guid});
+    const std::string kinds = lines_of(found->second, {part_names::frame::end_junc_int});
+    const std::size_t q = guid.find('\''), colon = kinds.find(": ");
+    const std::string partner = q == std::string::npos ? "" : guid.substr(q + 1, guid.find('\'', q + 1) - q - 1);
+    const std::string kind = colon == std::string::npos ? "" : kinds.substr(colon + 2, kinds.find(' ', colon + 2) - colon - 2);
+    return {partner, kind};
+}
+
+// At every corner of two frames one runs through (kind 2) and the other stops (kind 3).
+inline std::string corners_agree(const placement_test::project_frames& frames) {
+    std::ostringstream out;
+    static const std::string through = "2.000000000", stops = "3.000000000";
+    for (const auto& [wall, content] : frames)
+        for (const char* end : {"end at start", "end at end"}) {
+            const auto [partner, kind] = end_partner_and_kind(content, end);
+            if ((kind != through && kind != stops) || !frames.count(partner)) continue;
+            for (const char* other : {"end at start", "end at end"}) {
+                const auto [back, other_kind] = end_partner_and_kind(frames.at(partner), other);
+                if (back == wall && other_kind == kind)
+                    out << "at the corner of " << wall << " and " << partner << " both frames "
+                        << (kind == through ? "run through" : "stop") << "\n";
+            }
+        }
+    return out.str();
+}
+
+inline bool out_of_date(const placement_test::frame_content& c) {
+    return c.at("wall").find(std::string(part_names::frame::frame_out_of_date) + "[0]: 1") != std::string::npos;
+}
+
+// One run of a sequence on a project: steps taken one by one, each checked at once for
+// what can be checked while the host holds the project (frames belong to walls, undo and
+// redo give the states exactly, no internal error, no slow step), and recorded for the
+// comparisons with a fresh placement made by finish().
+class sequence_run {
+public:
+    sequence_run(host::Host& h, const std::filesystem::path& folder, const json& project)
+        : host_(h), folder_(folder), runner_(h) {
+        const std::filesystem::path file = folder_ / "sequence-house.json";
+        std::ofstream(file) << project.dump(1);
+        std::string error;
+        if (!host_.open_project(file.string(), &error)) fail("the project does not open: " + error);
+        host_.clear_log();
+        DG::ClearShown();
+        first_ = host_.model();
+    }
+
+    const outcome& result() const { return result_; }
+    bool going() const { return result_.valid && result_.failure.empty(); }
+    std::size_t steps_taken() const { return taken_; }
+
+    // Takes one step and checks it; false when the run is over (failed, or the step could
+    // not be taken).
+    bool take(const user_step& step) {
+        if (!going()) return false;
+        ++taken_;
+        std::vector<host::Step> steps;
+        try {
+            steps = host::scenario_from_json(scenario_of({step}));
+        } catch (const std::exception& e) {
+            return fail("the step is malformed: " + std::string(e.what()));
+        }
+        // The selection first: the step's undo step finds it made.
+        std::ostringstream printed;
+        std::string error;
+        const std::vector<host::Step> selection(steps.begin(), steps.end() - 1);
+        if (runner_.run(selection, printed, &error) != host::Runner::Outcome::Ok) {
+            result_.valid = false;
+            return false;
+        }
+        const std::size_t depth = host_.undoable_steps().size();
+        const host::Model before = host_.model();
+        const user_choices choices_before = choices_;
+        const auto started = std::chrono::steady_clock::now();
+        const host::Runner::Outcome o = runner_.run({steps.back()}, printed, &error);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const std::string report = printed.str();
+        if (report.find(" - Internal Error") != std::string::npos) return fail("internal error:\n" + report);
+        if (o != host::Runner::Outcome::Ok) {
+            // A step the project as it stands does not allow (a wall a dropped step made,
+            // an undo with nothing to take): the sequence is not one a user could give.
+            result_.valid = false;
+            return false;
+        }
+        if (seconds > step_seconds_bound) return fail("the step took " + std::to_string(seconds) + " s");
+        const std::size_t now = host_.undoable_steps().size();
+        const std::string& kind = step.scenario.back().is_string() ? step.scenario.back().get<std::string>() : "";
+        if (kind == "undo") {
+            if (now + 1 != depth || depth > entries_.size() || depth == 0) return fail("undo took no one step");
+            choices_ = entries_[depth - 1].choices_before;
+            if (std::string d = difference(entries_[depth - 1].before, host_.model()); !d.empty())
+                return fail("undo does not give the project as the step found it:\n" + d);
+        } else if (kind == "redo") {
+            if (now != depth + 1 || now > entries_.size()) return fail("redo took no one step");
+            choices_ = entries_[now - 1].choices_after;
+            if (std::string d = difference(entries_[now - 1].after, host_.model()); !d.empty())
+                return fail("redo does not give the project as the step left it:\n" + d);
+        } else {
+            note_choices(step, before);
+            entries_.resize(std::min(entries_.size(), depth));
+            if (now == depth + 1) entries_.push_back(undo_entry{before, host_.model(), choices_before, choices_});
+            else if (now != depth) return fail("the step made " + std::to_string(int(now) - int(depth)) + " undo steps");
+            else if (!(before.elements == host_.model().elements)) return fail("the step changed the project outside an undo step");
+        }
+        if (std::string f = frames_belong_to_walls(host_.model()); !f.empty()) return fail(f);
+        record(step);
+        return true;
+    }
+
+    // Undo back to the start, redo to the end, then every recorded state against a fresh
+    // placement of its walls. The host holds other projects afterwards.
+    const outcome& finish() {
+        if (!going()) return result_;
+        const host::Model last = host_.model();
+        const std::size_t depth = host_.undoable_steps().size();
+        for (std::size_t k = 0; k < depth; ++k)
+            if (!host_.undo()) return fail_final("undo back to the start stops after " + std::to_string(k) + " steps");
+        // The selection is the user's, no step of its own: undo gives back the one the
+        // first step found, redo the one the last step left.
+        if (std::string d = difference(first_, host_.model(), false); !d.empty())
+            return fail_final("undo back to the start does not give the first project:\n" + d);
+        if (depth > 0 && host_.model().selection != entries_[0].before.selection)
+            return fail_final("undo back to the start does not give the selection the first step found");
+        for (std::size_t k = 0; k < depth; ++k)
+            if (!host_.redo()) return fail_final("redo to the end stops after " + std::to_string(k) + " steps");
+        if (std::string d = difference(last, host_.model(), false); !d.empty())
+            return fail_final("redo to the end does not give the last project:\n" + d);
+        if (depth > 0 && host_.model().selection != entries_[depth - 1].after.selection)
+            return fail_final("redo to the end does not give the selection the last step left");
+        std::map<std::string, placement_test::project_frames> fresh;  // by the project without its frames
+        for (const recorded_state& r : recorded_) {
+            // A frame's junction rows hold what its partners' frames hold: the fresh
+            // placement frames the walls that have frames, and only them.
+            std::vector<std::string> framed;
+            for (const auto& [wall, content] : r.frames) framed.push_back(wall);
+            std::string key = placement_test::without_frames(r.saved);
+            for (const std::string& w : framed) key += "\n" + w;
+            auto found = fresh.find(key);
+            if (found == fresh.end()) found = fresh.emplace(key, fresh_frames(r.saved, framed)).first;
+            if (!going()) return result_;
+            if (std::string d = compare(r, found->second); !d.empty()) {
+                result_.failed_at = r.step;
+                result_.failure = d;
+                return result_;
+            }
+        }
+        return result_;
+    }
+
+private:
+    bool fail(const std::string& why) {
+        result_.failure = why;
+        result_.failed_at = taken_;
+        return false;
+    }
+    const outcome& fail_final(const std::string& why) {
+        fail(why);
+        result_.failed_at = taken_ + 1;
+        return result_;
+    }
+
+    // Empty when the two projects are equal, their selections too; else the first changes.
+    static std::string difference(const host::Model& expected, const host::Model& actual, bool with_selection = true) {
+        host::Model e = expected;
+        if (!with_selection) e.selection = actual.selection;
+        if (e == actual) return "";
+        std::ostringstream out;
+        const host::ProjectChanges c = host::project_changes(e, actual);
+        out << "  " << c.before << " -> " << c.after << "\n";
+        for (std::size_t i = 0; i < c.lines.size() && i < 8; ++i) out << "  " << c.lines[i] << "\n";
+        if (c.lines.size() > 8) out << "  ... " << c.lines.size() - 8 << " more\n";
+        if (e.selection != actual.selection) out << "  the selection differs\n";
+        return out.str();
+    }
+
+    std::string guid_of_name(const host::Model& m, const std::string& name) const {
+        const host::Element* e = host_.named_element(name);
+        (void)m;
+        return e ? guid_text(e->guid) : std::string();
+    }
+
+    // What the step chose that a fresh placement does not know.
+    void note_choices(const user_step& step, const host::Model& before) {
+        const json& last = step.scenario.back();
+        if (!last.is_object()) return;
+        if (last.contains("delete")) {
+            // Found in the project before the step: the wall is gone now.
+            std::string gone;
+            for (const host::Element& e : before.elements)
+                if (host::element_name(e) == last["delete"].get<std::string>()) gone = guid_text(e.guid);
+            choices_.flipped.erase(gone);
+            std::erase_if(choices_.corners, [&](const auto& c) { return c.first == gone || c.second == gone; });
+            return;
+        }
+        if (!last.contains("command") || host_.undoable_steps().empty()) return;
+        const std::string command = last["command"].get<std::string>();
+        if (command != "Flip Frame Orientation" && command != "Flip Junction" && command != "Corner to Mitre") return;
+        const json& named = step.scenario.front().at("select").at("named");
+        if (command == "Flip Frame Orientation") {
+            for (const json& n : named) {
+                const std::string g = guid_of_name(before, n.get<std::string>());
+                if (!choices_.flipped.erase(g)) choices_.flipped.insert(g);
+            }
+        } else if (command == "Flip Junction" || command == "Corner to Mitre") {
+            std::string a = guid_of_name(before, named[0].get<std::string>()), b = guid_of_name(before, named[1].get<std::string>());
+            if (b < a) std::swap(a, b);
+            choices_.corners.insert({a, b});
+        }
+    }
+
+    void record(const user_step& step) {
+        const json& first = step.scenario.front();
+        const bool all = first.is_object() && first.contains("select") && first["select"] == "walls" &&
+                         step.scenario.back().value("command", "") == "Update Frames";
+        recorded_state r;
+        r.step = taken_;
+        const std::vector<GS::Guid> selection = host_.model().selection;
+        r.saved = test_support::saved_project(host_, folder_);
+        host_.select(selection);
+        r.frames = placement_test::frames_of_project(host_);
+        r.choices = choices_;
+        r.updated_all = all;
+        recorded_.push_back(std::move(r));
+    }
+
+    placement_test::project_frames fresh_frames(const std::string& saved, const std::vector<std::string>& walls) {
+        const std::filesystem::path file = folder_ / "fresh.json";
+        std::ofstream(file) << placement_test::without_frames(saved);
+        std::string error;
+        if (!host_.open_project(file.string(), &error)) {
+            fail("the fresh project does not open: " + error);
+            return {};
+        }
+        host::Runner runner(host_);
+        std::ostringstream printed;
+        if (walls.empty()) return {};
+        runner.select("", walls, &error);
+        const host::CommandReport r = runner.command("Place Frames");
+        if (r.internal_error) fail("a fresh placement ends in the internal-error dialog");
+        host_.select({});
+        return placement_test::frames_of_project(host_);
+    }
+
+    std::string compare(const recorded_state& r, const placement_test::project_frames& fresh) const {
+        std::ostringstream out;
+        for (const auto& [wall, content] : r.frames) {
+            const auto f = fresh.find(wall);
+            if (f == fresh.end()) {
+                out << wall << ": a frame, but a fresh placement gives this wall none\n";
+                continue;
+            }
+            if (!r.updated_all && out_of_date(content)) continue;
+            const placement_test::project_frames a{{wall, compared_parts(content, wall, r.choices, r.updated_all)}};
+            const placement_test::project_frames e{{wall, compared_parts(f->second, wall, r.choices, r.updated_all)}};
+            if (const ::testing::AssertionResult same = placement_test::frames_equal(a, e); !same) out << same.message();
+        }
+        // Out-of-date frames may disagree until they are updated.
+        placement_test::project_frames current;
+        for (const auto& [wall, content] : r.frames)
+            if (!out_of_date(content)) current[wall] = content;
+        out << corners_agree(current);
+        if (out.str().empty()) return "";
+        return std::string(r.updated_all ? "after \"Update Frames\" on every wall, frames differ from a fresh placement:\n"
+                                         : "frames not marked out of date differ from a fresh placement:\n") +
+               out.str();
+    }
+
+    host::Host& host_;
+    std::filesystem::path folder_;
+    host::Runner runner_;
+    host::Model first_;
+    user_choices choices_;
+    std::vector<undo_entry> entries_;
+    std::vector<recorded_state> recorded_;
+    std::size_t taken_ = 0;
+    outcome result_;
+};
+
+// A generated sequence: each step chosen against the project as the steps before left it.
+struct generated {
+    json project;
+    std::vector<user_step> steps;
+    outcome result;
+};
+
+inline generated run_generated(host::Host& h, const std::filesystem::path& folder, chooser& pick, json project) {
+    generated g;
+    g.project = std::move(project);
+    const std::size_t count = fewest_steps + pick.below(std::uint32_t(most_steps - fewest_steps + 1));
+    auto run = std::make_unique<sequence_run>(h, folder, g.project);
+    int added = 0;
+    for (std::size_t tries = 0; g.steps.size() < count && tries < 20 * most_steps && run->going() && pick.more(); ++tries) {
+        std::optional<user_step> s = next_step(pick, h, added);
+        if (!s) continue;
+        g.steps.push_back(*s);
+        if (!run->take(*s) && run->result().failure.empty()) {
+            // The host refused the step (an edit it does not allow): it is not one of the
+            // sequence, which runs again without it.
+            g.steps.pop_back();
+            run = std::make_unique<sequence_run>(h, folder, g.project);
+            for (const user_step& again : g.steps) run->take(again);
+        }
+    }
+    g.result = run->finish();
+    return g;
+}
+
+inline outcome replay(host::Host& h, const std::filesystem::path& folder, const json& project,
+                      const std::vector<user_step>& steps) {
+    sequence_run run(h, folder, project);
+    for (const user_step& s : steps)
+        if (!run.take(s)) break;
+    return run.finish();
+}
+
+// Drops steps while the sequence still fails: halves first, then ever smaller runs of
+// steps, down to single ones, until no step can go.
+inline std::vector<user_step> shrunk(host::Host& h, const std::filesystem::path& folder, const json& project,
+                                     std::vector<user_step> steps, outcome& result) {
+    for (std::size_t chunk = std::max<std::size_t>(1, steps.size() / 2);; chunk = std::max<std::size_t>(1, chunk / 2)) {
+        bool dropped = false;
+        for (std::size_t at = 0; at < steps.size();) {
+            std::vector<user_step> fewer = steps;
+            fewer.erase(fewer.begin() + std::ptrdiff_t(at), fewer.begin() + std::ptrdiff_t(std::min(steps.size(), at + chunk)));
+            const outcome o = replay(h, folder, project, fewer);
+            if (o.failed()) {
+                steps = std::move(fewer);
+                result = o;
+                dropped = true;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1 && !dropped) return steps;
+    }
+}
+
+// The report of a failing sequence: what broke, and the files that replay it.
+inline std::string failure_report(const std::filesystem::path& keep, const std::string& name, const json& project,
+                                  const std::vector<user_step>& steps, const outcome& result) {
+    std::filesystem::create_directories(keep);
+    const std::filesystem::path project_file = keep / (name + "-house.json"), scenario_file = keep / (name + "-steps.json");
+    std::ofstream(project_file) << project.dump(1);
+    std::ofstream(scenario_file) << scenario_of(steps).dump(1);
+    std::ostringstream out;
+    out << "after step " << result.failed_at << " of " << steps.size() << ": " << result.failure << "\nsteps:\n";
+    for (std::size_t i = 0; i < steps.size(); ++i) out << "  " << i + 1 << ". " << steps[i].text() << "\n";
+    out << "replay: stavework-host run " << project_file.string() << " --scenario " << scenario_file.string() << " --frames\n";
+    return out.str();
+}
+
+}  // namespace edit_sequences

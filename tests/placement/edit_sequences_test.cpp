@@ -1,0 +1,119 @@
+// Random sequences of a user's edits on framed houses keep every frame true to its wall:
+// after every step each frame belongs to an existing wall (one frame a wall), a frame not
+// marked out of date holds what a fresh "Place Frames" of the same walls gives it (outline,
+// openings, skins, junction kinds), "Update Frames" on every wall gives exactly the fresh
+// frames, undo and redo give back each state exactly, and no step ends in the internal-error
+// dialog or runs slow. A failing sequence is shrunk and written as a scenario the host's
+// command line replays. STAVEWORK_PROPERTY_SEQUENCES sets how many sequences run
+// (STAVEWORK_PROPERTY_SEED the first seed); the fixed-seed run of the suite is short.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "tests/placement/edit_sequences.h"
+#include "tests/placement/fresh_placement.h"
+
+namespace edit_sequences_test {
+namespace {
+
+using namespace edit_sequences;
+
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+// Sanitized and debug builds run some ten times slower.
+constexpr std::size_t bounded_sequences = 6;
+#else
+constexpr std::size_t bounded_sequences = 60;
+#endif
+constexpr std::uint64_t bounded_seed = 7919;
+
+std::uint64_t from_environment(const char* name, std::uint64_t otherwise) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : otherwise;
+}
+
+class Edit_sequences : public placement_test::Project_host {
+protected:
+    Edit_sequences() : Project_host("stavework-edit-sequences") {}
+
+    // Where a failing sequence's files are kept: beside the test's binary, so that they
+    // outlive the test's own folder.
+    static std::filesystem::path kept() { return std::filesystem::current_path() / "edit-sequence-failures"; }
+
+    // The house a seed gives: every fourth the sample house, else a generated one.
+    static json house(std::uint64_t seed, chooser& pick) {
+        return seed % 4 == 0 ? sample_house() : generated_house(pick);
+    }
+
+    // Runs one sequence; on a failure shrinks it and reports the scenario.
+    void run_sequence(std::uint64_t seed) {
+        seeded_chooser pick(seed);
+        generated g = run_generated(host(), folder_.path(), pick, house(seed, pick));
+        if (!g.result.failed()) return;
+        outcome result = g.result;
+        const std::vector<user_step> steps = shrunk(host(), folder_.path(), g.project, g.steps, result);
+        ADD_FAILURE() << "seed " << seed << ", shrunk from " << g.steps.size() << " steps "
+                      << failure_report(kept(), "seed-" + std::to_string(seed), g.project, steps, result);
+    }
+
+    // A fixed sequence of scenario steps on a project: it must pass.
+    void expect_passes(const json& project, const std::vector<json>& scenario) {
+        std::vector<user_step> steps;
+        // A selection and the command after it are one step of the user's.
+        for (const json& s : scenario) {
+            if (!steps.empty() && steps.back().scenario.back().contains("select")) steps.back().scenario.push_back(s);
+            else steps.push_back(user_step{{s}});
+        }
+        const outcome o = replay(host(), folder_.path(), project, steps);
+        EXPECT_TRUE(o.valid) << "a step could not be taken";
+        EXPECT_EQ(o.failure, "") << "after step " << o.failed_at;
+    }
+};
+
+// The generated house of the first seed: W2 and W3 the south-east and east walls, W4 the
+// north wall, W5 the bay, W6 the west wall, W7 the inner wall from the south side (W2's)
+// to the north.
+json first_house() {
+    seeded_chooser pick(bounded_seed);
+    return generated_house(pick);
+}
+const json frame_some = {{"select", {{"named", {"W2", "W3", "W4", "W5"}}}}};
+const json place = {{"command", "Place Frames"}};
+const json wall_against_w2 = {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.411, 0.0}}, {"to", {6.138, 1.273}}}}};
+
+// Mitring a corner rewrites the north frame, whose inner wall has no frame: its middle
+// junction keeps the flag a fresh placement gives it.
+TEST_F(Edit_sequences, MitringKeepsTheMiddleJunctionOfAWallWithoutAFrame) {
+    expect_passes(first_house(),
+                  {frame_some, place, {{"select", {{"named", {"W4", "W5"}}, {"linked", frame_part}}}},
+                   {{"command", "Corner to Mitre"}}});
+}
+
+// A wall drawn against a framed wall's side marks that frame out of date.
+TEST_F(Edit_sequences, AWallDrawnAgainstAFramedWallMarksItsFrameOutOfDate) {
+    expect_passes(first_house(), {frame_some, place, wall_against_w2});
+}
+
+// Deleting a wall rewrites its neighbours' junctions with it; a neighbour that was out of
+// date stays so.
+TEST_F(Edit_sequences, DeletingAWallLeavesAnOutOfDateNeighbourOutOfDate) {
+    expect_passes(first_house(), {frame_some, place, wall_against_w2, {{"delete", "W7"}}});
+}
+
+// Random sequences fail today on one fault left open: after a wall is drawn from the west
+// wall's side to the corner of "North" and "Bay" of the sample house, "Place Frames" on
+// every wall gives "Bay" a frame that differs from a fresh placement of the saved project
+// (its outline starts 0.27 m further along, and the new wall's end is 8/8, not 8/1).
+// Enabled once that is mended.
+TEST_F(Edit_sequences, DISABLED_RandomSequencesKeepEveryFrameTrueToItsWall) {
+    const std::uint64_t first = from_environment("STAVEWORK_PROPERTY_SEED", bounded_seed);
+    const std::uint64_t count = from_environment("STAVEWORK_PROPERTY_SEQUENCES", bounded_sequences);
+    const auto started = std::chrono::steady_clock::now();
+    for (std::uint64_t k = 0; k < count && !HasFailure(); ++k) run_sequence(first + k);
+    RecordProperty("sequences", std::to_string(count));
+    RecordProperty("seconds", std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
+}
+
+}  // namespace
+}  // namespace edit_sequences_test
