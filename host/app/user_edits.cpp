@@ -130,7 +130,7 @@ bool Host::add_wall(const GS::Guid& like, const std::string& name, double x0, do
     // straight, has no windows or doors and is not selected.
     return user_edit(d, like, kWallType, "add", error, [&](std::string&) {
         Element w = *d.model.current_elements().find(like);
-        w.guid = services::fresh_guid();
+        w.guid = services::fresh_guid(d.model);
         w.set_field<double>(el::WallStart, x0);
         w.set_field<double>(el::WallStart + 8, y0);
         w.set_field<double>(el::WallEnd, x1);
