@@ -256,9 +256,13 @@ private:
     // The vertical slabs between the breaks of the frame's top, each with its slope, so that
     // each top plate is one straight piece.
     std::vector<std::pair<Polygon, double>> slabs() const {
+        // The top breaks where its slope changes or it steps.
         std::vector<double> xs;
+        constexpr double probe = 1e-4;
         for (const FramePt& p : in_.outline)
-            if (p.y > y0_ + kEps) xs.push_back(p.x);
+            if (p.x > x0_ + probe && p.x < x1_ - probe &&
+                std::abs(top_at(p.x - probe) + top_at(p.x + probe) - 2 * top_at(p.x)) > 1e-9)
+                xs.push_back(p.x);
         xs.push_back(x0_);
         xs.push_back(x1_);
         std::sort(xs.begin(), xs.end());
@@ -450,7 +454,7 @@ private:
             auto fill = [&](double to) {
                 const double lift = f.nog_staggered && gap++ % 2 == 1 ? d : 0.0;
                 const Box nog{from, centre - d / 2 + lift, to, centre + d / 2 + lift};
-                if (to - from > b_ - kEps && free_for_nog(nog)) {
+                if (to - from > b_ + kEps && free_for_nog(nog)) {
                     for (Polygon& p : intersect_all(studs_, {ring_of(nog)})) add(kNog, f.nog, p.front(), 0);
                 }
             };
