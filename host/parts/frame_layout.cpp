@@ -58,9 +58,20 @@ std::vector<Polygon> boolean(Geometry::PolygonOperation op, const Polygon& a, co
 
 std::vector<Polygon> intersect(const Polygon& a, const Polygon& b) { return boolean(Geometry::PolygonOperation::Intersection, a, b); }
 
-// a less every polygon of `cuts`.
+Box bounds(const Ring& r);
+bool boxes_overlap(const Box& a, const Box& b);
+
+// a less every polygon of `cuts`; cuts clear of a's box cost nothing, so that a strip along
+// a long wall pays only for the openings it meets.
 std::vector<Polygon> subtract_all(std::vector<Polygon> pieces, const std::vector<Polygon>& cuts) {
+    Box reach{0, 0, 0, 0};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Box b = bounds(pieces[i].front());
+        reach = i == 0 ? b : Box{std::min(reach.x0, b.x0), std::min(reach.y0, b.y0), std::max(reach.x1, b.x1), std::max(reach.y1, b.y1)};
+    }
     for (const Polygon& c : cuts) {
+        if (pieces.empty()) break;
+        if (!boxes_overlap(reach, bounds(c.front()))) continue;
         std::vector<Polygon> next;
         for (const Polygon& p : pieces)
             for (Polygon& q : boolean(Geometry::PolygonOperation::Difference, p, c)) next.push_back(std::move(q));

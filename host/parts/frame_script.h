@@ -1,7 +1,10 @@
 // The script of the wall frame part. From the composite that "compositeGUID" (or, failing
 // that, "compositeName") names it says whether the composite is framed ("doNotFrame") and
-// lists its skins, one row each; on a placed frame it raises "WF_UpdateAll" from 1 to 2
-// when the placement or the wall parameters it builds its members from have changed.
+// lists its skins, one row each, with the rules of the framing macro each names; on a placed
+// frame it lays out the members and panels (frame_layout.h) into the frame-element, panel,
+// type-table and envelope arrays unless the frame is custom, raises "ElevationOutOfDate"
+// when its inputs or its layout changed, and raises "WF_UpdateAll" from 1 to 2 when the
+// placement or the wall parameters it builds its members from have changed.
 #pragma once
 #include <vector>
 
