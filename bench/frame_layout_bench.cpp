@@ -39,6 +39,19 @@ host::FrameInput wall(const host::Model& m, double length) {
     return in;
 }
 
+void report(benchmark::State& state, std::size_t members);
+
+// Lays the wall out at every step and reports its members and the time per member.
+void run(benchmark::State& state, const host::FrameInput& in) {
+    std::size_t members = 0;
+    for (auto _ : state) {
+        const host::FrameLayout f = host::lay_out_frame(in);
+        members = f.members.size();
+        benchmark::DoNotOptimize(f.panels.data());
+    }
+    report(state, members);
+}
+
 void report(benchmark::State& state, std::size_t members) {
     state.counters["members"] = double(members);
     state.counters["per_member"] =
@@ -47,27 +60,13 @@ void report(benchmark::State& state, std::size_t members) {
 
 void BM_WallWithThreeOpenings(benchmark::State& state) {
     const host::Model m = macros();
-    const host::FrameInput in = wall(m, 10.0);
-    std::size_t members = 0;
-    for (auto _ : state) {
-        const host::FrameLayout f = host::lay_out_frame(in);
-        members = f.members.size();
-        benchmark::DoNotOptimize(f.panels.data());
-    }
-    report(state, members);
+    run(state, wall(m, 10.0));
 }
 BENCHMARK(BM_WallWithThreeOpenings)->Unit(benchmark::kMicrosecond);
 
 void BM_WallOfLength(benchmark::State& state) {
     const host::Model m = macros();
-    const host::FrameInput in = wall(m, double(state.range(0)));
-    std::size_t members = 0;
-    for (auto _ : state) {
-        const host::FrameLayout f = host::lay_out_frame(in);
-        members = f.members.size();
-        benchmark::DoNotOptimize(f.panels.data());
-    }
-    report(state, members);
+    run(state, wall(m, double(state.range(0))));
 }
 BENCHMARK(BM_WallOfLength)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
 

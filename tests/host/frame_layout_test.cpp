@@ -72,16 +72,25 @@ protected:
     host::Model model;
 };
 
+// The plates of a plain wall `length` long, 2.4 high: one bottom plate, two top plates.
+std::vector<Box> plates(double length) {
+    return {{"bottom plate", 0, 0, length, 0.045}, {"top plate", 0, 2.31, length, 2.355}, {"top plate", 0, 2.355, length, 2.4}};
+}
+// The two end studs of a free end, at the start or at x = `end`.
+std::vector<Box> free_end(double end) {
+    const double a = end == 0 ? 0 : end - 0.09;
+    return {{"end stud", a, 0.045, a + 0.045, 2.31}, {"end stud", a + 0.045, 0.045, a + 0.09, 2.31}};
+}
+std::vector<Box> joined(std::initializer_list<std::vector<Box>> parts) {
+    std::vector<Box> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 // A 3.6 x 2.4 wall with free ends: the plates, doubled end studs, common studs at 600 and
 // one nog row at mid-height of the 2.265 clear height.
 std::vector<Box> plain_wall() {
-    std::vector<Box> b = {{"bottom plate", 0, 0, 3.6, 0.045},
-                          {"top plate", 0, 2.31, 3.6, 2.355},
-                          {"top plate", 0, 2.355, 3.6, 2.4},
-                          {"end stud", 0, 0.045, 0.045, 2.31},
-                          {"end stud", 0.045, 0.045, 0.09, 2.31},
-                          {"end stud", 3.51, 0.045, 3.555, 2.31},
-                          {"end stud", 3.555, 0.045, 3.6, 2.31}};
+    std::vector<Box> b = joined({plates(3.6), free_end(0), free_end(3.6)});
     for (double c : {0.6, 1.2, 1.8, 2.4, 3.0}) b.push_back({"stud", c - 0.0225, 0.045, c + 0.0225, 2.31});
     double from = 0.09;
     for (double c : {0.6, 1.2, 1.8, 2.4, 3.0, 3.5325}) {
@@ -123,14 +132,8 @@ TEST_F(FrameLayout, APlainWallHasPlatesEndStudsStudsAtCentresAndANogRow) {
 TEST_F(FrameLayout, AWindowHasKingsJacksALintelBySpanASillAndCripplesOnTheGrid) {
     host::FrameInput in = wall(rectangle(3.6, 2.4));
     in.openings = {{1.2, 0.9, 2.4, 2.1}};
-    std::vector<Box> want = {{"bottom plate", 0, 0, 3.6, 0.045},
-                             {"top plate", 0, 2.31, 3.6, 2.355},
-                             {"top plate", 0, 2.355, 3.6, 2.4},
-                             {"end stud", 0, 0.045, 0.045, 2.31},
-                             {"end stud", 0.045, 0.045, 0.09, 2.31},
-                             {"end stud", 3.51, 0.045, 3.555, 2.31},
-                             {"end stud", 3.555, 0.045, 3.6, 2.31},
-                             {"stud", 0.5775, 0.045, 0.6225, 2.31},
+    std::vector<Box> want = joined({plates(3.6), free_end(0), free_end(3.6)});
+    want.insert(want.end(), {{"stud", 0.5775, 0.045, 0.6225, 2.31},
                              {"stud", 2.9775, 0.045, 3.0225, 2.31},
                              {"jack stud", 1.155, 0.045, 1.2, 2.1},
                              {"jack stud", 2.4, 0.045, 2.445, 2.1},
@@ -143,7 +146,7 @@ TEST_F(FrameLayout, AWindowHasKingsJacksALintelBySpanASillAndCripplesOnTheGrid) 
                              {"nog", 0.09, 1.155, 0.5775, 1.2},
                              {"nog", 0.6225, 1.155, 1.11, 1.2},
                              {"nog", 2.49, 1.155, 2.9775, 1.2},
-                             {"nog", 3.0225, 1.155, 3.51, 1.2}};
+                             {"nog", 3.0225, 1.155, 3.51, 1.2}});
     expect_boxes(boxes(host::lay_out_frame(in), 2), want);
 }
 
@@ -151,14 +154,13 @@ TEST_F(FrameLayout, ADoorAtACornerCutsTheBottomPlateBesideTheCornerBacking) {
     host::FrameInput in = wall(rectangle(3.6, 2.4), 2, 4);
     in.start.partner_thickness = 0.09;
     in.openings = {{0.3, 0, 1.12, 2.1}};
-    std::vector<Box> want = {{"bottom plate", 0, 0, 0.3, 0.045},
+    std::vector<Box> want = joined({free_end(3.6)});
+    want.insert(want.end(), {{"bottom plate", 0, 0, 0.3, 0.045},
                              {"bottom plate", 1.12, 0, 3.6, 0.045},
                              {"top plate", 0, 2.31, 3.6, 2.355},
                              {"top plate", 0, 2.355, 3.6, 2.4},
                              {"end stud", 0, 0.045, 0.045, 2.31},
                              {"backing stud", 0.09, 0.045, 0.135, 2.31},
-                             {"end stud", 3.51, 0.045, 3.555, 2.31},
-                             {"end stud", 3.555, 0.045, 3.6, 2.31},
                              {"king stud", 0.21, 0.045, 0.255, 2.31},
                              {"jack stud", 0.255, 0.045, 0.3, 2.1},
                              {"jack stud", 1.12, 0.045, 1.165, 2.1},
@@ -173,22 +175,16 @@ TEST_F(FrameLayout, ADoorAtACornerCutsTheBottomPlateBesideTheCornerBacking) {
                              {"nog", 1.21, 1.155, 1.7775, 1.2},
                              {"nog", 1.8225, 1.155, 2.3775, 1.2},
                              {"nog", 2.4225, 1.155, 2.9775, 1.2},
-                             {"nog", 3.0225, 1.155, 3.51, 1.2}};
+                             {"nog", 3.0225, 1.155, 3.51, 1.2}});
     expect_boxes(boxes(host::lay_out_frame(in), 2), want);
 }
 
 TEST_F(FrameLayout, ATJunctionGetsBackingAndDropsTheStudItCrowds) {
     host::FrameInput in = wall(rectangle(3.6, 2.4));
     in.tees = {{1.75, 0.09}};
-    std::vector<Box> want = {{"bottom plate", 0, 0, 3.6, 0.045},
-                             {"top plate", 0, 2.31, 3.6, 2.355},
-                             {"top plate", 0, 2.355, 3.6, 2.4},
-                             {"end stud", 0, 0.045, 0.045, 2.31},
-                             {"end stud", 0.045, 0.045, 0.09, 2.31},
-                             {"end stud", 3.51, 0.045, 3.555, 2.31},
-                             {"end stud", 3.555, 0.045, 3.6, 2.31},
-                             {"backing stud", 1.705, 0.045, 1.75, 2.31},
-                             {"backing stud", 1.75, 0.045, 1.795, 2.31}};
+    std::vector<Box> want = joined({plates(3.6), free_end(0), free_end(3.6)});
+    want.insert(want.end(), {{"backing stud", 1.705, 0.045, 1.75, 2.31},
+                             {"backing stud", 1.75, 0.045, 1.795, 2.31}});
     for (double c : {0.6, 1.2, 2.4, 3.0}) want.push_back({"stud", c - 0.0225, 0.045, c + 0.0225, 2.31});
     double from = 0.09;
     for (auto [a, b] : std::vector<std::pair<double, double>>{{0.5775, 0.6225}, {1.1775, 1.2225}, {1.705, 1.795},
@@ -205,10 +201,8 @@ TEST_F(FrameLayout, ATJunctionGetsBackingAndDropsTheStudItCrowds) {
 TEST_F(FrameLayout, ACornerPairBacksOneEndAndCorrectsTheOthersCentres) {
     host::FrameInput through = wall(rectangle(2.4, 2.4), 4, 2);
     through.end.partner_thickness = 0.09;
-    std::vector<Box> a = {{"bottom plate", 0, 0, 2.4, 0.045},   {"top plate", 0, 2.31, 2.4, 2.355},
-                          {"top plate", 0, 2.355, 2.4, 2.4},    {"end stud", 0, 0.045, 0.045, 2.31},
-                          {"end stud", 0.045, 0.045, 0.09, 2.31}, {"end stud", 2.355, 0.045, 2.4, 2.31},
-                          {"backing stud", 2.265, 0.045, 2.31, 2.31}};
+    std::vector<Box> a = joined({plates(2.4), free_end(0)});
+    a.insert(a.end(), {{"end stud", 2.355, 0.045, 2.4, 2.31}, {"backing stud", 2.265, 0.045, 2.31, 2.31}});
     for (double c : {0.6, 1.2, 1.8}) a.push_back({"stud", c - 0.0225, 0.045, c + 0.0225, 2.31});
     for (auto [x0, x1] : std::vector<std::pair<double, double>>{{0.09, 0.5775}, {0.6225, 1.1775}, {1.2225, 1.7775}, {1.8225, 2.265}})
         a.push_back({"nog", x0, 1.155, x1, 1.2});
@@ -216,9 +210,8 @@ TEST_F(FrameLayout, ACornerPairBacksOneEndAndCorrectsTheOthersCentres) {
 
     host::FrameInput stop = wall(rectangle(2.4, 2.4), 3, 4);
     stop.start.partner_thickness = 0.09;
-    std::vector<Box> b = {{"bottom plate", 0, 0, 2.4, 0.045},  {"top plate", 0, 2.31, 2.4, 2.355},
-                          {"top plate", 0, 2.355, 2.4, 2.4},   {"end stud", 0, 0.045, 0.045, 2.31},
-                          {"end stud", 2.31, 0.045, 2.355, 2.31}, {"end stud", 2.355, 0.045, 2.4, 2.31}};
+    std::vector<Box> b = joined({plates(2.4), free_end(2.4)});
+    b.push_back({"end stud", 0, 0.045, 0.045, 2.31});
     for (double c : {0.51, 1.11, 1.71}) b.push_back({"stud", c - 0.0225, 0.045, c + 0.0225, 2.31});
     for (auto [x0, x1] : std::vector<std::pair<double, double>>{{0.045, 0.4875}, {0.5325, 1.0875}, {1.1325, 1.6875}, {1.7325, 2.31}})
         b.push_back({"nog", x0, 1.155, x1, 1.2});
@@ -258,10 +251,8 @@ TEST_F(FrameLayout, ARakedWallsPlatesFollowItsTopAndItsStudsStopUnderThem) {
 }
 
 TEST_F(FrameLayout, AWallShorterThanOneSpacingHasOnlyItsEndStudsAndOneNog) {
-    std::vector<Box> want = {{"bottom plate", 0, 0, 0.5, 0.045},  {"top plate", 0, 2.31, 0.5, 2.355},
-                             {"top plate", 0, 2.355, 0.5, 2.4},   {"end stud", 0, 0.045, 0.045, 2.31},
-                             {"end stud", 0.045, 0.045, 0.09, 2.31}, {"end stud", 0.41, 0.045, 0.455, 2.31},
-                             {"end stud", 0.455, 0.045, 0.5, 2.31},  {"nog", 0.09, 1.155, 0.41, 1.2}};
+    std::vector<Box> want = joined({plates(0.5), free_end(0), free_end(0.5)});
+    want.push_back({"nog", 0.09, 1.155, 0.41, 1.2});
     expect_boxes(boxes(host::lay_out_frame(wall(rectangle(0.5, 2.4))), 2), want);
 }
 
