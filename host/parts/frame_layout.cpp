@@ -187,7 +187,8 @@ public:
                 for (const auto& [slab, slope] : slabs())
                     for (Polygon& p : intersect(band, slab)) add(kTopPlate, f.top_plate, p.front(), slope);
         }
-        studs_ = below_top(f.top_plates * top_depth);
+        plates_depth_ = f.top_plates * top_depth;
+        studs_ = below_top(plates_depth_);
         // Vertical members by priority: ends, openings, junction backing, the common grid.
         end_studs(true, in_.start);
         end_studs(false, in_.end);
@@ -397,13 +398,13 @@ private:
         opens_.push_back(open);
     }
 
-    // The lowest underside of the top plates over [a, b].
+    // The lowest underside of the top plates over [a, b]: the frame's top is straight
+    // between the outline's vertices, so its least is at one of them or at an end.
     double stud_top_min(double a, double b) const {
-        double top = kTall;
-        for (const Polygon& p : intersect_all(studs_, {ring_of({a, y0_ - 1, b, kTall})}))
-            for (const FramePt& q : p.front())
-                if (q.y > y_bot_ + kEps && q.x > a - kEps && q.x < b + kEps) top = std::min(top, q.y);
-        return top;
+        double top = std::min(top_at(a), top_at(b));
+        for (const FramePt& p : in_.outline)
+            if (p.x > a && p.x < b) top = std::min(top, top_at(p.x));
+        return top - plates_depth_;
     }
 
     void tee(const FrameTee& t) {
@@ -450,11 +451,8 @@ private:
         const FramingRules& f = rules_.framing;
         const double d = f.nog.thick;
         if (!f.nogs || !(d > kEps) || !(f.nog_spacing > kEps)) return;
-        double clear = kTall;
-        for (const Polygon& p : studs_)
-            for (const FramePt& q : p.front())
-                if (q.y > y_bot_ + kEps) clear = std::min(clear, q.y - y_bot_);
-        if (clear >= kTall) return;
+        const double clear = stud_top_min(x0_, x1_) - y_bot_;
+        if (!(clear > kEps)) return;
         const int rows = std::max(0, int(std::ceil(clear / f.nog_spacing - kEps)) - 1);
         std::vector<Box> verticals = verticals_;
         std::sort(verticals.begin(), verticals.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
@@ -497,6 +495,7 @@ private:
     FrameLayout& out_;
     Polygon frame_;
     double x0_ = 0, x1_ = 0, y0_ = 0, y_bot_ = 0, b_ = 0, datum_ = 0;
+    double plates_depth_ = 0;  // of the top plates together
     std::vector<FrameOpening> openings_;
     std::vector<Polygon> studs_;  // where studs stand: the frame between the plates
     std::vector<Box> verticals_;

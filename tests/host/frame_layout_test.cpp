@@ -332,4 +332,22 @@ TEST_F(MacroChange, StudCentresOfOneSetoutChangeExactlyTheFramesThatUseIt) {
     EXPECT_EQ(refreshed(frames[2]), std::make_pair(6, true));
 }
 
+
+TEST_F(FrameLayout, ADoorNotchedOutOfTheOutlineGetsItsLintel) {
+    host::FrameInput in = wall({{6.0, 2.7}, {0, 2.7}, {0, 0}, {3.55, 0}, {3.55, 2.1}, {4.45, 2.1}, {4.45, 0}, {6.0, 0}});
+    in.openings = {{3.55, 0, 4.45, 2.1}};
+    std::vector<Box> openings;
+    for (const Box& b : boxes(host::lay_out_frame(in), 2))
+        if (b.name != "stud" && b.name != "end stud" && b.name != "nog" && b.name != "top plate") openings.push_back(b);
+    // The wall's outline has the door cut out of it; the jacks still reach the door's head.
+    expect_boxes(openings, {{"bottom plate", 0, 0, 3.55, 0.045},
+                            {"bottom plate", 4.45, 0, 6, 0.045},
+                            {"cripple stud", 3.5775, 2.19, 3.6225, 2.61},
+                            {"cripple stud", 4.1775, 2.19, 4.2225, 2.61},
+                            {"jack stud", 3.505, 0.045, 3.55, 2.1},
+                            {"jack stud", 4.45, 0.045, 4.495, 2.1},
+                            {"king stud", 3.46, 0.045, 3.505, 2.61},
+                            {"king stud", 4.495, 0.045, 4.54, 2.61},
+                            {"lintel", 3.505, 2.1, 4.495, 2.19}});
+}
 }  // namespace
