@@ -91,6 +91,31 @@ void print_opening(const Model& m, const std::string& guid_text, std::ostream& o
     out << "    " << element_type_name(opening->type) << ' ' << named(name) << opening->guid.ConvertToString() << "\n";
 }
 
+// The frame's members counted by name, in name order, and its panels one a line: skin,
+// reference point, sizes and holes.
+void print_layout(const Element& frame, std::ostream& out) {
+    const int members = int(cell(frame, "nFrameElements", 0, 0));
+    std::vector<std::pair<std::string, int>> counts;
+    const Parameter* names = parameter(frame, "frameElementName");
+    for (int r = 0; names && r < members && std::size_t(r) < names->texts.size(); ++r) {
+        const std::string name = text::utf8(names->texts[std::size_t(r) * std::size_t(std::max(names->dim2, 1))]);
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == name; });
+        if (it == counts.end()) counts.push_back({name, 1});
+        else ++it->second;
+    }
+    std::sort(counts.begin(), counts.end());
+    out << "    members " << members << ":";
+    for (const auto& [name, n] : counts) out << (name == counts.front().first ? " " : ", ") << n << ' ' << name;
+    out << "\n";
+    const int panels = int(cell(frame, "nPanels", 0, 0));
+    out << "    panels " << panels << "\n";
+    for (int r = 0; r < panels; ++r)
+        out << "      skin " << int(cell(frame, "panelSkin", r, 0)) << " at " << report_number(cell(frame, "panelPosition", r, 0))
+            << ", " << report_number(cell(frame, "panelPosition", r, 1)) << ": " << report_number(cell(frame, "panelWidth", r, 0))
+            << " x " << report_number(cell(frame, "panelLength", r, 0)) << ", holes "
+            << int(cell(frame, "panelPolygonN", r, 0)) - 1 << "\n";
+}
+
 }  // namespace
 
 void print_frames(const Model& m, std::ostream& out) {
@@ -107,6 +132,7 @@ void print_frames(const Model& m, std::ostream& out) {
             << report_number(outline_height(*f)) << " start " << kinds(*f, 0) << " end " << kinds(*f, 1) << "\n";
         print_wall(m, *f, out);
         for (const std::string& o : texts(*f, "openingGuid")) print_opening(m, o, out);
+        print_layout(*f, out);
     }
 }
 

@@ -6,6 +6,10 @@
 //   frame 12 {GUID}: length 5.9375 height 2.7 start 2/3 end 7/7
 //     wall "South West" {GUID}
 //     window "Tarnwick Casement Window" {GUID}
+// then its members counted by name and its panels, one line each:
+//     members 31: 1 bottom plate, 2 end stud, ...
+//     panels 5
+//       skin 3 at 0, 0: 1.2 x 2.4, holes 0
 #pragma once
 #include <iosfwd>
 

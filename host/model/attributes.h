@@ -56,6 +56,9 @@ struct Composite {
     std::string name;
     std::int16_t flags = 0;
     std::vector<Skin> skins;
+    // Per skin, the framing macro it names (a skin, batten skin or panel skin part; "" none).
+    // Shorter than the skins when the last ones name none.
+    std::vector<std::string> skin_presets = {};
     bool operator==(const Composite&) const = default;
 };
 

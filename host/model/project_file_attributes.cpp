@@ -160,7 +160,7 @@ std::vector<Material> materials_from_json(const json& project) {
 
 Skin skin_from_json(const json& e, const std::string& ptr, const std::vector<Fill>& fills) {
     jr::expect_object(e, ptr);
-    jr::only_keys(e, ptr, {"thickness", "core", "fill", "pen"});
+    jr::only_keys(e, ptr, {"thickness", "core", "fill", "pen", "skinPreset"});
     Skin s;
     const std::string tp = jr::child(ptr, "thickness");
     s.thickness = jr::as_number(jr::required(e, ptr, "thickness"), tp);
@@ -186,7 +186,13 @@ std::vector<Composite> composites_from_json(const json& project, const std::vect
         jr::expect_array(skins, sp);
         if (skins.empty()) jr::fail(sp, "a composite has at least one skin");
         if (skins.size() > std::size_t(INT16_MAX)) jr::fail(sp, "too many skins");
-        for (std::size_t i = 0; i < skins.size(); ++i) c.skins.push_back(skin_from_json(skins[i], jr::child(sp, i), fills));
+        for (std::size_t i = 0; i < skins.size(); ++i) {
+            c.skins.push_back(skin_from_json(skins[i], jr::child(sp, i), fills));
+            if (const json* preset = jr::optional(skins[i], "skinPreset")) {
+                c.skin_presets.resize(i + 1);
+                c.skin_presets[i] = jr::as_string(*preset, jr::child(jr::child(sp, i), "skinPreset"));
+            }
+        }
         return c;
     });
 }
@@ -262,8 +268,12 @@ void attributes_to_json(const Model& m, json& j) {
     json composites = json::array();
     for (const Composite& c : m.composites) {
         json skins = json::array();
-        for (const Skin& s : c.skins)
-            skins.push_back({{"thickness", s.thickness}, {"core", s.core}, {"fill", s.fill}, {"pen", s.pen}});
+        for (std::size_t i = 0; i < c.skins.size(); ++i) {
+            const Skin& s = c.skins[i];
+            json skin = {{"thickness", s.thickness}, {"core", s.core}, {"fill", s.fill}, {"pen", s.pen}};
+            if (i < c.skin_presets.size() && !c.skin_presets[i].empty()) skin["skinPreset"] = c.skin_presets[i];
+            skins.push_back(std::move(skin));
+        }
         json e = {{"index", c.index}, {"name", c.name}, {"skins", skins}};
         put_flags(e, c.flags);
         composites.push_back(std::move(e));

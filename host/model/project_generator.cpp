@@ -57,6 +57,7 @@ Composite framed_composite(std::int32_t index, const char* name, double outer, d
     c.index = index;
     c.name = name;
     c.skins = {Skin{outer, false, 2, 1}, Skin{core, true, 1, 1}, Skin{inner, false, 2, 1}};
+    c.skin_presets = {"Tarnwick Batten Skin 450", "Tarnwick Frame Skin 90", "Tarnwick Sheet Skin"};
     return c;
 }
 
@@ -65,6 +66,26 @@ struct Vec2 {
 };
 
 }  // namespace
+
+const std::vector<const char*>& standard_framing_macros() {
+    static const std::vector<const char*> names = {
+        // the subtypes of the macro kinds
+        "Tarnwick Wall Frame Frame Skin", "Tarnwick Wall Frame Battens Skin", "Tarnwick Wall Frame Panel Skin",
+        "Tarnwick Wall Frame Panel", "Tarnwick Wall Frame Timber Member", "Tarnwick Wall Frame Top Plates",
+        "Tarnwick Wall Frame Bottom Plates", "Tarnwick Wall Frame Stud Setout", "Tarnwick Wall Frame Nogs and Blocks",
+        "Tarnwick Wall Frame End Junction Rules", "Tarnwick Wall Frame End Junction", "Tarnwick Wall Frame Junction Rules",
+        "Tarnwick Wall Frame Junction", "Tarnwick Wall Frame Opening Rules", "Tarnwick Wall Frame Opening",
+        "Tarnwick Wall Frame Lintel",
+        // the macros
+        "Tarnwick Frame Skin 90", "Tarnwick Frame Skin 70", "Tarnwick Batten Skin 450", "Tarnwick Sheet Skin",
+        "Tarnwick Sheet 1200x2400", "Tarnwick Timber 90x45", "Tarnwick Timber 70x45", "Tarnwick Batten 45x19",
+        "Tarnwick Top Plates 90x45", "Tarnwick Top Plates 70x45", "Tarnwick Bottom Plate 90x45", "Tarnwick Bottom Plate 70x45",
+        "Tarnwick Stud Setout 600 90x45", "Tarnwick Stud Setout 600 70x45", "Tarnwick Nogs 90x45", "Tarnwick Nogs 70x45",
+        "Tarnwick End Junction Rules", "Tarnwick Corner Through", "Tarnwick Corner Stop", "Tarnwick In Line End",
+        "Tarnwick Mitre End", "Tarnwick Free End", "Tarnwick Intersection Rules", "Tarnwick Tee Backing",
+        "Tarnwick Opening Rules", "Tarnwick Window Framing", "Tarnwick Door Framing", "Tarnwick Lintel Table"};
+    return names;
+}
 
 Model generate_framed_houses(const FramedHouses& h) {
     Model m;
@@ -80,6 +101,7 @@ Model generate_framed_houses(const FramedHouses& h) {
     for (const char* name : {"Tarnwick Wall Frame Subtype", "Tarnwick Wall Frame", "Tarnwick Wall Frame Marker",
                              "Window (Wall)", "Door (Wall)"})
         m.library.push_back(load_part_file(h.parts_dir + "/" + name + ".json"));
+    for (const char* name : standard_framing_macros()) m.library.push_back(load_part_file(h.parts_dir + "/" + name + ".json"));
     const std::int32_t window = m.find_part_by_name(u"Window (Wall)"), door = m.find_part_by_name(u"Door (Wall)");
 
     std::size_t made = 0;

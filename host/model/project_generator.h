@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "host/model/model.h"
 
@@ -43,6 +44,10 @@ struct FramedHouses {
     bool openings = true;
     std::string parts_dir = default_parts_dir();
 };
+
+// The host's standard framing macro parts and the subtypes of their kinds, by part name:
+// what a project loads to have its composites' skins framed.
+const std::vector<const char*>& standard_framing_macros();
 
 Model generate_framed_houses(const FramedHouses& houses);
 

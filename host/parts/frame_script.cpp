@@ -4,12 +4,15 @@
 #include "host/parts/frame_script.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "api/host_records.h"
 #include "host/model/model.h"
 #include "host/model/text.h"
+#include "host/parts/framing_macros.h"
 
 namespace host {
 
@@ -59,34 +62,55 @@ void put(Parameter& p, int row, int column, double v) {
     if ((p.is_array() || (row == 0 && column == 0)) && at < p.numbers.size()) p.numbers[at] = v;
 }
 
-// Per skin: its type, z, thickness, face and end penetration (at both ends).
-void write_skins(std::vector<Parameter>& values, const std::vector<Parameter>& defaults,
-                 const std::vector<FrameSkin>& skins) {
+void put_text(Parameter& p, int row, int column, const std::u16string& v) {
+    const std::size_t at = p.is_array() ? std::size_t(row) * std::size_t(p.dim2) + std::size_t(column) : 0;
+    if ((p.is_array() || (row == 0 && column == 0)) && at < p.texts.size()) p.texts[at] = v;
+}
+
+// A cell of an array as a number; 0 outside it.
+double cell(const Parameter* p, int row, int column) {
+    if (!p || param_type_is_text(p->type)) return 0;
+    if (!p->is_array()) return row == 0 && column == 0 && !p->numbers.empty() ? p->numbers.front() : 0;
+    if (row >= p->dim1 || column >= p->dim2) return 0;
+    return p->numbers[std::size_t(row) * std::size_t(p->dim2) + std::size_t(column)];
+}
+
+int rows_of(const Parameter* p) { return !p ? 0 : p->is_array() ? p->dim1 : 1; }
+
+// A table of `rows` rows (at least one, so that an empty table keeps its shape) whose cells
+// `value(row, column)` fills, numbers or texts as the parameter's type is.
+template <class Value>
+void write_table(std::vector<Parameter>& values, const char* name, int rows, int columns, Value value) {
+    Parameter* p = find(values, name);
+    if (!p) return;
+    resize(*p, std::max(rows, 1), columns);
+    if (p->is_array()) p->dim2 = columns;
+    if (param_type_is_text(p->type)) p->texts.assign(p->value_count(), std::u16string());
+    else p->numbers.assign(p->value_count(), 0.0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            if constexpr (std::is_convertible_v<decltype(value(0, 0)), std::u16string>) put_text(*p, r, c, value(r, c));
+            else put(*p, r, c, double(value(r, c)));
+        }
+}
+
+// Per skin: its type, z, thickness, face and end penetration (at both ends), its macro and
+// a layer of its own.
+void write_skins(std::vector<Parameter>& values, const std::vector<FrameSkin>& skins) {
     const int n = int(skins.size());
-    auto column = [&](const char* name, int columns, auto value) {
-        Parameter* p = find(values, name);
-        if (!p || param_type_is_text(p->type)) return;
-        resize(*p, n, columns);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < columns; ++c) put(*p, i, c, value(skins[std::size_t(i)]));
-    };
-    column("skinType", 1, [](const FrameSkin& s) { return double(s.type); });
-    column("skinZ", 1, [](const FrameSkin& s) { return s.z; });
-    column("skinThick", 1, [](const FrameSkin& s) { return s.thickness; });
-    column("skinFace", 1, [](const FrameSkin& s) { return double(s.face); });
-    column("skinEndPenetration", 2, [](const FrameSkin& s) { return double(s.end_penetration); });
-    // Every skin's members go on the layer the part names for its first skin.
-    if (Parameter* layer = find(values, "skinLayer"); layer && layer->type == ParamType::String) {
-        const std::u16string first = text_of(defaults, "skinLayer");
-        resize(*layer, n, 1);
-        for (int i = 0; i < n && layer->is_array(); ++i) layer->texts[std::size_t(i) * std::size_t(layer->dim2)] = first;
-        if (!layer->is_array()) layer->texts.front() = first;
-    }
+    auto skin = [&](int r) -> const FrameSkin& { return skins[std::size_t(r)]; };
+    write_table(values, "skinType", n, 1, [&](int r, int) { return skin(r).type; });
+    write_table(values, "skinZ", n, 1, [&](int r, int) { return skin(r).z; });
+    write_table(values, "skinThick", n, 1, [&](int r, int) { return skin(r).thickness; });
+    write_table(values, "skinFace", n, 1, [&](int r, int) { return skin(r).face; });
+    write_table(values, "skinEndPenetration", n, 2, [&](int r, int) { return skin(r).end_penetration; });
+    write_table(values, "skinLayer", n, 1, [&](int r, int) { return skin(r).layer; });
+    write_table(values, "skinPreset", n, 1, [&](int r, int) { return skin(r).preset; });
 }
 
 // Skins back to the part's defaults: a frame whose composite is gone has no skins of its own.
 void default_skins(std::vector<Parameter>& values, const std::vector<Parameter>& defaults) {
-    for (const char* name : {"skinType", "skinZ", "skinThick", "skinFace", "skinEndPenetration", "skinLayer"}) {
+    for (const char* name : {"skinType", "skinZ", "skinThick", "skinFace", "skinEndPenetration", "skinLayer", "skinPreset"}) {
         Parameter* p = find(values, name);
         const Parameter* d = find(defaults, name);
         if (p && d && p->type == d->type) *p = *d;
@@ -137,18 +161,231 @@ bool inputs_changed(const ScriptRun& run) {
     return false;
 }
 
+// The wall data of a placed frame as the framing engine takes it.
+FrameInput frame_input(const std::vector<Parameter>& values, std::vector<SkinRules> skins) {
+    FrameInput in;
+    const Parameter* polygon = find(values, "wallPolygon");
+    const int n = int(cell(find(values, "wallPolygonN"), 0, 0));
+    for (int k = 0; k < n; ++k) in.outline.push_back({cell(polygon, 0, 2 * k), cell(polygon, 0, 2 * k + 1)});
+    if (ring_area(in.outline) < 0) std::reverse(in.outline.begin(), in.outline.end());
+    const Parameter* opening = find(values, "opening_len");
+    for (int r = 0; r < rows_of(opening); ++r)
+        in.openings.push_back({cell(opening, r, 0), cell(opening, r, 1), cell(opening, r, 2), cell(opening, r, 3)});
+    const Parameter* kind = find(values, "end_junc_int");
+    const Parameter* thickness = find(values, "end_junc_len");
+    in.start = {int(cell(kind, 0, 0)), cell(thickness, 0, 0)};
+    in.end = {int(cell(kind, 1, 0)), cell(thickness, 1, 0)};
+    const Parameter* junction = find(values, "junction_len");
+    for (int r = 0; r < rows_of(junction); ++r)
+        if (cell(junction, r, 1) > 0) in.tees.push_back({cell(junction, r, 0), cell(junction, r, 1)});
+    in.skins = std::move(skins);
+    return in;
+}
+
+// One side code per outline vertex, for the edge that starts there, in the member's own
+// axes: 2 its underside, 3 its far end, 4 its upper side, 1 its near end.
+int side_code(const Ring& ring, std::size_t k) {
+    const FramePt& a = ring[k];
+    const FramePt& b = ring[(k + 1) % ring.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (std::abs(dx) >= std::abs(dy)) return dx > 0 ? 2 : 4;
+    return dy > 0 ? 3 : 1;
+}
+
+double thickness_of(const Ring& local) {
+    double lo = 0, hi = 0;
+    for (const FramePt& p : local) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    return hi - lo;
+}
+
+constexpr int kPanelVertex = 15;  // status of a panel outline entry that ends a straight edge
+
+void write_members(std::vector<Parameter>& v, const FrameLayout& f) {
+    const auto& m = f.members;
+    const int n = int(m.size());
+    std::size_t most = 4;
+    for (const LaidMember& e : m) most = std::max(most, e.local.size());
+    const int entries = int(most);
+    auto row = [&](int r) -> const LaidMember& { return m[std::size_t(r)]; };
+    set_number(v, "nFrameElements", n);
+    write_table(v, "frameElementName", n, 1, [&](int r, int) { return row(r).name; });
+    write_table(v, "frameElementTypeIndex", n, 1, [&](int r, int) { return row(r).type + 1; });
+    write_table(v, "frameElementPurpose", n, 1, [&](int r, int) { return row(r).purpose; });
+    write_table(v, "frameElementLabel", n, 1, [&](int r, int) { return row(r).label; });
+    write_table(v, "frameElementAnchor", n, 1, [&](int, int) { return 0; });
+    write_table(v, "frameElementFlat", n, 1, [&](int r, int) { return row(r).purpose == u"Plate" ? 1 : 0; });
+    write_table(v, "frameElementLength", n, 1, [&](int r, int) { return row(r).length; });
+    write_table(v, "frameElementThick", n, 1, [&](int r, int) { return thickness_of(row(r).local); });
+    write_table(v, "frameElementMirrorLR", n, 1, [&](int, int) { return 0; });
+    write_table(v, "frameElementMirrorFB", n, 1, [&](int, int) { return 0; });
+    write_table(v, "frameElementPolygonN", n, 1, [&](int r, int) { return double(row(r).local.size()); });
+    write_table(v, "frameElementPolygon", n, 2 * entries, [&](int r, int c) {
+        const Ring& l = row(r).local;
+        const std::size_t k = std::size_t(c / 2);
+        return k < l.size() ? (c % 2 ? l[k].y : l[k].x) : 0.0;
+    });
+    write_table(v, "frameElementPolygonS", n, entries, [&](int r, int c) {
+        const Ring& l = row(r).local;
+        return std::size_t(c) < l.size() ? side_code(l, std::size_t(c)) : 0;
+    });
+    write_table(v, "frameElementPosition", n, 3, [&](int r, int c) {
+        return c == 0 ? row(r).position.x : c == 1 ? row(r).position.y : row(r).z;
+    });
+    write_table(v, "frameElementDirection", n, 1, [&](int r, int) { return row(r).direction; });
+    write_table(v, "frameElementExtension", n, 2, [&](int, int) { return 0.0; });
+    write_table(v, "frameElementEndType", n, 2, [&](int, int) { return 0; });
+    write_table(v, "frameElementSkin", n, 1, [&](int r, int) { return row(r).skin; });
+
+    const auto& t = f.member_types;
+    const int types = int(t.size());
+    auto type = [&](int r) -> const MemberType& { return t[std::size_t(r)]; };
+    write_table(v, "memberMacro", types, 1, [&](int r, int) { return type(r).macro; });
+    write_table(v, "memberPreset", types, 1, [&](int r, int) { return type(r).preset; });
+    write_table(v, "memberGUID", types, 1, [&](int r, int) { return type(r).guid; });
+    write_table(v, "memberDescription", types, 1, [&](int r, int) { return type(r).description; });
+    write_table(v, "memberTreatment", types, 1, [&](int r, int) { return type(r).treatment; });
+    write_table(v, "memberGrade", types, 1, [&](int r, int) { return type(r).grade; });
+    write_table(v, "memberWidth", types, 1, [&](int r, int) { return type(r).width; });
+    write_table(v, "memberThick", types, 1, [&](int r, int) { return type(r).thick; });
+    write_table(v, "memberMaterial", types, 1, [&](int r, int) { return type(r).material; });
+    write_table(v, "memberSectionFill", types, 1, [&](int r, int) { return type(r).section_fill; });
+    write_table(v, "memberComposite", types, 1, [&](int r, int) { return type(r).composite ? 1 : 0; });
+}
+
+void write_panels(std::vector<Parameter>& v, const FrameLayout& f) {
+    const auto& p = f.panels;
+    const int n = int(p.size());
+    std::size_t most_contours = 1, most_entries = 4;
+    for (const LaidPanel& e : p) {
+        std::size_t entries = 0;
+        for (const Ring& r : e.contours) entries += r.size();
+        most_contours = std::max(most_contours, e.contours.size());
+        most_entries = std::max(most_entries, entries);
+    }
+    auto row = [&](int r) -> const LaidPanel& { return p[std::size_t(r)]; };
+    // Entry k of a panel's contours, one after another.
+    auto entry = [&](int r, std::size_t k, const FramePt*& out) {
+        for (const Ring& ring : row(r).contours) {
+            if (k < ring.size()) {
+                out = &ring[k];
+                return;
+            }
+            k -= ring.size();
+        }
+        out = nullptr;
+    };
+    set_number(v, "nPanels", n);
+    write_table(v, "panelTypeIndex", n, 1, [&](int r, int) { return row(r).type + 1; });
+    write_table(v, "panelPurpose", n, 1, [&](int, int) { return std::u16string(u"Panel"); });
+    write_table(v, "panelPosition", n, 3, [&](int r, int c) { return c == 0 ? row(r).position.x : c == 1 ? row(r).position.y : 0.0; });
+    write_table(v, "panelDirection", n, 1, [&](int r, int) { return row(r).direction; });
+    write_table(v, "panelLength", n, 1, [&](int r, int) { return row(r).length; });
+    write_table(v, "panelWidth", n, 1, [&](int r, int) { return row(r).width; });
+    write_table(v, "panelPolygonN", n, int(std::max<std::size_t>(2, most_contours + 1)), [&](int r, int c) {
+        const auto& contours = row(r).contours;
+        if (c == 0) return double(contours.size());
+        return std::size_t(c) <= contours.size() ? double(contours[std::size_t(c - 1)].size()) : 0.0;
+    });
+    write_table(v, "panelPolygon", n, int(2 * most_entries), [&](int r, int c) {
+        const FramePt* q = nullptr;
+        entry(r, std::size_t(c / 2), q);
+        return q ? (c % 2 ? q->y : q->x) : 0.0;
+    });
+    write_table(v, "panelPolygonS", n, int(most_entries), [&](int r, int c) {
+        const FramePt* q = nullptr;
+        entry(r, std::size_t(c), q);
+        return q ? kPanelVertex : 0;
+    });
+    write_table(v, "panelSkin", n, 1, [&](int r, int) { return row(r).skin; });
+
+    const auto& t = f.panel_types;
+    const int types = int(t.size());
+    auto type = [&](int r) -> const PanelType& { return t[std::size_t(r)]; };
+    auto used = [&](int r) {
+        return std::any_of(p.begin(), p.end(), [&](const LaidPanel& e) { return e.type == r; }) ? 1 : 0;
+    };
+    auto skin_of = [&](int r) {
+        for (std::size_t s = 0; s < f.skin_panel_type.size(); ++s)
+            if (f.skin_panel_type[s] == r + 1) return int(s) + 1;
+        return 0;
+    };
+    write_table(v, "panelMacro", types, 1, [&](int r, int) { return type(r).macro; });
+    write_table(v, "panelPreset", types, 1, [&](int r, int) { return type(r).preset; });
+    write_table(v, "panelGUID", types, 1, [&](int r, int) { return type(r).guid; });
+    write_table(v, "panelTypeSkinIndex", types, 1, [&](int r, int) { return skin_of(r); });
+    write_table(v, "panelDescription", types, 1, [&](int r, int) { return type(r).description; });
+    write_table(v, "panelTreatment", types, 1, [&](int r, int) { return type(r).treatment; });
+    write_table(v, "panelGrade", types, 1, [&](int r, int) { return type(r).grade; });
+    write_table(v, "panelMaterial", types, 1, [&](int r, int) { return type(r).material; });
+    write_table(v, "panelSectionFill", types, 1, [&](int r, int) { return type(r).section_fill; });
+    write_table(v, "panelFill", types, 1, [&](int r, int) { return type(r).fill; });
+    write_table(v, "panelPen", types, 1, [&](int r, int) { return type(r).pen; });
+    write_table(v, "panelFillPen", types, 1, [&](int r, int) { return type(r).fill_pen; });
+    write_table(v, "panelBkgdPen", types, 1, [&](int r, int) { return type(r).bkgd_pen; });
+    write_table(v, "panelThick", types, 1, [&](int r, int) { return type(r).thick; });
+    write_table(v, "panelSheetLength", types, 1, [&](int r, int) { return type(r).sheet_length; });
+    write_table(v, "panelSheetWidth", types, 1, [&](int r, int) { return type(r).sheet_width; });
+    write_table(v, "panelTypeUsed", types, 1, [&](int r, int) { return used(r); });
+    write_table(v, "panelLabel", types, 1, [&](int r, int) { return type(r).label; });
+}
+
+void write_skin_layout(std::vector<Parameter>& v, const FrameLayout& f) {
+    const int skins = int(f.skin_panel_type.size());
+    const int points = int(f.envelope.size());
+    write_table(v, "skinPanelTypeIndex", skins, 1, [&](int r, int) { return f.skin_panel_type[std::size_t(r)]; });
+    write_table(v, "envelopeN", skins, 1, [&](int, int) { return points; });
+    write_table(v, "envelopeX", skins, std::max(points, 1), [&](int, int c) { return c < points ? f.envelope[std::size_t(c)].x : 0.0; });
+    write_table(v, "envelopeY", skins, std::max(points, 1), [&](int, int c) { return c < points ? f.envelope[std::size_t(c)].y : 0.0; });
+}
+
+// Every parameter the layout writes: compared before and after to tell whether the
+// frame's elevation has gone out of date.
+bool is_layout(std::string_view name) {
+    static const char* const prefixes[] = {"frameElement", "member", "panel", "envelope", "skinPanelTypeIndex"};
+    if (text::equal_ignoring_ascii_case(name, "nFrameElements") || text::equal_ignoring_ascii_case(name, "nPanels")) return true;
+    for (const char* p : prefixes) {
+        const std::size_t n = std::strlen(p);
+        if (name.size() >= n && text::equal_ignoring_ascii_case(name.substr(0, n), p)) return true;
+    }
+    return false;
+}
+
+// Lays out the frame's members and panels; answers whether anything of the layout changed.
+bool lay_out(ScriptRun& run, const Composite* composite) {
+    std::vector<SkinRules> rules;
+    if (composite)
+        for (const FrameSkin& s : frame_skins(run.model, *composite)) rules.push_back(s.rules);
+    const FrameLayout layout = lay_out_frame(frame_input(run.values, std::move(rules)));
+    std::vector<Parameter> before;
+    for (const Parameter& p : run.values)
+        if (is_layout(p.name)) before.push_back(p);
+    write_members(run.values, layout);
+    write_panels(run.values, layout);
+    write_skin_layout(run.values, layout);
+    std::size_t i = 0;
+    bool changed = false;
+    for (const Parameter& p : run.values)
+        if (is_layout(p.name)) changed = changed || !(p == before[i++]);
+    return changed;
+}
+
 void frame_part(ScriptRun& run) {
+    const Composite* composite = frame_composite(run.model, run.values);
     if (number_of(run.values, "getValues", 0) != 0) {
-        if (const Composite* c = frame_composite(run.model, run.values)) {
-            set_number(run.values, "doNotFrame", composite_is_framed_by_part(*c) ? 0 : 1);
-            write_skins(run.values, run.part.parameters, frame_skins(*c));
+        if (composite) {
+            set_number(run.values, "doNotFrame", composite_is_framed_by_part(*composite) ? 0 : 1);
+            write_skins(run.values, frame_skins(run.model, *composite));
         } else {
             set_number(run.values, "doNotFrame", 1);
             default_skins(run.values, run.part.parameters);
         }
     }
-    if (run.element && number_of(run.values, "WF_UpdateAll", 0) == 1 && inputs_changed(run))
-        set_number(run.values, "WF_UpdateAll", 2);
+    if (!run.element) return;
+    const bool inputs = inputs_changed(run);
+    const bool custom = number_of(run.values, "customFrame", 0) != 0;
+    const bool laid_out = !custom && lay_out(run, composite);
+    if (inputs || laid_out) set_number(run.values, "ElevationOutOfDate", 1);
+    if (number_of(run.values, "WF_UpdateAll", 0) == 1 && inputs) set_number(run.values, "WF_UpdateAll", 2);
 }
 
 }  // namespace
@@ -157,7 +394,7 @@ bool composite_is_framed_by_part(const Composite& composite) {
     return std::any_of(composite.skins.begin(), composite.skins.end(), [](const Skin& s) { return s.core; });
 }
 
-std::vector<FrameSkin> frame_skins(const Composite& composite) {
+std::vector<FrameSkin> frame_skins(const Model& model, const Composite& composite) {
     const auto& skins = composite.skins;
     std::size_t first_core = skins.size(), last_core = 0;
     for (std::size_t i = 0; i < skins.size(); ++i)
@@ -169,11 +406,21 @@ std::vector<FrameSkin> frame_skins(const Composite& composite) {
     double z = 0;
     for (std::size_t i = 0; i < skins.size(); ++i) {
         FrameSkin s;
-        s.type = skins[i].core ? kSkinFraming : kSkinPanel;
+        if (i < composite.skin_presets.size()) s.preset = text::utf16(composite.skin_presets[i]);
+        std::u16string layer;
+        s.rules = skin_rules(model, s.preset, skins[i].core ? kSkinFraming : kSkinPanel, layer);
+        s.type = s.rules.type;
         s.z = z;
+        s.rules.z = z;
         s.thickness = skins[i].thickness;
         s.face = i < first_core ? kFaceReference : i > last_core ? kFaceOpposite : kFaceCore;
         s.end_penetration = s.face == kFaceCore ? 0 : 1;
+        // Each skin has a layer of its own: its macro's, numbered when an earlier skin has it.
+        const std::u16string number = text::utf16(std::to_string(i + 1));
+        if (layer.empty()) layer = u"Skin " + number;
+        for (const FrameSkin& earlier : out)
+            if (earlier.layer == layer) layer += u" " + number;
+        s.layer = layer;
         z += skins[i].thickness;
         out.push_back(s);
     }

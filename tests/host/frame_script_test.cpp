@@ -141,7 +141,8 @@ TEST_F(FrameScript, SkinRowsRunFromTheReferenceSide) {
     EXPECT_EQ(face, (std::vector<double>{1, 1, 0, 2}));
     ASSERT_EQ(pen.dim2, 2);
     EXPECT_EQ(pen.numbers, (std::vector<double>{1, 1, 1, 1, 0, 0, 1, 1}));
-    EXPECT_EQ(param(v, "skinLayer").texts, std::vector<std::u16string>(4, u"ArchiCAD"));
+    // Skins that name no macro get layers of their own, by their row.
+    EXPECT_EQ(param(v, "skinLayer").texts, (std::vector<std::u16string>{u"Skin 1", u"Skin 2", u"Skin 3", u"Skin 4"}));
 }
 
 TEST_F(FrameScript, WithoutGetValuesThePartKeepsItsValues) {
