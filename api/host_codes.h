@@ -25,6 +25,7 @@ constexpr GSErrCode OwnLocationFailed = GSErrCode(0x81060385); // own location n
 constexpr GSErrCode FunctionMissing = GSErrCode(0x81060387);   // empty slot of the function table
 constexpr GSErrCode BadParameter = GSErrCode(0x81060002);      // host refused a malformed request
 constexpr GSErrCode BadIndex = GSErrCode(0x81060004);          // no such element/attribute/part
+constexpr GSErrCode NeedsUndoScope = GSErrCode(0x81060130);    // a write of the project with no undo step open
 constexpr GSErrCode FileNotFound = GSErrCode(0x81010100);      // InputOutput: entry does not exist
 constexpr GSErrCode FolderExists = GSErrCode(0x81010206);      // InputOutput: folder already exists
 constexpr GSErrCode FileNotOpened = -7003;                     // InputOutput: file not opened

@@ -531,6 +531,18 @@ std::optional<api::GSErrCode> Host::menu_command(const std::string& title) {
     return std::nullopt;
 }
 
+void Host::accept_writes_outside_steps() { impl_->writes_outside_steps_accepted = true; }
+
+void Host::run_command(const std::function<void()>& body, const std::string& step) {
+    Impl* d = impl_.get();
+    d->call_addon(step.empty() ? std::string("command") : "command " + step, [&] {
+        // Inside a step already open (a command running), the body's writes belong to it.
+        if (!step.empty() && !d->undo_open && d->open_undo_step(step) != api::err::NoError) return api::err::BadParameter;
+        body();
+        return api::err::NoError;
+    });
+}
+
 api::GSErrCode Host::project_event(std::uint32_t code, std::int32_t param) {
     Impl* d = impl_.get();
     return d->send([d, code, param] { return d->deliver_project_event(code, param); });

@@ -121,6 +121,16 @@ public:
     // answer err::FunctionMissing and reach nothing. Every delivery is traced here
     // ("menu 32401/2 -> 0", "project event 32: no handler", ...).
     const std::vector<std::string>& deliveries() const;
+    // Runs `body` as the host runs a command of the add-on: inside one call into the add-on,
+    // and, unless `step` is empty, inside one undo step of that name, which the host closes
+    // when the call returns (a step `body` opens itself is closed there as well). The
+    // notifications raised meanwhile are delivered after it. The host accepts writes of the
+    // project only inside an undo step: code that writes outside a command of the add-on
+    // (a test's own changes through the services, a command called directly) runs here.
+    void run_command(const std::function<void()>& body, const std::string& step = "Command");
+    // Makes the host accept writes outside undo steps (counted and logged as such), as no
+    // real host does: only for test fixtures whose changes are not yet made in run_command.
+    void accept_writes_outside_steps();
 
     // Projects. The host always holds one project: a new, empty one at first. Opening or
     // creating a project closes the one that is open first (event 32).

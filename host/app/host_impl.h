@@ -200,6 +200,12 @@ struct Host::Impl {
         if (undo_open && !undo_steps.empty()) ++undo_steps.back().changes;
         else if (!undo_open) ++changes_outside_steps;
     }
+    // Whether a write of the project may be made now: inside an undo step, during the user's
+    // own edit, or while the notifications of a step are delivered (what the handlers change
+    // belongs to that step). Otherwise the host refuses it: err::NeedsUndoScope, logged as
+    // "<service> refused: no undo step is open".
+    api::GSErrCode undo_scope(const char* service);
+    bool writes_outside_steps_accepted = false;  // Host::accept_writes_outside_steps
     // The step whose changes raise notifications now: the open one, the user's edit, or the
     // step of the batch being delivered; 0 for none.
     std::uint64_t raising_step() const {

@@ -173,6 +173,7 @@ std::string describe(std::int32_t type, const T& a) {
 api::GSErrCode attribute_create(api::ModuleHandle handle, void* record, void* defs) {
     HostState* d = host_for(handle, "attribute create");
     if (!d) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("attribute create"); scope != api::err::NoError) return scope;
     if (!record) return api::err::BadParameter;
     (void)defs;  // the definitions' lists are not taken: types that need them are refused
     const auto type = api::get<std::int32_t>(record, ar::Type);
@@ -213,6 +214,7 @@ api::GSErrCode attribute_create(api::ModuleHandle handle, void* record, void* de
 api::GSErrCode attribute_modify(api::ModuleHandle handle, void* record, void* defs) {
     HostState* d = host_for(handle, "attribute modify");
     if (!d) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("attribute modify"); scope != api::err::NoError) return scope;
     if (!record) return api::err::BadParameter;
     (void)defs;
     const auto type = api::get<std::int32_t>(record, ar::Type);

@@ -141,6 +141,7 @@ void element_removed(HostState& d, const Element& e) {
 
 api::GSErrCode delete_database(HostState& d, const void* p1) {
     if (!p1) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d.undo_scope("database delete"); scope != api::err::NoError) return scope;
     const std::int32_t type = api::get<std::int32_t>(p1, dbi::Type);
     const auto number = std::uint32_t(api::get<std::int32_t>(p1, dbi::Number));
     const View& plan = d.model.databases.front();

@@ -59,6 +59,7 @@ api::GSErrCode user_data_get(api::ModuleHandle handle, const void* header, void*
 api::GSErrCode user_data_clear(api::ModuleHandle handle, const void* header) {
     HostState* d = host_for(handle, "element user data clear");
     if (!d || !header) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element user data clear"); scope != api::err::NoError) return scope;
     Element* e = element_of_header(d->model, header);
     if (!e) return api::err::BadIndex;
     if (std::string why = refusal(d->model, *e); !why.empty()) {
@@ -171,6 +172,7 @@ api::GSErrCode set_create(api::ModuleHandle handle, const GS::Guid* elements, st
                           const void* user_data, GS::Guid* out) {
     HostState* d = host_for(handle, "element set create");
     if (!d || !out || count < 0 || (count > 0 && !elements)) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element set create"); scope != api::err::NoError) return scope;
     ElementSet s;
     for (std::int32_t i = 0; i < count; ++i) {
         if (!d->model.current_elements().find(elements[i])) return api::err::BadIndex;
@@ -187,6 +189,7 @@ api::GSErrCode set_create(api::ModuleHandle handle, const GS::Guid* elements, st
 api::GSErrCode set_delete(api::ModuleHandle handle, const GS::Guid* set) {
     HostState* d = host_for(handle, "element set delete");
     if (!d || !set) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element set delete"); scope != api::err::NoError) return scope;
     if (!find_set(d->model, set)) return api::err::BadIndex;
     std::erase_if(d->model.element_sets, [&](const ElementSet& s) { return s.guid == *set; });
     d->changed();
@@ -262,6 +265,7 @@ api::GSErrCode element_edit(api::ModuleHandle handle, GSHandle picks, std::int32
     HostState* d = host_for(handle, "element edit");
     if (!d || !edit || count < 0 || (count > 0 && (!picks || BMGetHandleSize(picks) < std::int64_t(count) * std::int64_t(pk::Size))))
         return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element edit"); scope != api::err::NoError) return scope;
     const auto code = api::get<std::uint32_t>(edit, ed::Code);
     if (code != api::code::DRAG) return unsupported(*d, "element edit", code);
     const double dx = api::get<double>(edit, ed::End) - api::get<double>(edit, ed::Begin);
@@ -314,6 +318,7 @@ api::GSErrCode links_get(api::ModuleHandle handle, const GS::Guid* element, GSHa
 api::GSErrCode element_link(api::ModuleHandle handle, const GS::Guid* from, const GS::Guid* to, std::uint32_t) {
     HostState* d = host_for(handle, "element link");
     if (!d || !from || !to || *from == *to) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element link"); scope != api::err::NoError) return scope;
     if (!d->model.current_elements().find(*from) || !d->model.current_elements().find(*to)) return api::err::BadIndex;
     d->model.element_links.insert({*from, *to});
     d->changed();

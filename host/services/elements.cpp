@@ -244,6 +244,7 @@ const Element& add(HostState& d, Element e) {
 api::GSErrCode element_create(api::ModuleHandle handle, void* record, const void* memo) {
     HostState* d = host_for(handle, "element create");
     if (!d || !record) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element create"); scope != api::err::NoError) return scope;
     Element e;
     if (const api::GSErrCode r = prepare(*d, record, memo, e); r != api::err::NoError) return r;
     fill_record(d->model.current_elements(), add(*d, std::move(e)), record);
@@ -258,6 +259,7 @@ api::GSErrCode create_with_markers(api::ModuleHandle handle, void* record, const
     HostState* d = host_for(handle, "element create with markers");
     if (!d || !record || count < 0 || count > std::int32_t(me::Entries) || (count > 0 && !block))
         return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element create with markers"); scope != api::err::NoError) return scope;
     auto entry = [&](std::int32_t i) { return static_cast<unsigned char*>(block) + std::size_t(i) * me::Size; };
     Element main;
     if (const api::GSErrCode r = prepare(*d, record, memo, main); r != api::err::NoError) return r;
@@ -298,6 +300,7 @@ bool elements_of_headers(HostState& d, GSHandle headers, std::int32_t count, std
 api::GSErrCode element_delete(api::ModuleHandle handle, GSHandle headers, std::int32_t count) {
     HostState* d = host_for(handle, "element delete");
     if (!d) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element delete"); scope != api::err::NoError) return scope;
     std::vector<GS::Guid> guids;
     if (!elements_of_headers(*d, headers, count, guids)) return api::err::BadIndex;
     for (const GS::Guid& g : guids)
@@ -334,6 +337,7 @@ api::GSErrCode elements_change(api::ModuleHandle handle, GSHandle headers, std::
                                const void* memo, const void* mask) {
     HostState* d = host_for(handle, "elements change");
     if (!d || !source) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("elements change"); scope != api::err::NoError) return scope;
     std::vector<GS::Guid> guids;
     if (!elements_of_headers(*d, headers, count, guids)) return api::err::BadIndex;
     for (const GS::Guid& g : guids)
@@ -349,6 +353,7 @@ api::GSErrCode element_change(api::ModuleHandle handle, void* record, const void
                               std::uint32_t memo_mask, bool) {
     HostState* d = host_for(handle, "element change");
     if (!d || !record) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d->undo_scope("element change"); scope != api::err::NoError) return scope;
     const Element* e = element_of_header(d->model, record);
     if (!e) return api::err::BadIndex;
     const GS::Guid guid = e->guid;

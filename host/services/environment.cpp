@@ -133,6 +133,7 @@ api::GSErrCode story_command(HostState& d, void* p1) {
         m.current_story = index;
         return api::err::NoError;
     }
+    if (const api::GSErrCode scope = d.undo_scope("story level set"); scope != api::err::NoError) return scope;
     const double level = api::get<double>(p1, sc::Level);
     if (!std::isfinite(level)) return api::err::BadParameter;
     // Levels rise with the index, as the host keeps its stories.
@@ -159,6 +160,7 @@ api::GSErrCode current_layer_combination(HostState& d, void* p1) {
 // 'CCLC': the combination's states go onto its layers, and it becomes the current one.
 api::GSErrCode change_layer_combination(HostState& d, void* p1) {
     if (!p1) return api::err::BadParameter;
+    if (const api::GSErrCode scope = d.undo_scope("layer combination change"); scope != api::err::NoError) return scope;
     const auto index = api::get<std::int16_t>(p1, 0);
     Model& m = d.model;
     const LayerCombination* c = find_attribute(m.layer_combinations, index);

@@ -14,6 +14,7 @@ namespace {
 // named elements must exist; a lock held by another user's reservation is not touched.
 api::GSErrCode lock_elements(HostState& d, const GS::Guid* elements, std::int32_t count, bool lock) {
     ElementStore& store = d.model.current_elements();
+    if (const api::GSErrCode scope = d.undo_scope("element lock"); scope != api::err::NoError) return scope;
     for (std::int32_t i = 0; i < count; ++i)
         if (!store.find(elements[i])) return api::err::BadIndex;
     for (std::int32_t i = 0; i < count; ++i) {

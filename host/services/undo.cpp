@@ -49,6 +49,13 @@ api::GSErrCode Host::Impl::close_undo_step(bool by_host) {
     return api::err::NoError;
 }
 
+api::GSErrCode Host::Impl::undo_scope(const char* service) {
+    if (undo_open || edit_step_id != 0 || (delivering && delivering->step != 0) || writes_outside_steps_accepted)
+        return api::err::NoError;
+    add_log(std::string(service) + " refused: no undo step is open");
+    return api::err::NeedsUndoScope;
+}
+
 void Host::Impl::record_edit(const std::string& name) {
     UndoRecord record;
     record.name = name;

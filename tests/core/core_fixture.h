@@ -45,6 +45,8 @@ protected:
         // What a fresh load of the library gives: an empty application object.
         Archi_frame::application().release_all();
         host_ = std::make_unique<host::Host>();
+        // Its tests still write outside commands: see tests/README.md.
+        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         DG::ClearShown();
     }

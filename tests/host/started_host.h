@@ -12,8 +12,11 @@ protected:
         fake::reset();
         ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
         ASSERT_EQ(host.start(), 0);
+        // Most of these tests still write outside commands: see tests/README.md.
+        if (!strict_undo_steps) host.accept_writes_outside_steps();
         host.clear_log();
         fake::state().calls.clear();
     }
     host::Host host;
+    bool strict_undo_steps = false;  // set before SetUp: the host refuses writes outside steps
 };

@@ -98,6 +98,8 @@ protected:
     void SetUp() override {
         application().release_all();
         host_ = std::make_unique<host::Host>();
+        // Its tests still write outside commands: see tests/README.md.
+        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         ASSERT_EQ(host_->start(), 0);
         dir_ = fs::temp_directory_path() / ("openings_" + std::to_string(::getpid()));
