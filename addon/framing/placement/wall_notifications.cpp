@@ -265,10 +265,13 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     // unless they meet it where nothing changed.
     std::vector<API_Guid> neighbours;
     linked_elements(wall.guid(), neighbours);
+    // Only a wall it was joined with can keep its junction: one it meets for the first
+    // time has none yet.
+    const std::set<API_Guid> joined(neighbours.begin(), neighbours.end());
     neighbours.insert(neighbours.end(), meets.begin(), meets.end());
     std::set<API_Guid> marked;
     for (const API_Guid& neighbour : neighbours) {
-        if (kept.contains(neighbour) || !marked.insert(neighbour).second) continue;
+        if ((kept.contains(neighbour) && joined.contains(neighbour)) || !marked.insert(neighbour).second) continue;
         std::unique_ptr<Archi_wall> other = wall_in_plan(neighbour);
         if (other) wall_frame_record(std::move(other)).mark_out_of_date();
     }
