@@ -197,7 +197,7 @@ void place_frames::refresh_partner_frames(wall_frame_record& record) {
     // The partner's record, when the junction holds a copy of a frame that was not placed
     // yet and the partner's frame is in the project by now.
     const auto placed_partner = [this](const junction_end& junction) -> wall_frame_record* {
-        const Archi_object* copy = junction.partner_frame();
+        const partner_frame_values* copy = junction.partner_frame();
         if ((copy && copy->is_placed()) || junction.kind() == junction_kind::free_end) return nullptr;
         API_Guid guid;
         if (junction.partner_text().empty() || !guid.ConvertFromString(junction.partner_text())) return nullptr;
