@@ -250,6 +250,19 @@ void XMLCALL framed_text(void* data, const XML_Char* s, int n) {
     if (p->text) p->text->append(s, std::size_t(n));
 }
 
+// Reads a framed picture into `picture`; a parse failure names its fault.
+::testing::AssertionResult read_framed(const std::string& svg, Framed_picture& picture) {
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    XML_SetUserData(parser, &picture);
+    XML_SetElementHandler(parser, framed_start, framed_end);
+    XML_SetCharacterDataHandler(parser, framed_text);
+    const bool ok = XML_Parse(parser, svg.data(), int(svg.size()), 1) == XML_STATUS_OK;
+    const std::string fault = ok ? "" : XML_ErrorString(XML_GetErrorCode(parser));
+    XML_ParserFree(parser);
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fault;
+}
+
 // The sample house after "Place Frames" by the add-on, as the command line runs it.
 class FramedPlanSvg : public core_test::Host_test {
 protected:
@@ -265,12 +278,7 @@ protected:
         host.select(walls);
         ASSERT_EQ(host.menu_command("Place Frames"), std::optional<api::GSErrCode>(0));
         const std::string svg = host::plan_svg(host.model());
-        XML_Parser parser = XML_ParserCreate("UTF-8");
-        XML_SetUserData(parser, &picture);
-        XML_SetElementHandler(parser, framed_start, framed_end);
-        XML_SetCharacterDataHandler(parser, framed_text);
-        ASSERT_EQ(XML_Parse(parser, svg.data(), int(svg.size()), 1), XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser));
-        XML_ParserFree(parser);
+        ASSERT_TRUE(read_framed(svg, picture));
     }
     void TearDown() override {
         if (Archi_frame::application().has_project()) Archi_frame::application().close_project();
@@ -425,12 +433,7 @@ TEST_P(CurvedFramePicture, TheFrameTurnsAsItsWallAndLiesOnIt) {
     ASSERT_TRUE(alert_texts().empty()) << alert_texts().front();
     Framed_picture picture;
     const std::string svg = host::plan_svg(model());
-    XML_Parser parser = XML_ParserCreate("UTF-8");
-    XML_SetUserData(parser, &picture);
-    XML_SetElementHandler(parser, framed_start, framed_end);
-    XML_SetCharacterDataHandler(parser, framed_text);
-    ASSERT_EQ(XML_Parse(parser, svg.data(), int(svg.size()), 1), XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser));
-    XML_ParserFree(parser);
+    ASSERT_TRUE(read_framed(svg, picture));
 
     ASSERT_EQ(picture.frames.size(), 1u);
     const Framed_picture::Frame& frame = picture.frames[0];
