@@ -666,6 +666,7 @@ std::vector<std::string> Host::redoable_steps() const {
     return names;
 }
 bool Host::progress_window_open() const { return impl_->progress.open; }
+void Host::set_progress_display(ProgressDisplay display) { impl_->progress_display = std::move(display); }
 bool Host::groups_suspended() const { return impl_->groups_suspended; }
 void Host::set_groups_suspended(bool on) { impl_->groups_suspended = on; }
 const std::vector<LogLine>& Host::log() const { return impl_->log; }

@@ -15,22 +15,12 @@
 
 #include "api/host_table.h"
 #include "host/app/host.h"
+#include "host/app/live_progress.h"
 #include "host/model/model.h"
 #include "host/model/wall_connections.h"
 #include "platform/io/Location.hpp"
 
 namespace host {
-
-// The host's progress window.
-struct ProgressWindow {
-    bool open = false;
-    std::string title;
-    std::uint16_t phases = 0;
-    std::string phase;
-    std::uint32_t maximum = 0;
-    std::uint32_t value = 0;
-    int updates = 0;
-};
 
 // An open parameter editing session ('OPAR' ... 'CPAR').
 struct ParameterSession {
@@ -157,6 +147,7 @@ struct Host::Impl {
     std::uint64_t edit_step_id = 0;  // the number of the user's edit being made
     std::string parts_dir = default_parts_dir();
     ProgressWindow progress;
+    ProgressDisplay progress_display;  // empty: the window is kept for the log alone
     bool groups_suspended = false;
     std::vector<LogLine> log;
     std::optional<ParameterSession> parameters;
@@ -171,6 +162,10 @@ struct Host::Impl {
     std::map<std::int32_t, IO::Location> texture_locations;
 
     void add_log(std::string line) { log.push_back(std::move(line)); }
+    // The progress window changed: shown live where the run asked for it.
+    void progress_changed() const {
+        if (progress_display) progress_display(progress);
+    }
 
     // Undo steps (services/undo.cpp). Opening keeps a copy of the model; closing files the
     // step in the undo history. by_host: the add-on returned with the step open.
