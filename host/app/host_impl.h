@@ -55,13 +55,20 @@ struct Element_notification {
     GS::Guid guid;
     bool watched = false;           // the element was watched when it was raised
     std::optional<Element> former;  // copy, change, edit: the element before the change
+    bool made = false;              // the element was new in the batch
 };
 
 // The element notifications of one command, delivered together after it returns, with the
 // last state of each element deleted meanwhile and the links it had: both stay readable
-// until the batch has been delivered.
+// until the batch has been delivered. An element is told of once per batch, where it was
+// first: a new element as new, a deleted one as deleted, another with the state it had
+// before the batch changed it.
 struct Notification_batch {
+    // Adds the notification, or folds it into the one the batch has of the element.
+    void add(Element_notification n);
+
     std::vector<Element_notification> items;
+    std::map<GS::Guid, std::size_t> positions;  // each element's notification in `items`
     // The undo step whose changes raised the batch (of its latest notification raised in
     // one); 0 when none did. What the handlers change while it is delivered belongs to it.
     std::uint64_t step = 0;
