@@ -101,12 +101,26 @@ TEST_F(Edit_sequences, DeletingAWallLeavesAnOutOfDateNeighbourOutOfDate) {
     expect_passes(first_house(), {frame_some, place, wall_against_w2, {{"delete", "W7"}}});
 }
 
-// Random sequences fail today on one fault left open: after a wall is drawn from the west
-// wall's side to the corner of "North" and "Bay" of the sample house, "Place Frames" on
-// every wall gives "Bay" a frame that differs from a fresh placement of the saved project
-// (its outline starts 0.27 m further along, and the new wall's end is 8/8, not 8/1).
-// Enabled once that is mended.
-TEST_F(Edit_sequences, DISABLED_RandomSequencesKeepEveryFrameTrueToItsWall) {
+// A wall drawn from the west wall's side of the sample house to the corner of "North" and
+// "Bay": three wall ends meet at one point. "Update Frames" relinks every selected wall,
+// and a wall linked later must not join again an end that a wall linked earlier in the
+// same run already joined, or the corner comes out as neither wall's own linking nor a
+// fresh placement gives it (one end mitred to two walls, the third abutting the wrong one).
+const json wall_to_the_bay_corner = {
+    {"add", {{"wall", "N1"}, {"like", "North"}, {"from", {0.0, 2.85}}, {"to", {2.0, 8.0}}}}};
+const json all_walls = {{"select", "walls"}};
+const json update = {{"command", "Update Frames"}};
+
+TEST_F(Edit_sequences, UpdatingThreeWallsMetAtOnePointKeepsTheCornerOfAFreshPlacement) {
+    const json without_north = {
+        {"select", {{"named", {"South West", "East", "Bay", "Hall", "Bedroom", "N1"}}}}};
+    for (const json& selection : {without_north, all_walls}) {
+        SCOPED_TRACE(selection.dump());
+        expect_passes(sample_house(), {wall_to_the_bay_corner, all_walls, place, selection, update});
+    }
+}
+
+TEST_F(Edit_sequences, RandomSequencesKeepEveryFrameTrueToItsWall) {
     const std::uint64_t first = from_environment("STAVEWORK_PROPERTY_SEED", bounded_seed);
     const std::uint64_t count = from_environment("STAVEWORK_PROPERTY_SEQUENCES", bounded_sequences);
     const auto started = std::chrono::steady_clock::now();
