@@ -90,6 +90,9 @@ public:
     bool unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
                             const std::vector<freed_end>& freed);
     void rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners);
+    // Writes a frame whose junctions an edit relinked; a frame that was out of date before
+    // stays so, as only those junctions were brought up to date.
+    static void write_relinked_frame(wall_frame_record& record);
     void delete_frame_marker(const Archi_frame::Archi_object* object);
     void delete_marker_drawing(const Archi_frame::Archi_detail* detail);
     void delete_detail_database(std::uint32_t index);
