@@ -101,11 +101,39 @@ TEST_F(Edit_sequences, DeletingAWallLeavesAnOutOfDateNeighbourOutOfDate) {
     expect_passes(first_house(), {frame_some, place, wall_against_w2, {{"delete", "W7"}}});
 }
 
-// Random sequences fail today on one fault left open: after a wall is drawn from the west
-// wall's side to the corner of "North" and "Bay" of the sample house, "Place Frames" on
-// every wall gives "Bay" a frame that differs from a fresh placement of the saved project
-// (its outline starts 0.27 m further along, and the new wall's end is 8/8, not 8/1).
-// Enabled once that is mended.
+// A wall drawn from the west wall's side of the sample house to the corner of "North" and
+// "Bay": three wall ends meet at one point. "Update Frames" relinks every selected wall,
+// and a wall linked later must not join again an end that a wall linked earlier in the
+// same run already joined, or the corner comes out as neither wall's own linking nor a
+// fresh placement gives it (one end mitred to two walls, the third abutting the wrong one).
+const json wall_to_the_bay_corner = {
+    {"add", {{"wall", "N1"}, {"like", "North"}, {"from", {0.0, 2.85}}, {"to", {2.0, 8.0}}}}};
+const json all_walls = {{"select", "walls"}};
+const json update = {{"command", "Update Frames"}};
+
+TEST_F(Edit_sequences, UpdatingThreeWallsMetAtOnePointKeepsTheCornerOfAFreshPlacement) {
+    const json without_north = {
+        {"select", {{"named", {"South West", "East", "Bay", "Hall", "Bedroom", "N1"}}}}};
+    for (const json& selection : {without_north, all_walls}) {
+        SCOPED_TRACE(selection.dump());
+        expect_passes(sample_house(), {wall_to_the_bay_corner, all_walls, place, selection, update});
+    }
+}
+
+// "Flip Junction" between "Bay" and "West" rewrites the bay's frame; after "North" was
+// moved the frame stays out of date, as its end at "North" was not relinked.
+TEST_F(Edit_sequences, FlippingAJunctionKeepsAFrameOutOfDateAtItsOtherEnd) {
+    expect_passes(sample_house(),
+                  {all_walls, place, {{"move", {{"wall", "North"}, {"by", {0.108, 0.514}}}}},
+                   {{"select", {{"named", {"Bay", "West"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}});
+}
+
+// Random sequences fail today on one case left open: with a wall drawn from the west
+// wall's side of the sample house to the corner of "North" and "Bay" and every wall framed,
+// moving "North" off that point leaves the new wall's frame not out of date, though its
+// end, which abutted "Bay" there, now meets "Bay" end to end in a fresh placement (8/8,
+// not 8/1): the new wall was never linked with "North", as only the walls a junction was
+// made with are linked. Enabled once that is mended.
 TEST_F(Edit_sequences, DISABLED_RandomSequencesKeepEveryFrameTrueToItsWall) {
     const std::uint64_t first = from_environment("STAVEWORK_PROPERTY_SEED", bounded_seed);
     const std::uint64_t count = from_environment("STAVEWORK_PROPERTY_SEQUENCES", bounded_sequences);

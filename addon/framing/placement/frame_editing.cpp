@@ -104,7 +104,7 @@ void place_frames::edit_frame_corner(bool mitre) {
 
     // Every record: the two frames and the other walls met at that end of A.
     records_.rewind();
-    while (wall_frame_record* record = records_.next()) write_frame_from_wall(*record);
+    while (wall_frame_record* record = records_.next()) write_relinked_frame(*record);
 }
 
 void place_frames::flip_frame_orientation() {

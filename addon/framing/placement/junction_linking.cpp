@@ -98,7 +98,7 @@ std::set<wall_partner> place_frames::junction_partners_loading(const std::vector
 
 void place_frames::link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners) {
     junction_end& end = record.junction_at_end(side);
-    if (!rebuild_junctions && end.kind() != junction_kind::none) return;
+    if (keeps_junction(record, side) && end.kind() != junction_kind::none) return;
     if (partners.empty()) {
         end.set("", nullptr, false, end_point(record.wall_centre_line(), side), 0.0, 0.0, junction_kind::free_end, 0);
         return;
@@ -116,14 +116,19 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     }
 }
 
+bool place_frames::keeps_junction(const wall_frame_record& record, bool side) const {
+    return !rebuild_junctions || record.end_joined(side);
+}
+
 bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b) {
     junction_end& end_a = a.junction_at_end(side_a);
     junction_end& end_b = b.junction_at_end(side_b);
     bool swap = false;
     const bool b_unset = end_b.kind() == junction_kind::none || end_b.kind() == junction_kind::free_end;
-    if (rebuild_junctions || !b_unset) {
+    const bool b_kept = keeps_junction(b, side_b);
+    if (!b_kept || !b_unset) {
         // B's end is already joined to another wall: A's end meets B's side instead.
-        if (!rebuild_junctions && end_b.partner_text() != a.guid_text()) return join_end_to_side(b, a, side_a);
+        if (b_kept && end_b.partner_text() != a.guid_text()) return join_end_to_side(b, a, side_a);
         swap = end_b.kind() == junction_kind::corner_first;
     }
     if (flip_junction) swap = !swap;
@@ -141,6 +146,9 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     end_a.set(b.guid_text(), b.frame_object(), side_b, point, end_angle(angle, side_a), b.wall_thickness(), 0, 0);
     end_b.set(a.guid_text(), a.frame_object(), side_a, point, end_angle(corner_angle(into_b, into_a), side_b),
               a.wall_thickness(), 0, 0);
+
+    a.mark_end_joined(side_a);
+    b.mark_end_joined(side_b);
 
     const auto degrees = std::int32_t(angle * 180.0 / std::numbers::pi + 0.5);
     if (swap)
@@ -168,6 +176,7 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
 
     abutting.junction_at_end(side).set(main.guid_text(), main.frame_object(), true, point, angle,
                                        main.wall_thickness(), kind, junction_kind::middle);
+    abutting.mark_end_joined(side);
     junction_end middle;
     middle.set(abutting.guid_text(), abutting.frame_object(), side, point, angle, abutting.wall_thickness(),
                junction_kind::middle, kind);

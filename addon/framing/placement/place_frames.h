@@ -64,6 +64,9 @@ public:
     std::set<wall_partner> junction_partners(const std::vector<Archi_frame::wall_connection>& list);
     std::set<wall_partner> junction_partners_loading(const std::vector<Archi_frame::wall_connection>& list);
     void link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners);
+    // Whether the junction an end holds stands: always without rebuild_junctions, else once
+    // this command joined the end.
+    bool keeps_junction(const wall_frame_record& record, bool side) const;
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
     void assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees);
@@ -88,6 +91,9 @@ public:
     bool unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
                             const std::vector<freed_end>& freed);
     void rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners);
+    // Writes a frame whose junctions an edit relinked; a frame that was out of date before
+    // stays so, as only those junctions were brought up to date.
+    static void write_relinked_frame(wall_frame_record& record);
     void delete_frame_marker(const Archi_frame::Archi_object* object);
     void delete_marker_drawing(const Archi_frame::Archi_detail* detail);
     void delete_detail_database(std::uint32_t index);

@@ -67,6 +67,8 @@ wall_frame_record::wall_frame_record(const wall_frame_record& other)
       frame_(other.frame_ ? other.frame_->copy() : nullptr),
       start_junction_(other.start_junction_),
       end_junction_(other.end_junction_),
+      start_joined_(other.start_joined_),
+      end_joined_(other.end_joined_),
       junctions_(other.junctions_),
       openings_(other.openings_),
       openings_collected_(other.openings_collected_) {}
@@ -92,6 +94,8 @@ wall_frame_record& wall_frame_record::operator=(const wall_frame_record& other) 
     std::swap(frame_, copy.frame_);
     std::swap(start_junction_, copy.start_junction_);
     std::swap(end_junction_, copy.end_junction_);
+    std::swap(start_joined_, copy.start_joined_);
+    std::swap(end_joined_, copy.end_joined_);
     outline_.clear();  // an assigned record, like a copied one, starts without an outline
     outline_built_ = false;
     std::swap(junctions_, copy.junctions_);

@@ -74,6 +74,11 @@ public:
     const junction_end& start_junction() const { return start_junction_; }
     const junction_end& end_junction() const { return end_junction_; }
     junction_end& junction_at_end(bool at_start) { return at_start ? start_junction_ : end_junction_; }
+    // Whether the command that holds this record has joined the end already: a run that
+    // relinks every wall keeps an end joined earlier in the run, so that where three walls
+    // meet at one point the corner does not depend on which wall is linked last.
+    bool end_joined(bool at_start) const { return at_start ? start_joined_ : end_joined_; }
+    void mark_end_joined(bool at_start) { (at_start ? start_joined_ : end_joined_) = true; }
     bool selected() const { return selected_; }
     void set_selected(bool selected) { selected_ = selected; }
     std::uint32_t layer() const { return layer_; }
@@ -168,6 +173,8 @@ private:
     std::unique_ptr<Archi_frame::Archi_object> frame_;
     junction_end start_junction_;
     junction_end end_junction_;
+    bool start_joined_ = false;
+    bool end_joined_ = false;
     Archi_frame::Archi_poly_collection outline_;
     std::vector<junction_end> junctions_;
     std::vector<frame_opening> openings_;

@@ -206,12 +206,7 @@ void place_frames::wall_deleted(Archi_wall& former) {
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
         if (!unlink_deleted_end(deleted_text, record, freed)) record.remove_junction(deleted_text);
-        // A frame that was out of date before stays so: only its junctions with the deleted
-        // wall were brought up to date.
-        Archi_object* frame = record.frame_object();
-        const bool stale = frame && frame->get_boolean(part_names::frame::frame_out_of_date);
-        write_frame_from_wall(record);
-        if (stale) record.mark_out_of_date();
+        write_relinked_frame(record);
     }
     // In a shared project a frame the user cannot reserve stays, with its marker.
     std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(former.guid());
@@ -323,7 +318,14 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
 
 void place_frames::rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners) {
     for (const wall_partner& partner : partners)
-        if (partner.record()->guid_text() != wall_text) write_frame_from_wall(*partner.record());
+        if (partner.record()->guid_text() != wall_text) write_relinked_frame(*partner.record());
+}
+
+void place_frames::write_relinked_frame(wall_frame_record& record) {
+    Archi_object* frame = record.frame_object();
+    const bool stale = frame && frame->get_boolean(part_names::frame::frame_out_of_date);
+    write_frame_from_wall(record);
+    if (stale) record.mark_out_of_date();
 }
 
 void place_frames::delete_frame_marker(const Archi_object* object) {
