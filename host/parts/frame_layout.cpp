@@ -62,21 +62,33 @@ std::vector<Polygon> intersect(const Polygon& a, const Polygon& b) { return bool
 Box bounds(const Ring& r);
 bool boxes_overlap(const Box& a, const Box& b);
 
-// The pieces less every polygon of `cuts`; a cut is taken only from the pieces whose box it
-// meets, so that a strip along a long wall pays once for each opening it meets.
+// The pieces less every polygon of `cuts` that meets the box of them all. A cut is taken
+// only from the pieces whose box it meets, so that a strip along a long wall pays once for
+// each opening it meets; a piece clear of every cut so far goes through the boolean once all
+// the same, so that its outline is written as the boolean writes it.
 std::vector<Polygon> subtract_all(std::vector<Polygon> pieces, const std::vector<Polygon>& cuts) {
+    Box reach{0, 0, 0, 0};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Box b = bounds(pieces[i].front());
+        reach = i == 0 ? b : Box{std::min(reach.x0, b.x0), std::min(reach.y0, b.y0), std::max(reach.x1, b.x1), std::max(reach.y1, b.y1)};
+    }
+    std::vector<std::pair<Polygon, bool>> cut_yet;  // each piece, and whether a boolean wrote it
+    for (Polygon& p : pieces) cut_yet.push_back({std::move(p), false});
     for (const Polygon& c : cuts) {
         const Box cut = bounds(c.front());
-        std::vector<Polygon> next;
-        for (Polygon& p : pieces) {
-            if (!boxes_overlap(bounds(p.front()), cut)) {
-                next.push_back(std::move(p));
+        if (!boxes_overlap(reach, cut)) continue;
+        std::vector<std::pair<Polygon, bool>> next;
+        for (auto& [p, written] : cut_yet) {
+            if (written && !boxes_overlap(bounds(p.front()), cut)) {
+                next.push_back({std::move(p), true});
                 continue;
             }
-            for (Polygon& q : boolean(Geometry::PolygonOperation::Difference, p, c)) next.push_back(std::move(q));
+            for (Polygon& q : boolean(Geometry::PolygonOperation::Difference, p, c)) next.push_back({std::move(q), true});
         }
-        pieces = std::move(next);
+        cut_yet = std::move(next);
     }
+    pieces.clear();
+    for (auto& [p, written] : cut_yet) pieces.push_back(std::move(p));
     return pieces;
 }
 
@@ -560,6 +572,20 @@ EndKind end_kind_of(int junction_kind) {
     case 8: return EndKind::Mitre;
     default: return EndKind::Free;
     }
+}
+
+int side_code(const Ring& ring, std::size_t k) {
+    const FramePt& a = ring[k];
+    const FramePt& b = ring[(k + 1) % ring.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (std::abs(dx) >= std::abs(dy)) return dx > 0 ? 2 : 4;
+    return dy > 0 ? 3 : 1;
+}
+
+double thickness_of(const Ring& local) {
+    double lo = 0, hi = 0;
+    for (const FramePt& p : local) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    return hi - lo;
 }
 
 double ring_area(const Ring& r) {
