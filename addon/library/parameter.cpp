@@ -121,9 +121,11 @@ parameter_record Archi_parameter::record() {
     return record_;
 }
 
-std::string Archi_parameter::name() const {
+std::string Archi_parameter::name() const { return std::string(name_view()); }
+
+std::string_view Archi_parameter::name_view() const {
     const char* text = reinterpret_cast<const char*>(api::at(record_.data(), pr::Name));
-    return std::string(text, strnlen(text, pr::Dim1 - pr::Name));
+    return std::string_view(text, strnlen(text, pr::Dim1 - pr::Name));
 }
 
 std::int32_t Archi_parameter::first_dimension() const { return is_array() ? dim1() : 1; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/host_records.h"
@@ -40,6 +41,8 @@ public:
     virtual void set_dimensions(std::int32_t rows, std::int32_t columns) = 0;
 
     std::string name() const;
+    // The name as the record holds it, without a copy.
+    std::string_view name_view() const;
     std::uint32_t type_code() const { return record_.get<std::uint32_t>(api::rec::parameter::Type); }
     bool is_array() const { return array_flag() == api::rec::parameter::Array; }
     // Rows and columns: the record's dim1 and dim2 for an array, 1 and 1 otherwise.

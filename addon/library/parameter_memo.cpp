@@ -66,7 +66,9 @@ bool read_records(const char* bytes, std::size_t count, parameter_list& out) {
 
 Archi_parameter_memo::Archi_parameter_memo() = default;
 
-Archi_parameter_memo::Archi_parameter_memo(const Archi_parameter_memo& other) : Archi_memo(other) {
+Archi_parameter_memo::Archi_parameter_memo(const Archi_parameter_memo& other)
+    : Archi_memo(other), index_(other.index_), index_valid_(other.index_valid_),
+      index_generation_(other.index_generation_) {
     for (const auto& p : other.list_) list_.push_back(p->clone());
 }
 
@@ -75,7 +77,9 @@ Archi_parameter_memo& Archi_parameter_memo::operator=(const Archi_parameter_memo
     parameter_list copy;
     for (const auto& p : other.list_) copy.push_back(p->clone());
     list_ = std::move(copy);
-    list_changed();
+    index_ = other.index_;
+    index_valid_ = other.index_valid_;
+    index_generation_ = other.index_generation_;
     return *this;
 }
 
@@ -95,14 +99,35 @@ Archi_parameter* Archi_parameter_memo::parameter_at(std::int32_t position) {
 
 std::map<std::uint32_t, parameter_creator> Archi_parameter_memo::creator_map() { return creators(); }
 
+bool Archi_parameter_memo::index_matches(const name_index_data& index) const {
+    if (index.names.size() != list_.size()) return false;
+    for (std::size_t k = 0; k < list_.size(); ++k)
+        if (list_[k]->name_view() != index.names[k]) return false;
+    return true;
+}
+
 const std::unordered_map<std::string, std::int32_t>& Archi_parameter_memo::name_index() {
-    if (!index_valid_ || index_generation_ != Archi_parameter::name_generation()) {
-        index_.clear();
-        for (std::size_t k = 0; k < list_.size(); ++k) index_.try_emplace(make_lower(list_[k]->name()), std::int32_t(k));
-        index_valid_ = true;
-        index_generation_ = Archi_parameter::name_generation();
+    if (index_valid_ && index_ && index_generation_ == Archi_parameter::name_generation()) return index_->positions;
+    // The index last built by any memo: the memos of one part, read one after another, hold
+    // the same names.
+    static std::shared_ptr<const name_index_data> last_built;
+    if (!(index_ && index_matches(*index_))) {
+        if (last_built && index_matches(*last_built)) {
+            index_ = last_built;
+        } else {
+            auto built = std::make_shared<name_index_data>();
+            built->names.reserve(list_.size());
+            for (std::size_t k = 0; k < list_.size(); ++k) {
+                built->names.push_back(list_[k]->name());
+                built->positions.try_emplace(make_lower(built->names.back()), std::int32_t(k));
+            }
+            index_ = built;
+            last_built = index_;
+        }
     }
-    return index_;
+    index_valid_ = true;
+    index_generation_ = Archi_parameter::name_generation();
+    return index_->positions;
 }
 
 std::int32_t Archi_parameter_memo::position_of(const std::string& name) {

@@ -91,7 +91,14 @@ public:
 private:
     // Position of the first parameter of that name after loading; -1 when none.
     std::int32_t position_of(const std::string& name);
+    // The names in list order and, lower-cased, the first position holding each.
+    struct name_index_data {
+        std::vector<std::string> names;
+        std::unordered_map<std::string, std::int32_t> positions;
+    };
     const std::unordered_map<std::string, std::int32_t>& name_index();
+    // Whether the index was built from exactly the names the list holds now.
+    bool index_matches(const name_index_data& index) const;
     // The parameter of an accepted class, or Archi_except_param with the type word.
     template <typename Accepted>
     Accepted& typed(const std::string& name, const char* type_word);
@@ -101,9 +108,11 @@ private:
     void list_changed() { index_valid_ = false; }
 
     parameter_list list_;
-    // Lower-cased name to the first position holding it, built on the first lookup after
-    // the list changed or any parameter was renamed (Archi_parameter::name_generation).
-    std::unordered_map<std::string, std::int32_t> index_;
+    // Checked on the first lookup after the list changed or any parameter was renamed
+    // (Archi_parameter::name_generation) and built again only when the names differ. It
+    // is never changed once built, so copies of a memo and memos of the same part (whose
+    // lists hold the same names) share one.
+    std::shared_ptr<const name_index_data> index_;
     bool index_valid_ = false;
     std::uint64_t index_generation_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "host/model/project_file.h"
 #include "host/model/text.h"
 #include "host/parts/part_scripts.h"
+#include "host/services/element_services.h"
 #include "platform/dg/DG.hpp"
 #include "platform/io/FileSystem.hpp"
 
@@ -132,8 +133,31 @@ void Host::Impl::drain() {
 void Host::Impl::raise(std::uint32_t code, const Element& e, std::optional<Element> former) {
     if (e.type == kWallType && &model.current_elements() == &model.elements && wall_index.built())
         wall_index.update(model.elements, e.guid);
-    collecting.items.push_back(Element_notification{code, e.type, e.guid, watched.count(e.guid) > 0, std::move(former)});
+    collecting.add(Element_notification{code, e.type, e.guid, watched.count(e.guid) > 0, std::move(former)});
     if (const std::uint64_t step = raising_step(); step != 0) collecting.step = step;
+}
+
+void Notification_batch::add(Element_notification n) {
+    namespace code = services::notification;
+    auto [at, first] = positions.try_emplace(n.guid, items.size());
+    if (first) {
+        n.made = n.code == code::New;
+        items.push_back(std::move(n));
+        return;
+    }
+    // The element was told of in this batch already: its one notification, in the place of
+    // the first, tells what the batch did to it, from the state it had before the batch.
+    Element_notification& told = items[at->second];
+    told.watched = told.watched || n.watched;
+    told.type = n.type;
+    if (n.code == code::Delete) {
+        told.code = code::Delete;
+    } else if (told.code == code::Delete) {
+        // Gone and back within the batch.
+        told.code = told.made ? code::New : code::Change;
+        if (!told.made && !told.former)
+            if (auto gone = deleted.find(n.guid); gone != deleted.end()) told.former = gone->second;
+    }
 }
 
 const Element_notification* Host::Impl::notification_now() const {
@@ -666,6 +690,7 @@ std::vector<std::string> Host::redoable_steps() const {
     return names;
 }
 bool Host::progress_window_open() const { return impl_->progress.open; }
+void Host::set_progress_display(ProgressDisplay display) { impl_->progress_display = std::move(display); }
 bool Host::groups_suspended() const { return impl_->groups_suspended; }
 void Host::set_groups_suspended(bool on) { impl_->groups_suspended = on; }
 const std::vector<LogLine>& Host::log() const { return impl_->log; }

@@ -17,6 +17,7 @@
 
 #include "api/host_codes.h"
 #include "api/host_table.h"
+#include "host/app/live_progress.h"
 #include "host/user/scripted_user.h"
 #include "platform/gsroot/Guid.hpp"
 
@@ -209,6 +210,9 @@ public:
     std::vector<std::string> undoable_steps() const;  // oldest first; undo() takes the last
     std::vector<std::string> redoable_steps() const;  // redo() takes the last
     bool progress_window_open() const;
+    // Shows the progress window as the add-on changes it (see live_progress); an empty
+    // display shows nothing. The log has the window's phases either way.
+    void set_progress_display(ProgressDisplay display);
     bool groups_suspended() const;
     void set_groups_suspended(bool on);
     const std::vector<LogLine>& log() const;

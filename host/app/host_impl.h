@@ -15,22 +15,12 @@
 
 #include "api/host_table.h"
 #include "host/app/host.h"
+#include "host/app/live_progress.h"
 #include "host/model/model.h"
 #include "host/model/wall_connections.h"
 #include "platform/io/Location.hpp"
 
 namespace host {
-
-// The host's progress window.
-struct ProgressWindow {
-    bool open = false;
-    std::string title;
-    std::uint16_t phases = 0;
-    std::string phase;
-    std::uint32_t maximum = 0;
-    std::uint32_t value = 0;
-    int updates = 0;
-};
 
 // An open parameter editing session ('OPAR' ... 'CPAR').
 struct ParameterSession {
@@ -65,13 +55,20 @@ struct Element_notification {
     GS::Guid guid;
     bool watched = false;           // the element was watched when it was raised
     std::optional<Element> former;  // copy, change, edit: the element before the change
+    bool made = false;              // the element was new in the batch
 };
 
 // The element notifications of one command, delivered together after it returns, with the
 // last state of each element deleted meanwhile and the links it had: both stay readable
-// until the batch has been delivered.
+// until the batch has been delivered. An element is told of once per batch, where it was
+// first: a new element as new, a deleted one as deleted, another with the state it had
+// before the batch changed it.
 struct Notification_batch {
+    // Adds the notification, or folds it into the one the batch has of the element.
+    void add(Element_notification n);
+
     std::vector<Element_notification> items;
+    std::map<GS::Guid, std::size_t> positions;  // each element's notification in `items`
     // The undo step whose changes raised the batch (of its latest notification raised in
     // one); 0 when none did. What the handlers change while it is delivered belongs to it.
     std::uint64_t step = 0;
@@ -157,6 +154,7 @@ struct Host::Impl {
     std::uint64_t edit_step_id = 0;  // the number of the user's edit being made
     std::string parts_dir = default_parts_dir();
     ProgressWindow progress;
+    ProgressDisplay progress_display;  // empty: the window is kept for the log alone
     bool groups_suspended = false;
     std::vector<LogLine> log;
     std::optional<ParameterSession> parameters;
@@ -171,6 +169,10 @@ struct Host::Impl {
     std::map<std::int32_t, IO::Location> texture_locations;
 
     void add_log(std::string line) { log.push_back(std::move(line)); }
+    // The progress window changed: shown live where the run asked for it.
+    void progress_changed() const {
+        if (progress_display) progress_display(progress);
+    }
 
     // Undo steps (services/undo.cpp). Opening keeps a copy of the model; closing files the
     // step in the undo history. by_host: the add-on returned with the step open.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include "host/app/host.h"
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
     }
 
     host::Host h;
+    // The progress window live on a terminal; a redirected stderr gets only the messages.
+    h.set_progress_display(host::live_progress(std::cerr, isatty(STDERR_FILENO) == 1));
     if (!files.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(files, ec);

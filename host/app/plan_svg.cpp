@@ -51,11 +51,13 @@ struct Pt {
 // Where a frame lies in plan, from its object: the insertion point is the start of its line
 // along the wall's centre, the angle the line's direction there, the x ratio its length and
 // the y ratio its thickness, centred on the line; a curved frame ("wall_radius" not 0) turns
-// counter-clockwise about the centre that far to the left of its start.
+// as its wall turns, about the centre that far to its left (counter-clockwise) or right
+// (clockwise). The part keeps the radius without a sign; the turn is the wall's.
 struct Frame {
     std::string guid, wall;
     Pt start;
-    double angle = 0, length = 0, thickness = 0, radius = 0;
+    double angle = 0, length = 0, thickness = 0;
+    double radius = 0;  // with the turn as its sign: positive to the left, negative to the right
     int kinds[2][2] = {};                        // per end: its own kind, the partner's
     std::vector<double> middles;                 // distances along the frame of middle junctions
 };
@@ -207,6 +209,16 @@ void include_contour(Canvas& canvas, const std::vector<Plan_point>& contour) {
     }
 }
 
+// Whether the wall of this GUID text is curved to the right (its arc angle negative);
+// false for a straight wall or one the project does not hold.
+bool wall_turns_clockwise(const Model& model, const std::string& wall_guid) {
+    namespace el = api::rec::element;
+    GS::Guid guid;
+    if (!guid.ConvertFromString(wall_guid)) return false;
+    const Element* wall = model.element(guid);
+    return wall && wall->type == kWallType && wall->field<double>(el::WallArcAngle) < 0;
+}
+
 Frame frame_of(const Model& model, const Element& e) {
     namespace el = api::rec::element;
     Frame f;
@@ -221,7 +233,8 @@ Frame frame_of(const Model& model, const Element& e) {
     }
     f.length = a;
     f.thickness = b;
-    f.radius = cell(e, "wall_radius", 0, 0);
+    f.radius = std::abs(cell(e, "wall_radius", 0, 0));
+    if (wall_turns_clockwise(model, f.wall)) f.radius = -f.radius;
     for (int end = 0; end < 2; ++end) {
         f.kinds[end][0] = whole_cell(e, "end_junc_int", end, 0);
         f.kinds[end][1] = whole_cell(e, "end_junc_int", end, 2);

@@ -1,5 +1,6 @@
 #include "host/app/runner.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <set>
@@ -550,39 +551,114 @@ bool same_rest(const Model& a, const Model& b) {
 
 }  // namespace
 
-ProjectChanges project_changes(const Model& before, const Model& after) {
+namespace {
+
+// The lines of what changed, from the elements that may have changed: `now`, those the
+// project has after, in its order; `gone`, those it had before and has no more, in the order
+// it had them. `before` has at least those elements, the walls of their openings and the
+// elements of the links it had that are gone: what the printout shows of them.
+ProjectChanges changes_of(const Model& before, const std::string& summary_before, const Model& after,
+                          const std::vector<const Element*>& now, const std::vector<const Element*>& gone,
+                          bool same_elements) {
     ProjectChanges c;
-    c.before = project_summary(before);
+    c.before = summary_before;
     c.after = project_summary(after);
-    // Elements one by one, in the order the project holds them: only those that differ are
-    // written out and compared member by member.
-    for (const Element& now : after.elements) {
-        const Element* was = before.elements.find(now.guid);
+    // Only the elements that differ are written out and compared member by member.
+    for (const Element* e : now) {
+        const Element* was = before.elements.find(e->guid);
         if (!was) {
-            c.lines.push_back("add " + element_label(after, now));
-            c.added.push_back(now.guid);
-        } else if (!(*was == now)) {
-            c.lines.push_back("change " + element_label(after, now));
-            for (const std::string& l : element_changes(before, *was, after, now)) c.lines.push_back("  " + l);
-            c.changed.push_back(now.guid);
+            c.lines.push_back("add " + element_label(after, *e));
+            c.added.push_back(e->guid);
+        } else if (!(*was == *e)) {
+            c.lines.push_back("change " + element_label(after, *e));
+            for (const std::string& l : element_changes(before, *was, after, *e)) c.lines.push_back("  " + l);
+            c.changed.push_back(e->guid);
         }
     }
-    for (const Element& was : before.elements) {
-        if (after.elements.find(was.guid)) continue;
-        c.lines.push_back("remove " + element_label(before, was));
-        c.removed.push_back(was.guid);
+    for (const Element* was : gone) {
+        c.lines.push_back("remove " + element_label(before, *was));
+        c.removed.push_back(was->guid);
     }
     // Links as what they join, not by their place in a list.
-    if (!(before.element_links == after.element_links)) {
+    const bool same_links = before.element_links == after.element_links;
+    if (!same_links) {
         for (const auto& [from, to] : after.element_links)
             if (!before.element_links.count({from, to})) c.lines.push_back("link " + link_text(after, from, to));
         for (const auto& [from, to] : before.element_links)
             if (!after.element_links.count({from, to})) c.lines.push_back("unlink " + link_text(before, from, to));
     }
-    if (!same_rest(before, after)) other_changes(before, after, c.lines);
+    const bool same_others = same_rest(before, after);
+    if (!same_others) other_changes(before, after, c.lines);
     // A difference the project file does not show is still a change.
-    if (c.lines.empty() && !(before == after)) c.lines.push_back("changed outside the project file");
+    if (c.lines.empty() && !(same_elements && same_links && same_others))
+        c.lines.push_back("changed outside the project file");
     return c;
+}
+
+}  // namespace
+
+ProjectChanges project_changes(const Model& before, const Model& after) {
+    std::vector<const Element*> now, gone;
+    for (const Element& e : after.elements) now.push_back(&e);
+    for (const Element& e : before.elements)
+        if (!after.elements.find(e.guid)) gone.push_back(&e);
+    return changes_of(before, project_summary(before), after, now, gone, before.elements == after.elements);
+}
+
+Project_watch::Project_watch(Model& model)
+    : model_(model), summary_(project_summary(model)), before_(rest_of(model)), outer_(model.elements.watch()) {
+    before_.element_links = model.element_links;
+    model_.elements.set_watch(&watch_);
+}
+
+Project_watch::~Project_watch() { model_.elements.set_watch(outer_); }
+
+ProjectChanges Project_watch::changes() {
+    const Model& model = model_;
+    const Store_states& was = watch_.before();
+    const Store_states is = model.elements.states_of(was);
+    // What the printout shows of the elements before: those touched as they were, the walls
+    // of their openings and the ends of the links that went, those untouched as they are.
+    std::set<GS::Guid> touched;
+    std::map<GS::Guid, const Element*> shown;
+    for (const Store_states::Kept& k : was.elements) {
+        touched.insert(k.guid);
+        if (k.element) shown.emplace(k.guid, &*k.element);
+    }
+    const auto show_untouched = [&](const GS::Guid& g) {
+        if (g.IsNull() || touched.count(g)) return;
+        if (const Element* e = model.elements.find(g)) shown.emplace(g, e);
+    };
+    for (const Store_states::Kept& k : was.elements)
+        if (k.element) show_untouched(k.element->owner);
+    for (const auto& [from, to] : before_.element_links)
+        if (!model.element_links.count({from, to})) {
+            show_untouched(from);
+            show_untouched(to);
+        }
+    std::vector<const Element*> by_index;
+    for (const auto& [g, e] : shown) by_index.push_back(e);
+    std::sort(by_index.begin(), by_index.end(), [](const Element* a, const Element* b) {
+        return std::pair(a->type, a->index) < std::pair(b->type, b->index);
+    });
+    for (const Element* e : by_index) before_.elements.add(*e, e->index);
+
+    // The touched elements in the project's order: by their creation numbers.
+    std::vector<std::pair<std::uint64_t, const Element*>> now, gone;
+    bool same = was.counts == is.counts;
+    for (std::size_t i = 0; i < was.elements.size(); ++i) {
+        const Store_states::Kept &then = was.elements[i], &kept = is.elements[i];
+        same = same && then.element == kept.element && (!then.element || then.order == kept.order);
+        if (kept.element) now.emplace_back(kept.order, model.elements.find(kept.guid));
+        else if (then.element) gone.emplace_back(then.order, &*then.element);
+    }
+    const auto in_order = [](std::vector<std::pair<std::uint64_t, const Element*>>& list) {
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<const Element*> out;
+        for (const auto& [order, e] : list) out.push_back(e);
+        return out;
+    };
+    return changes_of(before_, summary_, model, in_order(now), in_order(gone), same);
 }
 
 bool is_internal_error_dialog(const DG::DialogView& dialog) {
@@ -656,7 +732,7 @@ CommandReport Runner::command(const std::string& title) {
     r.command = title;
     const std::size_t undo_before = host_.undo_steps().size();
     const std::size_t log_before = host_.log().size();
-    const Model model_before = host_.model();
+    Project_watch watch(host_.model());
     DG::ClearShown();
     host_.user().clear_unanswered();
     std::optional<api::GSErrCode> result = host_.menu_command(title);
@@ -670,7 +746,7 @@ CommandReport Runner::command(const std::string& title) {
     r.dialogs = DG::ShownDialogs();
     r.unanswered = host_.user().unanswered();
     for (const DG::DialogView& d : r.dialogs) r.internal_error = r.internal_error || is_internal_error_dialog(d);
-    r.changes = project_changes(model_before, host_.model());
+    r.changes = watch.changes();
     return r;
 }
 
@@ -731,7 +807,7 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
         if (error) *error = placed(step, std::string(verb) + ": \"" + step.text + "\" is not a wall (" + element_type_name(type) + ")");
         return Outcome::BadInput;
     }
-    const Model before = host_.model();
+    Project_watch watch(host_.model());
     const std::size_t log_before = host_.log().size();
     DG::ClearShown();
     bool done = false;
@@ -761,7 +837,7 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
         return Outcome::Failed;
     }
     // What the edit changed, and what the add-on did when it was told.
-    print_changes(project_changes(before, host_.model()), out);
+    print_changes(watch.changes(), out);
     const auto& log = host_.log();
     if (log.size() > log_before) {
         out << "log:\n";
@@ -829,7 +905,7 @@ Runner::Outcome Runner::run_one(const Step& step, std::ostream& out, std::string
         case Step::Kind::Undo:
         case Step::Kind::Redo: {
             const bool undoing = step.kind == Step::Kind::Undo;
-            const Model before = host_.model();
+            Project_watch watch(host_.model());
             std::string name;
             const bool done = undoing ? host_.undo(&name) : host_.redo(&name);
             out << "== " << (undoing ? "undo" : "redo");
@@ -839,7 +915,7 @@ Runner::Outcome Runner::run_one(const Step& step, std::ostream& out, std::string
                 return Outcome::Failed;
             }
             out << " '" << name << "'\n";
-            ProjectChanges changes = project_changes(before, host_.model());
+            ProjectChanges changes = watch.changes();
             if (changes.empty()) out << "project unchanged\n";
             print_changes(changes, out);
             break;

@@ -10,6 +10,7 @@
 
 #include "host/app/host.h"
 #include "host/model/json_read.h"
+#include "host/model/model.h"
 #include "platform/dg/DG.hpp"
 
 namespace host {
@@ -82,6 +83,26 @@ struct ProjectChanges {
     bool empty() const { return lines.empty(); }
 };
 ProjectChanges project_changes(const Model& before, const Model& after);
+
+// The same printout of what changes in a project from now on, at the cost of what changes:
+// the floor plan's elements are watched as they change (the state of each as it was before
+// is kept), not copied; the rest of the project and its links are kept as they are now.
+class Project_watch {
+public:
+    explicit Project_watch(Model& model);
+    ~Project_watch();  // the model is watched no more
+    Project_watch(const Project_watch&) = delete;
+    Project_watch& operator=(const Project_watch&) = delete;
+    // What changed since the watch began; once.
+    ProjectChanges changes();
+
+private:
+    Model& model_;
+    std::string summary_;  // the project summary's count line as it was
+    Model before_;         // the project as it was, with only the elements the printout shows
+    Store_journal watch_;
+    Store_journal* outer_;  // the watch there was before this one: it notes nothing meanwhile
+};
 
 // The add-on's internal-error dialog: the one modal dialog that has no dialog resource.
 bool is_internal_error_dialog(const DG::DialogView& dialog);

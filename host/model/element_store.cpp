@@ -94,41 +94,50 @@ void ElementStore::take(ElementStore&& o) {
 }
 
 void ElementStore::note_all() {
-    if (!journal_) return;
-    journal_->next_order(next_order_);
-    for (std::size_t slot = 0; slot < slots_.size(); ++slot)
-        if (slots_[slot].type != 0) journal_->element(slots_[slot].guid, &slots_[slot], order_[slot]);
-    for (const auto& [type, indices] : by_index_) journal_->count(type, std::int32_t(indices.size()));
-    for (const Owned& o : owned_) journal_->owner(o.owner, &o.elements);
+    for (Store_journal* journal : journals_) {
+        if (!journal) continue;
+        journal->next_order(next_order_);
+        for (std::size_t slot = 0; slot < slots_.size(); ++slot)
+            if (slots_[slot].type != 0) journal->element(slots_[slot].guid, &slots_[slot], order_[slot]);
+        for (const auto& [type, indices] : by_index_) journal->count(type, std::int32_t(indices.size()));
+        for (const Owned& o : owned_) journal->owner(o.owner, &o.elements);
+    }
 }
 
 // After the store took another's content: what was not there before was absent.
 void ElementStore::note_all_absent() {
-    if (!journal_) return;
-    for (const Element& e : slots_)
-        if (e.type != 0) journal_->element(e.guid, nullptr, 0);
-    for (const auto& [type, indices] : by_index_) journal_->count(type, std::nullopt);
-    for (const Owned& o : owned_) journal_->owner(o.owner, nullptr);
+    for (Store_journal* journal : journals_) {
+        if (!journal) continue;
+        for (const Element& e : slots_)
+            if (e.type != 0) journal->element(e.guid, nullptr, 0);
+        for (const auto& [type, indices] : by_index_) journal->count(type, std::nullopt);
+        for (const Owned& o : owned_) journal->owner(o.owner, nullptr);
+    }
 }
 
 void ElementStore::note(const GS::Guid& guid) {
-    if (!journal_) return;
+    if (!journals_[0] && !journals_[1]) return;
     const std::uint32_t slot = slot_of(guid);
-    journal_->element(guid, slot == GuidIndex::npos ? nullptr : &slots_[slot],
-                      slot == GuidIndex::npos ? 0 : order_[slot]);
+    for (Store_journal* journal : journals_)
+        if (journal)
+            journal->element(guid, slot == GuidIndex::npos ? nullptr : &slots_[slot],
+                             slot == GuidIndex::npos ? 0 : order_[slot]);
 }
 
 void ElementStore::note_count(std::int32_t type) {
-    if (!journal_) return;
     auto it = by_index_.find(type);
-    journal_->count(type, it == by_index_.end() ? std::nullopt : std::optional<std::int32_t>(it->second.size()));
-    journal_->next_order(next_order_);
+    for (Store_journal* journal : journals_) {
+        if (!journal) continue;
+        journal->count(type, it == by_index_.end() ? std::nullopt : std::optional<std::int32_t>(it->second.size()));
+        journal->next_order(next_order_);
+    }
 }
 
 void ElementStore::note_owner(const GS::Guid& owner) {
-    if (!journal_) return;
+    if (!journals_[0] && !journals_[1]) return;
     const std::uint32_t at = owner_of(owner);
-    journal_->owner(owner, at == GuidIndex::npos ? nullptr : &owned_[at].elements);
+    for (Store_journal* journal : journals_)
+        if (journal) journal->owner(owner, at == GuidIndex::npos ? nullptr : &owned_[at].elements);
 }
 
 Store_states ElementStore::states_of(const Store_states& keys) const {
@@ -148,19 +157,26 @@ Store_states ElementStore::states_of(const Store_states& keys) const {
 }
 
 void ElementStore::apply(const Store_states& states) {
-    Store_journal* const journal = journal_;
-    journal_ = nullptr;
+    // Only the watch notes what is put back.
+    Store_journal* const journal = journals_[0];
+    journals_[0] = nullptr;
     for (const Store_states::Kept& k : states.elements) {
+        note(k.guid);
         if (!k.element) remove(k.guid);
         else put_back(*k.element, k.order);
     }
     for (const auto& [type, count] : states.counts) {
+        note_count(type);
         if (!count) by_index_.erase(type);
         else by_index_[type].resize(std::size_t(*count), 0);
     }
-    for (const auto& [owner, elements] : states.owners) set_owned(owner, elements);
+    for (const auto& [owner, elements] : states.owners) {
+        note_owner(owner);
+        set_owned(owner, elements);
+    }
+    if (states.next_order && journals_[1]) journals_[1]->next_order(next_order_);
     if (states.next_order) next_order_ = *states.next_order;
-    journal_ = journal;
+    journals_[0] = journal;
 }
 
 // The element in its state, in the place its creation number gives it among the others;
@@ -344,7 +360,8 @@ const Element* ElementStore::find(const GS::Guid& guid) const {
 Element* ElementStore::find(const GS::Guid& guid) {
     const std::uint32_t slot = slot_of(guid);
     if (slot == GuidIndex::npos) return nullptr;
-    if (journal_) journal_->element(guid, &slots_[slot], order_[slot]);
+    for (Store_journal* journal : journals_)
+        if (journal) journal->element(guid, &slots_[slot], order_[slot]);
     return &slots_[slot];
 }
 

@@ -2,8 +2,8 @@
 // and by (type, index). Indices are dense per type and given in creation order from 1; a
 // deleted element leaves a hole, so an index never names another element later and the
 // count of a type is its highest index. The store is plain data: copying it is a snapshot.
-// A store may keep a journal of what it changes (the undo steps' deltas): a copy of a store
-// keeps none.
+// A store may keep a journal of what it changes (the undo steps' deltas) and a watch: a copy
+// of a store keeps neither.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -141,10 +141,14 @@ public:
     ElementStore& operator=(ElementStore&& o) noexcept;
 
     // The journal that notes what the store changes from now on; null for none.
-    void set_journal(Store_journal* journal) { journal_ = journal; }
+    void set_journal(Store_journal* journal) { journals_[0] = journal; }
+    // A second journal, for an onlooker that wants to know what changed over a while: it
+    // notes what the journal notes, and what `apply` puts back as well. Null for none.
+    void set_watch(Store_journal* watch) { journals_[1] = watch; }
+    Store_journal* watch() const { return journals_[1]; }
     // The states the store has now of the things `keys` keeps.
     Store_states states_of(const Store_states& keys) const;
-    // Puts the things `states` keeps in those states, unnoted by the journal.
+    // Puts the things `states` keeps in those states, unnoted by the journal (noted by the watch).
     void apply(const Store_states& states);
 
     // Adds an element with a GUID no other element has, giving it the next index of its
@@ -243,7 +247,7 @@ private:
     std::map<std::int32_t, std::vector<std::size_t>> by_index_;  // per type: slot + 1 at index - 1; 0 = hole
     std::vector<Owned> owned_;  // the owners that have elements, in no order
     GuidIndex owner_index_;     // position in owned_
-    Store_journal* journal_ = nullptr;
+    std::array<Store_journal*, 2> journals_{};  // the journal and the watch; null for none
 };
 
 }  // namespace host

@@ -605,7 +605,8 @@ json wall_json(const Model& m, const Element& w, const std::map<GS::Guid, std::v
               {"layer", w.layer},
               {"story", w.story}};
     if (kind == layout::kWallTrapezoid) j["end_thickness"] = w.field<double>(el::WallEndThickness);
-    if (double arc = w.field<double>(el::WallArcAngle); arc != 0) j["arc_angle"] = arc;
+    // A negative zero is written too: left out, it would read back as a positive one.
+    if (double arc = w.field<double>(el::WallArcAngle); arc != 0 || std::signbit(arc)) j["arc_angle"] = arc;
     if (auto ref = w.field<std::int32_t>(el::WallReferenceLocation)) j["reference_line"] = ref;
     j["offset"] = w.field<double>(el::WallOffset);
     j["end_offset"] = w.field<double>(el::WallEndOffset);

@@ -89,6 +89,7 @@ api::GSErrCode progress_open(HostState& d, void* p1, void* p2) {
     std::uint16_t phases = p2 ? *static_cast<const std::uint16_t*>(p2) : 0;
     d.add_log(std::string(w.open ? "progress reopened '" : "progress open '") + title + "' phases=" + std::to_string(phases));
     w = ProgressWindow{true, title, phases, "", 0, 0, 0};
+    d.progress_changed();
     return api::err::NoError;
 }
 
@@ -102,6 +103,7 @@ api::GSErrCode progress_phase(HostState& d, void* p1, void* p2) {
     w.maximum = p2 ? *static_cast<const std::uint32_t*>(p2) : 0;
     w.value = 0;
     d.add_log("progress phase '" + w.phase + "' max=" + std::to_string(w.maximum));
+    d.progress_changed();
     return api::err::NoError;
 }
 
@@ -111,6 +113,7 @@ api::GSErrCode progress_value(HostState& d, void* p1) {
     if (!p1) return api::err::BadParameter;
     w.value += *static_cast<const std::uint32_t*>(p1);
     ++w.updates;
+    d.progress_changed();
     return api::err::NoError;
 }
 
@@ -127,6 +130,7 @@ api::GSErrCode progress_close(HostState& d) {
     }
     d.add_log("progress close '" + w.title + "'");
     w.open = false;
+    d.progress_changed();
     return api::err::NoError;
 }
 

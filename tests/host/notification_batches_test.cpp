@@ -1,7 +1,7 @@
 // The element notifications of a command: delivered after it returns as one batch opened by
 // -1 and closed by -2, what the handlers do going into the next batch; a changed element's
 // former state readable only while its notification is delivered; a deleted element, and
-// its links, readable until its batch has been delivered.
+// its links, readable until its batch has been delivered; an element told of once per batch.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -173,6 +173,78 @@ TEST_F(NotificationBatches, ADeletedElementAndItsLinksAreReadableUntilItsBatchHa
     EXPECT_EQ(error, api::err::BadIndex);
     EXPECT_TRUE(links(partner, &error).empty());
     EXPECT_EQ(error, 0);
+}
+
+TEST_F(NotificationBatches, SeveralWritesToOneElementInOneCallAreToldOnceWithTheStateBeforeTheFirst) {
+    const Record a = create_wall(0, 4), b = create_wall(4, 8);
+    const GS::Guid g = a.get<GS::Guid>(lh::Guid);
+    const host::Model before = host.model();
+    std::vector<double> former_heights;
+    fake::state().inside = [&] {
+        const std::string& now = calls().back();
+        if (now == "menu 32401/1") {
+            ASSERT_EQ(call<api::fn::UndoStepOpen>(api::UndoStepOpen, "Heights"), 0);
+            for (double height : {3.0, 3.5, 4.0}) ASSERT_EQ(change_height(a, height), 0);
+            ASSERT_EQ(change_height(b, 5.0), 0);
+            ASSERT_EQ(call<api::fn::UndoStepClose>(api::UndoStepClose), 0);
+        } else if (now == "element 3 type 1") {
+            Record r;
+            const GS::Guid in_order[] = {g, b.get<GS::Guid>(lh::Guid)};
+            ASSERT_LT(former_heights.size(), 2u);
+            ASSERT_EQ(former(in_order[former_heights.size()], &r), 0);
+            former_heights.push_back(r.get<double>(el::WallHeight));
+        }
+    };
+    fake::state().calls.clear();
+    EXPECT_EQ(host.menu_command(32401, 1), 0);
+    fake::state().inside = nullptr;
+    EXPECT_EQ(calls(), (std::vector<std::string>{"menu 32401/1", "element -1 type 0", "element 3 type 1",
+                                                 "element 3 type 1", "element -2 type 0"}));
+    EXPECT_EQ(former_heights, (std::vector<double>{2.7, 2.7}));
+    Record now;
+    ASSERT_EQ(get(host::kWallType, g, &now), 0);
+    EXPECT_EQ(now.get<double>(el::WallHeight), 4.0);
+    const host::Model after = host.model();
+    ASSERT_TRUE(host.undo());
+    EXPECT_TRUE(host.model() == before);
+    ASSERT_TRUE(host.redo());
+    EXPECT_TRUE(host.model() == after);
+}
+
+// What a batch did to an element, told once: made and changed is new, changed and deleted is
+// deleted, changed again and again is changed.
+TEST_F(NotificationBatches, AnElementsNotificationsInOneBatchFoldIntoTheOneThatTellsWhatTheBatchDid) {
+    struct Case {
+        const char* what;
+        bool made;  // the wall is created in the call
+        std::vector<double> heights;
+        bool deleted;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {"made and changed", true, {3.0, 3.5}, false, {"element 1 type 1"}},
+        {"changed and deleted", false, {3.0}, true, {"element 5 type 1"}},
+        {"made, changed and deleted", true, {3.0}, true, {"element 5 type 1"}},
+        {"changed twice", false, {3.0, 3.5}, false, {"element 3 type 1"}},
+    };
+    for (const Case& c : cases) {
+        Record wall = c.made ? Record() : create_wall(0, 4);
+        fake::state().inside = [&] {
+            if (calls().back() != "menu 32401/1") return;
+            if (c.made) wall = create_wall(0, 4);
+            for (double height : c.heights) ASSERT_EQ(change_height(wall, height), 0);
+            if (c.deleted) {
+                ASSERT_EQ(remove(wall), 0);
+            }
+        };
+        fake::state().calls.clear();
+        EXPECT_EQ(host.menu_command(32401, 1), 0) << c.what;
+        fake::state().inside = nullptr;
+        std::vector<std::string> told;
+        for (const std::string& call : calls())
+            if (call.rfind("element ", 0) == 0 && call.rfind("element -", 0) != 0) told.push_back(call);
+        EXPECT_EQ(told, c.told) << c.what;
+    }
 }
 
 TEST_F(NotificationBatches, OneFunctionInstalledForEveryTypeAndForWatchedElementsHearsEachNotificationOnce) {

@@ -1,6 +1,7 @@
 // The plan picture: well-formed XML, one group per frame naming the frame and its wall
 // with both junction kinds at each end, the walls with their openings, and a legend; the
-// picture of the framed sample house puts every frame on its wall.
+// picture of the framed sample house puts every frame on its wall, and a curved frame lies
+// on its wall whichever way the wall turns.
 #include <gtest/gtest.h>
 
 #include <expat.h>
@@ -23,6 +24,7 @@
 #include "host/parts/frame_script.h"
 #include "core/application.h"
 #include "tests/core/core_fixture.h"
+#include "tests/placement/edit_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -248,6 +250,19 @@ void XMLCALL framed_text(void* data, const XML_Char* s, int n) {
     if (p->text) p->text->append(s, std::size_t(n));
 }
 
+// Reads a framed picture into `picture`; a parse failure names its fault.
+::testing::AssertionResult read_framed(const std::string& svg, Framed_picture& picture) {
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    XML_SetUserData(parser, &picture);
+    XML_SetElementHandler(parser, framed_start, framed_end);
+    XML_SetCharacterDataHandler(parser, framed_text);
+    const bool ok = XML_Parse(parser, svg.data(), int(svg.size()), 1) == XML_STATUS_OK;
+    const std::string fault = ok ? "" : XML_ErrorString(XML_GetErrorCode(parser));
+    XML_ParserFree(parser);
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << fault;
+}
+
 // The sample house after "Place Frames" by the add-on, as the command line runs it.
 class FramedPlanSvg : public core_test::Host_test {
 protected:
@@ -263,12 +278,7 @@ protected:
         host.select(walls);
         ASSERT_EQ(host.menu_command("Place Frames"), std::optional<api::GSErrCode>(0));
         const std::string svg = host::plan_svg(host.model());
-        XML_Parser parser = XML_ParserCreate("UTF-8");
-        XML_SetUserData(parser, &picture);
-        XML_SetElementHandler(parser, framed_start, framed_end);
-        XML_SetCharacterDataHandler(parser, framed_text);
-        ASSERT_EQ(XML_Parse(parser, svg.data(), int(svg.size()), 1), XML_STATUS_OK) << XML_ErrorString(XML_GetErrorCode(parser));
-        XML_ParserFree(parser);
+        ASSERT_TRUE(read_framed(svg, picture));
     }
     void TearDown() override {
         if (Archi_frame::application().has_project()) Archi_frame::application().close_project();
@@ -362,5 +372,92 @@ TEST_F(PlanSvg, ACurvedFrameIsDrawnWithArcsAboutItsCentre) {
     const double scale = radii[0] / (radius + thickness / 2);
     EXPECT_NEAR(radii[1] / scale, radius - thickness / 2, 1e-3);
 }
+
+}  // namespace
+
+namespace {
+
+// The centre of an SVG circular arc "A r,r 0 large,sweep x y" from `from`, as SVG finds it.
+Xy arc_centre(Xy from, const Command& arc) {
+    const double r = arc.numbers.at(0);
+    const bool large = arc.numbers.at(3) != 0, sweep = arc.numbers.at(4) != 0;
+    const Xy to{arc.numbers.at(5), arc.numbers.at(6)};
+    const double hx = (from.x - to.x) / 2, hy = (from.y - to.y) / 2, h2 = hx * hx + hy * hy;
+    const double k = (large != sweep ? 1 : -1) * std::sqrt(std::max(0.0, (r * r - h2) / h2));
+    return {k * hy + (from.x + to.x) / 2, -k * hx + (from.y + to.y) / 2};
+}
+
+// The arcs of a contour path: each one's centre and radius.
+struct Arc {
+    Xy centre;
+    double radius = 0;
+};
+std::vector<Arc> arcs_of(const std::string& d) {
+    std::vector<Arc> out;
+    Xy at;
+    for (const Command& c : commands_of(d)) {
+        if (c.op == 'A') out.push_back({arc_centre(at, c), c.numbers.at(0)});
+        if (c.numbers.size() >= 2) at = {c.numbers[c.numbers.size() - 2], c.numbers.back()};
+    }
+    return out;
+}
+
+struct Turn {
+    const char* what;
+    double sweep;  // of the wall: positive turns left
+};
+void PrintTo(const Turn& t, std::ostream* out) { *out << t.what; }
+
+constexpr const char* kCurvedWall = "{6C1D2E3F-0000-4B00-8000-0000000000D1}";
+
+// One curved wall of the framed composite from (0, 0) to (4, 0), centred on its line,
+// framed by the add-on.
+class CurvedFramePicture : public editing_test::Framing_host, public ::testing::WithParamInterface<Turn> {
+protected:
+    std::string project_text() const override {
+        std::string text = editing_test::framed_project(
+            std::string(R"({"guid": ")") + kCurvedWall + R"(", "start": [0, 0], "end": [4, 0], "arc_angle": )" +
+            std::to_string(GetParam().sweep) +
+            R"(, "reference_line": 1, "thickness": 0.12, "height": 2.4, "layer": 2, "fill": -1, "materials": [1, 1, 1]})");
+        // A curved wall's outline needs a second material.
+        const std::string one = R"("surface": [0.7, 0.5, 0.3]})";
+        text.replace(text.find(one), one.size(), one + R"(, {"index": 2, "name": "Lining", "surface": [0.9, 0.9, 0.9]})");
+        return text;
+    }
+};
+
+// The frame's sides are arcs about the wall's own centre, within the wall's faces: a frame
+// turning the other way would have its centre on the far side of its start.
+TEST_P(CurvedFramePicture, TheFrameTurnsAsItsWallAndLiesOnIt) {
+    place_frames({kCurvedWall});
+    ASSERT_TRUE(alert_texts().empty()) << alert_texts().front();
+    Framed_picture picture;
+    const std::string svg = host::plan_svg(model());
+    ASSERT_TRUE(read_framed(svg, picture));
+
+    ASSERT_EQ(picture.frames.size(), 1u);
+    const Framed_picture::Frame& frame = picture.frames[0];
+    ASSERT_EQ(picture.walls.count(frame.wall), 1u);
+    const std::vector<Arc> faces = arcs_of(picture.walls[frame.wall].outline);
+    const std::vector<Arc> sides = arcs_of(frame.outline);
+    ASSERT_EQ(faces.size(), 2u);
+    ASSERT_EQ(sides.size(), 2u);
+    // Tolerance: the picture's numbers have two decimals.
+    const double tolerance = 0.05;
+    ASSERT_NEAR(faces[0].centre.x, faces[1].centre.x, tolerance);
+    ASSERT_NEAR(faces[0].centre.y, faces[1].centre.y, tolerance);
+    const auto [inner, outer] = std::minmax(faces[0].radius, faces[1].radius);
+    for (const Arc& side : sides) {
+        EXPECT_NEAR(side.centre.x, faces[0].centre.x, tolerance);
+        EXPECT_NEAR(side.centre.y, faces[0].centre.y, tolerance);
+        EXPECT_GE(side.radius, inner - tolerance);
+        EXPECT_LE(side.radius, outer + tolerance);
+    }
+    EXPECT_GT(std::abs(sides[0].radius - sides[1].radius), tolerance) << "the two sides are the frame's thickness apart";
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, CurvedFramePicture,
+                         ::testing::Values(Turn{"Anticlockwise", 1.0}, Turn{"Clockwise", -1.0}),
+                         [](const ::testing::TestParamInfo<Turn>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -478,3 +479,53 @@ TEST(Project_changes, NameTheElementAndTheParameterAndListOnlyWhatChanged) {
 }
 
 }  // namespace
+
+// A watch on the project prints what the whole comparison prints, from the elements the
+// edits touched: changed in place, made, removed with their links, and put back by `apply`
+// as undo does, while the untouched ones are never looked at.
+TEST(Project_watch, PrintsWhatTheWholeComparisonPrints) {
+    const auto element = [](std::uint32_t n, std::int32_t type) {
+        host::Element e = host::Element::of(GS::Guid(), type);
+        e.guid.data1 = n;
+        e.set_field<double>(api::rec::element::WallHeight, 2.7);
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(host::Model&)> edit;
+    };
+    host::Store_journal undo;  // what was changed before the watch began
+    const GS::Guid first = element(1, host::kWallType).guid, third = element(3, host::kObjectType).guid,
+                   fourth = element(4, host::kWallType).guid;
+    const std::vector<Case> cases = {
+        {"a change in place", [](host::Model& m) { m.elements.at(host::kWallType, 2)->set_field<double>(api::rec::element::WallHeight, 3.0); }},
+        {"a new element", [&](host::Model& m) { m.elements.add(element(9, host::kObjectType)); }},
+        {"a removal with its link", [&](host::Model& m) { m.elements.remove(first); m.element_links.remove_links_of(first); }},
+        {"changes made before the watch undone, and another made", [&](host::Model& m) {
+             m.elements.set_journal(nullptr);
+             m.elements.apply(undo.before());
+             m.elements.at(host::kWallType, 2)->story = 1;
+         }},
+        {"nothing changed", [&](host::Model& m) { (void)m.elements.find(third); }},
+    };
+    for (const Case& c : cases) {
+        host::Model m;
+        for (std::uint32_t n = 1; n <= 4; ++n) m.elements.add(element(n, n == 3 ? host::kObjectType : host::kWallType));
+        m.element_links.insert({first, third});
+        undo.clear();
+        m.elements.set_journal(&undo);
+        m.elements.find(third)->layer = 4;
+        m.elements.remove(fourth);
+        m.elements.set_journal(nullptr);
+        const host::Model before = m;
+        std::vector<std::string> watched;
+        {
+            host::Project_watch watch(m);
+            c.edit(m);
+            watched = watch.changes().lines;
+        }
+        EXPECT_EQ(watched, host::project_changes(before, m).lines) << c.what;
+        EXPECT_EQ(watched.empty(), std::string(c.what) == "nothing changed") << c.what;
+        EXPECT_EQ(m.elements.watch(), nullptr) << c.what;
+    }
+}

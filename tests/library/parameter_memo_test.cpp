@@ -202,6 +202,30 @@ TEST_F(Memo, LookupFollowsARenameMadeThroughAParameter) {
     EXPECT_EQ(memo.get_real("RENAMED"), 3.0);
 }
 
+TEST_F(Memo, MemosThatShareAnIndexEachFindTheirOwnNames) {
+    load({real_record(4, "first", 1), real_record(4, "second", 2)});
+    ASSERT_EQ(memo.get_real("second"), 2.0);
+    list_memo copy(memo);
+    // The same names in another order, read after: each memo answers its own positions.
+    list_memo reordered;
+    reordered.source = h.list({real_record(4, "second", 5), real_record(4, "first", 6)});
+    EXPECT_EQ(reordered.get_real("FIRST"), 6.0);
+    EXPECT_EQ(memo.get_real("first"), 1.0);
+
+    Archi_real_parameter other(real_record(4, "renamed", 3).data());
+    copy.find_parameter("first")->assign(other, false);
+    EXPECT_EQ(copy.find_parameter("first"), nullptr);
+    EXPECT_EQ(copy.get_real("renamed"), 3.0);
+    EXPECT_EQ(memo.get_real("first"), 1.0) << "a rename in a copy leaves the original's names";
+    EXPECT_EQ(memo.find_parameter("renamed"), nullptr);
+
+    // A list read anew with other names is looked up by those.
+    memo.source = h.list({real_record(4, "third", 7)});
+    ASSERT_TRUE(memo.reload_memo());
+    EXPECT_EQ(memo.find_parameter("first"), nullptr);
+    EXPECT_EQ(memo.get_real("third"), 7.0);
+}
+
 TEST_F(Memo, CopiesHoldClonesAndAssignmentReplacesTheList) {
     load({real_record(4, "a", 1)});
     ASSERT_EQ(memo.count(), 1);

@@ -188,6 +188,27 @@ TEST_F(Junction_rows, MiddleRowCarriesThePartnerAndItsSkins) {
     EXPECT_FALSE(f.get_boolean(frame::junction_skin_start, 0, 0));
 }
 
+TEST_F(Junction_rows, AnEndWritesThePartnersSkinsAsTheyWereWhenItWasSet) {
+    wall_frame_record record = record_with_frame();
+    Archi_object& f = *record.held_frame();
+    std::unique_ptr<Archi_object> partner = new_frame();
+    give_skins(*partner, false);
+    junction_end j;
+    j.set(wall_b, partner.get(), true, Archi_point(4, 0, 0), radians(90), 0.2, 1, 3);
+    // Later changes to the partner, and its going, do not reach the end.
+    partner->set_length(frame::skin_thick, 0.5, 1, 0);
+    partner->set_string(frame::composite_name, u"Other");
+    partner.reset();
+    record.add_junction(j);
+    record.write_junction_rows(false);
+
+    EXPECT_EQ(f.get_string(frame::junction_str, 0, 1), u"Timber 90");
+    EXPECT_EQ(f.get_integer(frame::junction_skin_n, 0, 0), 2);
+    EXPECT_DOUBLE_EQ(f.get_length(frame::junction_skin_thick, 0, 1), 0.012);
+    EXPECT_EQ(f.get_integer(frame::junction_skin_end_penetration, 0, 1), 5) << "the partner meets with its start";
+    EXPECT_TRUE(f.get_boolean(frame::junction_skin_start, 0, 0));
+}
+
 // ---- the junction pass ----
 
 TEST_F(Junction_rows, JunctionPassKindsFollowTheSquareRuleAndSurviveARoundTrip) {

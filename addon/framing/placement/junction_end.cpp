@@ -36,44 +36,6 @@ constexpr std::int32_t ints = 1;
 
 junction_end::junction_end() : partner_text_(guid_to_string(API_Guid())) {}
 
-junction_end::junction_end(const junction_end& other)
-    : partner_frame_(other.partner_frame_),
-      partner_text_(other.partner_text_),
-      composite_name_(other.composite_name_),
-      composite_guid_text_(other.composite_guid_text_),
-      point_(other.point_),
-      angle_(other.angle_),
-      partner_thickness_(other.partner_thickness_),
-      kind_(other.kind_),
-      second_kind_(other.second_kind_),
-      partner_flipped_(other.partner_flipped_),
-      meeting_end_(other.meeting_end_),
-      extra_ints_(other.extra_ints_),
-      extra_lengths_(other.extra_lengths_),
-      extra_texts_(other.extra_texts_) {}
-
-junction_end& junction_end::operator=(const junction_end& other) {
-    if (this != &other) {
-        junction_end copy(other);
-        std::swap(partner_frame_, copy.partner_frame_);
-        partner_text_ = std::move(copy.partner_text_);
-        composite_name_ = std::move(copy.composite_name_);
-        composite_guid_text_ = std::move(copy.composite_guid_text_);
-        point_ = copy.point_;
-        angle_ = copy.angle_;
-        partner_thickness_ = copy.partner_thickness_;
-        kind_ = copy.kind_;
-        second_kind_ = copy.second_kind_;
-        partner_flipped_ = copy.partner_flipped_;
-        meeting_end_ = copy.meeting_end_;
-        extra_ints_ = std::move(copy.extra_ints_);
-        extra_lengths_ = std::move(copy.extra_lengths_);
-        extra_texts_ = std::move(copy.extra_texts_);
-    }
-    return *this;
-}
-
-junction_end::~junction_end() = default;
 
 // ---- kinds ----
 
@@ -86,6 +48,23 @@ bool junction_is_square(double angle_radians) {
 
 // ---- setting ----
 
+std::vector<partner_skin> read_partner_skins(Archi_object& partner, bool meeting_end) {
+    const std::int32_t count = partner.first_dimension(frame::skin_type);
+    const std::int32_t end_column = meeting_end ? 0 : 1;
+    std::vector<partner_skin> skins;
+    skins.reserve(std::size_t(std::max(count, 0)));
+    for (std::int32_t k = 0; k < count; ++k) {
+        partner_skin skin;
+        skin.z = partner.get_length(frame::skin_z, k, 0);
+        skin.thick = partner.get_length(frame::skin_thick, k, 0);
+        skin.type = whole(partner.get_integer(frame::skin_type, k, 0));
+        skin.face = whole(partner.get_integer(frame::skin_face, k, 0));
+        skin.end_penetration = whole(partner.get_integer(frame::skin_end_penetration, k, end_column));
+        skins.push_back(skin);
+    }
+    return skins;
+}
+
 void junction_end::set(const std::string& partner_text, const Archi_object* partner_frame, bool meeting_end,
                        const Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
                        std::int32_t second_kind) {
@@ -95,15 +74,21 @@ void junction_end::set(const std::string& partner_text, const Archi_object* part
     partner_thickness_ = partner_thickness;
     meeting_end_ = meeting_end;
 
-    partner_frame_.reset();
     composite_name_.clear();
     composite_guid_text_.clear();
     partner_flipped_ = false;
+    partner_frame_.reset();
     if (partner_frame) {
-        partner_frame_ = std::shared_ptr<Archi_object>(partner_frame->copy());
-        composite_name_ = to_ansi(partner_frame_->get_string(frame::composite_name));
-        composite_guid_text_ = to_ansi(partner_frame_->get_string(frame::composite_guid));
-        partner_flipped_ = partner_frame_->get_boolean(frame::composite_flipped);
+        // A loaded frame is read in place (the reads change no value, only the lookup
+        // index they may build); one not loaded yet is read through a copy, so that the
+        // partner's own object is not loaded from here.
+        std::unique_ptr<Archi_object> copy;
+        Archi_object& partner =
+            partner_frame->is_loaded() ? const_cast<Archi_object&>(*partner_frame) : *(copy = partner_frame->copy());
+        composite_name_ = to_ansi(partner.get_string(frame::composite_name));
+        composite_guid_text_ = to_ansi(partner.get_string(frame::composite_guid));
+        partner_flipped_ = partner.get_boolean(frame::composite_flipped);
+        partner_frame_.emplace(partner.is_placed(), partner.guid(), read_partner_skins(partner, meeting_end));
     }
 
     if (kind != junction_kind::none) kind_ = kind;
@@ -134,19 +119,17 @@ constexpr skin_arrays end_skins{frame::end_junction_skin_start, frame::end_junct
                                 frame::end_junction_skin_type, frame::end_junction_skin_face,
                                 frame::end_junction_skin_end_penetration};
 
-void write_skins(Archi_object& target, const skin_arrays& names, std::int32_t row, Archi_object& partner,
-                 bool meeting_end, bool grow_count) {
-    const std::int32_t skins = partner.first_dimension(frame::skin_type);
-    const std::int32_t end_column = meeting_end ? 0 : 1;
+void write_skins(Archi_object& target, const skin_arrays& names, std::int32_t row,
+                 const std::vector<partner_skin>& skins, bool meeting_end, bool grow_count) {
     target.set_boolean(names.start, meeting_end, row, 0, true);
-    target.set_integer(names.count, skins, row, 0, grow_count);
-    for (std::int32_t k = 0; k < skins; ++k) {
-        target.set_length(names.z, partner.get_length(frame::skin_z, k, 0), row, k, true);
-        target.set_length(names.thick, partner.get_length(frame::skin_thick, k, 0), row, k, true);
-        target.set_integer(names.type, whole(partner.get_integer(frame::skin_type, k, 0)), row, k, true);
-        target.set_integer(names.face, whole(partner.get_integer(frame::skin_face, k, 0)), row, k, true);
-        target.set_integer(names.end_penetration,
-                           whole(partner.get_integer(frame::skin_end_penetration, k, end_column)), row, k, true);
+    target.set_integer(names.count, std::int32_t(skins.size()), row, 0, grow_count);
+    for (std::size_t s = 0; s < skins.size(); ++s) {
+        const auto k = std::int32_t(s);
+        target.set_length(names.z, skins[s].z, row, k, true);
+        target.set_length(names.thick, skins[s].thick, row, k, true);
+        target.set_integer(names.type, skins[s].type, row, k, true);
+        target.set_integer(names.face, skins[s].face, row, k, true);
+        target.set_integer(names.end_penetration, skins[s].end_penetration, row, k, true);
     }
 }
 
@@ -171,7 +154,7 @@ void junction_end::write_row(Archi_object& target, const Archi_point& start, con
                       keep ? extra_ints_ : std::vector<std::int32_t>{},
                       [&](std::int32_t c, std::int32_t v) { target.set_integer(frame::junction_int, v, row, c); });
     if (partner_frame_)
-        write_skins(target, middle_skins, row, *partner_frame_, meeting_end_, false);
+        write_skins(target, middle_skins, row, partner_frame_->skins(), meeting_end_, false);
     else
         target.set_integer(frame::junction_skin_n, 0, row, 0);
 }
@@ -188,15 +171,16 @@ void junction_end::write_end_row(Archi_object& target, bool at_start) const {
 
     // The skins of a partner copy that was never placed are not the partner's yet: its
     // placed frame, when it has one by now, gives them.
-    Archi_object* partner = partner_frame_.get();
-    std::unique_ptr<Archi_object> placed;
-    if (partner && partner->guid().IsNull()) {
+    if (partner_frame_ && partner_frame_->guid().IsNull()) {
         API_Guid wall;
+        std::unique_ptr<Archi_object> placed;
         if (wall.ConvertFromString(partner_text_) && !wall.IsNull()) placed = wall_frame_record::frame_of_wall(wall);
-        partner = placed.get();
-    }
-    if (partner)
-        write_skins(target, end_skins, row, *partner, meeting_end_, true);
+        if (placed)
+            write_skins(target, end_skins, row, read_partner_skins(*placed, meeting_end_), meeting_end_, true);
+        else
+            target.set_integer(frame::end_junction_skin_n, 0, row, 0);
+    } else if (partner_frame_)
+        write_skins(target, end_skins, row, partner_frame_->skins(), meeting_end_, true);
     else
         target.set_integer(frame::end_junction_skin_n, 0, row, 0);
 }

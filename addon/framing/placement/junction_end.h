@@ -1,25 +1,37 @@
 // How one frame meets another wall: at one of its ends (the start and end junctions of a
 // wall's record) or along its length (a middle junction, where another wall's end abuts
-// it). A junction end holds the partner wall's GUID text, a copy of the partner's frame
-// object (for its composite and skins; one copy shared by the copies of an end, as nothing
-// writes to it), the junction point, angle, partner thickness and
-// the two junction kinds. The kinds:
+// it). A junction end holds the partner wall's GUID text, the few values of the partner's
+// frame its rows need (composite name and GUID, flip, and its skins as they were when the
+// end was set), the junction point, angle, partner thickness and the two junction kinds.
+// The kinds:
 //   0/0 not set; 1/(3|8) middle junction; 2/3 and 3/2 the two ends of a right-angle
 //   corner; (3|8)/1 this end abuts the partner's side; 4/0 free end; 7/7 in line;
 //   8/8 mitre or end-to-end at another angle.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/point.h"
+#include "platform/gsroot/Guid.hpp"
 
 namespace Archi_frame {
 class Archi_object;
 }
 
 class wall_frame_record;
+
+// One skin of a partner frame as a junction row writes it: the penetration is the one at
+// the partner's meeting end.
+struct partner_skin {
+    double z = 0.0;
+    double thick = 0.0;
+    std::int32_t type = 0;
+    std::int32_t face = 0;
+    std::int32_t end_penetration = 0;
+};
 
 namespace junction_kind {
 constexpr std::int32_t none = 0;
@@ -38,16 +50,33 @@ constexpr std::int32_t mitre = 8;
 // rows use, so that a kind never changes on a round trip or from noise.
 bool junction_is_square(double angle_radians);
 
+// The skins of a frame as a junction row at the frame's start (meeting_end) or end takes them.
+std::vector<partner_skin> read_partner_skins(Archi_frame::Archi_object& partner, bool meeting_end);
+
+// What a junction end keeps of its partner's frame besides the composite values: whether it
+// was placed, its GUID (null for a frame not stored yet) and its skins, as they were when the
+// end was set.
+class partner_frame_values {
+public:
+    partner_frame_values(bool placed, const API_Guid& guid, std::vector<partner_skin> skins)
+        : placed_(placed), guid_(guid), skins_(std::move(skins)) {}
+    bool is_placed() const { return placed_; }
+    API_Guid guid() const { return guid_; }
+    const std::vector<partner_skin>& skins() const { return skins_; }
+
+private:
+    bool placed_;
+    API_Guid guid_;
+    std::vector<partner_skin> skins_;
+};
+
 class junction_end {
 public:
     junction_end();
-    junction_end(const junction_end& other);
-    junction_end& operator=(const junction_end& other);
-    ~junction_end();
 
     // Fills the end. A kind of 0 keeps the present kind; the second kind is stored when it
-    // is not 0, or when the kind (after that) is a free end. A partner frame is copied and
-    // its "compositeName", "compositeGUID" and "compositeFlipped" read.
+    // is not 0, or when the kind (after that) is a free end. From a partner frame its
+    // "compositeName", "compositeGUID", "compositeFlipped" and skins are read.
     void set(const std::string& partner_text, const Archi_frame::Archi_object* partner_frame, bool meeting_end,
              const Archi_frame::Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
              std::int32_t second_kind);
@@ -83,7 +112,8 @@ public:
     double skew_length() const;
 
     const std::string& partner_text() const { return partner_text_; }
-    const Archi_frame::Archi_object* partner_frame() const { return partner_frame_.get(); }
+    // The partner frame's values the end was set from; null without a partner frame.
+    const partner_frame_values* partner_frame() const { return partner_frame_ ? &*partner_frame_ : nullptr; }
     const std::string& composite_name() const { return composite_name_; }
     const std::string& composite_guid_text() const { return composite_guid_text_; }
     const Archi_frame::Archi_point& point() const { return point_; }
@@ -98,8 +128,6 @@ public:
     const std::vector<std::string>& extra_texts() const { return extra_texts_; }
 
 private:
-    // Only read (the reads may build the object's lookup index), so copies of the end share it.
-    std::shared_ptr<Archi_frame::Archi_object> partner_frame_;
     std::string partner_text_;
     std::string composite_name_;
     std::string composite_guid_text_;
@@ -110,6 +138,7 @@ private:
     std::int32_t second_kind_ = 0;
     bool partner_flipped_ = false;
     bool meeting_end_ = false;
+    std::optional<partner_frame_values> partner_frame_;
     std::vector<std::int32_t> extra_ints_;
     std::vector<double> extra_lengths_;
     std::vector<std::string> extra_texts_;

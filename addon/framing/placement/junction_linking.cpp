@@ -194,18 +194,18 @@ void place_frames::assign_end_junction_types(junction_end& first, junction_end& 
 }
 
 void place_frames::refresh_partner_frames(wall_frame_record& record) {
-    // The partner's record, when the junction holds a copy of a frame that was not placed
+    // The partner's record, when the junction holds the values of a frame that was not placed
     // yet and the partner's frame is in the project by now.
     const auto placed_partner = [this](const junction_end& junction) -> wall_frame_record* {
-        const Archi_object* copy = junction.partner_frame();
-        if ((copy && copy->is_placed()) || junction.kind() == junction_kind::free_end) return nullptr;
+        const partner_frame_values* held = junction.partner_frame();
+        if ((held && held->is_placed()) || junction.kind() == junction_kind::free_end) return nullptr;
         API_Guid guid;
         if (junction.partner_text().empty() || !guid.ConvertFromString(junction.partner_text())) return nullptr;
         wall_frame_record* partner = records_.find(guid);
         const Archi_object* frame = partner ? partner->held_frame() : nullptr;
         return frame && frame->is_placed() ? partner : nullptr;
     };
-    // Kind 0 keeps the kinds; only the partner's frame copy is taken again.
+    // Kind 0 keeps the kinds; only the partner frame's values are taken again.
     const auto refresh = [](junction_end& junction, wall_frame_record& partner) {
         junction.set(junction.partner_text(), partner.held_frame(), junction.meeting_end(), junction.point(),
                      junction.angle(), junction.partner_thickness(), 0, junction.second_kind());

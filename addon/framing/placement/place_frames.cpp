@@ -166,7 +166,7 @@ void place_frames::place_or_update_frames() {
         records_.rewind();
         while (wall_frame_record* record = records_.next_selected()) {
             link_frame_junctions(*record);
-            // The partners' frames were placed in the first pass, after this record copied
+            // The partners' frames were placed in the first pass, after this record read
             // them: take them again so that new corners carry the partners' skins.
             refresh_partner_frames(*record);
             if (!refused.count(record->guid_text())) note(write_frame_from_wall(*record), *record);

@@ -79,8 +79,9 @@ public:
     // ---- notifications ----
     void resync_wall(Archi_frame::Archi_wall* wall, Archi_frame::Archi_wall* former, std::int32_t code);
     void wall_deleted(Archi_frame::Archi_wall& former);
-    // Marks out of date the frames of the walls the wall was joined with or meets now.
-    void mark_neighbours_out_of_date(const API_Guid& wall);
+    // Marks out of date the frames of the walls the wall was joined with or meets now, but
+    // for those it meets where it did not change (`former`: its state before the edit).
+    void mark_neighbours_out_of_date(const Archi_frame::Archi_wall& wall, const Archi_frame::Archi_wall* former);
     std::set<wall_partner> framed_neighbours(const API_Guid& wall);
     // An end of a record, freed from a deleted wall, to relink.
     using freed_end = std::pair<const wall_frame_record*, bool>;

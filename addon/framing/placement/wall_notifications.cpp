@@ -141,7 +141,7 @@ bool place_frames::element_event(Archi_event& event) {
         redraw_pending = false;
     } else if (type == element_type::wall && code == notification::created) {
         std::unique_ptr<Archi_wall> wall = wall_in_plan(guid);
-        if (wall) mark_neighbours_out_of_date(guid);
+        if (wall) mark_neighbours_out_of_date(*wall, nullptr);
         if (wall && wall_is_framed(*wall)) {
             resync_wall(wall.get(), nullptr, code);
             wall->attach_observer(true);
@@ -155,7 +155,7 @@ bool place_frames::element_event(Archi_event& event) {
         record.set(api::rec::header::Guid, guid);
         std::unique_ptr<Archi_wall> former;
         if (notify_parent_element(record)) former = wrapper_of<Archi_wall>(record, wall_factory);
-        if (wall) mark_neighbours_out_of_date(guid);
+        if (wall) mark_neighbours_out_of_date(*wall, former.get());
         if ((wall && wall_is_framed(*wall)) || (former && wall_is_framed(*former)))
             resync_wall(wall.get(), former.get(), code);
     } else if (code == notification::deleted) {
@@ -220,18 +220,58 @@ void place_frames::wall_deleted(Archi_wall& former) {
     frame->remove();
 }
 
-void place_frames::mark_neighbours_out_of_date(const API_Guid& wall) {
-    // The walls it was joined with when frames were last written (the links), and the
-    // walls it meets now: their junctions with it are no longer what their frames hold.
-    std::vector<API_Guid> neighbours;
-    linked_elements(wall, neighbours);
+namespace {
+
+// Whether a wall's body is what it was, apart from where its ends lie: the same line
+// through its ends' direction, the same thicknesses, offsets, heights, curve and fill or
+// composite. The junctions other walls make with it then stay as their frames hold them
+// wherever its ends stayed.
+bool same_body(const Archi_wall& a, const Archi_wall& b) {
+    constexpr double same_angle = 1e-12;
+    return a.thickness() == b.thickness() && a.end_thickness() == b.end_thickness() &&
+           a.reference_offset() == b.reference_offset() && a.end_offset() == b.end_offset() &&
+           a.reference_line_location() == b.reference_line_location() && a.arc_angle() == b.arc_angle() &&
+           a.base_height() == b.base_height() && a.wall_height() == b.wall_height() &&
+           a.fill_index() == b.fill_index() && std::fabs(a.direction_angle() - b.direction_angle()) < same_angle;
+}
+
+// Whether two plan points are the same to the bit: a frame holds its wall's ends exactly.
+bool same_place(const Archi_point& a, const Archi_point& b) { return a.x() == b.x() && a.y() == b.y(); }
+
+}  // namespace
+
+void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Archi_wall* former) {
+    // A neighbour met at an end that stayed where it was, or abutting the side of a wall
+    // whose start stayed (its junction is measured from there), keeps its junction with an
+    // otherwise unchanged wall.
+    const bool body_kept = former && same_body(wall, *former);
+    const bool start_kept = body_kept && same_place(wall.start_point(), former->start_point());
+    const bool end_kept = body_kept && same_place(wall.end_point(), former->end_point());
+    std::set<API_Guid> kept;
     wall_connections relations;
-    if (wall_relations(wall, relations))
-        for (const std::vector<wall_connection>& list : relations.lists)
-            for (const wall_connection& c : list) neighbours.push_back(c.guid);
+    std::vector<API_Guid> meets;
+    if (wall_relations(wall.guid(), relations)) {
+        const auto take = [&](const wall_connection& c, bool unchanged) {
+            meets.push_back(c.guid);
+            if (unchanged) kept.insert(c.guid);
+        };
+        for (const wall_connection& c : relations.lists[0]) take(c, start_kept);
+        for (const wall_connection& c : relations.lists[1]) take(c, end_kept);
+        for (const wall_connection& c : relations.lists[2]) take(c, c.flag ? start_kept : end_kept);
+        for (const wall_connection& c : relations.lists[3]) take(c, start_kept);
+    }
+    // The walls it was joined with when frames were last written (the links), and the
+    // walls it meets now: their junctions with it are no longer what their frames hold,
+    // unless they meet it where nothing changed.
+    std::vector<API_Guid> neighbours;
+    linked_elements(wall.guid(), neighbours);
+    // Only a wall it was joined with can keep its junction: one it meets for the first
+    // time has none yet.
+    const std::set<API_Guid> joined(neighbours.begin(), neighbours.end());
+    neighbours.insert(neighbours.end(), meets.begin(), meets.end());
     std::set<API_Guid> marked;
     for (const API_Guid& neighbour : neighbours) {
-        if (!marked.insert(neighbour).second) continue;
+        if ((kept.contains(neighbour) && joined.contains(neighbour)) || !marked.insert(neighbour).second) continue;
         std::unique_ptr<Archi_wall> other = wall_in_plan(neighbour);
         if (other) wall_frame_record(std::move(other)).mark_out_of_date();
     }
