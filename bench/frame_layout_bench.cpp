@@ -1,15 +1,20 @@
 // The framing engine of the frame part: a 10 m wall with three openings, walls of growing
-// length (so that the cost per member can be seen to stay flat), and every frame of a
-// generated framed house. Each run reports its members and the time per member.
+// length (so that the cost per member can be seen to stay flat), and the frame part's
+// script on every frame of the sample house. Each run reports its members and the time per
+// member.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "bench/started_host.h"
 #include "host/model/library.h"
 #include "host/model/model.h"
 #include "host/model/project_generator.h"
 #include "host/parts/frame_layout.h"
 #include "host/parts/frame_script.h"
+#include "host/parts/part_scripts.h"
 
 namespace {
 
@@ -70,6 +75,40 @@ void BM_WallOfLength(benchmark::State& state) {
 }
 BENCHMARK(BM_WallOfLength)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond);
 
+// The frame part's script, as the host runs it when a frame is stored, on each frame that
+// "Place Frames" lays on the sample house's walls.
+void BM_SampleHouseFrames(benchmark::State& state) {
+    host::Host& host = bench_host::started();
+    std::string error;
+    if (!host.open_project(std::string(STAVEWORK_SOURCE_DIR) + "/examples/sample-house.json", &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    host.select(host.model().current_elements().list(host::kWallType));
+    if (host.menu_command("Place Frames") != std::optional<api::GSErrCode>(0)) {
+        state.SkipWithError("Place Frames failed");
+        return;
+    }
+    std::vector<host::Element> frames;
+    for (const GS::Guid& g : host.model().current_elements().list(host::kObjectType)) {
+        const host::Element& e = *host.model().element(g);
+        const auto wall = std::find_if(e.parameters.begin(), e.parameters.end(), [](const host::Parameter& p) { return p.name == "wallPolygon"; });
+        if (wall != e.parameters.end()) frames.push_back(e);
+    }
+    std::size_t members = 0;
+    for (auto _ : state) {
+        members = 0;
+        for (const host::Element& frame : frames) {
+            host::Element copy = frame;
+            host::run_element_script(host::ScriptEvent::ElementStored, copy, host.model());
+            for (const host::Parameter& p : copy.parameters)
+                if (p.name == "nFrameElements") members += std::size_t(p.numbers.front());
+        }
+    }
+    report(state, members);
+}
+BENCHMARK(BM_SampleHouseFrames)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench_host::run(argc, argv); }

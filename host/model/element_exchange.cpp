@@ -277,6 +277,18 @@ Element default_element(const Model& m, std::int32_t type) {
     return e;
 }
 
+namespace {
+// A point in the object's own axes, placed: mirrored, turned and moved as the object is.
+void place_object_point(const Element& e, double u, double v, double xy[2]) {
+    namespace el = api::rec::element;
+    if (e.field<std::uint8_t>(el::ObjectMirrored) != 0) u = -u;
+    const double angle = e.field<double>(el::ObjectAngle);
+    const double c = std::cos(angle), s = std::sin(angle);
+    xy[0] = e.field<double>(el::ObjectPosition) + u * c - v * s;
+    xy[1] = e.field<double>(el::ObjectPosition + 8) + u * s + v * c;
+}
+}  // namespace
+
 bool object_corner(const Model& m, const Element& e, std::int32_t n, double xy[2]) {
     namespace el = api::rec::element;
     if (n < 1 || n > api::rec::object_hotspot::Count) return false;
@@ -285,13 +297,13 @@ bool object_corner(const Model& m, const Element& e, std::int32_t n, double xy[2
         a = part->size_a(a);
         b = part->size_b(b);
     }
-    double u = (n == 2 || n == 3) ? a : 0.0;
-    const double v = (n == 3 || n == 4) ? b : 0.0;
-    if (e.field<std::uint8_t>(el::ObjectMirrored) != 0) u = -u;
-    const double angle = e.field<double>(el::ObjectAngle);
-    const double c = std::cos(angle), s = std::sin(angle);
-    xy[0] = e.field<double>(el::ObjectPosition) + u * c - v * s;
-    xy[1] = e.field<double>(el::ObjectPosition + 8) + u * s + v * c;
+    place_object_point(e, (n == 2 || n == 3) ? a : 0.0, (n == 3 || n == 4) ? b : 0.0, xy);
+    return true;
+}
+
+bool object_hotspot(const Element& e, const std::vector<std::array<double, 2>>& local, std::int32_t n, double xy[2]) {
+    if (n < 1 || std::size_t(n) > local.size()) return false;
+    place_object_point(e, local[std::size_t(n - 1)][0], local[std::size_t(n - 1)][1], xy);
     return true;
 }
 

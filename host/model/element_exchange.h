@@ -3,6 +3,8 @@
 // memo (a handle per asked part, freed again by dispose), changes under a byte mask, and
 // the host's default settings of each element type.
 #pragma once
+#include <array>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -54,5 +56,8 @@ Element default_element(const Model& m, std::int32_t type);
 // about the insertion point, the x axis reversed when mirrored. Corner 1 is the insertion
 // point, 2 along A, 3 opposite, 4 along B. False for another n.
 bool object_corner(const Model& m, const Element& e, std::int32_t n, double xy[2]);
+// Hotspot n (from 1) of an object among the points its part's script gives in the part's
+// own axes, placed as the corners are. False for an n beyond them.
+bool object_hotspot(const Element& e, const std::vector<std::array<double, 2>>& local, std::int32_t n, double xy[2]);
 
 }  // namespace host

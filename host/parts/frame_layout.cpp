@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "platform/geometry/Polygon2DData.hpp"
 
@@ -61,22 +62,33 @@ std::vector<Polygon> intersect(const Polygon& a, const Polygon& b) { return bool
 Box bounds(const Ring& r);
 bool boxes_overlap(const Box& a, const Box& b);
 
-// a less every polygon of `cuts`; cuts clear of a's box cost nothing, so that a strip along
-// a long wall pays only for the openings it meets.
+// The pieces less every polygon of `cuts` that meets the box of them all. A cut is taken
+// only from the pieces whose box it meets, so that a strip along a long wall pays once for
+// each opening it meets; a piece clear of every cut so far goes through the boolean once all
+// the same, so that its outline is written as the boolean writes it.
 std::vector<Polygon> subtract_all(std::vector<Polygon> pieces, const std::vector<Polygon>& cuts) {
     Box reach{0, 0, 0, 0};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Box b = bounds(pieces[i].front());
         reach = i == 0 ? b : Box{std::min(reach.x0, b.x0), std::min(reach.y0, b.y0), std::max(reach.x1, b.x1), std::max(reach.y1, b.y1)};
     }
+    std::vector<std::pair<Polygon, bool>> cut_yet;  // each piece, and whether a boolean wrote it
+    for (Polygon& p : pieces) cut_yet.push_back({std::move(p), false});
     for (const Polygon& c : cuts) {
-        if (pieces.empty()) break;
-        if (!boxes_overlap(reach, bounds(c.front()))) continue;
-        std::vector<Polygon> next;
-        for (const Polygon& p : pieces)
-            for (Polygon& q : boolean(Geometry::PolygonOperation::Difference, p, c)) next.push_back(std::move(q));
-        pieces = std::move(next);
+        const Box cut = bounds(c.front());
+        if (!boxes_overlap(reach, cut)) continue;
+        std::vector<std::pair<Polygon, bool>> next;
+        for (auto& [p, written] : cut_yet) {
+            if (written && !boxes_overlap(bounds(p.front()), cut)) {
+                next.push_back({std::move(p), true});
+                continue;
+            }
+            for (Polygon& q : boolean(Geometry::PolygonOperation::Difference, p, c)) next.push_back({std::move(q), true});
+        }
+        cut_yet = std::move(next);
     }
+    pieces.clear();
+    for (auto& [p, written] : cut_yet) pieces.push_back(std::move(p));
     return pieces;
 }
 
@@ -101,6 +113,35 @@ int type_row(std::vector<T>& table, const T& t) {
     table.push_back(t);
     return int(table.size()) - 1;
 }
+
+// Items with a span along x, kept by their left end, so that those over an interval are
+// found without a pass over them all: what keeps the cost of a layout per member flat as
+// the frame grows.
+template <class T>
+class ByX {
+public:
+    void add(double x0, double x1, T item) {
+        widest_ = std::max(widest_, x1 - x0);
+        items_.emplace(x0, std::move(item));
+    }
+    // Calls `f` on every item whose span may overlap (a, b), by their left ends.
+    template <class F>
+    void each(double a, double b, F f) const {
+        for (auto it = items_.lower_bound(a - widest_ - kEps); it != items_.end() && it->first < b + kEps; ++it) f(it->second);
+    }
+    template <class F>
+    bool any(double a, double b, F f) const {
+        bool found = false;
+        each(a, b, [&](const T& item) { found = found || f(item); });
+        return found;
+    }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::multimap<double, T> items_;
+    double widest_ = 0;
+};
 
 // One member kind's texts.
 struct Kind {
@@ -156,7 +197,10 @@ public:
         x0_ = b.x0, x1_ = b.x1, y0_ = b.y0;
         for (const FrameOpening& o : in.openings) {
             const double l = std::max(o.left, x0_), r = std::min(o.right, x1_);
-            if (r - l > kEps && o.top - o.bottom > kEps) openings_.push_back({l, o.bottom, r, o.top});
+            if (r - l > kEps && o.top - o.bottom > kEps) {
+                openings_by_x_.add(l, r, openings_.size());
+                openings_.push_back({l, o.bottom, r, o.top});
+            }
         }
         // The common grid is measured from the wall's outer corner where the frame stops
         // against its partner, so that sheets starting at the corner land on studs.
@@ -203,10 +247,8 @@ public:
         const double w = r.batten.thick, s = r.spacing;
         if (!r.present || !(w > kEps) || !(s > w)) return;
         const Box b = bounds(in_.outline);
-        std::vector<Polygon> holes;
-        for (const FrameOpening& o : openings_) holes.push_back({ring_of({o.left, o.bottom, o.right, o.top})});
         auto strip = [&](const Box& box, double direction) {
-            for (Polygon& p : subtract_all(intersect(frame_, {ring_of(box)}), holes)) {
+            for (Polygon& p : subtract_all(intersect(frame_, {ring_of(box)}), holes_over(box.x0, box.x1))) {
                 const Box pb = bounds(p.front());
                 if (std::min(pb.x1 - pb.x0, pb.y1 - pb.y0) > w - kEps && std::max(pb.x1 - pb.x0, pb.y1 - pb.y0) > w + kEps)
                     add(kBatten, r.batten, p.front(), direction);
@@ -226,12 +268,10 @@ public:
         const int type = type_row(out_.panel_types, r.type);
         out_.skin_panel_type[std::size_t(skin_ - 1)] = type + 1;
         const Box b = bounds(in_.outline);
-        std::vector<Polygon> holes;
-        for (const FrameOpening& o : openings_) holes.push_back({ring_of({o.left, o.bottom, o.right, o.top})});
         const double first = datum_ + std::floor((b.x0 - datum_) / w + kEps) * w;
         for (double y = b.y0; y < b.y1 - kEps; y += h)
             for (double x = first; x < b.x1 - kEps; x += w)
-                for (Polygon& p : subtract_all(intersect(frame_, {ring_of({x, y, x + w, y + h})}), holes)) {
+                for (Polygon& p : subtract_all(intersect(frame_, {ring_of({x, y, x + w, y + h})}), holes_over(x, x + w))) {
                     LaidPanel panel;
                     panel.type = type;
                     panel.skin = skin_;
@@ -255,6 +295,16 @@ private:
         double head;  // top of the lintel
         double sill;  // underside of the sill trimmer (the opening's bottom without one)
     };
+
+    // The openings over (a, b) as holes to cut.
+    std::vector<Polygon> holes_over(double a, double b) const {
+        std::vector<Polygon> holes;
+        openings_by_x_.each(a, b, [&](std::size_t i) {
+            const FrameOpening& o = openings_[i];
+            holes.push_back({ring_of({o.left, o.bottom, o.right, o.top})});
+        });
+        return holes;
+    }
 
     bool is_door(const FrameOpening& o) const { return o.bottom <= y_bot_ + kEps || o.bottom <= y0_ + kEps; }
 
@@ -320,7 +370,7 @@ private:
             add(kind, rules_.framing.stud, p.front(), kHalfTurn / 2);
             any = true;
         }
-        if (any) verticals_.push_back({a, y0, b, std::min(y1, kTall)});
+        if (any) verticals_.add(a, b, Box{a, y0, b, std::min(y1, kTall)});
         return any;
     }
 
@@ -332,9 +382,9 @@ private:
     }
 
     bool collides(double a, double b, double clearance) const {
-        for (const Box& v : verticals_)
-            if (a < v.x1 + clearance - kEps && v.x0 - clearance + kEps < b) return true;
-        return false;
+        return verticals_.any(a - clearance, b + clearance, [&](const Box& v) {
+            return a < v.x1 + clearance - kEps && v.x0 - clearance + kEps < b;
+        });
     }
 
     // A stud that fits: dropped where it would overlap one placed before it.
@@ -384,19 +434,22 @@ private:
                 lintel.thick = depth;
                 lintel.description = u"lintel";
                 add(kLintel, lintel, p.front(), 0);
-                horizontals_.push_back(bounds(p.front()));
+                add_horizontal(bounds(p.front()));
             }
         }
         if (!is_door(o) && r->sill_trimmer && o.bottom - b_ > y_bot_ + kEps) {
             const Box sill{o.left, o.bottom - b_, o.right, o.bottom};
             for (Polygon& p : intersect_all(studs_, {ring_of(sill)})) {
                 add(kSillTrimmer, rules_.framing.stud, p.front(), 0);
-                horizontals_.push_back(bounds(p.front()));
+                add_horizontal(bounds(p.front()));
             }
             open.sill = o.bottom - b_;
         }
+        opens_by_x_.add(o.left, o.right, opens_.size());
         opens_.push_back(open);
     }
+
+    void add_horizontal(const Box& b) { horizontals_.add(b.x0, b.x1, b); }
 
     // The lowest underside of the top plates over [a, b]: the frame's top is straight
     // between the outline's vertices, so its least is at one of them or at an end.
@@ -414,8 +467,9 @@ private:
         if (n >= 2 && t.thickness >= 2 * b_) starts = {t.distance - t.thickness / 2, t.distance + t.thickness / 2 - b_};
         else starts = {t.distance - b_ / 2};
         for (double a : starts) {
-            bool in_opening = false;
-            for (const FrameOpening& o : openings_) in_opening = in_opening || overlap(a, a + b_, o.left, o.right);
+            const bool in_opening = openings_by_x_.any(a, a + b_, [&](std::size_t i) {
+                return overlap(a, a + b_, openings_[i].left, openings_[i].right);
+            });
             if (!in_opening) vertical_if_free(kBackingStud, a, a + b_, y_bot_);
         }
     }
@@ -429,10 +483,11 @@ private:
             if (a < x0_ - kEps || b > x1_ + kEps) continue;
             const Open* inside = nullptr;
             bool crosses = false;
-            for (const Open& o : opens_) {
+            opens_by_x_.each(a, b, [&](std::size_t i) {
+                const Open& o = opens_[i];
                 if (a > o.box.left - kEps && b < o.box.right + kEps) inside = &o;
                 else if (overlap(a, b, o.box.left, o.box.right)) crosses = true;
-            }
+            });
             if (inside) {
                 cripples(*inside, a, b);
                 continue;
@@ -454,8 +509,6 @@ private:
         const double clear = stud_top_min(x0_, x1_) - y_bot_;
         if (!(clear > kEps)) return;
         const int rows = std::max(0, int(std::ceil(clear / f.nog_spacing - kEps)) - 1);
-        std::vector<Box> verticals = verticals_;
-        std::sort(verticals.begin(), verticals.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
         for (int row = 1; row <= rows; ++row) {
             const double centre = y_bot_ + row * clear / (rows + 1);
             double from = x0_;
@@ -467,7 +520,7 @@ private:
                     for (Polygon& p : intersect_all(studs_, {ring_of(nog)})) add(kNog, f.nog, p.front(), 0);
                 }
             };
-            for (const Box& v : verticals) {
+            for (const auto& [x, v] : verticals_) {
                 if (!overlap(v.y0, v.y1, centre - d, centre + d + (f.nog_staggered ? d : 0))) continue;
                 if (v.x0 > from + kEps) fill(v.x0);
                 from = std::max(from, v.x1);
@@ -478,12 +531,16 @@ private:
 
     // A nog stays clear of openings, sills and lintels and lies whole under the top plates.
     bool free_for_nog(const Box& nog) const {
-        for (const Open& o : opens_)
-            if (boxes_overlap(nog, {o.box.left, std::min(o.box.bottom, o.sill), o.box.right, o.head})) return false;
-        for (const FrameOpening& o : openings_)
-            if (boxes_overlap(nog, {o.left, o.bottom, o.right, o.top})) return false;
-        for (const Box& h : horizontals_)
-            if (boxes_overlap(nog, h)) return false;
+        const auto framed = [&](std::size_t i) {
+            const Open& o = opens_[i];
+            return boxes_overlap(nog, {o.box.left, std::min(o.box.bottom, o.sill), o.box.right, o.head});
+        };
+        const auto open = [&](std::size_t i) {
+            const FrameOpening& o = openings_[i];
+            return boxes_overlap(nog, {o.left, o.bottom, o.right, o.top});
+        };
+        if (opens_by_x_.any(nog.x0, nog.x1, framed) || openings_by_x_.any(nog.x0, nog.x1, open)) return false;
+        if (horizontals_.any(nog.x0, nog.x1, [&](const Box& h) { return boxes_overlap(nog, h); })) return false;
         double area = 0;
         for (const Polygon& p : intersect_all(studs_, {ring_of(nog)})) area += ring_area(p.front());
         return area > (nog.x1 - nog.x0) * (nog.y1 - nog.y0) - 1e-9;
@@ -497,10 +554,12 @@ private:
     double x0_ = 0, x1_ = 0, y0_ = 0, y_bot_ = 0, b_ = 0, datum_ = 0;
     double plates_depth_ = 0;  // of the top plates together
     std::vector<FrameOpening> openings_;
+    ByX<std::size_t> openings_by_x_;  // rows of openings_
     std::vector<Polygon> studs_;  // where studs stand: the frame between the plates
-    std::vector<Box> verticals_;
-    std::vector<Box> horizontals_;
+    ByX<Box> verticals_;
+    ByX<Box> horizontals_;
     std::vector<Open> opens_;
+    ByX<std::size_t> opens_by_x_;  // rows of opens_
 };
 
 }  // namespace
@@ -513,6 +572,20 @@ EndKind end_kind_of(int junction_kind) {
     case 8: return EndKind::Mitre;
     default: return EndKind::Free;
     }
+}
+
+int side_code(const Ring& ring, std::size_t k) {
+    const FramePt& a = ring[k];
+    const FramePt& b = ring[(k + 1) % ring.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (std::abs(dx) >= std::abs(dy)) return dx > 0 ? 2 : 4;
+    return dy > 0 ? 3 : 1;
+}
+
+double thickness_of(const Ring& local) {
+    double lo = 0, hi = 0;
+    for (const FramePt& p : local) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    return hi - lo;
 }
 
 double ring_area(const Ring& r) {

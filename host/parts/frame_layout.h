@@ -137,6 +137,12 @@ struct FrameLayout {
 
 FrameLayout lay_out_frame(const FrameInput& input);
 
+// One side code per outline vertex of a member, for the edge that starts there, in the
+// member's own axes: 2 its underside, 3 its far end, 4 its upper side, 1 its near end.
+int side_code(const Ring& local, std::size_t k);
+// A member's thickness as the elevation shows it: its outline's extent across its length.
+double thickness_of(const Ring& local);
+
 // Area of a ring (positive counter-clockwise) and the regions two polygons share or that
 // one leaves of the other, each polygon an outline and its holes.
 double ring_area(const Ring& ring);

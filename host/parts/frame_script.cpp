@@ -182,21 +182,6 @@ FrameInput frame_input(const std::vector<Parameter>& values, std::vector<SkinRul
     return in;
 }
 
-// One side code per outline vertex, for the edge that starts there, in the member's own
-// axes: 2 its underside, 3 its far end, 4 its upper side, 1 its near end.
-int side_code(const Ring& ring, std::size_t k) {
-    const FramePt& a = ring[k];
-    const FramePt& b = ring[(k + 1) % ring.size()];
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    if (std::abs(dx) >= std::abs(dy)) return dx > 0 ? 2 : 4;
-    return dy > 0 ? 3 : 1;
-}
-
-double thickness_of(const Ring& local) {
-    double lo = 0, hi = 0;
-    for (const FramePt& p : local) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
-    return hi - lo;
-}
 
 constexpr int kPanelVertex = 15;  // status of a panel outline entry that ends a straight edge
 
@@ -388,6 +373,73 @@ void frame_part(ScriptRun& run) {
     if (number_of(run.values, "WF_UpdateAll", 0) == 1 && inputs) set_number(run.values, "WF_UpdateAll", 2);
 }
 
+// The framing member part. Its outline in its own axes is the one the add-on gives it in
+// "memberPolygon" (repeated points dropped, turned counter-clockwise), else its box A by B.
+constexpr std::size_t kMostHotspots = 10;
+constexpr double kSamePoint = 1e-6;
+
+Ring member_outline(const std::vector<Parameter>& v) {
+    const Parameter* polygon = find(v, "memberPolygon");
+    Ring r;
+    for (int k = 0; k < int(number_of(v, "memberPolygonN", 0)); ++k) {
+        const FramePt p{cell(polygon, 0, 2 * k), cell(polygon, 0, 2 * k + 1)};
+        const bool repeated = std::any_of(r.begin(), r.end(), [&](const FramePt& q) {
+            return std::abs(q.x - p.x) < kSamePoint && std::abs(q.y - p.y) < kSamePoint;
+        });
+        if (!repeated) r.push_back(p);
+    }
+    if (r.size() >= 3 && std::abs(ring_area(r)) > kSamePoint * kSamePoint) {
+        if (ring_area(r) < 0) std::reverse(r.begin(), r.end());
+        return r;
+    }
+    const double a = number_of(v, "A", 0), b = number_of(v, "B", 0);
+    return {{0, 0}, {a, 0}, {a, b}, {0, b}};
+}
+
+// The outline's corners: its vertices where the outline turns, at most kMostHotspots.
+Ring member_corners(const Ring& r) {
+    Ring corners;
+    for (std::size_t k = 0; k < r.size() && corners.size() < kMostHotspots; ++k) {
+        const FramePt& a = r[(k + r.size() - 1) % r.size()];
+        const FramePt& p = r[k];
+        const FramePt& b = r[(k + 1) % r.size()];
+        const double turn = (p.x - a.x) * (b.y - p.y) - (p.y - a.y) * (b.x - p.x);
+        if (std::abs(turn) > kSamePoint * kSamePoint) corners.push_back(p);
+    }
+    return corners;
+}
+
+// The outline from its lowest vertex (the leftmost of the lowest), so that members of one
+// shape give the same comparison polygon wherever their outlines start.
+Ring comparison_polygon(const Ring& r) {
+    const auto first = std::min_element(r.begin(), r.end(), [](const FramePt& p, const FramePt& q) {
+        return p.y < q.y - kSamePoint || (std::abs(p.y - q.y) < kSamePoint && p.x < q.x);
+    });
+    Ring out(first, r.end());
+    out.insert(out.end(), r.begin(), first);
+    return out;
+}
+
+void member_part(ScriptRun& run) {
+    std::vector<Parameter>& v = run.values;
+    const Ring outline = member_outline(v);
+    const int n = int(outline.size());
+    set_number(v, "memberPolygonN", n);
+    write_table(v, "memberPolygon", 1, 2 * n, [&](int, int c) { return c % 2 ? outline[std::size_t(c / 2)].y : outline[std::size_t(c / 2)].x; });
+    write_table(v, "memberPolygonS", 1, n, [&](int, int c) { return side_code(outline, std::size_t(c)); });
+    set_number(v, "actualThickness", thickness_of(outline));
+    const Ring compared = comparison_polygon(outline);
+    set_number(v, "nComparisonPolygons", 1);
+    write_table(v, "comparisonPolygonN", 1, 1, [&](int, int) { return n; });
+    write_table(v, "comparisonPolygon", 1, 2 * n, [&](int, int c) { return c % 2 ? compared[std::size_t(c / 2)].y : compared[std::size_t(c / 2)].x; });
+}
+
+std::vector<std::array<double, 2>> member_hotspots(const std::vector<Parameter>& values) {
+    std::vector<std::array<double, 2>> out;
+    for (const FramePt& p : member_corners(member_outline(values))) out.push_back({p.x, p.y});
+    return out;
+}
+
 }  // namespace
 
 bool composite_is_framed_by_part(const Composite& composite) {
@@ -442,5 +494,10 @@ const Composite* frame_composite(const Model& model, const std::vector<Parameter
 }
 
 void register_frame_part_script() { register_part_script(kFramePartName, &frame_part); }
+
+void register_member_part_script() {
+    register_part_script(kMemberPartName, &member_part);
+    register_part_hotspots(kMemberPartName, &member_hotspots);
+}
 
 }  // namespace host

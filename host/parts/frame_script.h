@@ -15,6 +15,7 @@
 namespace host {
 
 inline constexpr const char16_t* kFramePartName = u"Tarnwick Wall Frame";
+inline constexpr const char16_t* kMemberPartName = u"Tarnwick Framing Member";
 
 // Skin types and faces as the frame part gives them.
 inline constexpr int kSkinFraming = kSkinTypeFraming;  // a core skin without a macro: the stud zone
@@ -47,5 +48,8 @@ const Composite* frame_composite(const Model& model, const std::vector<Parameter
 
 // Registers the script under the frame part's name.
 void register_frame_part_script();
+// The framing member part's script: its outline in its own axes, a side code per vertex,
+// its thickness, its comparison polygon, and its hotspots at the outline's corners.
+void register_member_part_script();
 
 }  // namespace host

@@ -14,7 +14,24 @@ std::map<std::u16string, PartScript>& scripts() {
     static std::map<std::u16string, PartScript> s;
     return s;
 }
+std::map<std::u16string, HotspotScript>& hotspot_scripts() {
+    static std::map<std::u16string, HotspotScript> s;
+    return s;
+}
 }  // namespace
+
+void register_part_hotspots(const std::u16string& name, HotspotScript hotspots) {
+    if (hotspots) hotspot_scripts()[name] = std::move(hotspots);
+    else hotspot_scripts().erase(name);
+}
+
+std::vector<std::array<double, 2>> element_hotspots(const Element& element, const Model& model) {
+    const LibraryPart* part = model.part(placed_part(element));
+    if (!part || part->script.empty()) return {};
+    auto it = hotspot_scripts().find(part->script);
+    if (it == hotspot_scripts().end()) return {};
+    return it->second(element.parameters.empty() ? part->parameters : element.parameters);
+}
 
 void register_part_script(const std::u16string& name, PartScript script) {
     if (script) scripts()[name] = std::move(script);
@@ -43,6 +60,7 @@ bool run_element_script(ScriptEvent event, Element& element, const Model& model)
 void register_builtin_part_scripts() {
     register_standard_part_scripts();
     register_frame_part_script();
+    register_member_part_script();
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 // (element change).
 // A part without a registered script keeps its values.
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ bool run_part_script(ScriptRun& run);
 // Runs the script of the part a placed element places on the element's parameters;
 // whether one ran.
 bool run_element_script(ScriptEvent event, Element& element, const Model& model);
+
+// A part's hotspots in its own axes, as its 2D script places them, from its values.
+using HotspotScript = std::function<std::vector<std::array<double, 2>>(const std::vector<Parameter>& values)>;
+// Registers (or, when empty, removes) the hotspots of definitions whose script is `name`.
+void register_part_hotspots(const std::u16string& name, HotspotScript hotspots);
+// The hotspots a placed element's part gives it; empty when its part has none of its own.
+std::vector<std::array<double, 2>> element_hotspots(const Element& element, const Model& model);
 
 // Registers the scripts of the host's own and the add-on's standard parts; the host calls
 // it once at start-up. Each group of parts adds its registration function to it.

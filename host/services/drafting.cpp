@@ -14,6 +14,7 @@
 #include "api/services_records.h"
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
+#include "host/parts/part_scripts.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
 
@@ -99,8 +100,10 @@ api::GSErrCode neighbour_coordinate(HostState& d, const void* p1, void* p2) {
     bool found = false;
     if (kind == nb::HatchVertex && e->type == kHatchType) found = memo_coordinate(*e, n, xy);
     else if (kind == nb::LinePoint && e->type == kLineType) found = line_point(*e, n, xy);
-    else if (kind == api::rec::object_hotspot::Kind && (e->type == kObjectType || e->type == kLampType))
-        found = object_corner(d.model, *e, n, xy);
+    else if (kind == api::rec::object_hotspot::Kind && (e->type == kObjectType || e->type == kLampType)) {
+        const std::vector<std::array<double, 2>> own = element_hotspots(*e, d.model);
+        found = own.empty() ? object_corner(d.model, *e, n, xy) : object_hotspot(*e, own, n, xy);
+    }
     else return api::err::BadParameter;
     if (!found) return api::err::BadIndex;
     api::set<double>(p2, 0, xy[0]);
