@@ -151,7 +151,7 @@ public:
     bool zoom_to_box(const Archi_rect& box);
     bool doom_command();
     // Writes the project's second line type back into the project as the add-on reads it
-    // (the specification's first line type, then the next); false at the first step that fails.
+    // (the attribute walk's first line type, then the next); false at the first step that fails.
     bool store_next_line_type();
 
     // The cursor's state.
