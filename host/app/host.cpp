@@ -1,24 +1,18 @@
 #include "host/app/host.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
-#include <exception>
-#include <typeinfo>
 
 #include "api/host_records.h"
 #include "api/record.h"
-#include "host/app/host_impl.h"
-#include "host/model/element_layout.h"
 #include "host/model/guid_source.h"
 #include "host/model/project_file.h"
 #include "host/model/text.h"
 #include "host/parts/part_scripts.h"
-#include "host/services/element_services.h"
+#include "host/services/host_state.h"
 #include "platform/dg/DG.hpp"
 #include "platform/io/FileSystem.hpp"
 
@@ -28,325 +22,6 @@ namespace {
 
 Host* g_current = nullptr;
 
-// A notification may make the add-on change the model, which raises more notifications;
-// a run that never settles is cut off.
-constexpr std::size_t kMaxQueuedDeliveries = 100000;
-
-std::string hex64(std::uint64_t v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(v));
-    return buf;
-}
-
-// The exception being handled, named by its type and, for a standard exception, its text.
-std::string current_exception_text() {
-    std::string type = "an exception of unknown type";
-    if (const std::type_info* t = abi::__cxa_current_exception_type()) {
-        int status = 0;
-        char* name = abi::__cxa_demangle(t->name(), nullptr, nullptr, &status);
-        type = status == 0 && name ? name : t->name();
-        std::free(name);
-    }
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return type + ": " + e.what();
-    } catch (...) {
-        return type;
-    }
-}
-
-}  // namespace
-
-// ---- Impl ----
-
-bool Host::Impl::handle_ok(api::ModuleHandle handle, const char* service) {
-    if (handle == module_handle || (handle == 0 && !started)) return true;
-    add_log(std::string("refused ") + service + ": module handle " + hex64(handle) + " is not the add-on's");
-    return false;
-}
-
-api::GSErrCode Host::Impl::call_addon(const std::string& what, const std::function<api::GSErrCode()>& call) {
-    ++call_depth;
-    api::GSErrCode result = api::err::NoError;
-    try {
-        result = call();
-    } catch (...) {
-        // The add-on must catch everything in its callbacks; the real host would go down.
-        const std::string escaped = what + ": " + current_exception_text();
-        add_log("exception escaped the add-on in " + escaped);
-        if (!escaped_exception) escaped_exception = escaped;
-        result = api::err::BadParameter;
-    }
-    --call_depth;
-    deliveries.push_back(what + " -> " + std::to_string(result));
-    // The command is over: the host ends an undo step that the add-on left open.
-    if (call_depth == 0 && undo_open) close_undo_step(true);
-    if (call_depth == 0) drain();
-    return result;
-}
-
-api::GSErrCode Host::Impl::send(std::function<api::GSErrCode()> delivery) {
-    if (call_depth > 0) {
-        pending.push_back([delivery = std::move(delivery)] { delivery(); });
-        return api::err::NoError;
-    }
-    return delivery();
-}
-
-void Host::Impl::drain() {
-    if (call_depth > 0 || draining) return;
-    draining = true;
-    std::size_t delivered = 0;
-    while (call_depth == 0) {
-        if (delivered > kMaxQueuedDeliveries) {
-            add_log("notifications stopped: " + std::to_string(pending.size() + collecting.items.size()) +
-                    " still queued after " + std::to_string(kMaxQueuedDeliveries));
-            pending.clear();
-            collecting = Notification_batch();
-            break;
-        }
-        if (!pending.empty()) {
-            ++delivered;
-            auto next = std::move(pending.front());
-            pending.pop_front();
-            next();
-            continue;
-        }
-        if (collecting.items.empty()) {
-            collecting = Notification_batch();
-            break;
-        }
-        // What the handlers do while the batch is delivered goes into the next one, and
-        // into the undo step that raised this one.
-        delivered += collecting.items.size();
-        delivering = std::move(collecting);
-        collecting = Notification_batch();
-        delivery_mark = changes_outside_steps;
-        const bool heard = deliver_batch();
-        file_delivery_changes(delivering->step, heard);
-        delivering.reset();
-    }
-    draining = false;
-}
-
-void Host::Impl::raise(std::uint32_t code, const Element& e, std::optional<Element> former) {
-    if (e.type == kWallType && &model.current_elements() == &model.elements && wall_index.built())
-        wall_index.update(model.elements, e.guid);
-    collecting.add(Element_notification{code, e.type, e.guid, watched.count(e.guid) > 0, std::move(former)});
-    if (const std::uint64_t step = raising_step(); step != 0) collecting.step = step;
-}
-
-void Notification_batch::add(Element_notification n) {
-    namespace code = services::notification;
-    auto [at, first] = positions.try_emplace(n.guid, items.size());
-    if (first) {
-        n.made = n.code == code::New;
-        items.push_back(std::move(n));
-        return;
-    }
-    // The element was told of in this batch already: its one notification, in the place of
-    // the first, tells what the batch did to it, from the state it had before the batch.
-    Element_notification& told = items[at->second];
-    told.watched = told.watched || n.watched;
-    told.type = n.type;
-    if (n.code == code::Delete) {
-        told.code = code::Delete;
-    } else if (told.code == code::Delete) {
-        // Gone and back within the batch.
-        told.code = told.made ? code::New : code::Change;
-        if (!told.made && !told.former)
-            if (auto gone = deleted.find(n.guid); gone != deleted.end()) told.former = gone->second;
-    }
-}
-
-const Element_notification* Host::Impl::notification_now() const {
-    if (!delivering || delivering_item >= delivering->items.size()) return nullptr;
-    return &delivering->items[delivering_item];
-}
-
-const Element* Host::Impl::deleted_element(const GS::Guid& guid) const {
-    for (const Notification_batch* b : {delivering ? &*delivering : nullptr, &collecting}) {
-        if (!b) continue;
-        if (auto it = b->deleted.find(guid); it != b->deleted.end()) return &it->second;
-    }
-    return nullptr;
-}
-
-std::vector<GS::Guid> Host::Impl::deleted_links(const GS::Guid& guid) const {
-    std::vector<GS::Guid> out;
-    for (const Notification_batch* b : {delivering ? &*delivering : nullptr, &collecting}) {
-        if (!b || !b->deleted.count(guid)) continue;
-        for (const auto& [from, to] : b->deleted_links) {
-            if (from == guid) out.push_back(to);
-            else if (to == guid) out.push_back(from);
-        }
-    }
-    return out;
-}
-
-namespace {
-
-api::Record<api::rec::element_notify::Size> notification_record(std::uint32_t code, std::int32_t type,
-                                                                const GS::Guid& guid) {
-    api::Record<api::rec::element_notify::Size> rec;
-    rec.set<std::uint32_t>(api::rec::element_notify::Code, code);
-    rec.set<std::int32_t>(api::rec::element_notify::Type, type);
-    rec.set<GS::Guid>(api::rec::element_notify::Guid, guid);
-    return rec;
-}
-
-constexpr std::uint32_t kBatchStart = std::uint32_t(-1);
-constexpr std::uint32_t kBatchEnd = std::uint32_t(-2);
-
-}  // namespace
-
-bool Host::Impl::deliver_batch() {
-    // Each handler that hears of an element of the batch, once, in the order they hear.
-    auto handlers_of = [&](const Element_notification& n) {
-        std::vector<api::ElementEventHandler> out;
-        if (auto it = element_type_handlers.find(n.type); it != element_type_handlers.end() && it->second)
-            out.push_back(it->second);
-        else if (auto all = element_type_handlers.find(0); all != element_type_handlers.end() && all->second)
-            out.push_back(all->second);
-        if (n.watched && watched_handler && (out.empty() || out.front() != watched_handler))
-            out.push_back(watched_handler);
-        return out;
-    };
-    std::vector<api::ElementEventHandler> hearing;
-    for (const Element_notification& n : delivering->items)
-        for (api::ElementEventHandler h : handlers_of(n))
-            if (std::find(hearing.begin(), hearing.end(), h) == hearing.end()) hearing.push_back(h);
-    if (hearing.empty()) return false;
-    auto mark = [&](std::uint32_t code) {
-        for (api::ElementEventHandler h : hearing) {
-            auto rec = notification_record(code, 0, GS::NULLGuid);
-            call_addon("element event " + std::to_string(std::int32_t(code)), [&] { return h(rec.data()); });
-        }
-    };
-    mark(kBatchStart);
-    for (delivering_item = 0; delivering_item < delivering->items.size(); ++delivering_item) {
-        // What the delivery needs of the item, without a copy of its former state: the
-        // handlers read that through the host while the item is being delivered.
-        Element_notification n;
-        n.code = delivering->items[delivering_item].code;
-        n.type = delivering->items[delivering_item].type;
-        n.guid = delivering->items[delivering_item].guid;
-        n.watched = delivering->items[delivering_item].watched;
-        const std::string what = "element event " + std::to_string(n.code) + " type " + std::to_string(n.type) + " " +
-                                 n.guid.ConvertToString();
-        const auto handlers = handlers_of(n);
-        if (handlers.empty()) deliveries.push_back(what + ": no handler");
-        for (api::ElementEventHandler h : handlers) {
-            auto rec = notification_record(n.code, n.type, n.guid);
-            call_addon(what, [&] { return h(rec.data()); });
-        }
-    }
-    mark(kBatchEnd);
-    return true;
-}
-
-api::GSErrCode Host::Impl::deliver_menu(std::int16_t menu_id, std::int32_t item) {
-    auto it = menu_handlers.find(menu_id);
-    std::string what = "menu " + std::to_string(menu_id) + "/" + std::to_string(item);
-    if (it == menu_handlers.end() || !it->second) {
-        deliveries.push_back(what + ": no handler");
-        return api::err::FunctionMissing;
-    }
-    api::Record<api::rec::menu_params::Size> params;
-    params.set<std::int16_t>(api::rec::menu_params::MenuId, menu_id);
-    params.set<std::int32_t>(api::rec::menu_params::Item, item);
-    auto handler = it->second;
-    return call_addon(what, [&] { return handler(params.data()); });
-}
-
-api::GSErrCode Host::Impl::deliver_project_event(std::uint32_t code, std::int32_t param) {
-    // Only the handler installed for this very code hears of it.
-    api::ProjectEventHandler handler = nullptr;
-    auto it = project_handlers.find(code);
-    if (it != project_handlers.end()) handler = it->second;
-    std::string what = "project event " + std::to_string(code);
-    if (!handler) {
-        deliveries.push_back(what + ": no handler");
-        return api::err::FunctionMissing;
-    }
-    return call_addon(what, [&] { return handler(code, param); });
-}
-
-api::GSErrCode Host::Impl::deliver_element_event(std::uint32_t notification, std::int32_t type, const GS::Guid& guid) {
-    auto rec = notification_record(notification, type, guid);
-    std::string what = "element event " + std::to_string(notification) + " type " + std::to_string(type) + " " +
-                       guid.ConvertToString();
-    api::ElementEventHandler by_type = nullptr;
-    if (auto it = element_type_handlers.find(type); it != element_type_handlers.end()) by_type = it->second;
-    else if (auto all = element_type_handlers.find(0); all != element_type_handlers.end()) by_type = all->second;
-    api::ElementEventHandler watcher = watched.count(guid) && watched_handler != by_type ? watched_handler : nullptr;
-    if (!by_type && !watcher) {
-        deliveries.push_back(what + ": no handler");
-        return api::err::FunctionMissing;
-    }
-    // An event told by itself follows no undo step: what its handlers change stays outside
-    // one (counted inside the call, without what the notifications it raises make happen).
-    int made = 0;
-    auto tell = [&](api::ElementEventHandler h, const std::string& to) {
-        return call_addon(to, [&] {
-            const int before = changes_outside_steps;
-            const api::GSErrCode r = h(rec.data());
-            made += changes_outside_steps - before;
-            return r;
-        });
-    };
-    api::GSErrCode result = api::err::NoError;
-    if (by_type) result = tell(by_type, what);
-    if (watcher) {
-        api::GSErrCode r = tell(watcher, what + " (watched)");
-        if (result == api::err::NoError) result = r;
-    }
-    log_changes_outside_steps(made, "");
-    return result;
-}
-
-api::GSErrCode Host::Impl::deliver_selection(const GS::Guid& guid) {
-    std::string what = "selection " + guid.ConvertToString();
-    if (!selection_handler) {
-        deliveries.push_back(what + ": no handler");
-        return api::err::FunctionMissing;
-    }
-    api::Record<api::rec::selection::Size> rec;
-    if (const Element* e = model.element(guid))
-        rec.set<std::uint32_t>(api::rec::selection::Neighbour, layout::neighbour_id_of_type(e->type));
-    rec.set<GS::Guid>(api::rec::selection::Guid, guid);
-    auto handler = selection_handler;
-    return call_addon(what, [&] { return handler(rec.data()); });
-}
-
-void Host::Impl::forget_addon() {
-    menu = RegisteredMenu();
-    menu_registered = false;
-    menu_flags.clear();
-    installations.clear();
-    exported.clear();
-    check_environment_result = 0;
-    addon_name.clear();
-    addon_description.clear();
-    slot41_calls = 0;
-}
-
-void Host::Impl::reset_registrations() {
-    menu_handlers.clear();
-    project_handlers.clear();
-    selection_handler = nullptr;
-    element_type_handlers.clear();
-    watched_handler = nullptr;
-    watched.clear();
-    command_handlers.clear();
-    pending.clear();
-    collecting = Notification_batch();
-}
-
-// ---- Host ----
-
-namespace {
 // A fresh temporary folder for the special folders, or "" when none can be made.
 std::string make_temporary_file_root() {
     std::error_code ec;
@@ -366,12 +41,14 @@ void remove_made_file_root(std::string& made) {
 }
 }  // namespace
 
-Host::Host() : impl_(std::make_unique<Impl>(this)) {
+Host::Host() : impl_(std::make_unique<HostState>()) {
     g_current = this;
+    impl_->user = &user_;
+    HostServices::make_current(impl_.get());
     seed_guids(kDefaultGuidSeed);
     HostServices::bind(impl_->table);
     register_builtin_part_scripts();
-    DG::SetUserDriver(&impl_->user);
+    DG::SetUserDriver(&user_);
     if (IO::FileSystem::GetRoot().empty()) {
         impl_->made_file_root = make_temporary_file_root();
         if (!impl_->made_file_root.empty() && IO::FileSystem::SetRoot(impl_->made_file_root) != NoError)
@@ -402,13 +79,12 @@ Host::~Host() {
         IO::FileSystem::SetRoot({});
     if (g_current == this) {
         g_current = nullptr;
+        HostServices::make_current(nullptr);
         DG::SetUserDriver(nullptr);
     }
 }
 
 Host* Host::current() { return g_current; }
-
-HostServices::State* HostServices::impl() { return g_current ? g_current->impl_.get() : nullptr; }
 
 bool Host::load(const std::string& module_path, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -456,7 +132,7 @@ bool Host::load_linked(GetExportedFuncAddrsFn get_exported, SetImportedFuncAddrs
 }
 
 api::GSErrCode Host::start(std::uint32_t application_kind) {
-    Impl& d = *impl_;
+    HostState& d = *impl_;
     if (!loaded()) {
         d.add_log("start refused: no add-on loaded");
         return api::err::BadParameter;
@@ -508,7 +184,7 @@ api::GSErrCode Host::start(std::uint32_t application_kind) {
 }
 
 void Host::unload() {
-    Impl& d = *impl_;
+    HostState& d = *impl_;
     if (!loaded()) return;
     if (d.initialise_called && d.free_data) {
         d.call_addon("free data", [&] { return d.free_data(); });
@@ -545,7 +221,7 @@ void Host::clear_slot(int slot) {
 }
 
 api::GSErrCode Host::menu_command(std::int16_t menu_id, std::int32_t item) {
-    Impl* d = impl_.get();
+    HostState* d = impl_.get();
     return d->send([d, menu_id, item] { return d->deliver_menu(menu_id, item); });
 }
 
@@ -558,7 +234,7 @@ std::optional<api::GSErrCode> Host::menu_command(const std::string& title) {
 void Host::accept_writes_outside_steps() { impl_->writes_outside_steps_accepted = true; }
 
 void Host::run_command(const std::function<void()>& body, const std::string& step) {
-    Impl* d = impl_.get();
+    HostState* d = impl_.get();
     d->call_addon(step.empty() ? std::string("command") : "command " + step, [&] {
         // Inside a step already open (a command running), the body's writes belong to it.
         if (!step.empty() && !d->undo_open && d->open_undo_step(step) != api::err::NoError) return api::err::BadParameter;
@@ -568,22 +244,22 @@ void Host::run_command(const std::function<void()>& body, const std::string& ste
 }
 
 api::GSErrCode Host::project_event(std::uint32_t code, std::int32_t param) {
-    Impl* d = impl_.get();
+    HostState* d = impl_.get();
     return d->send([d, code, param] { return d->deliver_project_event(code, param); });
 }
 
 api::GSErrCode Host::element_event(std::uint32_t notification, std::int32_t element_type, const GS::Guid& guid) {
-    Impl* d = impl_.get();
+    HostState* d = impl_.get();
     return d->send([d, notification, element_type, guid] { return d->deliver_element_event(notification, element_type, guid); });
 }
 
 api::GSErrCode Host::selection_changed(const GS::Guid& guid) {
-    Impl* d = impl_.get();
+    HostState* d = impl_.get();
     return d->send([d, guid] { return d->deliver_selection(guid); });
 }
 
 api::GSErrCode Host::module_command(std::uint32_t code, std::int32_t version, bool silent) {
-    Impl& d = *impl_;
+    HostState& d = *impl_;
     auto it = d.command_handlers.find({code, version});
     std::string what = "command " + text::fourcc_text(code) + " version " + std::to_string(version);
     if (it == d.command_handlers.end() || !it->second) {
@@ -592,15 +268,6 @@ api::GSErrCode Host::module_command(std::uint32_t code, std::int32_t version, bo
     }
     auto handler = it->second;
     return d.call_addon(what, [&] { return handler(nullptr, nullptr, silent); });
-}
-
-void Host::Impl::close_open_project() {
-    send([this] { return deliver_project_event(api::project_event::Closed, 0); });
-    replace_model(Model());
-    project_location.Clear();
-    second_location.Clear();
-    parameters.reset();
-    add_log("project closed");
 }
 
 void Host::close_project() { impl_->close_open_project(); }
@@ -695,7 +362,7 @@ bool Host::groups_suspended() const { return impl_->groups_suspended; }
 void Host::set_groups_suspended(bool on) { impl_->groups_suspended = on; }
 const std::vector<LogLine>& Host::log() const { return impl_->log; }
 void Host::clear_log() { impl_->log.clear(); }
-ScriptedUser& Host::user() { return impl_->user; }
+ScriptedUser& Host::user() { return user_; }
 Model& Host::model() {
     // Whoever holds the model may change its walls directly.
     impl_->model_replaced();

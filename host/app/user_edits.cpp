@@ -5,10 +5,10 @@
 
 #include "api/host_records.h"
 #include "host/app/host.h"
-#include "host/app/host_impl.h"
 #include "host/model/element_exchange.h"
 #include "host/model/wall_connections.h"
 #include "host/services/element_services.h"
+#include "host/services/host_state.h"
 
 namespace host {
 
@@ -83,7 +83,7 @@ bool user_edit(HostState& d, const GS::Guid& guid, std::int32_t type, const std:
 }  // namespace
 
 bool Host::move_wall(const GS::Guid& wall, double dx, double dy, std::string* error) {
-    Impl& d = *impl_;
+    HostState& d = *impl_;
     if (!std::isfinite(dx) || !std::isfinite(dy)) return refuse(error, "move: the offset is not finite");
     return user_edit(d, wall, kWallType, "move", error, [&](std::string&) {
         Element& w = *d.model.current_elements().find(wall);
@@ -99,7 +99,7 @@ bool Host::move_wall(const GS::Guid& wall, double dx, double dy, std::string* er
 }
 
 bool Host::stretch_wall(const GS::Guid& wall, bool start, double x, double y, std::string* error) {
-    Impl& d = *impl_;
+    HostState& d = *impl_;
     if (!std::isfinite(x) || !std::isfinite(y)) return refuse(error, "stretch: the point is not finite");
     return user_edit(d, wall, kWallType, "stretch", error, [&](std::string& why) {
         Element& w = *d.model.current_elements().find(wall);
@@ -120,7 +120,7 @@ bool Host::stretch_wall(const GS::Guid& wall, bool start, double x, double y, st
 
 bool Host::add_wall(const GS::Guid& like, const std::string& name, double x0, double y0, double x1, double y1,
                     std::string* error) {
-    Impl& d = *impl_;
+    HostState& d = *impl_;
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
         return refuse(error, "add: a point is not finite");
     if (name.size() >= el::WallNameSize) return refuse(error, "add: the name is too long");
@@ -146,7 +146,7 @@ bool Host::add_wall(const GS::Guid& like, const std::string& name, double x0, do
 }
 
 bool Host::delete_element(const GS::Guid& element, std::string* error) {
-    Impl& d = *impl_;
+    HostState& d = *impl_;
     return user_edit(d, element, 0, "delete", error, [&](std::string& why) {
         // The openings go with their wall: none of them may be refused either.
         for (const GS::Guid& owned : d.model.current_elements().owned(element))

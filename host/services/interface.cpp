@@ -118,7 +118,7 @@ api::GSErrCode progress_value(HostState& d, void* p1) {
 }
 
 api::GSErrCode progress_cancelled(HostState& d) {
-    if (d.progress.open && d.user.progress_cancel_requested()) return api::err::Cancelled;
+    if (d.progress.open && d.user->progress_cancel_requested()) return api::err::Cancelled;
     return api::err::NoError;
 }
 
@@ -145,7 +145,7 @@ Asked ask(HostState& d, const char* kind, const std::string& prompt, std::size_t
     Asked a;
     std::string shown = text::utf8_from_ansi(prompt);
     try {
-        a.input = d.user.next_input(shown);
+        a.input = d.user->next_input(shown);
     } catch (const UnansweredInput& e) {
         d.add_log(std::string("input ") + kind + " '" + shown + "' unanswered");
         return a;

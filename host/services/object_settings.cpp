@@ -59,7 +59,7 @@ api::GSErrCode object_settings_dialog(HostState& d, void* block) {
 
     ObjectSettingsAnswer answer;
     try {
-        answer = d.user.next_object_settings();
+        answer = d.user->next_object_settings();
     } catch (const UnansweredInput&) {
         d.add_log("object settings dialog unanswered");
         return api::err::Cancelled;

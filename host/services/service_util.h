@@ -6,8 +6,8 @@
 
 #include "api/host_codes.h"
 #include "api/host_table.h"
-#include "host/app/host_impl.h"
 #include "host/model/text.h"
+#include "host/services/host_state.h"
 
 namespace host::services {
 

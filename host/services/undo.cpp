@@ -17,7 +17,7 @@
 
 namespace host {
 
-api::GSErrCode Host::Impl::open_undo_step(const std::string& name) {
+api::GSErrCode HostState::open_undo_step(const std::string& name) {
     if (undo_open) {
         add_log("undo step '" + name + "' refused: '" + undo_steps.back().name + "' is open");
         return api::err::BadParameter;
@@ -32,7 +32,7 @@ api::GSErrCode Host::Impl::open_undo_step(const std::string& name) {
     return api::err::NoError;
 }
 
-api::GSErrCode Host::Impl::close_undo_step(bool by_host) {
+api::GSErrCode HostState::close_undo_step(bool by_host) {
     if (!undo_open) {
         add_log("undo step close refused: no step is open");
         return api::err::BadParameter;
@@ -49,14 +49,14 @@ api::GSErrCode Host::Impl::close_undo_step(bool by_host) {
     return api::err::NoError;
 }
 
-api::GSErrCode Host::Impl::undo_scope(const char* service) {
+api::GSErrCode HostState::undo_scope(const char* service) {
     if (undo_open || edit_step_id != 0 || (delivering && delivering->step != 0) || writes_outside_steps_accepted)
         return api::err::NoError;
     add_log(std::string(service) + " refused: no undo step is open");
     return api::err::NeedsUndoScope;
 }
 
-void Host::Impl::record_edit(const std::string& name) {
+void HostState::record_edit(const std::string& name) {
     UndoRecord record;
     record.name = name;
     record.id = undo_open || open_step_id != 0 ? open_step_id : edit_step_id;
@@ -68,15 +68,15 @@ void Host::Impl::record_edit(const std::string& name) {
     redo_history.clear();
 }
 
-bool Host::Impl::take_into_step(std::uint64_t step) {
+bool HostState::take_into_step(std::uint64_t step) {
     if (undo_history.empty() || undo_history.back().id != step) return false;
     file_changes(undo_history.back().step);
     return true;
 }
 
-void Host::Impl::start_changes() { file_changes(gap); }
+void HostState::start_changes() { file_changes(gap); }
 
-void Host::Impl::file_changes(Delta& record) {
+void HostState::file_changes(Delta& record) {
     record.elements_before.add_missing(journal.before());
     journal.clear();
     record.elements_after = model.elements.states_of(record.elements_before);
@@ -106,7 +106,7 @@ void Host::Impl::file_changes(Delta& record) {
     });
 }
 
-void Host::Impl::revert_changes() {
+void HostState::revert_changes() {
     model.elements.apply(journal.before());
     journal.clear();
     each_model_part([&](std::size_t, auto part) {
@@ -114,7 +114,7 @@ void Host::Impl::revert_changes() {
     });
 }
 
-void Host::Impl::apply(const Delta& delta, bool before) {
+void HostState::apply(const Delta& delta, bool before) {
     model.elements.apply(before ? delta.elements_before : delta.elements_after);
     const Model& parts = before ? delta.parts_before : delta.parts_after;
     each_model_part([&](std::size_t i, auto part) {
@@ -124,7 +124,7 @@ void Host::Impl::apply(const Delta& delta, bool before) {
     });
 }
 
-void Host::Impl::replace_model(Model replacement) {
+void HostState::replace_model(Model replacement) {
     model.elements.set_journal(nullptr);
     model = std::move(replacement);
     model.elements.set_journal(&journal);
@@ -132,7 +132,7 @@ void Host::Impl::replace_model(Model replacement) {
     forget_undo_history();
 }
 
-void Host::Impl::file_delivery_changes(std::uint64_t step, bool heard) {
+void HostState::file_delivery_changes(std::uint64_t step, bool heard) {
     const int count = changes_outside_steps - delivery_mark;
     delivery_mark = changes_outside_steps;
     if (step == 0) return log_changes_outside_steps(count, "");
@@ -141,7 +141,7 @@ void Host::Impl::file_delivery_changes(std::uint64_t step, bool heard) {
     log_changes_outside_steps(count, ": the step that raised their notifications is no longer the last");
 }
 
-void Host::Impl::log_changes_outside_steps(int count, const std::string& why) {
+void HostState::log_changes_outside_steps(int count, const std::string& why) {
     if (count <= 0) return;
     add_log("notification handlers made " + std::to_string(count) + (count == 1 ? " change" : " changes") +
             " outside an undo step" + why);
@@ -191,10 +191,10 @@ bool step_back_or_forth(HostState& d, bool undoing, std::string* step) {
 
 }  // namespace
 
-bool Host::Impl::undo(std::string* step) { return step_back_or_forth(*this, true, step); }
-bool Host::Impl::redo(std::string* step) { return step_back_or_forth(*this, false, step); }
+bool HostState::undo(std::string* step) { return step_back_or_forth(*this, true, step); }
+bool HostState::redo(std::string* step) { return step_back_or_forth(*this, false, step); }
 
-void Host::Impl::forget_undo_history() {
+void HostState::forget_undo_history() {
     undo_history.clear();
     redo_history.clear();
     undo_open = false;

@@ -5,40 +5,15 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/services/user_answers.h"
 #include "platform/dg/DG.hpp"
 
 namespace host {
 
-struct Point3 {
-    double x = 0, y = 0, z = 0;
-};
-
-// What the user does at one input of the plan: click points, or cancel.
-struct PlanInput {
-    bool cancel = false;
-    std::vector<Point3> points;  // point: 1; line: 2; arc: centre, start, end; polygon: n
-    bool reverse = false;        // arc: swept clockwise (the host's direction flag)
-};
-
-// What the user chooses in the host's object settings dialog ('OBJS'): OK or Cancel, and on
-// OK the library part (by name; empty keeps the part the dialog starts with) and the layer
-// (by index; 0 keeps the layer the dialog starts with).
-struct ObjectSettingsAnswer {
-    bool cancel = false;
-    std::string part;  // UTF-8
-    std::int32_t layer = 0;
-};
-
-class UnansweredInput : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class ScriptedUser : public DG::UserDriver {
+class ScriptedUser : public DG::UserDriver, public UserAnswers {
 public:
     // Alerts: the next queued button number is pressed; with none queued, alerts take
     // their first button when defaults are allowed, otherwise they fail.
@@ -52,14 +27,14 @@ public:
     void cancel_input() { queue_input({true, {}}); }
     // Called by the host's input services. Throws UnansweredInput when nothing is queued
     // and defaults are not allowed; with defaults, an unanswered input is cancelled.
-    PlanInput next_input(const std::string& prompt);
+    PlanInput next_input(const std::string& prompt) override;
     std::vector<std::string> prompts() const;  // every input prompt asked, in order
 
     // The host's object settings dialog: one answer per 'OBJS' in order. With none queued
     // the dialog is left with OK as it starts when defaults are allowed; otherwise it
     // throws UnansweredInput.
     void answer_object_settings(ObjectSettingsAnswer answer);
-    ObjectSettingsAnswer next_object_settings();
+    ObjectSettingsAnswer next_object_settings() override;
 
     // Dialogs: actions queued for a dialog, named by its title or its resource name; the
     // modal dialog of that name takes them in order, and actions for other dialogs wait.
@@ -89,7 +64,7 @@ public:
 
     // Progress windows: while set, the host's cancel test answers "cancelled".
     void cancel_progress(bool on) { cancel_progress_ = on; }
-    bool progress_cancel_requested() const { return cancel_progress_; }
+    bool progress_cancel_requested() const override { return cancel_progress_; }
 
     // Every alert or input that found no answer (and was refused), in order.
     const std::vector<std::string>& unanswered() const { return unanswered_; }

@@ -1,5 +1,7 @@
-// The simulated host's state behind host::Host, shared by the application part (loading,
-// handshake, events) and the services of the function table.
+// The simulated host's state behind host::Host, and its dispatcher: the module and what it
+// registered, calls into the add-on and the notifications they raise, undo steps, the log.
+// The services of the function table work on it; the application (host::Host: loading,
+// the handshake, projects, the user's edits) owns it and makes it current.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,10 +16,12 @@
 #include <vector>
 
 #include "api/host_table.h"
-#include "host/app/host.h"
-#include "host/app/live_progress.h"
+#include "host/model/library.h"
 #include "host/model/model.h"
 #include "host/model/wall_connections.h"
+#include "host/services/progress_window.h"
+#include "host/services/registrations.h"
+#include "host/services/user_answers.h"
 #include "platform/io/Location.hpp"
 
 namespace host {
@@ -76,12 +80,13 @@ struct Notification_batch {
     std::vector<std::pair<GS::Guid, GS::Guid>> deleted_links;
 };
 
-struct Host::Impl {
-    explicit Impl(Host* self) : self(self) { model.elements.set_journal(&journal); }
+struct HostState {
+    HostState() { model.elements.set_journal(&journal); }
+    HostState(const HostState&) = delete;
+    HostState& operator=(const HostState&) = delete;
 
-    Host* self;
     Model model;
-    ScriptedUser user;
+    UserAnswers* user = nullptr;  // who answers the inputs and dialogs; set by its owner
     api::FunctionTable table{};
 
     // The module.
@@ -265,10 +270,10 @@ struct Host::Impl {
 
 // The services of the function table reach the current host through this.
 struct HostServices {
-    using State = Host::Impl;
-    static State* impl();  // null when no host is current
+    static HostState* impl();  // null when no host is current
+    // The host whose state the services serve from now on; null for none.
+    static void make_current(HostState* state);
     static void bind(api::FunctionTable& table);
 };
-using HostState = HostServices::State;
 
 }  // namespace host
