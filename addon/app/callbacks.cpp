@@ -1,10 +1,10 @@
-#include "core/callbacks.h"
+#include "app/callbacks.h"
 
 #include <exception>
 
 #include "api/host_codes.h"
 #include "core/application.h"
-#include "core/exception_dialog.h"
+#include "app/exception_dialog.h"
 #include "core/exceptions.h"
 #include "core/fault_translator.h"
 #include "platform/win/Windows.hpp"

@@ -1,12 +1,14 @@
 // The wrapper classes of host element types: each class built enters its factory here.
 // Types without an entry are passed over by walks and yield no wrapper.
+#include "app/element_factories.h"
+
 #include "elements/plan.h"
 #include "elements/wall.h"
 #include "library/object.h"
 
 namespace Archi_frame {
 
-// The drafting wrappers' entries (elements/drafting).
+// The drafting wrappers' entries (drafting).
 void fill_drafting_factories(std::map<std::uint32_t, element_factory>& map);
 // The windows', doors', lamps' and zones' entries (library).
 void fill_library_element_factories(std::map<std::uint32_t, element_factory>& map);

@@ -1,4 +1,4 @@
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "attributes/project_data.h"
 #include "core/addon_menu.h"
 #include "core/application.h"
-#include "core/callbacks.h"
+#include "app/callbacks.h"
 #include "core/host_call.h"
 #include "core/resources.h"
 #include "core/text_helpers.h"
@@ -25,13 +25,6 @@
 #include "services/language_file.h"
 
 namespace Archi_frame {
-
-namespace host {
-namespace {
-Boundary the_boundary;
-}
-Boundary& boundary() { return the_boundary; }
-}  // namespace host
 
 namespace {
 
@@ -75,7 +68,7 @@ api::GSErrCode host_entry_free_data() {
 void prepare_resources() {
     set_resource_base(0);
     // Asking for the current language (re)loads the language settings; the name is not used.
-    application().language().current_language();
+    application_language().current_language();
 }
 
 api::GSErrCode check_environment(void* environment) {

@@ -1,4 +1,4 @@
-#include "core/exception_dialog.h"
+#include "app/exception_dialog.h"
 
 #include "core/addon_file.h"
 

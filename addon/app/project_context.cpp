@@ -1,4 +1,6 @@
-#include "core/project.h"
+// The project context as the composition root makes it: each layer's per-project object,
+// made on first use and kept until the project is closed.
+#include "app/project_context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,42 +13,22 @@
 #include "attributes/settings_request.h"
 #include "attributes/spec_cache.h"
 #include "attributes/story_list.h"
+#include "core/application.h"
 #include "core/host_call.h"
 #include "core/task.h"
 #include "elements/plan.h"
 #include "library/lib_part.h"
 #include "library/library.h"
 #include "platform/gsroot/GSMemory.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 
-// Settings handle.
-
-Archi_settings_handle::Archi_settings_handle(Archi_project_settings* store) : store_(store) {
-    if (store_) store_->add_ref();
-}
-
-Archi_settings_handle::Archi_settings_handle(const Archi_settings_handle& other) : store_(other.store_) {
-    if (store_) store_->add_ref();
-}
-
-Archi_settings_handle& Archi_settings_handle::operator=(const Archi_settings_handle& other) {
-    if (other.store_) other.store_->add_ref();
-    if (store_) store_->release();
-    store_ = other.store_;
-    return *this;
-}
-
-Archi_settings_handle::~Archi_settings_handle() {
-    if (store_) store_->release();
-}
-
 // Context.
 
-Archi_project::Archi_project(std::uint32_t kind, Archi_data_load* loader) : kind_(kind), data_loader_(loader) {}
+Archi_project_context::Archi_project_context(std::uint32_t kind, Archi_data_load* loader) : Archi_project(kind, loader) {}
 
-Archi_project::~Archi_project() {
+Archi_project_context::~Archi_project_context() {
     delete plan_;
     delete library_;
     delete lib_cache_;
@@ -55,47 +37,46 @@ Archi_project::~Archi_project() {
     delete stories_;
     // Deleted without saving: a changed store is saved when its last handle goes.
     delete settings_;
-    settings_loaded_ = false;
 }
 
-Archi_plan& Archi_project::plan(std::int32_t option, bool flag) {
+Archi_plan& Archi_project_context::plan(std::int32_t option, bool flag) {
     if (!plan_) plan_ = new Archi_plan(this, option, flag);
     return *plan_;
 }
 
-Archi_specification& Archi_project::specification() {
+Archi_specification& Archi_project_context::specification() {
     if (!specification_) specification_ = new Archi_specification(this);
     return *specification_;
 }
 
-Archi_library& Archi_project::library() {
+Archi_library& Archi_project_context::library() {
     if (!library_) library_ = new Archi_library(this);
     return *library_;
 }
 
-Archi_lib_cache& Archi_project::lib_cache() {
+Archi_lib_cache& Archi_project_context::lib_cache() {
     if (!lib_cache_) lib_cache_ = new Archi_lib_cache(this);
     return *lib_cache_;
 }
 
-Archi_spec_cache& Archi_project::spec_cache() {
+Archi_spec_cache& Archi_project_context::spec_cache() {
     if (!spec_cache_) spec_cache_ = new Archi_spec_cache(this);
     return *spec_cache_;
 }
 
-Archi_story_list& Archi_project::stories() {
+Archi_story_list& Archi_project_context::stories() {
     if (!stories_) stories_ = new Archi_story_list();
     return *stories_;
 }
 
-void Archi_project::drop_stories() {
+void Archi_project_context::drop_stories() {
     delete stories_;
     stories_ = nullptr;
 }
 
-void Archi_project::reset_plan() { plan().use_all(); }
+void Archi_project_context::reset_plan() { plan().use_all(); }
 
-void Archi_project::forget_library_parts() {
+void Archi_project_context::forget_library_parts() {
     if (lib_cache_) {
         lib_cache_->forget_subtype_ids();
         lib_cache_->clear();
@@ -104,56 +85,47 @@ void Archi_project::forget_library_parts() {
     if (library_) library_->reset_count();
 }
 
-Archi_settings_handle Archi_project::settings() {
-    if (!settings_ && data_loader_) {
-        settings_ = new Archi_project_settings(data_loader_->version(), data_loader_->kept_in_project());
-        if (data_loader_->kept_in_project() && settings_->load() == settings_load::loaded)
-            data_loader_->loaded(*settings_);
+Archi_settings_handle Archi_project_context::settings() {
+    Archi_data_load* const loader = data_loader();
+    if (!settings_ && loader) {
+        settings_ = new Archi_project_settings(loader->version(), loader->kept_in_project());
+        if (loader->kept_in_project() && settings_->load() == settings_load::loaded) loader->loaded(*settings_);
     }
     Archi_settings_handle handle(settings_);
-    if (settings_ && settings_->count() == 0 && data_loader_) {
-        data_loader_->register_settings(handle, 0);
+    if (settings_ && settings_->count() == 0 && loader) {
+        loader->register_settings(handle, 0);
         settings_->defaults_registered();
     }
-    settings_loaded_ = true;
+    mark_settings_loaded();
     return handle;
 }
 
-std::int16_t Archi_project::read_setting(Archi_settings_request* request) {
-    if (!request || !settings_loaded_) return -1;
+std::int16_t Archi_project_context::read_setting(Archi_settings_request* request) {
+    if (!request || !settings_loaded()) return -1;
     Archi_settings_handle handle = settings();
     if (!handle.valid()) return 0;
     if (const Archi_property* node = handle->find(request->path())) request->answer(*node, *handle);
     return 0;
 }
 
-// Edit mode.
-
-api::GSErrCode Archi_project::edit_mode(const std::u16string& name, const std::string& value) {
-    edit_mode_value v;
-    v.name = name;
-    v.type = edit_mode_value::text;
-    const std::size_t n = std::min(value.size(), edit_mode_value::text_max);
-    std::memcpy(v.value.data(), value.data(), n);
-    v.value[n] = 0;
-    return write_edit_mode(v);
+std::int16_t Archi_project_context::answer_setting_query(const setting_key& key, std::uint32_t request_code,
+                                                       std::int32_t* count, GSHandle* numbers, GSHandle* values,
+                                                       GSHandle* text) {
+    Archi_settings_request request(key.path, key.field, request_code);
+    const std::int16_t answer = read_setting(&request);
+    if (answer == 0) {
+        copy_setting_answer(request.value_codes().data(), request.value_codes().size(), request.numbers().data(),
+                            request.numbers().size(), reinterpret_cast<const char*>(request.texts()),
+                            request.texts_size(), count, numbers, values, text);
+    }
+    return answer;
 }
 
-api::GSErrCode Archi_project::edit_mode(const std::u16string& name, double value) {
-    edit_mode_value v;
-    v.name = name;
-    v.type = edit_mode_value::real;
-    std::memcpy(v.value.data(), &value, sizeof value);
-    return write_edit_mode(v);
+std::unique_ptr<Archi_project> make_project_context(std::uint32_t kind, Archi_data_load* loader) {
+    return std::make_unique<Archi_project_context>(kind, loader);
 }
 
-api::GSErrCode Archi_project::edit_mode(const std::u16string& name, std::int32_t value) {
-    edit_mode_value v;
-    v.name = name;
-    v.type = edit_mode_value::integer;
-    std::memcpy(v.value.data(), &value, sizeof value);
-    return write_edit_mode(v);
-}
+// Edit mode: the part's parameters.
 
 namespace {
 
@@ -187,7 +159,7 @@ void dispose_parameters(GSHandle& params) {
 
 }  // namespace
 
-api::GSErrCode Archi_project::write_edit_mode(const edit_mode_value& value) {
+api::GSErrCode Archi_project_context::write_edit_mode(const edit_mode_value& value) {
     namespace lp = api::rec::libpart;
     api::Record<lp::Size> part;
     put_wide_name(part.data(), lp::DocumentName, lp::NameUnits, std::u16string(edit_mode_part).substr(0, 255));

@@ -1,6 +1,6 @@
 // The attribute base: the header copy, the type-name table, and the two writes (through
 // the attribute specification that made the object, and a plain create in the project).
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 
 #include <algorithm>
 #include <cstring>

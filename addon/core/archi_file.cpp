@@ -1,5 +1,5 @@
 // Archi_file over the host's file layer (IO::Location, IO::File, IO::Folder).
-#include "services/archi_file.h"
+#include "core/archi_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +10,8 @@
 #include "platform/io/FileSystem.hpp"
 #include "platform/io/Folder.hpp"
 #include "platform/io/Location.hpp"
-#include "services/name_order.h"
-#include "services/string_utils.h"
+#include "core/name_order.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gsroot/GSTypes.hpp"
-#include "services/text_containers.h"
+#include "core/text_containers.h"
 
 namespace IO {
 class Location;

@@ -1,4 +1,4 @@
-#include "services/name_order.h"
+#include "core/name_order.h"
 
 #include "core/localised_strings.h"
 #include "platform/gsroot/GSCharCode.hpp"

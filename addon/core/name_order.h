@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/string_utils.h"  // string_to_real
+#include "core/string_utils.h"  // string_to_real
 
 namespace Archi_frame {
 

@@ -1,4 +1,4 @@
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 #include <cinttypes>
 #include <climits>

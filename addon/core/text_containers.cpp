@@ -1,4 +1,4 @@
-#include "services/text_containers.h"
+#include "core/text_containers.h"
 
 #include <algorithm>
 

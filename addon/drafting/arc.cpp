@@ -1,5 +1,5 @@
 // Arcs and elliptic arcs.
-#include "elements/drafting/arc.h"
+#include "drafting/arc.h"
 
 namespace Archi_frame {
 

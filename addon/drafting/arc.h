@@ -6,7 +6,7 @@
 #include <string>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/record_element.h"
+#include "drafting/record_element.h"
 #include "geometry/point.h"
 
 namespace Archi_frame {

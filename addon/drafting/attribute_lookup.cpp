@@ -1,5 +1,5 @@
 // Attribute lookups of the drafting wrappers through the project context.
-#include "elements/drafting/attribute_lookup.h"
+#include "drafting/attribute_lookup.h"
 
 #include "attributes/spec_cache.h"
 #include "attributes/specification.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/element.h"
 
 namespace Archi_frame {

@@ -1,5 +1,5 @@
 // The column and the beam: constructors, attribute fields and the record's measures.
-#include "elements/drafting/column.h"
+#include "drafting/column.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Cut planes, elevations and section elements.
-#include "elements/drafting/cut_plane.h"
+#include "drafting/cut_plane.h"
 
 #include <cstring>
 

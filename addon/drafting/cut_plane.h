@@ -9,8 +9,8 @@
 
 #include "api/drafting_records.h"
 #include "api/services_records.h"
-#include "elements/drafting/attribute_lookup.h"
-#include "elements/drafting/record_element.h"
+#include "drafting/attribute_lookup.h"
+#include "drafting/record_element.h"
 #include "elements/plan.h"
 #include "geometry/path.h"
 #include "geometry/poly_collection.h"

@@ -1,5 +1,5 @@
 // The detail's marker fields.
-#include "elements/drafting/detail.h"
+#include "drafting/detail.h"
 
 #include <cstring>
 

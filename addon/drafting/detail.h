@@ -9,7 +9,7 @@
 #include <string>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/drawing_owner.h"
+#include "drafting/drawing_owner.h"
 #include "geometry/point.h"
 
 namespace Archi_frame {

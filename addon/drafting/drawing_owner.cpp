@@ -1,6 +1,6 @@
 // Details and worksheets: the writes with or without boundary, alone or with the marker
 // object, and the id of the drawing database they own.
-#include "elements/drafting/drawing_owner.h"
+#include "drafting/drawing_owner.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 
 #include "api/drafting_records.h"
 #include "api/services_records.h"
-#include "elements/drafting/polygon_element.h"
+#include "drafting/polygon_element.h"
 
 namespace Archi_frame {
 

@@ -1,6 +1,6 @@
 // Placed drawings: the record-only writes, the drawing link and the outline in the
 // source's coordinates. Worksheets: placed with their marker object.
-#include "elements/drafting/drawings.h"
+#include "drafting/drawings.h"
 
 #include <cstring>
 
@@ -12,7 +12,7 @@
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

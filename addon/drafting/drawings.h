@@ -10,8 +10,8 @@
 #include <string>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/drawing_owner.h"
-#include "elements/drafting/polygon_element.h"
+#include "drafting/drawing_owner.h"
+#include "drafting/polygon_element.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"
 

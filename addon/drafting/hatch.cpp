@@ -1,10 +1,10 @@
 // The hatch: record fields, polygon memo exchange, pattern orientation, vertex points and
 // the hatch cutter.
-#include "elements/drafting/hatch.h"
+#include "drafting/hatch.h"
 
 #include <cmath>
 
-#include "elements/drafting/dimension.h"
+#include "drafting/dimension.h"
 #include "geometry/poly_collection.h"
 
 namespace Archi_frame {

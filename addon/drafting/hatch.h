@@ -8,8 +8,8 @@
 #include <string>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/attribute_lookup.h"
-#include "elements/drafting/record_element.h"
+#include "drafting/attribute_lookup.h"
+#include "drafting/record_element.h"
 #include "elements/polygon_memo.h"
 #include "geometry/point.h"
 #include "geometry/polygon_cutter.h"

@@ -1,13 +1,13 @@
 // The label: record fields, leader and target, the memo of whichever kind it is (a symbol
 // label's parameters or a text label's own text), and the writes that read a symbol
 // label's parameters back from the host.
-#include "elements/drafting/label.h"
+#include "drafting/label.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "core/host_call.h"
-#include "elements/drafting/attribute_lookup.h"
+#include "drafting/attribute_lookup.h"
 #include "geometry/point.h"
 
 namespace Archi_frame {

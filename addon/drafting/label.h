@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/record_element.h"
+#include "drafting/record_element.h"
 #include "geometry/point.h"
 #include "library/parameter_memo.h"
 

@@ -1,9 +1,9 @@
 // Lines, hotspots, circles, ellipses, groups and cameras.
-#include "elements/drafting/lines.h"
+#include "drafting/lines.h"
 
 #include <cmath>
 
-#include "elements/drafting/dimension.h"
+#include "drafting/dimension.h"
 
 namespace Archi_frame {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/attribute_lookup.h"
-#include "elements/drafting/record_element.h"
+#include "drafting/attribute_lookup.h"
+#include "drafting/record_element.h"
 #include "geometry/point.h"
 
 namespace Archi_frame {

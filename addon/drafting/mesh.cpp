@@ -1,6 +1,6 @@
 // The mesh: constructors, its attribute fields, and the exchange of level lines and
 // outline with the host's memo, level lines first.
-#include "elements/drafting/mesh.h"
+#include "drafting/mesh.h"
 
 namespace Archi_frame {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "api/structural_records.h"
-#include "elements/drafting/structural_element.h"
+#include "drafting/structural_element.h"
 
 namespace Archi_frame {
 

@@ -1,5 +1,5 @@
 // Splines and polylines: names, the polyline's path through the host and its position.
-#include "elements/drafting/paths.h"
+#include "drafting/paths.h"
 
 #include "attributes/spec_cache.h"
 #include "core/application.h"

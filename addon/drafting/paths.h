@@ -8,7 +8,7 @@
 #include <string>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/record_element.h"
+#include "drafting/record_element.h"
 #include "elements/memo.h"
 #include "geometry/point.h"
 

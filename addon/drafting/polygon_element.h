@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 
-#include "elements/drafting/record_element.h"
+#include "drafting/record_element.h"
 #include "elements/polygon_memo.h"
 
 namespace Archi_frame {

@@ -1,28 +1,16 @@
 // Field helpers the drafting wrappers share: short and wide name fields, attribute fields,
 // and the host's resolution of an element's vertex or point to a dimension point.
-#include "elements/drafting/record_element.h"
+#include "drafting/record_element.h"
 
 #include <cstring>
 
 #include "core/host_call.h"
-#include "elements/drafting/dimension.h"
+#include "drafting/dimension.h"
 
 namespace Archi_frame {
 
 namespace nb = api::rec::drafting::neighbour;
 namespace dp = api::rec::drafting::dimension_point;
-
-std::string short_name_field(const void* record, std::size_t offset) {
-    const char* p = reinterpret_cast<const char*>(api::at(record, offset));
-    return std::string(p, strnlen(p, api::rec::drafting::ShortNameSize));
-}
-
-void set_short_name_field(void* record, std::size_t offset, const std::string& name) {
-    constexpr std::size_t size = api::rec::drafting::ShortNameSize;
-    unsigned char* p = api::at(record, offset);
-    std::memset(p, 0, size);
-    std::memcpy(p, name.data(), std::min(name.size(), size - 1));
-}
 
 std::u16string wide_text_field(const void* record, std::size_t offset, std::size_t units) {
     std::u16string out;
@@ -38,18 +26,6 @@ void set_wide_text_field(void* record, std::size_t offset, std::size_t units, co
     const std::size_t n = std::min(text.size(), units - 1);
     std::memset(api::at(record, offset), 0, units * 2);
     for (std::size_t i = 0; i < n; ++i) api::set<char16_t>(record, offset + 2 * i, text[i]);
-}
-
-bool any_field_holds(const void* record, std::initializer_list<std::size_t> fields, const Archi_attribute& a) {
-    const std::int16_t v = stored_attribute_value(a);
-    for (std::size_t at : fields)
-        if (api::get<std::int16_t>(record, at) == v) return true;
-    return false;
-}
-
-void store_in_fields(void* record, std::initializer_list<std::size_t> fields, const Archi_attribute& a) {
-    const std::int16_t v = stored_attribute_value(a);
-    for (std::size_t at : fields) api::set<std::int16_t>(record, at, v);
 }
 
 bool resolve_element_point(const Archi_element& element, std::uint32_t neighbour_kind, std::int32_t n,

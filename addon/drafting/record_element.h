@@ -10,7 +10,7 @@
 #include <string>
 
 #include "api/drafting_records.h"
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/element.h"
 #include "elements/memo.h"
 
@@ -23,17 +23,9 @@ constexpr std::uint32_t text = 15, label = 16, hatch = 18, line = 19, circle = 2
 constexpr std::uint32_t camera = 26, group = 28;
 }  // namespace element_type_drafting
 
-// A short name field (15 characters and a NUL) of a record.
-std::string short_name_field(const void* record, std::size_t offset);
-void set_short_name_field(void* record, std::size_t offset, const std::string& name);
 // A UTF-16 text field of `units` units (the last one always 0).
 std::u16string wide_text_field(const void* record, std::size_t offset, std::size_t units);
 void set_wide_text_field(void* record, std::size_t offset, std::size_t units, const std::u16string& text);
-
-// Attribute fields of a record: whether any of the fields holds the attribute's stored
-// value (first match in the given order), and the value stored in every field.
-bool any_field_holds(const void* record, std::initializer_list<std::size_t> fields, const Archi_attribute& a);
-void store_in_fields(void* record, std::initializer_list<std::size_t> fields, const Archi_attribute& a);
 
 // A dimension point on a vertex or point of a placed element, resolved by the host ('NTOC'):
 // the point record in `out` on success; false (and `out` unchanged) when the host cannot.

@@ -1,5 +1,5 @@
 // The roof: constructors, the 8-byte protocol value, and the roof plane's geometry.
-#include "elements/drafting/roof.h"
+#include "drafting/roof.h"
 
 #include <bit>
 #include <cmath>

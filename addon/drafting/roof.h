@@ -7,8 +7,8 @@
 #include <string>
 
 #include "api/structural_records.h"
-#include "elements/drafting/slab.h"
-#include "elements/drafting/structural_element.h"
+#include "drafting/slab.h"
+#include "drafting/structural_element.h"
 #include "geometry/line.h"
 
 namespace Archi_frame {

@@ -1,5 +1,5 @@
 // The slab: constructors, its attribute fields and its orientation.
-#include "elements/drafting/slab.h"
+#include "drafting/slab.h"
 
 namespace Archi_frame {
 

@@ -1,5 +1,5 @@
 // Attribute fields and the outline of the structural wrappers.
-#include "elements/drafting/structural_element.h"
+#include "drafting/structural_element.h"
 
 #include <cmath>
 

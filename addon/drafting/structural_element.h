@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "elements/drafting/record_element.h"
+#include "drafting/record_element.h"
 #include "elements/polygon_memo.h"
 #include "geometry/point.h"
 #include "geometry/polygon.h"

@@ -2,10 +2,10 @@
 #include <map>
 
 #include "api/structural_records.h"
-#include "elements/drafting/column.h"
-#include "elements/drafting/mesh.h"
-#include "elements/drafting/roof.h"
-#include "elements/drafting/slab.h"
+#include "drafting/column.h"
+#include "drafting/mesh.h"
+#include "drafting/roof.h"
+#include "drafting/slab.h"
 #include "elements/plan.h"
 
 namespace Archi_frame {

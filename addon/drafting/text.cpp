@@ -1,5 +1,5 @@
 // The text: its record, its text memo and the plan box it covers.
-#include "elements/drafting/text.h"
+#include "drafting/text.h"
 
 #include <cmath>
 #include <numbers>

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/record_element.h"
+#include "drafting/record_element.h"
 #include "geometry/point.h"
 
 namespace Archi_frame {

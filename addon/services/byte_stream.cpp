@@ -1,5 +1,5 @@
 // The settings byte buffer: appending writers, bounded converting readers.
-#include "attributes/byte_stream.h"
+#include "services/byte_stream.h"
 
 #include <cstring>
 #include <limits>

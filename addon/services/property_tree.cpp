@@ -1,11 +1,11 @@
 // Nodes and levels of the settings tree, their setters, path operations and records.
-#include "attributes/property_tree.h"
+#include "services/property_tree.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "attributes/byte_stream.h"
+#include "services/byte_stream.h"
 
 namespace Archi_frame {
 

@@ -1,4 +1,4 @@
-#include "core/user_input.h"
+#include "services/user_input.h"
 
 #include <cmath>
 #include <cstring>
