@@ -11,7 +11,7 @@
 
 #include "api/host_records.h"
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "core/project.h"
 #include "elements/plan.h"
 #include "host/app/host.h"

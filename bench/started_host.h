@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "host/app/host.h"
 
 namespace bench_host {

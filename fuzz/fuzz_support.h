@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "host/app/host.h"
 
 namespace fuzz {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "attributes/byte_stream.h"
+#include "services/byte_stream.h"
 #include "attributes/project_data.h"
 #include "attributes/project_settings.h"
-#include "attributes/property_tree.h"
+#include "services/property_tree.h"
 #include "attributes/settings_stream.h"
 #include "core/project.h"
 #include "fuzz/fuzz_support.h"

@@ -7,7 +7,7 @@
 #include "core/host_call.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

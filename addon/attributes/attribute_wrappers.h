@@ -14,7 +14,7 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "attributes/specification.h"
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 
 namespace Archi_frame {
 

@@ -2,7 +2,7 @@
 #include "attributes/project_data.h"
 
 #include "attributes/project_settings.h"
-#include "attributes/property_tree.h"
+#include "services/property_tree.h"
 #include "core/project.h"
 #include "platform/gsroot/UniString.hpp"
 #include "platform/io/FileSystem.hpp"

@@ -5,7 +5,7 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
-#include "attributes/byte_stream.h"
+#include "services/byte_stream.h"
 #include "attributes/settings_stream.h"
 #include "core/host_call.h"
 #include "core/notify.h"
@@ -163,6 +163,27 @@ bool Archi_project_settings::set_numeric(const std::string& path, std::int32_t t
     modified_ = tree().set_value(path, type, type_name, list_name, limit2list, islocked, "", value, unit, minimum,
                                  maximum, isnull);
     return modified_;
+}
+
+// The counted handle.
+
+Archi_settings_handle::Archi_settings_handle(Archi_project_settings* store) : store_(store) {
+    if (store_) store_->add_ref();
+}
+
+Archi_settings_handle::Archi_settings_handle(const Archi_settings_handle& other) : store_(other.store_) {
+    if (store_) store_->add_ref();
+}
+
+Archi_settings_handle& Archi_settings_handle::operator=(const Archi_settings_handle& other) {
+    if (other.store_) other.store_->add_ref();
+    if (store_) store_->release();
+    store_ = other.store_;
+    return *this;
+}
+
+Archi_settings_handle::~Archi_settings_handle() {
+    if (store_) store_->release();
 }
 
 }  // namespace Archi_frame

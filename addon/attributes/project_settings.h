@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "attributes/property_tree.h"
+#include "services/property_tree.h"
 #include "platform/gsroot/GSTypes.hpp"
 
 namespace Archi_frame {
@@ -109,6 +109,25 @@ private:
     GSHandle data_ = nullptr;
     std::int32_t stored_version_ = 0;
     std::unique_ptr<Archi_property_tree> root_;
+};
+
+// A counted reference to the project settings store: taking or copying one adds a
+// reference, dropping one releases it (the last release saves a changed store).
+class Archi_settings_handle {
+public:
+    Archi_settings_handle() = default;
+    explicit Archi_settings_handle(Archi_project_settings* store);
+    Archi_settings_handle(const Archi_settings_handle& other);
+    Archi_settings_handle& operator=(const Archi_settings_handle& other);
+    ~Archi_settings_handle();
+
+    bool valid() const { return store_ != nullptr; }
+    Archi_project_settings* get() const { return store_; }
+    Archi_project_settings* operator->() const { return store_; }
+    Archi_project_settings& operator*() const { return *store_; }
+
+private:
+    Archi_project_settings* store_ = nullptr;
 };
 
 }  // namespace Archi_frame

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "attributes/project_settings.h"
-#include "attributes/property_tree.h"
+#include "services/property_tree.h"
 
 namespace Archi_frame {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "attributes/byte_stream.h"
+#include "services/byte_stream.h"
 
 namespace Archi_frame {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "attributes/byte_stream.h"
-#include "attributes/property_tree.h"
+#include "services/byte_stream.h"
+#include "services/property_tree.h"
 
 namespace Archi_frame {
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "attributes/specification.h"
-#include "elements/attribute.h"
+#include "services/font_families.h"
+#include "attributes/attribute.h"
 
 namespace Archi_frame {
 
@@ -50,7 +51,7 @@ private:
     std::size_t script_position_ = 0;
 };
 
-class Archi_spec_cache : public Archi_specification {
+class Archi_spec_cache : public Archi_specification, public Archi_font_families {
 public:
     explicit Archi_spec_cache(Archi_project* owner);
     ~Archi_spec_cache() override;
@@ -72,9 +73,9 @@ public:
     // The host's count of the type; 0 when it refuses.
     std::int16_t attribute_count(std::uint32_t type) const;
 
-    bool first_font_family(std::string& name, bool with_scripts);
-    bool next_font_family(std::string& name, bool with_scripts);
-    std::vector<std::string> font_scripts(const std::string& family);
+    bool first_font_family(std::string& name, bool with_scripts) override;
+    bool next_font_family(std::string& name, bool with_scripts) override;
+    std::vector<std::string> font_scripts(const std::string& family) override;
 
     // Keys order by type, then index: every pen before every layer.
     struct attr_key {

@@ -9,8 +9,8 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
-#include "elements/attribute.h"
-#include "elements/database.h"
+#include "attributes/attribute.h"
+#include "core/database.h"
 
 namespace Archi_frame {
 

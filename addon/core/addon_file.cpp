@@ -11,7 +11,7 @@
 #include "core/resources.h"
 #include "platform/io/Location.hpp"
 #include "platform/win/Windows.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "api/core_records.h"
-#include "attributes/settings_request.h"
 #include "core/event.h"
 #include "core/host_call.h"
 #include "core/project.h"
@@ -13,7 +13,6 @@
 #include "core/undo_progress.h"
 #include "platform/geometry/Polygon2DData.hpp"
 #include "platform/gsroot/GSMemory.hpp"
-#include "services/language_file.h"
 
 namespace Archi_frame {
 
@@ -37,9 +36,9 @@ void Archi_application::release_all() {
     project_ = nullptr;
     delete progress_;
     progress_ = nullptr;
-    // The language settings live as long as the library; unloading it must not leave them behind.
-    delete language_;
-    language_ = nullptr;
+    // What the layers keep (the language settings among them) lives as long as the library;
+    // unloading it must not leave them behind.
+    kept_.clear();
     // The loader and a modal task still set are not owned.
     data_loader_ = nullptr;
     modal_task_ = nullptr;
@@ -93,19 +92,23 @@ void Archi_application::set_data_loader(Archi_data_load* loader) {
 
 // Owned members.
 
+namespace {
+project_maker the_project_maker = nullptr;
+}
+
+void set_project_maker(project_maker maker) { the_project_maker = maker; }
+
 Archi_project& Archi_application::project(std::uint32_t kind) {
-    if (!project_) project_ = new Archi_project(kind, data_loader_);
+    if (!project_) {
+        if (!the_project_maker) throw std::logic_error("no project context can be made: the app layer is not linked");
+        project_ = the_project_maker(kind, data_loader_).release();
+    }
     return *project_;
 }
 
 void Archi_application::close_project() {
     delete project_;
     project_ = nullptr;
-}
-
-Archi_language_file& Archi_application::language() {
-    if (!language_) language_ = new Archi_language_file();
-    return *language_;
 }
 
 Archi_progress& Archi_application::progress() {
@@ -292,14 +295,7 @@ std::int16_t Archi_application::read_setting_values(const char* path, std::int32
     *numbers = nullptr;
     *values = nullptr;
     *text = nullptr;
-    Archi_settings_request request(key.path, key.field, request_code);
-    const std::int16_t answer = project(0).read_setting(&request);
-    if (answer == 0) {
-        copy_setting_answer(request.value_codes().data(), request.value_codes().size(), request.numbers().data(),
-                            request.numbers().size(), reinterpret_cast<const char*>(request.texts()),
-                            request.texts_size(), count, numbers, values, text);
-    }
-    return answer;
+    return project(0).answer_setting_query(key, request_code, count, numbers, values, text);
 }
 
 }  // namespace Archi_frame

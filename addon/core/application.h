@@ -1,15 +1,16 @@
 // The application object: everything that lives as long as the add-on is loaded. It holds
 // the registered tasks (asked newest first), the optional modal task that takes every
-// event while it is set, the project settings loader, the project context, the language
-// settings, the name of the task being asked, a progress helper and the add-on's file
-// name. The host boundary forwards every callback to one of its event entries.
+// event while it is set, the project settings loader, the project context, what the layers
+// keep (the language settings), the name of the task being asked, a progress helper and the
+// add-on's file name. The host boundary forwards every callback to one of its event entries.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/user_input.h"
+#include "core/project_queries.h"
 #include "platform/gsroot/GSTypes.hpp"
 
 
@@ -21,7 +22,6 @@ class Archi_data_load;
 class Archi_event;
 class Archi_progress;
 class Archi_project;
-class Archi_language_file;
 
 class Archi_application : public Archi_application_services {
 public:
@@ -64,8 +64,16 @@ public:
     // Deletes the project context; the next project() makes a new one.
     void close_project();
 
-    Archi_language_file& language();
     Archi_progress& progress();
+
+    // An object a layer above keeps for as long as the add-on is loaded, one of each type:
+    // made on first use, deleted by release_all (as the language settings are).
+    template <class T>
+    T& kept() {
+        std::shared_ptr<void>& slot = kept_[&kept_key<T>];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     std::string current_task_name() const { return current_task_name_; }
     const std::string& file_name() const { return file_name_; }
@@ -113,11 +121,18 @@ private:
     Archi_data_load* data_loader_ = nullptr;
     Archi_task* modal_task_ = nullptr;
     Archi_project* project_ = nullptr;
-    Archi_language_file* language_ = nullptr;
+    template <class T>
+    static inline const char kept_key = 0;
+    std::map<const void*, std::shared_ptr<void>> kept_;
     std::string current_task_name_;
     Archi_progress* progress_ = nullptr;
     std::string file_name_;
 };
+
+// What makes the project context: the composition root, which knows every layer, gives it
+// when the add-on's code is loaded (app/layer_wiring.cpp).
+using project_maker = std::unique_ptr<Archi_project> (*)(std::uint32_t kind, Archi_data_load* loader);
+void set_project_maker(project_maker maker);
 
 // The one application object of the library.
 Archi_application& application();

@@ -10,7 +10,7 @@
 
 #include "api/host_table.h"
 #include "platform/gsroot/Guid.hpp"
-#include "services/archi_file.h"
+#include "core/archi_file.h"
 
 namespace IO { class Location; }
 

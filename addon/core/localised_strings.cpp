@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/resources.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

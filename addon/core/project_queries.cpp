@@ -1,17 +1,18 @@
 // The application's queries of the project: its file, the users of a shared project, the
 // print command, a view option and menu item flags.
+#include "core/project_queries.h"
+
 #include <cstring>
 
 #include "api/host_codes.h"
 #include "api/host_records.h"
 #include "api/record.h"
 #include "core/host_call.h"
-#include "core/user_input.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
-#include "services/archi_file.h"
-#include "services/name_order.h"
-#include "services/string_utils.h"
+#include "core/archi_file.h"
+#include "core/name_order.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -11,7 +11,7 @@
 #include "platform/gsroot/Array.hpp"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -1,7 +1,7 @@
 #include "core/text_helpers.h"
 
 #include "platform/gsroot/GSMemory.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -7,13 +7,14 @@
 #include <cctype>
 #include <cstring>
 
+#include "api/drafting_records.h"
 #include "attributes/spec_cache.h"
 #include "core/application.h"
 #include "core/event.h"
 #include "core/project.h"
 #include "core/host_call.h"
 #include "core/notify.h"
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/memo.h"
 #include "elements/plan.h"
 #include "elements/user_data.h"
@@ -92,6 +93,30 @@ std::uint32_t element_type_of_neighbour(std::uint32_t neighbour_id) {
 
 std::int16_t stored_attribute_value(const Archi_attribute& attribute) {
     return std::int16_t(std::int32_t(attribute.index()) * std::int32_t(attribute.index_sign()));
+}
+
+std::string short_name_field(const void* record, std::size_t offset) {
+    const char* p = reinterpret_cast<const char*>(api::at(record, offset));
+    return std::string(p, strnlen(p, api::rec::drafting::ShortNameSize));
+}
+
+void set_short_name_field(void* record, std::size_t offset, const std::string& name) {
+    constexpr std::size_t size = api::rec::drafting::ShortNameSize;
+    unsigned char* p = api::at(record, offset);
+    std::memset(p, 0, size);
+    std::memcpy(p, name.data(), std::min(name.size(), size - 1));
+}
+
+bool any_field_holds(const void* record, std::initializer_list<std::size_t> fields, const Archi_attribute& a) {
+    const std::int16_t v = stored_attribute_value(a);
+    for (std::size_t at : fields)
+        if (api::get<std::int16_t>(record, at) == v) return true;
+    return false;
+}
+
+void store_in_fields(void* record, std::initializer_list<std::size_t> fields, const Archi_attribute& a) {
+    const std::int16_t v = stored_attribute_value(a);
+    for (std::size_t at : fields) api::set<std::int16_t>(record, at, v);
 }
 
 const Archi_attribute* fill_or_composite(std::int16_t v) {
@@ -346,6 +371,8 @@ std::string Archi_element::name() const { return {}; }
 void Archi_element::set_name(const std::string&) {}
 std::int32_t Archi_element::reserved_query() const { return 0; }
 Archi_elem_cutter* Archi_element::cutter() const { return nullptr; }
+
+Archi_element* Archi_element::place_copy_in(const API_Guid& /*wall*/) { return nullptr; }
 
 void Archi_element::set_layer(const Archi_attribute& layer) {
     header_.set(hd::Layer, stored_attribute_value(layer));

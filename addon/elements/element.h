@@ -5,6 +5,7 @@
 // parts. Writes go through the drawing (plan.h), which calls the host.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -82,6 +83,14 @@ std::uint32_t element_type_of_neighbour(std::uint32_t neighbour_id);
 
 // The value an element record stores for an attribute: index times sign, in 16 bits.
 std::int16_t stored_attribute_value(const Archi_attribute& attribute);
+// A short name field (15 characters and a NUL) of a record.
+std::string short_name_field(const void* record, std::size_t offset);
+void set_short_name_field(void* record, std::size_t offset, const std::string& name);
+// Attribute fields of a record: whether any of the fields holds the attribute's stored
+// value (first match in the given order), and the value stored in every field.
+bool any_field_holds(const void* record, std::initializer_list<std::size_t> fields, const Archi_attribute& a);
+void store_in_fields(void* record, std::initializer_list<std::size_t> fields, const Archi_attribute& a);
+
 // The attribute a fill field names, from the project's attribute cache: the composite -v
 // for a negative value v, else the fill v; null when the project has none.
 const Archi_attribute* fill_or_composite(std::int16_t v);
@@ -145,6 +154,10 @@ public:
     virtual void set_composite(const Archi_attribute& a);
     virtual void set_city(const Archi_attribute& a);
     virtual void assign_layer(const Archi_attribute& a);
+    // Places a copy as a new element in the wall with the GUID and answers a wrapper of the
+    // placed copy, owned by the caller. Only openings (library/joinery.h) can be placed so;
+    // any other element answers null.
+    virtual Archi_element* place_copy_in(const API_Guid& wall);
 
     // Identity.
     void header(host_header& out) const { out = header_; }

@@ -14,7 +14,7 @@
 #include "core/exceptions.h"
 #include "core/host_call.h"
 #include "core/localised_strings.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

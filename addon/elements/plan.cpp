@@ -82,6 +82,12 @@ element_factory factory_of(std::uint32_t type) {
     return it == map.end() ? nullptr : it->second;
 }
 
+namespace {
+element_factory_filler the_factory_filler = nullptr;
+}
+
+void set_element_factory_filler(element_factory_filler filler) { the_factory_filler = filler; }
+
 std::uint32_t next_element_type(std::uint32_t type) { return type < element_type::highest ? type + 1 : 0; }
 
 std::uint32_t previous_element_type(std::uint32_t type) { return type == 0 ? element_type::highest : type - 1; }
@@ -89,7 +95,7 @@ std::uint32_t previous_element_type(std::uint32_t type) { return type == 0 ? ele
 // Construction.
 
 Archi_drawing::Archi_drawing(Archi_project* owner, std::uint32_t tag, bool empty) : Archi_database(owner), tag_(tag) {
-    if (element_factory_map().empty()) fill_element_factory_map(element_factory_map());
+    if (element_factory_map().empty() && the_factory_filler) the_factory_filler(element_factory_map());
     if (empty) {
         set_position(0);
     } else {

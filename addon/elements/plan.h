@@ -15,7 +15,7 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
-#include "elements/database.h"
+#include "core/database.h"
 #include "elements/element.h"
 #include "platform/gsroot/Guid.hpp"
 
@@ -43,9 +43,11 @@ using element_factory = Archi_element* (*)(const host_record& record, Archi_draw
 // The process-wide map from host element type id to factory. Classes enter their factory
 // as they are built (register_element_factory); types without one are passed over.
 std::map<std::uint32_t, element_factory>& element_factory_map();
-// Enters the factory of every element class that is built (element_factories.cpp); the
-// first drawing made calls it while the map is empty.
-void fill_element_factory_map(std::map<std::uint32_t, element_factory>& map);
+// What enters the factory of every element class that is built: the composition root,
+// which knows the classes of every layer, gives it when the add-on's code is loaded
+// (app/element_factories.h); the first drawing made calls it while the map is empty.
+using element_factory_filler = void (*)(std::map<std::uint32_t, element_factory>& map);
+void set_element_factory_filler(element_factory_filler filler);
 void register_element_factory(std::uint32_t type, element_factory factory);
 element_factory factory_of(std::uint32_t type);
 

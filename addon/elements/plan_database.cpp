@@ -7,7 +7,7 @@
 #include "core/application.h"
 #include "core/host_call.h"
 #include "core/project.h"
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/plan.h"
 #include "geometry/path.h"
 #include "geometry/point.h"

@@ -10,11 +10,10 @@
 #include "core/exceptions.h"
 #include "core/host_call.h"
 #include "core/project.h"
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/plan.h"
 #include "elements/wall_attributes.h"
 #include "geometry/plane.h"
-#include "library/joinery.h"
 
 namespace Archi_frame {
 
@@ -334,9 +333,8 @@ Archi_wall* Archi_wall::place_copy_at(const Archi_point& p) {
 bool Archi_wall::copy_opening(const API_Guid& wall, const API_Guid& opening, std::uint32_t type) {
     // The opening's wrapper places its own copy, parameters and all, in the other wall.
     element_holder source(project_plan().element_by_guid(opening, type));
-    Archi_joinery* j = as_joinery(source.get());
-    if (!j) return false;
-    std::unique_ptr<Archi_joinery> copy(as_joinery(j->place_copy_in(wall)));
+    if (!source) return false;
+    const element_holder copy(source->place_copy_in(wall));
     return copy != nullptr;
 }
 

@@ -10,7 +10,6 @@
 #include "core/application.h"
 #include "core/host_call.h"
 #include "core/project.h"
-#include "elements/drafting/record_element.h"
 #include "elements/plan.h"
 #include "elements/wall.h"
 #include "geometry/point.h"

@@ -58,7 +58,7 @@ public:
     // Places a copy as a new element in the wall with the GUID (the opening's own wall for
     // the null GUID) and answers a wrapper of the placed copy, owned by the caller; null on
     // failure, the source unchanged.
-    virtual Archi_joinery* place_copy_in(const API_Guid& wall);
+    Archi_joinery* place_copy_in(const API_Guid& wall) override;
     virtual API_Guid& owner_guid(API_Guid& out) const;
     virtual double& sill_height_ref();
     virtual double width() const;

@@ -13,7 +13,7 @@
 #include "elements/plan.h"
 #include "library/libpart_definition.h"
 #include "library/library.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

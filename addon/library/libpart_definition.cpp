@@ -10,7 +10,7 @@
 #include "core/project.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "library/library.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

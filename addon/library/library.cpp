@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "api/record.h"
+#include "core/application.h"
 #include "core/host_call.h"
+#include "core/project.h"
+#include "services/image.h"
 
 namespace Archi_frame {
 
@@ -238,5 +242,32 @@ definition_ptr Archi_lib_cache::copy_definition(std::uint32_t library_index) {
 void Archi_lib_cache::clear() { cache_.clear(); }
 
 void Archi_lib_cache::forget(std::uint32_t library_index) { cache_.erase(library_index); }
+
+namespace {
+
+constexpr std::int32_t picture_file_part = 11;  // a library part that is a picture file
+
+// A found part as the picture reader sees it.
+class definition_picture_part : public Archi_picture_part {
+public:
+    explicit definition_picture_part(definition_ptr part) : part_(std::move(part)) {}
+    bool is_picture_file() const override { return part_->type() == picture_file_part; }
+    std::u16string file_name() const override { return part_->file_name(); }
+    IO::Location location() const override { return part_->location(); }
+    GSHandle section(std::uint32_t section_type, std::uint32_t sub_id) const override {
+        return part_->get_section(section_type, sub_id);
+    }
+
+private:
+    definition_ptr part_;
+};
+
+}  // namespace
+
+std::unique_ptr<Archi_picture_part> find_picture_part(const std::u16string& name) {
+    definition_ptr part = application().project().library().definition_by_name(name);
+    if (!part) return nullptr;
+    return std::make_unique<definition_picture_part>(std::move(part));
+}
 
 }  // namespace Archi_frame

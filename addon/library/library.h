@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "elements/database.h"
+#include "core/database.h"
 #include "library/libpart_definition.h"
 
 namespace Archi_frame {
+
+class Archi_picture_part;
 
 class Archi_project;
 
@@ -121,5 +123,9 @@ private:
     std::map<std::uint32_t, definition_ptr> cache_;
     standard_subtype_ids subtype_ids_;
 };
+
+// The part of that name among the loaded libraries of the open project, as a library
+// picture is read from it (the image's picture part finder); null when none has it.
+std::unique_ptr<Archi_picture_part> find_picture_part(const std::u16string& name);
 
 }  // namespace Archi_frame

@@ -14,7 +14,7 @@
 
 #include "api/core_records.h"
 #include "api/record.h"
-#include "services/archi_file.h"
+#include "core/archi_file.h"
 
 namespace Archi_frame {
 

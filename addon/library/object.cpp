@@ -14,7 +14,7 @@
 #include "core/application.h"
 #include "core/host_call.h"
 #include "core/project.h"
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/plan.h"
 #include "library/libpart_definition.h"
 #include "library/parameter.h"

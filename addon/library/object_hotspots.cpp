@@ -9,7 +9,7 @@
 #include "api/drafting_records.h"
 #include "api/object_records.h"
 #include "core/host_call.h"
-#include "elements/drafting/dimension.h"
+#include "elements/dimension_point.h"
 #include "geometry/point.h"
 #include "geometry/rounding.h"
 #include "library/object.h"

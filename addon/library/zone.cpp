@@ -3,8 +3,7 @@
 #include "library/zone.h"
 
 #include "api/core_records.h"
-#include "elements/attribute.h"
-#include "elements/drafting/record_element.h"
+#include "attributes/attribute.h"
 #include "geometry/path.h"
 #include "geometry/point.h"
 #include "geometry/poly_collection.h"

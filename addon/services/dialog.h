@@ -21,6 +21,7 @@
 namespace Archi_frame {
 
 class Archi_control;
+class Archi_font_families;
 class Archi_image;
 class Archi_property_tree;
 class Archi_event;
@@ -215,10 +216,10 @@ public:
     void popup_select_text(short item, const std::string& text, std::int32_t fallback);
     std::int32_t popup_find_text(short item, const std::string& text);
     void popup_set_item_icon(short item, std::int32_t position, short image_id);
-    // Appends the project's font families and selects `font_name` (else the first).
-    void fill_font_popup(short item, const std::string& font_name, bool flag);
+    // Appends the font families and selects `font_name` (else the first).
+    void fill_font_popup(short item, Archi_font_families& fonts, const std::string& font_name, bool flag);
     // Refills the pop-up with the scripts of the family, keeping the selected one if it has it.
-    void fill_font_script_popup(short item, const std::string& font_family);
+    void fill_font_script_popup(short item, Archi_font_families& fonts, const std::string& font_family);
     void push_menu_select_item(short item, std::int32_t position);
     short push_menu_selected(short item);
 

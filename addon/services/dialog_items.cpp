@@ -1,16 +1,14 @@
 // The item operations of Archi_dialog: texts, values, layout, list views, pop-ups and tree views.
 #include <vector>
 
-#include "attributes/property_tree.h"
-#include "attributes/spec_cache.h"
-#include "core/application.h"
+#include "services/property_tree.h"
 #include "core/localised_strings.h"
-#include "core/project.h"
 #include "services/controls.h"
 #include "services/dialog.h"
+#include "services/font_families.h"
 #include "services/image.h"
-#include "services/name_order.h"
-#include "services/string_utils.h"
+#include "core/name_order.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 
@@ -425,18 +423,17 @@ void Archi_dialog::popup_set_item_icon(short item, std::int32_t position, short 
     DGPopUpSetItemIconId(DLG, item, static_cast<short>(position), image_id);
 }
 
-void Archi_dialog::fill_font_popup(short item, const std::string& font_name, bool flag) {
-    Archi_spec_cache& cache = application().project().spec_cache();
+void Archi_dialog::fill_font_popup(short item, Archi_font_families& fonts, const std::string& font_name, bool flag) {
     std::string family;
-    for (bool more = cache.first_font_family(family, flag); more; more = cache.next_font_family(family, flag))
+    for (bool more = fonts.first_font_family(family, flag); more; more = fonts.next_font_family(family, flag))
         popup_insert_item(item, trim_string(family, false), -1, 0);
     popup_select_text(item, font_name, 1);
 }
 
-void Archi_dialog::fill_font_script_popup(short item, const std::string& font_family) {
+void Archi_dialog::fill_font_script_popup(short item, Archi_font_families& fonts, const std::string& font_family) {
     const std::string selected = popup_item_text(item, -1);
     popup_delete_item(item, 0);
-    for (const std::string& script : application().project().spec_cache().font_scripts(font_family))
+    for (const std::string& script : fonts.font_scripts(font_family))
         popup_insert_item(item, script, -1, 0);
     popup_select_text(item, selected, 1);
 }

@@ -8,16 +8,12 @@
 #include "api/host_codes.h"
 #include "api/picture_records.h"
 #include "api/record.h"
-#include "core/application.h"
 #include "core/host_call.h"
-#include "core/project.h"
 #include "core/text_helpers.h"
-#include "library/libpart_definition.h"
-#include "library/library.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/File.hpp"
 #include "platform/io/Location.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 
@@ -25,7 +21,6 @@ namespace {
 
 constexpr std::size_t file_header_size = 14;
 constexpr std::size_t info_header_size = 40;
-constexpr std::int32_t picture_file_part = 11;  // a library part that is a picture file
 constexpr std::uint16_t preview_sub_id = 65535;
 
 std::uint32_t le32(const unsigned char* p) {
@@ -205,15 +200,21 @@ bool Archi_image::read_file(const IO::Location& where, std::uint32_t format, Arc
     return true;
 }
 
+namespace {
+picture_part_finder the_picture_part_finder = nullptr;
+}
+
+void set_picture_part_finder(picture_part_finder finder) { the_picture_part_finder = finder; }
+
 Archi_picture Archi_image::library_picture() const {
-    Archi_library& library = application().project().library();
-    std::unique_ptr<Archi_libpart_definition> part(library.definition_by_name(to_unicode_string(name_).str()));
+    std::unique_ptr<Archi_picture_part> part;
+    if (the_picture_part_finder) part = the_picture_part_finder(to_unicode_string(name_).str());
     if (!part) {
         error_ = "no library part is named \"" + name_ + "\"";
         return {};
     }
     Archi_picture picture;
-    if (part->type() == picture_file_part) {
+    if (part->is_picture_file()) {
         const std::uint32_t format = format_of(to_ansi(part->file_name()));
         if (format == picture_none) {
             error_ = "the library picture \"" + name_ + "\" is of no known picture format";
@@ -222,7 +223,7 @@ Archi_picture Archi_image::library_picture() const {
         if (!read_file(part->location(), format, picture)) return {};
         return picture;
     }
-    picture.data = part->get_section(api::fourcc("GIFF"), preview_sub_id);
+    picture.data = part->section(api::fourcc("GIFF"), preview_sub_id);
     if (picture.data == nullptr) {
         error_ = "the library part \"" + name_ + "\" has no preview picture";
         return {};

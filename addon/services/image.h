@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ struct Archi_picture {
     std::uint32_t format = picture_none;
     GSHandle data = nullptr;
 };
+
+// A library part a library picture is read from: a picture file part gives its file, any
+// other part the preview picture among its sections.
+class Archi_picture_part {
+public:
+    virtual ~Archi_picture_part() = default;
+    virtual bool is_picture_file() const = 0;
+    virtual std::u16string file_name() const = 0;
+    virtual IO::Location location() const = 0;
+    // The section's data in a new handle; null when the part has none.
+    virtual GSHandle section(std::uint32_t section_type, std::uint32_t sub_id) const = 0;
+};
+
+// What finds a part by name among the loaded libraries (null when none has it). The
+// library layer has it (library/library.h); the composition root gives it when the
+// add-on's code is loaded (app/layer_wiring.cpp).
+using picture_part_finder = std::unique_ptr<Archi_picture_part> (*)(const std::u16string& name);
+void set_picture_part_finder(picture_part_finder finder);
 
 // Where `Archi_image::draw` draws: the device context and the target rectangle.
 struct Archi_draw_record {

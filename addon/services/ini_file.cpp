@@ -8,8 +8,8 @@
 #include "platform/io/File.hpp"
 #include "platform/io/FileSystem.hpp"
 #include "platform/io/Location.hpp"
-#include "services/name_order.h"
-#include "services/string_utils.h"
+#include "core/name_order.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "services/text_containers.h"
+#include "core/text_containers.h"
 
 namespace IO {
 class Location;

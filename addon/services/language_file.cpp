@@ -9,8 +9,8 @@
 #include "core/notify.h"
 #include "platform/io/FileSystem.hpp"
 #include "platform/io/Location.hpp"
-#include "services/archi_file.h"
-#include "services/string_utils.h"
+#include "core/archi_file.h"
+#include "core/string_utils.h"
 #include "services/xml_document.h"
 
 namespace Archi_frame {
@@ -29,6 +29,8 @@ std::u16string location_path(const IO::Location& location) {
 }  // namespace
 
 Archi_language_file::Archi_language_file() { load(); }
+
+Archi_language_file& application_language() { return application().kept<Archi_language_file>(); }
 
 bool Archi_language_file::load() {
     if (loaded_) return true;

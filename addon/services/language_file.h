@@ -86,4 +86,8 @@ private:
     bool broken_user_copy_kept_ = false;
 };
 
+// The language settings of the loaded add-on: made (and loaded) on first use, kept by the
+// application until it is released.
+Archi_language_file& application_language();
+
 }  // namespace Archi_frame

@@ -4,7 +4,7 @@
 #include "core/localised_strings.h"
 #include "core/shared_project.h"
 #include "platform/dg/DG.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -12,7 +12,7 @@
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/uc/UC.hpp"
 #include "services/dialog.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

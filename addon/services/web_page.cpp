@@ -5,7 +5,7 @@
 
 #include "core/notify.h"
 #include "platform/win/Shell.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -10,8 +10,8 @@
 #include "core/text_helpers.h"
 #include "platform/gsroot/GSCharCode.hpp"
 #include "platform/gsroot/GSMemory.hpp"
-#include "services/archi_file.h"
-#include "services/string_utils.h"
+#include "core/archi_file.h"
+#include "core/string_utils.h"
 
 namespace Archi_frame {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "attributes/byte_stream.h"
+#include "services/byte_stream.h"
 #include "attributes/project_data.h"
 #include "attributes/settings_request.h"
 #include "attributes/settings_stream.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "attributes/property_tree.h"
+#include "services/property_tree.h"
 
 namespace {
 

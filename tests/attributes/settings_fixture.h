@@ -13,7 +13,7 @@
 
 #include "attributes/project_settings.h"
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "core/project.h"
 #include "host/app/host.h"
 #include "host/model/model.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "attributes/byte_stream.h"
-#include "attributes/property_tree.h"
+#include "services/byte_stream.h"
+#include "services/property_tree.h"
 #include "attributes/settings_stream.h"
 #include "geometry/polygon.h"
 

@@ -7,7 +7,7 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "core/host_call.h"
 #include "core/resources.h"
 #include "core/undo_progress.h"

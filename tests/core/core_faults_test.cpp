@@ -7,13 +7,13 @@
 #include <string>
 
 #include "api/record.h"
-#include "core/callbacks.h"
-#include "core/exception_dialog.h"
+#include "app/callbacks.h"
+#include "app/exception_dialog.h"
 #include "core/exceptions.h"
 #include "core/fault_translator.h"
 #include "core/resources.h"
 #include "core_fixture.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace {
 

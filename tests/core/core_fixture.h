@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "core/event.h"
 #include "core/task.h"
 #include "host/app/host.h"

@@ -4,7 +4,7 @@
 #include "core/notify.h"
 #include "host/user/scripted_user.h"
 #include "platform/dg/DG.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace {
 

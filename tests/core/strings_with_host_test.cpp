@@ -11,7 +11,7 @@
 #include "core/application.h"
 #include "core/exceptions.h"
 #include "core/shared_project.h"
-#include "core/user_input.h"
+#include "services/user_input.h"
 #include "core_fixture.h"
 #include "geometry/line.h"
 #include "geometry/point.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "elements/drafting/arc.h"
-#include "elements/drafting/dimension.h"
-#include "elements/drafting/lines.h"
+#include "drafting/arc.h"
+#include "drafting/dimension.h"
+#include "drafting/lines.h"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "elements/drafting/cut_plane.h"
+#include "drafting/cut_plane.h"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/host_call.h"
-#include "elements/drafting/detail.h"
+#include "drafting/detail.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/drafting/drafting_fixture.h"

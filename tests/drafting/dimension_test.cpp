@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "elements/drafting/dimension.h"
-#include "elements/drafting/arc.h"
-#include "elements/drafting/hatch.h"
+#include "drafting/dimension.h"
+#include "drafting/arc.h"
+#include "drafting/hatch.h"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {

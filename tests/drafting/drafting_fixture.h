@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "api/drafting_records.h"
-#include "elements/attribute.h"
-#include "elements/drafting/record_element.h"
+#include "attributes/attribute.h"
+#include "drafting/record_element.h"
 #include "elements/plan.h"
 #include "elements/polygon_records.h"
 #include "geometry/polygon.h"

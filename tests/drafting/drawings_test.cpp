@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "elements/drafting/drawings.h"
+#include "drafting/drawings.h"
 #include "host/model/project_file.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"

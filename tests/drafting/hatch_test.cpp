@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "elements/drafting/dimension.h"
-#include "elements/drafting/hatch.h"
+#include "drafting/dimension.h"
+#include "drafting/hatch.h"
 #include "geometry/poly_collection.h"
 #include "tests/drafting/drafting_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "elements/drafting/paths.h"
+#include "drafting/paths.h"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {

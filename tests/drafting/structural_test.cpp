@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "api/structural_records.h"
-#include "elements/drafting/column.h"
-#include "elements/drafting/mesh.h"
-#include "elements/drafting/roof.h"
-#include "elements/drafting/slab.h"
+#include "drafting/column.h"
+#include "drafting/mesh.h"
+#include "drafting/roof.h"
+#include "drafting/slab.h"
 #include "elements/polygon_records.h"
 #include "geometry/poly_collection.h"
 #include "tests/drafting/drafting_fixture.h"

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <string>
 
-#include "elements/drafting/label.h"
-#include "elements/drafting/text.h"
+#include "drafting/label.h"
+#include "drafting/text.h"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // copies, the attribute routing and the values an attribute is stored as.
 #include <gtest/gtest.h>
 
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/user_data.h"
 #include "tests/elements/element_fixture.h"
 

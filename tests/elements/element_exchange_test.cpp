@@ -3,7 +3,7 @@
 // refuses leaves behind.
 #include <gtest/gtest.h>
 
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/select.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/test_attribute.h"

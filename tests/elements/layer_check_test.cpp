@@ -10,7 +10,7 @@
 #include "core/host_call.h"
 #include "host/user/scripted_user.h"
 #include "platform/dg/DG.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 #include "tests/elements/element_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/element.h"
 
 namespace element_test {

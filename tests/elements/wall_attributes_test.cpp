@@ -3,7 +3,7 @@
 // field and the position.
 #include <gtest/gtest.h>
 
-#include "elements/attribute.h"
+#include "attributes/attribute.h"
 #include "elements/wall.h"
 #include "tests/elements/test_attribute.h"
 

@@ -15,7 +15,7 @@
 
 #include "attributes/spec_cache.h"
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "core/exceptions.h"
 #include "core/project.h"
 #include "elements/plan.h"

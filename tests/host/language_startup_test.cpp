@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "host/app/host.h"
 #include "platform/dg/DG.hpp"
 #include "services/language_file.h"
@@ -76,14 +76,14 @@ TEST_F(Language_startup, BrokenUserCopyGivesOneAlertAndIsLeftAsItWas) {
     DG::ClearShown();
     host_->project_event(1);
     EXPECT_TRUE(DG::ShownAlerts().empty());
-    EXPECT_EQ(Archi_frame::application().language().current_language(), u"English");
+    EXPECT_EQ(Archi_frame::application_language().current_language(), u"English");
     EXPECT_EQ(bytes(user_copy()), broken);
 }
 
 TEST_F(Language_startup, ValidCopiesStartSilently) {
     ASSERT_EQ(host_->start(), 0);
     EXPECT_TRUE(DG::ShownAlerts().empty());
-    EXPECT_EQ(Archi_frame::application().language().current_language(), u"Fran\u00E7ais");
+    EXPECT_EQ(Archi_frame::application_language().current_language(), u"Fran\u00E7ais");
     EXPECT_FALSE(fs::exists(user_copy()));  // the add-on copy was read; nothing written
 }
 

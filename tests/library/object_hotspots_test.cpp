@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/drafting_records.h"
-#include "elements/drafting/dimension.h"
+#include "drafting/dimension.h"
 #include "geometry/point.h"
 #include "tests/library/object_fixture.h"
 

@@ -17,7 +17,7 @@
 #include <typeinfo>
 
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "core/project.h"
 #include "elements/plan.h"
 #include "elements/wall.h"

@@ -16,7 +16,7 @@
 #include "core/application.h"
 #include "core/host_call.h"
 #include "core/project.h"
-#include "elements/drafting/detail.h"
+#include "drafting/detail.h"
 #include "elements/element_links.h"
 #include "elements/plan.h"
 #include "elements/wall.h"
@@ -25,7 +25,7 @@
 #include "geometry/polygon.h"
 #include "host/model/model.h"
 #include "library/object.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 #include "tests/library/library_fixture.h"
 #include "tests/placement/counted_services.h"
 

@@ -23,7 +23,7 @@
 #include "library/joinery.h"
 #include "library/object.h"
 #include "platform/dg/DG.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 #include "tests/core/core_fixture.h"
 #include "tests/placement/fresh_placement.h"
 #include "tests/sample_house.h"

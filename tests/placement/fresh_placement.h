@@ -30,7 +30,7 @@
 #include "host/app/host.h"
 #include "host/model/model.h"
 #include "library/object.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 #include "platform/dg/DG.hpp"
 #include "tests/core/core_fixture.h"
 #include "tests/saved_project.h"

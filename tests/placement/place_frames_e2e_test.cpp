@@ -28,7 +28,7 @@
 #include "host/model/model.h"
 #include "library/object.h"
 #include "platform/dg/DG.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 #include "tests/core/core_fixture.h"
 #include "tests/placement/fresh_placement.h"
 #include "tests/sample_house.h"

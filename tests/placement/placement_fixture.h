@@ -16,7 +16,7 @@
 #include "framing/part_names.h"
 #include "library/joinery.h"
 #include "library/object.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 #include "tests/library/library_fixture.h"
 #include "tests/sample_house.h"
 

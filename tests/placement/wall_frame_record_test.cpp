@@ -10,7 +10,7 @@
 #include "core/exceptions.h"
 #include "framing/part_names.h"
 #include "framing/placement/wall_frame_record.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 #include "tests/placement/record_fixture.h"
 
 namespace records_test {

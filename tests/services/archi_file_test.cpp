@@ -8,7 +8,7 @@
 #include "file_test_support.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/File.hpp"
-#include "services/archi_file.h"
+#include "core/archi_file.h"
 
 namespace {
 

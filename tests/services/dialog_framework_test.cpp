@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "attributes/property_tree.h"
+#include "services/property_tree.h"
 #include "core/application.h"
 #include "core/resources.h"
 #include "core/event.h"

@@ -13,7 +13,7 @@
 
 #include "platform/io/FileSystem.hpp"
 #include "platform/io/Location.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 namespace file_test {
 

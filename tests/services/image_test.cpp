@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "host/app/host.h"
 #include "host/model/model.h"
 #include "platform/gsroot/GSMemory.hpp"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "host/app/host.h"
 #include "platform/dg/DG.hpp"
 #include "platform/gsroot/GSCharCode.hpp"

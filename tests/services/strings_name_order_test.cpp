@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/name_order.h"
+#include "core/name_order.h"
 
 using namespace Archi_frame;
 

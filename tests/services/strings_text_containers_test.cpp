@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/exceptions.h"
-#include "services/text_containers.h"
+#include "core/text_containers.h"
 
 using namespace Archi_frame;
 

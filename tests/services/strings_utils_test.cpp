@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 using namespace std::string_literals;

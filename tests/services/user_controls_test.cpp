@@ -14,7 +14,7 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "core/application.h"
-#include "core/entry_points.h"
+#include "app/entry_points.h"
 #include "core/host_call.h"
 #include "host/app/host.h"
 #include "host/model/model.h"

@@ -5,7 +5,7 @@
 #include "host/user/scripted_user.h"
 #include "platform/dg/DG.hpp"
 #include "platform/win/Shell.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 #include "services/web_page.h"
 
 namespace {

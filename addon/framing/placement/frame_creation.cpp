@@ -12,7 +12,7 @@
 #include "core/application.h"
 #include "core/host_call.h"
 #include "core/project.h"
-#include "elements/drafting/detail.h"
+#include "drafting/detail.h"
 #include "elements/element_links.h"
 #include "elements/plan.h"
 #include "elements/wall.h"
@@ -21,7 +21,7 @@
 #include "framing/placement/wall_frame_record.h"
 #include "library/library.h"
 #include "library/object.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;

@@ -8,7 +8,7 @@
 #include "core/localised_strings.h"
 #include "core/notify.h"
 #include "core/undo_progress.h"
-#include "elements/drafting/detail.h"
+#include "drafting/detail.h"
 #include "elements/element_links.h"
 #include "elements/wall.h"
 #include "framing/part_names.h"

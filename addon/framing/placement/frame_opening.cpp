@@ -18,7 +18,7 @@
 #include "library/joinery.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;

@@ -12,7 +12,7 @@
 #include "geometry/edge.h"
 #include "geometry/polygon.h"
 #include "library/object.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;

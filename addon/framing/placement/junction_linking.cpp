@@ -13,7 +13,7 @@
 #include "geometry/corner.h"
 #include "geometry/edge.h"
 #include "library/object.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 

@@ -7,7 +7,7 @@
 #include "framing/placement/row_cells.h"
 #include "framing/placement/wall_frame_record.h"
 #include "library/object.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;

@@ -4,7 +4,7 @@
 
 #include "api/host_table.h"
 #include "attributes/project_settings.h"
-#include "attributes/property_tree.h"
+#include "services/property_tree.h"
 #include "attributes/spec_cache.h"
 #include "core/addon_menu.h"
 #include "core/application.h"
@@ -24,7 +24,7 @@
 #include "library/library.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 

@@ -15,7 +15,7 @@
 #include "elements/wall.h"
 #include "framing/part_names.h"
 #include "library/object.h"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 

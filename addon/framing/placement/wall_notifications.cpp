@@ -15,7 +15,7 @@
 #include "core/event.h"
 #include "core/host_call.h"
 #include "core/project.h"
-#include "elements/drafting/detail.h"
+#include "drafting/detail.h"
 #include "elements/element_links.h"
 #include "elements/plan.h"
 #include "elements/select.h"
@@ -24,7 +24,7 @@
 #include "framing/placement/place_frames.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
-#include "services/string_utils.h"
+#include "core/string_utils.h"
 
 using namespace Archi_frame;
 
