@@ -120,6 +120,15 @@ TEST_F(Edit_sequences, UpdatingThreeWallsMetAtOnePointKeepsTheCornerOfAFreshPlac
     }
 }
 
+// The wall drawn to the corner of "North" and "Bay" abuts "Bay" there and only meets
+// "North"; once "North" moves off the point the new wall's end meets "Bay" end to end in a
+// fresh placement, so its frame must be marked out of date: every wall met at an end is
+// linked, not only the one joined.
+TEST_F(Edit_sequences, MovingAWallMetButNotJoinedAtAnEndMarksTheFrameThatMetIt) {
+    expect_passes(sample_house(),
+                  {wall_to_the_bay_corner, all_walls, place, {{"move", {{"wall", "North"}, {"by", {-0.139, -0.338}}}}}});
+}
+
 // "Flip Junction" between "Bay" and "West" rewrites the bay's frame; after "North" was
 // moved the frame stays out of date, as its end at "North" was not relinked.
 TEST_F(Edit_sequences, FlippingAJunctionKeepsAFrameOutOfDateAtItsOtherEnd) {
