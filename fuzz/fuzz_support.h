@@ -33,6 +33,7 @@ class Bytes {
 public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
+    bool used_up() const { return at_ >= size_; }
     void fill(unsigned char* to, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) to[i] = next();
     }

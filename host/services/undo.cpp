@@ -56,12 +56,38 @@ api::GSErrCode HostState::undo_scope(const char* service) {
     return api::err::NeedsUndoScope;
 }
 
+namespace {
+
+// What changed outside steps over two stretches, `earlier` then `later`: each thing as the
+// first stretch found it and as the second left it.
+Delta one_after_another(Delta earlier, Delta later) {
+    earlier.elements_before.add_missing(later.elements_before);
+    later.elements_after.add_missing(earlier.elements_after);
+    Delta both;
+    both.elements_before = std::move(earlier.elements_before);
+    both.elements_after = std::move(later.elements_after);
+    both.parts = earlier.parts | later.parts;
+    each_model_part([&](std::size_t i, auto part) {
+        const std::uint64_t bit = std::uint64_t(1) << i;
+        if (!(both.parts & bit)) return;
+        both.parts_before.*part = (earlier.parts & bit ? earlier.parts_before : later.parts_before).*part;
+        both.parts_after.*part = (later.parts & bit ? later.parts_after : earlier.parts_after).*part;
+    });
+    return both;
+}
+
+}  // namespace
+
 void HostState::record_edit(const std::string& name) {
     UndoRecord record;
     record.name = name;
     record.id = undo_open || open_step_id != 0 ? open_step_id : edit_step_id;
     record.gap = std::move(gap);
     gap = Delta();
+    // The step undone last goes with the redo history, but what changed outside steps before
+    // it (the user's selection, say) still lies between the step before and this one: it
+    // joins this step's gap, so that undoing past the step before puts it back too.
+    if (!redo_history.empty()) record.gap = one_after_another(std::move(redo_history.back().gap), std::move(record.gap));
     file_changes(record.step);
     undo_history.push_back(std::move(record));
     if (undo_history.size() > kUndoDepth) undo_history.pop_front();

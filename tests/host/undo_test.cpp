@@ -107,6 +107,31 @@ TEST_F(Undo, TheWholeCommandIsOneStepAndStepsUndoNewestFirst) {
     EXPECT_TRUE(logged("redo refused: nothing to redo"));
 }
 
+// The selection made before a step that was undone and then dropped by a new step still
+// lies between the steps kept: undoing back past them gives the selection the first found.
+TEST_F(Undo, UndoingPastADroppedStepPutsBackTheSelectionMadeBeforeIt) {
+    const GS::Guid a = GS::Guid::Generate(), b = GS::Guid::Generate();
+    host.model() = host::Model();
+    host.model().elements = {host::Element::of(a, host::kWallType), host::Element::of(b, host::kWallType)};
+    const host::Model start = host.model();
+    command_that([] { store_module_data(u"First", 1, 4); });
+    const host::Model after_first = host.model();
+    host.select({a});
+    command_that([] { store_module_data(u"Dropped", 1, 4); });
+    ASSERT_TRUE(host.undo());
+    host.select({b});
+    command_that([] { store_module_data(u"Last", 1, 4); });
+    ASSERT_TRUE(host.undo());
+    EXPECT_EQ(host.model().selection, std::vector<GS::Guid>{b}) << "the selection made after the undo stays";
+    ASSERT_TRUE(host.undo());
+    EXPECT_EQ(host.model().selection, start.selection);
+    EXPECT_TRUE(host.model() == start) << "undo back to the start gives the first project";
+    ASSERT_TRUE(host.redo());
+    EXPECT_TRUE(host.model() == after_first);
+    ASSERT_TRUE(host.redo());
+    EXPECT_EQ(host.model().selection, std::vector<GS::Guid>{b});
+}
+
 TEST_F(Undo, AStepLeftOpenByTheCommandIsClosedByTheHostAndUndoesLikeAnyOther) {
     host.model() = host::Model();
     const host::Model before = host.model();

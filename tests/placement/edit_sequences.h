@@ -7,6 +7,7 @@
 // over step sequences share it.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,6 +32,7 @@
 #include "host/app/runner.h"
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
+#include "host/model/guid_source.h"
 #include "host/model/model.h"
 #include "host/model/project_file.h"
 #include "platform/dg/DG.hpp"
@@ -319,6 +322,9 @@ struct undo_entry {
     user_choices choices_before, choices_after;
 };
 
+// The two end points of every wall, by its GUID text.
+using wall_ends = std::map<std::string, std::array<double, 4>>;
+
 // A state to compare with a fresh placement once the run is over (a fresh placement opens
 // another project, so it cannot run between the steps).
 struct recorded_state {
@@ -327,6 +333,7 @@ struct recorded_state {
     placement_test::project_frames frames;
     user_choices choices;
     bool updated_all = false;  // the step was "Update Frames" on every wall
+    wall_ends ends;
 };
 
 struct outcome {
@@ -372,10 +379,18 @@ inline std::string lines_of(const std::string& text, const std::vector<std::stri
 // flipped corner stays flipped through "Update Frames"), so it depends on the order the
 // frames were first written in: an end's text with the corner's two kinds read as one.
 // That every corner has one frame that runs through is checked on its own.
-inline std::string corner_either_way(std::string text) {
-    for (const char* kinds : {"2.000000000 0 3.000000000", "3.000000000 0 2.000000000"})
-        if (const std::size_t at = text.find(kinds); at != std::string::npos) text.replace(at, std::strlen(kinds), "corner");
-    return text;
+inline std::string corner_either_way(const std::string& text) {
+    // The kind, the cell between, the second kind.
+    static const std::regex corner("\\b(2|3)\\.000000000 (\\S+) (3|2)\\.000000000");
+    std::string out;
+    auto from = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), corner), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        out.append(from, m[0].first);
+        out += m[1] != m[3] ? "corner " + m[2].str() : m[0].str();
+        from = m[0].second;
+    }
+    return out.append(from, text.cend());
 }
 
 // The parts of one frame's content that a comparison takes: all of them, or only the
@@ -443,6 +458,106 @@ inline std::string corners_agree(const placement_test::project_frames& frames) {
     return out.str();
 }
 
+// Where three or more wall ends meet at one point, which two of them join end to end and
+// which abut is chosen when their frames are first written, and "Place Frames" keeps the
+// junctions that existing frames hold (so that a flipped corner survives it and a frame
+// left unselected still agrees with its neighbours): the arrangement there depends on the
+// order the frames were placed in, so a frame placed among framed neighbours cannot be
+// held to a fresh placement at such a point. Its junctions there must agree with its
+// neighbours' frames (ends_agree), and "Update Frames" on every wall still gives exactly
+// the fresh arrangement.
+inline constexpr double same_point = 1e-6;
+
+inline int ends_at(const wall_ends& ends, double x, double y) {
+    int n = 0;
+    for (const auto& [wall, e] : ends)
+        for (const int k : {0, 2})
+            if (std::hypot(e[k] - x, e[k + 1] - y) < same_point) ++n;
+    return n;
+}
+
+// Whether a junction part of a wall's frame lies where three or more wall ends meet.
+inline bool at_crowded_point(const wall_ends& ends, const std::string& wall, const std::string& part) {
+    const auto own = ends.find(wall);
+    if (own == ends.end()) return false;
+    const std::array<double, 4>& w = own->second;
+    if (part == "end at start") return ends_at(ends, w[0], w[1]) >= 3;
+    if (part == "end at end") return ends_at(ends, w[2], w[3]) >= 3;
+    const std::string middle = "middle with ";
+    if (part.rfind(middle, 0) != 0) return false;
+    const auto other = ends.find(part.substr(middle.size()));
+    if (other == ends.end()) return false;
+    // The partner's end that lies on one of this wall's ends.
+    for (const int k : {0, 2})
+        for (const int j : {0, 2})
+            if (std::hypot(other->second[k] - w[j], other->second[k + 1] - w[j + 1]) < same_point &&
+                ends_at(ends, w[j], w[j + 1]) >= 3)
+                return true;
+    return false;
+}
+
+// Whether two texts are the same but for numbers within `same_point` of each other.
+inline bool same_to_a_point(const std::string& a, const std::string& b) {
+    std::istringstream in_a(a), in_b(b);
+    std::string x, y;
+    while (in_a >> x) {
+        if (!(in_b >> y)) return false;
+        if (x == y) continue;
+        char* end_x = nullptr;
+        char* end_y = nullptr;
+        const double u = std::strtod(x.c_str(), &end_x), v = std::strtod(y.c_str(), &end_y);
+        if (*end_x || *end_y || std::fabs(u - v) >= same_point) return false;
+    }
+    return !(in_b >> y);
+}
+
+// Whether either end of the wall lies where three or more wall ends meet.
+inline bool has_crowded_end(const wall_ends& ends, const std::string& wall) {
+    return at_crowded_point(ends, wall, "end at start") || at_crowded_point(ends, wall, "end at end");
+}
+
+// The kind and second kind of an end ("end_junc_int[r]: kind x second").
+inline std::pair<std::string, std::string> end_kinds(const placement_test::frame_content& c, const char* end) {
+    const auto found = c.find(end);
+    if (found == c.end()) return {};
+    std::istringstream in(lines_of(found->second, {part_names::frame::end_junc_int}));
+    std::string label, kind, unused, second;
+    in >> label >> kind >> unused >> second;
+    return {kind, second};
+}
+
+// The frames' junctions tell one story: an end that abuts a framed wall's side is that
+// frame's middle junction, an end joined end to end with a framed wall is named back by
+// one of that frame's ends, and a middle junction with a framed wall is that frame's end.
+inline std::string ends_agree(const placement_test::project_frames& frames) {
+    static const std::string abuts = "1.000000000";
+    std::ostringstream out;
+    const auto names_back = [&](const std::string& partner, const std::string& wall) {
+        const placement_test::frame_content& p = frames.at(partner);
+        return end_partner_and_kind(p, "end at start").first == wall || end_partner_and_kind(p, "end at end").first == wall;
+    };
+    for (const auto& [wall, content] : frames) {
+        for (const char* end : {"end at start", "end at end"}) {
+            const std::string partner = end_partner_and_kind(content, end).first;
+            if (!frames.count(partner)) continue;
+            if (end_kinds(content, end).second == abuts) {
+                if (!frames.at(partner).count("middle with " + wall))
+                    out << wall << " " << end << " abuts " << partner << ", whose frame has no junction with it\n";
+            } else if (!names_back(partner, wall)) {
+                out << wall << " " << end << " is joined with " << partner << ", whose frame's ends do not name it\n";
+            }
+        }
+        const std::string middle = "middle with ";
+        for (const auto& [part, text] : content)
+            if (part.rfind(middle, 0) == 0) {
+                const std::string partner = part.substr(middle.size());
+                if (frames.count(partner) && !names_back(partner, wall))
+                    out << wall << " has a junction with " << partner << ", whose frame's ends do not name it\n";
+            }
+    }
+    return out.str();
+}
+
 inline bool out_of_date(const placement_test::frame_content& c) {
     return c.at("wall").find(std::string(part_names::frame::frame_out_of_date) + "[0]: 1") != std::string::npos;
 }
@@ -457,6 +572,10 @@ public:
         : host_(h), folder_(folder), runner_(h) {
         const std::filesystem::path file = folder_ / "sequence-house.json";
         std::ofstream(file) << project.dump(1);
+        // New walls take GUIDs from the host's sequence, and the order of GUIDs decides which
+        // wall links first: every run of a sequence starts the sequence again, as the command
+        // line's replay does, so that a failing sequence fails the same way when run again.
+        host_.seed_guids(host::kDefaultGuidSeed);
         std::string error;
         if (!host_.open_project(file.string(), &error)) fail("the project does not open: " + error);
         host_.clear_log();
@@ -639,6 +758,10 @@ private:
         r.frames = placement_test::frames_of_project(host_);
         r.choices = choices_;
         r.updated_all = all;
+        for (const host::Element& e : host_.model().elements)
+            if (e.type == host::kWallType)
+                r.ends[guid_text(e.guid)] = {e.field<double>(el::WallStart), e.field<double>(el::WallStart + 8),
+                                             e.field<double>(el::WallEnd), e.field<double>(el::WallEnd + 8)};
         recorded_.push_back(std::move(r));
     }
 
@@ -669,15 +792,32 @@ private:
                 continue;
             }
             if (!r.updated_all && out_of_date(content)) continue;
-            const placement_test::project_frames a{{wall, compared_parts(content, wall, r.choices, r.updated_all)}};
-            const placement_test::project_frames e{{wall, compared_parts(f->second, wall, r.choices, r.updated_all)}};
+            placement_test::frame_content is = compared_parts(content, wall, r.choices, r.updated_all);
+            placement_test::frame_content expected = compared_parts(f->second, wall, r.choices, r.updated_all);
+            const std::string& own = wall;
+            if (!r.updated_all)
+                for (placement_test::frame_content* c : {&is, &expected})
+                    std::erase_if(*c, [&](const auto& part) { return at_crowded_point(r.ends, own, part.first); });
+            // Wherever it lies, an end of a frame is linked: "not linked yet" is the run's own
+            // state, never one a frame is left in.
+            for (const char* end : {"end at start", "end at end"})
+                if (end_kinds(content, end).first == "0") out << wall << " " << end << ": the end was never linked\n";
+            // The end of a wall at such a point lies where the centre lines that joined there
+            // cross: they all pass through the one point, so the outline and the openings
+            // measured from it are the same to a micrometre, whichever two joined.
+            if (!r.updated_all && has_crowded_end(r.ends, wall))
+                for (auto& [part, text] : is)
+                    if (const auto e = expected.find(part); e != expected.end() && same_to_a_point(text, e->second))
+                        text = e->second;
+            const placement_test::project_frames a{{wall, is}};
+            const placement_test::project_frames e{{wall, expected}};
             if (const ::testing::AssertionResult same = placement_test::frames_equal(a, e); !same) out << same.message();
         }
         // Out-of-date frames may disagree until they are updated.
         placement_test::project_frames current;
         for (const auto& [wall, content] : r.frames)
             if (!out_of_date(content)) current[wall] = content;
-        out << corners_agree(current);
+        out << corners_agree(current) << ends_agree(current);
         if (out.str().empty()) return "";
         return std::string(r.updated_all ? "after \"Update Frames\" on every wall, frames differ from a fresh placement:\n"
                                          : "frames not marked out of date differ from a fresh placement:\n") +
@@ -702,13 +842,15 @@ struct generated {
     outcome result;
 };
 
-inline generated run_generated(host::Host& h, const std::filesystem::path& folder, chooser& pick, json project) {
+// `fewest` and `most` bound the number of steps (most >= fewest).
+inline generated run_generated(host::Host& h, const std::filesystem::path& folder, chooser& pick, json project,
+                               std::size_t fewest = fewest_steps, std::size_t most = most_steps) {
     generated g;
     g.project = std::move(project);
-    const std::size_t count = fewest_steps + pick.below(std::uint32_t(most_steps - fewest_steps + 1));
+    const std::size_t count = fewest + pick.below(std::uint32_t(most - fewest + 1));
     auto run = std::make_unique<sequence_run>(h, folder, g.project);
     int added = 0;
-    for (std::size_t tries = 0; g.steps.size() < count && tries < 20 * most_steps && run->going() && pick.more(); ++tries) {
+    for (std::size_t tries = 0; g.steps.size() < count && tries < 20 * most && run->going() && pick.more(); ++tries) {
         std::optional<user_step> s = next_step(pick, h, added);
         if (!s) continue;
         g.steps.push_back(*s);

@@ -20,11 +20,12 @@ namespace {
 
 using namespace edit_sequences;
 
+// The suite's own run is a few seconds; longer runs are set by the environment.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
 // Sanitized and debug builds run some ten times slower.
-constexpr std::size_t bounded_sequences = 6;
+constexpr std::size_t bounded_sequences = 2;
 #else
-constexpr std::size_t bounded_sequences = 60;
+constexpr std::size_t bounded_sequences = 8;
 #endif
 constexpr std::uint64_t bounded_seed = 7919;
 
@@ -120,6 +121,21 @@ TEST_F(Edit_sequences, UpdatingThreeWallsMetAtOnePointKeepsTheCornerOfAFreshPlac
     }
 }
 
+// The wall drawn to the corner of "North" and "Bay" abuts "Bay" there and only meets
+// "North"; once "North" moves off the point the new wall's end meets "Bay" end to end in a
+// fresh placement, so its frame must be marked out of date: every wall met at an end is
+// linked, not only the one joined.
+TEST_F(Edit_sequences, MovingAWallMetButNotJoinedAtAnEndMarksTheFrameThatMetIt) {
+    expect_passes(sample_house(),
+                  {wall_to_the_bay_corner, all_walls, place, {{"move", {{"wall", "North"}, {"by", {-0.139, -0.338}}}}}});
+}
+
+// "Garden", a block wall without a frame, abuts the east wall's side: deleting it takes the
+// east frame's junction with it, which would otherwise name a wall that is gone.
+TEST_F(Edit_sequences, DeletingAWallWithoutAFrameTakesItsJunctionFromTheFrameItAbutted) {
+    expect_passes(sample_house(), {all_walls, place, {{"delete", "Garden"}}});
+}
+
 // "Flip Junction" between "Bay" and "West" rewrites the bay's frame; after "North" was
 // moved the frame stays out of date, as its end at "North" was not relinked.
 TEST_F(Edit_sequences, FlippingAJunctionKeepsAFrameOutOfDateAtItsOtherEnd) {
@@ -128,17 +144,38 @@ TEST_F(Edit_sequences, FlippingAJunctionKeepsAFrameOutOfDateAtItsOtherEnd) {
                    {{"select", {{"named", {"Bay", "West"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}});
 }
 
-// Random sequences fail today on one case left open: with a wall drawn from the west
-// wall's side of the sample house to the corner of "North" and "Bay" and every wall framed,
-// moving "North" off that point leaves the new wall's frame not out of date, though its
-// end, which abutted "Bay" there, now meets "Bay" end to end in a fresh placement (8/8,
-// not 8/1): the new wall was never linked with "North", as only the walls a junction was
-// made with are linked. Enabled once that is mended.
+// "Place Frames" keeps the junctions existing frames hold. The bay's end and the west
+// wall's start meet where the new wall ends: placed first, the bay's frame joins the west
+// wall end to end there and keeps that join when the new wall is framed later, which then
+// abuts the bay; a fresh placement of the same walls joins the bay with the new wall
+// instead. Both agree with their neighbours, and "Update Frames" on every wall gives the
+// fresh arrangement.
+TEST_F(Edit_sequences, PlacingAFrameWhereThreeWallEndsMeetKeepsTheJoinsOfFramesThere) {
+    seeded_chooser pick(bounded_seed + 2);
+    const json house = generated_house(pick);
+    const json to_the_bay_end = {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {8.2, 4.05}}, {"to", {0.0, 6.4}}}}};
+    expect_passes(house, {to_the_bay_end, {{"select", {{"named", {"W5", "W7", "W8", "W9"}}}}}, place,
+                          {{"select", {{"named", {"W2", "W5", "W7", "W8", "W9", "N1"}}}}}, place, all_walls, update});
+}
+
+// A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
+// the others.
+TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {
+    const json from_the_west = {{"add", {{"wall", "N1"}, {"like", "Bedroom"}, {"from", {0.0, 6.0}}, {"to", {4.0, 4.0}}}}};
+    expect_passes(sample_house(), {from_the_west, all_walls, place, all_walls, update});
+}
+
+// Random sequences from the fixed seed; every failing seed is reported, shrunk. Off in the
+// suite while random runs still find cases left open, of which the first seeds show one:
+// "Corner to Mitre" (or "Flip Junction") on two of three walls whose ends meet at one point
+// rewrites the two frames and leaves the third holding a junction with a frame whose end no
+// longer abuts it (seed 7924: a wall drawn to the corner of "South West" and "South East",
+// then those two mitred). Run it with --gtest_also_run_disabled_tests.
 TEST_F(Edit_sequences, DISABLED_RandomSequencesKeepEveryFrameTrueToItsWall) {
     const std::uint64_t first = from_environment("STAVEWORK_PROPERTY_SEED", bounded_seed);
     const std::uint64_t count = from_environment("STAVEWORK_PROPERTY_SEQUENCES", bounded_sequences);
     const auto started = std::chrono::steady_clock::now();
-    for (std::uint64_t k = 0; k < count && !HasFailure(); ++k) run_sequence(first + k);
+    for (std::uint64_t k = 0; k < count; ++k) run_sequence(first + k);
     RecordProperty("sequences", std::to_string(count));
     RecordProperty("seconds", std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
 }

@@ -53,6 +53,12 @@ double end_angle(double corner_from_own_wall, bool at_start) {
     return at_start ? -corner_from_own_wall : corner_from_own_wall;
 }
 
+// Links the two records' walls in the host, each to the other.
+void link_both_ways(const wall_frame_record& a, const wall_frame_record& b) {
+    link_elements(a.wall_guid(), b.wall_guid());
+    link_elements(b.wall_guid(), a.wall_guid());
+}
+
 }  // namespace
 
 void place_frames::link_frame_junctions(wall_frame_record& record) {
@@ -97,6 +103,10 @@ std::set<wall_partner> place_frames::junction_partners_loading(const std::vector
 }
 
 void place_frames::link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners) {
+    // Every wall met at this end is linked with this one, joined or not: where several walls
+    // meet at one point, which of them a frame's end joins depends on all of them, so an
+    // edit of any must reach this frame (and deleting either reaches the other).
+    for (const wall_partner& partner : partners) link_both_ways(record, *partner.record());
     junction_end& end = record.junction_at_end(side);
     if (keeps_junction(record, side) && end.kind() != junction_kind::none) return;
     if (partners.empty()) {
@@ -156,8 +166,7 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     else
         assign_end_junction_types(end_a, end_b, degrees);
 
-    link_elements(a.wall_guid(), b.wall_guid());
-    link_elements(b.wall_guid(), a.wall_guid());
+    link_both_ways(a, b);
     return true;
 }
 
@@ -183,8 +192,7 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     main.add_junction(middle);
     // Whatever made the T (the connection lists along the wall, or a further wall at an end),
     // the two walls are linked, so that deleting either reaches the other's junction.
-    link_elements(main.wall_guid(), abutting.wall_guid());
-    link_elements(abutting.wall_guid(), main.wall_guid());
+    link_both_ways(main, abutting);
     return true;
 }
 

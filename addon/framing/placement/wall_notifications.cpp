@@ -183,7 +183,9 @@ void place_frames::resync_wall(Archi_wall* wall, Archi_wall* former, std::int32_
         if (!wall) return;
         wall_frame_record* record = records_.insert(wall_frame_record(wall->copy()));
         record->mark_out_of_date();
-    } else if (code == notification::deleted && former && wall_is_framed(*former)) {
+    } else if (code == notification::deleted && former) {
+        // An unframed wall too: a framed neighbour may hold a junction with it, which must
+        // not outlive it.
         wall_deleted(*former);
     }
 }
