@@ -1,3 +1,5 @@
+// Archi_event's constructors for each kind of host call, and its accessors over the host's
+// parameter records, which answer a neutral value when the record is missing.
 #include "core/event.h"
 
 #include <cstring>

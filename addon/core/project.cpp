@@ -1,3 +1,5 @@
+// The project context's lazily made plan, attributes, library, stories and settings store,
+// and the writes of the edit-mode part's parameters.
 #include "core/project.h"
 
 #include <algorithm>

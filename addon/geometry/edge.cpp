@@ -1,3 +1,5 @@
+// Edge geometry, straight and arc: radius, centre, length, area, box, tangents, points along
+// it and crossings with lines and other edges.
 #include "geometry/edge.h"
 
 #include <algorithm>

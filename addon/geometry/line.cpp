@@ -1,3 +1,4 @@
+// Infinite lines and segments: angles, parallels, perpendiculars, crossings and distances.
 #include "geometry/line.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The simulated host's life cycle: loading the add-on, the start-up handshake, menu commands,
+// project events and the queue that delivers element notifications.
 #include "host/app/host.h"
 
 #include <cxxabi.h>

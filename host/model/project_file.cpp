@@ -1,3 +1,4 @@
+// Reading a project from JSON with every value checked, and writing it back whole.
 #include "host/model/project_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The registry of part scripts and hotspot scripts by name, and running a part's script.
 #include "host/parts/part_scripts.h"
 
 #include <map>
