@@ -116,8 +116,8 @@ API_Guid Archi_event::element_guid() const {
     return record_ ? api::get<API_Guid>(record_, api::rec::element_notify::Guid) : API_Guid();
 }
 
-std::array<std::uint8_t, 104> Archi_event::element_header() const {
-    std::array<std::uint8_t, 104> header{};
+std::array<std::uint8_t, api::rec::ElementHeader> Archi_event::element_header() const {
+    std::array<std::uint8_t, api::rec::ElementHeader> header{};
     if (record_) std::memcpy(header.data(), api::at(record_, api::rec::element_notify::Header), header.size());
     return header;
 }

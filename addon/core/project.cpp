@@ -234,7 +234,7 @@ api::GSErrCode Archi_project::write_edit_mode(const edit_mode_value& value) {
     api::Record<db::Size> window;
     if (note(host::database(api::code::GWIN, window.data())) == api::err::NoError) {
         const std::int32_t type = window.get<std::int32_t>(db::Type);
-        if (type == 2 || type == 10)
+        if (type == db::SectionWindow || type == db::ElevationWindow)
             plan().rebuild_database();
         else
             plan().rebuild();

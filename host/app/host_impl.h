@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/host_records.h"
 #include "api/host_table.h"
 #include "host/app/host.h"
 #include "host/app/live_progress.h"
@@ -158,7 +159,7 @@ struct Host::Impl {
     bool groups_suspended = false;
     std::vector<LogLine> log;
     std::optional<ParameterSession> parameters;
-    std::optional<std::array<std::uint8_t, 152>> action_transform;
+    std::optional<std::array<std::uint8_t, api::rec::action_transform::Size>> action_transform;
     int slot41_calls = 0;
 
     // Locations handed to the add-on by 'PROJ'; they stay valid while the project is open.
