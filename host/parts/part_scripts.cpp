@@ -39,6 +39,11 @@ void register_part_script(const std::u16string& name, PartScript script) {
     else scripts().erase(name);
 }
 
+PartScript registered_part_script(const std::u16string& name) {
+    auto it = scripts().find(name);
+    return it == scripts().end() ? PartScript() : it->second;
+}
+
 bool run_part_script(ScriptRun& run) {
     if (run.part.script.empty()) return false;
     auto it = scripts().find(run.part.script);
