@@ -1,3 +1,5 @@
+// The host callbacks the add-on installs, each run inside one frame that turns any escaped
+// exception or processor fault into the internal-error dialog and an answer of 0.
 #include "app/callbacks.h"
 
 #include <exception>

@@ -1,3 +1,5 @@
+// The exported functions and the start-up and shut-down entry points the host calls, each
+// refused until the host's function table has arrived.
 #include "app/entry_points.h"
 
 #include <cstring>

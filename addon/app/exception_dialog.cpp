@@ -1,3 +1,4 @@
+// The internal-error dialog's items, built at init, and its "Details >>" toggle.
 #include "app/exception_dialog.h"
 
 #include "core/addon_file.h"

@@ -19,6 +19,7 @@
 #include "elements/plan.h"
 #include "library/lib_part.h"
 #include "library/library.h"
+#include "library/parameter.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "core/string_utils.h"
 
@@ -137,21 +138,6 @@ void put_wide_name(void* record, std::size_t offset, std::size_t units, const st
     std::memcpy(api::at(record, offset), text.data(), n * sizeof(char16_t));
 }
 
-// Changes one parameter of the part being edited: a text value when `text` is given.
-api::GSErrCode change_parameter(const char* name, const std::u16string* text, double real) {
-    namespace chg = api::rec::param_change;
-    api::Record<chg::Size> change;
-    std::strncpy(reinterpret_cast<char*>(api::at(change.data(), chg::Name)), name, chg::NameSize - 1);
-    std::u16string value;
-    if (text) {
-        value = text->substr(0, chg::TextUnits);
-        change.set<const char16_t*>(chg::Text, value.c_str());
-    } else {
-        change.set<double>(chg::Real, real);
-    }
-    return host::utility(api::code::CHGP, change.data());
-}
-
 void dispose_parameters(GSHandle& params) {
     if (params) host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
     params = nullptr;
@@ -187,22 +173,22 @@ api::GSErrCode Archi_project_context::write_edit_mode(const edit_mode_value& val
             params = result.get<GSHandle>(res::Params);
             const std::u16string type_names[] = {u"Integer", u"Real", u"String"};
             const std::uint32_t type = value.type <= edit_mode_value::text ? value.type : edit_mode_value::text;
-            note(change_parameter("EditModeName", &value.name, 0));
-            note(change_parameter("EditModeType", &type_names[type], 0));
+            note(change_edited_parameter("EditModeName", value.name));
+            note(change_edited_parameter("EditModeType", type_names[type]));
             if (type == edit_mode_value::integer) {
                 std::int32_t number = 0;
                 std::memcpy(&number, value.value.data(), sizeof number);
-                note(change_parameter("EditModeIntVal", nullptr, static_cast<double>(number)));
+                note(change_edited_parameter("EditModeIntVal", static_cast<double>(number)));
             } else if (type == edit_mode_value::real) {
                 double number = 0;
                 std::memcpy(&number, value.value.data(), sizeof number);
-                note(change_parameter("EditModeRealVal", nullptr, number));
+                note(change_edited_parameter("EditModeRealVal", number));
             } else {
                 const char* text = reinterpret_cast<const char*>(value.value.data());
                 const std::u16string wide = to_unicode(std::string(text, strnlen(text, value.value.size())));
-                note(change_parameter("EditModeStrVal", &wide, 0));
+                note(change_edited_parameter("EditModeStrVal", wide));
             }
-            if (note(change_parameter("EditModeSet", nullptr, 1.0)) == api::err::NoError) {
+            if (note(change_edited_parameter("EditModeSet", 1.0)) == api::err::NoError) {
                 // The parameters as the part's script left them.
                 dispose_parameters(params);
                 api::Record<res::Size> again;
@@ -218,7 +204,7 @@ api::GSErrCode Archi_project_context::write_edit_mode(const edit_mode_value& val
     api::Record<db::Size> window;
     if (note(host::database(api::code::GWIN, window.data())) == api::err::NoError) {
         const std::int32_t type = window.get<std::int32_t>(db::Type);
-        if (type == 2 || type == 10)
+        if (type == db::SectionWindow || type == db::ElevationWindow)
             plan().rebuild_database();
         else
             plan().rebuild();

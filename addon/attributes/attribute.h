@@ -42,7 +42,7 @@ public:
     Archi_attribute(const Archi_attribute& other) = default;
     Archi_attribute& operator=(const Archi_attribute& other) = delete;
 
-    // Slots 0-4. Nothing reloads an object: every class answers false to read.
+    // The attribute protocol. Nothing reloads an object: every class answers false to read.
     virtual bool write(Archi_specification& owner) = 0;
     virtual ~Archi_attribute() = default;
     virtual std::int16_t index_sign() const { return 1; }

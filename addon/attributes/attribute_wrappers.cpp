@@ -1,3 +1,5 @@
+// The attribute classes' reads of their fields from the host's attribute record, and the
+// composite skin and layer-combination lists read once from the attribute's memo.
 #include "attributes/attribute_wrappers.h"
 
 #include <algorithm>

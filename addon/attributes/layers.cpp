@@ -1,3 +1,5 @@
+// Layer flags (show, hide, lock, unlock) written back through the specification, and the
+// saver that records the user's layer setup and puts it back.
 #include "attributes/layers.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The attribute cache's lookups, and the font list built from the project's font names by
+// splitting each into a family and its script suffix.
 #include "attributes/spec_cache.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The attribute cursor's walk over the host's attribute tables, the factory that maps each
+// attribute type to its class, and the write-back of attribute records.
 #include "attributes/specification.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Stories read from the host in one call, their lookups by position, index and name, and
+// the story commands ('CSTO'), after which the list reads its stories again.
 #include "attributes/story_list.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The add-on file's folder, name and version, new GUID texts, and the prefix and substring
+// helpers shared across the add-on.
 #include "core/addon_file.h"
 
 #include <cstring>

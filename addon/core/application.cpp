@@ -1,3 +1,5 @@
+// The one application object: task registration, the project context, and the dispatch of
+// every host callback's event to the tasks, newest first.
 #include "core/application.h"
 
 #include <algorithm>

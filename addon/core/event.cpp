@@ -1,3 +1,5 @@
+// Archi_event's constructors for each kind of host call, and its accessors over the host's
+// parameter records, which answer a neutral value when the record is missing.
 #include "core/event.h"
 
 #include <cstring>
@@ -114,8 +116,8 @@ API_Guid Archi_event::element_guid() const {
     return record_ ? api::get<API_Guid>(record_, api::rec::element_notify::Guid) : API_Guid();
 }
 
-std::array<std::uint8_t, 104> Archi_event::element_header() const {
-    std::array<std::uint8_t, 104> header{};
+std::array<std::uint8_t, api::rec::ElementHeader> Archi_event::element_header() const {
+    std::array<std::uint8_t, api::rec::ElementHeader> header{};
     if (record_) std::memcpy(header.data(), api::at(record_, api::rec::element_notify::Header), header.size());
     return header;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "api/host_records.h"
 #include "api/host_table.h"
 #include "platform/gsroot/Guid.hpp"
 #include "core/archi_file.h"
@@ -99,7 +100,7 @@ public:
     std::int32_t element_notification() const;
     std::int32_t element_type() const;
     API_Guid element_guid() const;
-    std::array<std::uint8_t, 104> element_header() const;
+    std::array<std::uint8_t, api::rec::ElementHeader> element_header() const;
     std::uint64_t element_extra() const;
     // Fills the 160-byte result from the host's transformation record of the user action
     // being notified; false (result cleared) when the host refuses it.

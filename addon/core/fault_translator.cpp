@@ -1,3 +1,5 @@
+// Processor fault codes turned into Archi_exceptions that name the running task, and the
+// per-thread installation of that translator.
 #include "core/fault_translator.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Reading the add-on's string lists and formatting them with printf directives checked
+// against the caller's arguments, so a translated format cannot read past them.
 #include "core/localised_strings.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// Natural order of element names, case-insensitive containment, the number test and the
+// text up to a character.
 #include "core/name_order.h"
 
 #include "core/localised_strings.h"

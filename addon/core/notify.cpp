@@ -1,3 +1,4 @@
+// Alerts shown through the host's modal alert box: plain messages, warnings and yes/no questions.
 #include "core/notify.h"
 
 #include "core/localised_strings.h"

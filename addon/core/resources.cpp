@@ -1,3 +1,5 @@
+// Registration of the add-on's resource module with the host, and string reads made with
+// that module active.
 #include "core/resources.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,5 @@
+// Access rights in a shared project (held, reserved, released by right code), and one-call
+// host queries: databases, windows, menu item flags, 'STVS' and library folders.
 #include "core/shared_project.h"
 
 #include <array>

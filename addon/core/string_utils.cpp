@@ -1,3 +1,4 @@
+// Conversions between narrow, wide and number texts, case changes, trimming and XML escaping.
 #include "core/string_utils.h"
 
 #include <cinttypes>

@@ -1,3 +1,5 @@
+// Archi_task's default handlers: each kind of event routed to its virtual, which declines
+// unless a task overrides it.
 #include "core/task.h"
 
 namespace Archi_frame {

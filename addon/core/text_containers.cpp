@@ -1,3 +1,4 @@
+// The string list, the wildcard pattern's match and the length-prefixed string.
 #include "core/text_containers.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Number and text conversions, text cut at a character, and the handle and memory helpers
+// used beside the application object.
 #include "core/text_helpers.h"
 
 #include "platform/gsroot/GSMemory.hpp"

@@ -1,3 +1,5 @@
+// The undo step guard, the progress window and the group suspension guard, each opening its
+// host state on construction and closing it when it goes.
 #include "core/undo_progress.h"
 
 #include "api/core_records.h"

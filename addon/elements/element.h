@@ -107,7 +107,7 @@ public:
     Archi_element(const Archi_element& other);
     Archi_element& operator=(const Archi_element& other);
 
-    // Slots 0-45 of the element protocol.
+    // The element protocol: what every element class provides or overrides.
     virtual bool store(const host_record* template_record = nullptr, host_memo* memo = nullptr) = 0;
     virtual bool replace(Archi_drawing* drawing = nullptr) = 0;
     virtual ~Archi_element();

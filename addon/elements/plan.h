@@ -78,7 +78,7 @@ public:
     Archi_drawing(const Archi_drawing&) = delete;
     Archi_drawing& operator=(const Archi_drawing&) = delete;
 
-    // Slots 0-36.
+    // The drawing's operations, which subclasses may override.
     bool first() override;
     bool last() override;
     bool next() override;

@@ -45,7 +45,7 @@ public:
     Archi_select(const Archi_select&) = delete;
     Archi_select& operator=(const Archi_select&) = delete;
 
-    // Slots 0-11.
+    // The selection's operations, which subclasses may override.
     virtual void clear(bool deselect_in_host);
     virtual bool add_element(Archi_element* element, bool select_in_host);
     virtual bool add_pick(Archi_pick* pick, bool select_in_host);

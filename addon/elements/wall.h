@@ -65,7 +65,7 @@ public:
     bool read_memo_from_host() override;
     bool write_memo_to_host(host_memo& memo) override;
 
-    // The wall's own slots.
+    // The wall's own virtual functions.
     // A copy moved to the point, with copies of its openings; the caller owns it; null on failure.
     virtual Archi_wall* place_copy_at(const Archi_point& p);
     // The offset at the wall's end: the reference offset, or a trapezoid's end offset.

@@ -1,3 +1,5 @@
+// Corner geometry: the tangent, normals and mitre direction at a vertex, its concavity and
+// the angle between its edges.
 #include "geometry/corner.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Edge geometry, straight and arc: radius, centre, length, area, box, tangents, points along
+// it and crossings with lines and other edges.
 #include "geometry/edge.h"
 
 #include <algorithm>
@@ -210,14 +212,16 @@ void Archi_edge::line_intersections(const Archi_line_2d& line, Archi_point_list&
 
 void Archi_edge::intersect_straight(const Archi_segment& s1, const Archi_segment& s2, Archi_point_list& points,
                                     bool extend) {
-    try {
-        if (extend)
-            points.push_back(Archi_line_2d(s1).intersection(Archi_line_2d(s2)));
-        else
-            points.push_back(s1.intersection(s2));
-    } catch (const Geometry_err&) {
-        // A degenerate chord, parallel lines or a crossing outside: no point.
+    // A degenerate chord, parallel lines or a crossing outside: no point.
+    std::optional<Archi_point> p;
+    if (!extend) {
+        p = s1.crossing(s2);
+    } else {
+        const std::optional<Archi_line_2d> l1 = Archi_line_2d::through(s1.start_point(), s1.end_point());
+        const std::optional<Archi_line_2d> l2 = Archi_line_2d::through(s2.start_point(), s2.end_point());
+        if (l1 && l2) p = l1->crossing(*l2);
     }
+    if (p) points.push_back(*p);
 }
 
 void Archi_edge::intersect_straight_line(const Archi_segment& s, const Archi_line_2d& line,

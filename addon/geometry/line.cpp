@@ -1,3 +1,4 @@
+// Infinite lines and segments: angles, parallels, perpendiculars, crossings and distances.
 #include "geometry/line.h"
 
 #include <algorithm>
@@ -24,12 +25,26 @@ Archi_line_2d::Archi_line_2d(const Archi_point& first, const Archi_point& second
 
 Archi_line_2d::Archi_line_2d(const Archi_segment& s) { set(s.start_point(), s.end_point()); }
 
+namespace {
+
+bool coincide(const Archi_point& p1, const Archi_point& p2) {
+    return round_to_decimals(p2.x() - p1.x(), line_decimals) == 0.0 &&
+           round_to_decimals(p1.y() - p2.y(), line_decimals) == 0.0;
+}
+
+}  // namespace
+
+std::optional<Archi_line_2d> Archi_line_2d::through(const Archi_point& first, const Archi_point& second) {
+    if (coincide(first, second)) return std::nullopt;
+    return Archi_line_2d(first, second);
+}
+
 void Archi_line_2d::set(const Archi_point& p1, const Archi_point& p2) {
     // The two differences are taken in opposite orders: a = 1/dx and b = 1/dy make the
     // direction from p1 to p2 recoverable from the signs.
+    if (coincide(p1, p2)) throw Bad_line();
     const double dx = round_to_decimals(p2.x() - p1.x(), line_decimals);
     const double dy = round_to_decimals(p1.y() - p2.y(), line_decimals);
-    if (dx == 0.0 && dy == 0.0) throw Bad_line();
     double a, b;
     if (dx != 0.0)
         a = dy == 0.0 ? 0.0 : 1.0 / dx;
@@ -68,14 +83,19 @@ bool Archi_line_2d::is_perpendicular(const Archi_line_2d& o) const {
     return round_to_decimals(dot, line_parallel_decimals) == 0.0;
 }
 
-Archi_point Archi_line_2d::intersection(const Archi_line_2d& o) const {
-    if (is_parallel(o)) throw No_intersect_err();
+std::optional<Archi_point> Archi_line_2d::crossing(const Archi_line_2d& o) const {
+    if (is_parallel(o)) return std::nullopt;
     const double denominator = b_ * o.a_ - a_ * o.b_;
-    if (denominator == 0.0) throw No_intersect_err();
+    if (denominator == 0.0) return std::nullopt;
     const double y = (a_ * o.c_ - c_ * o.a_) / denominator;
     const double x = a_ != 0.0 ? (-b_ * y - c_) / a_ : (-o.b_ * y - o.c_) / o.a_;
-    if (!std::isfinite(x) || !std::isfinite(y)) throw No_intersect_err();
+    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
     return Archi_point(x, y, 0.0);
+}
+
+Archi_point Archi_line_2d::intersection(const Archi_line_2d& o) const {
+    if (const std::optional<Archi_point> p = crossing(o)) return *p;
+    throw No_intersect_err();
 }
 
 Archi_point Archi_line_2d::intersection(const Archi_point& p, const Archi_point& q) const {
@@ -277,13 +297,19 @@ bool Archi_segment::contains(const Archi_segment& o) const {
     return contains(o.start_, true, line_parallel_decimals) && contains(o.end_, true, line_parallel_decimals);
 }
 
+std::optional<Archi_point> Archi_segment::crossing(const Archi_segment& o) const {
+    const std::optional<Archi_line_2d> own = Archi_line_2d::through(start_, end_);
+    const std::optional<Archi_line_2d> other = Archi_line_2d::through(o.start_, o.end_);
+    if (!own || !other) return std::nullopt;
+    const std::optional<Archi_point> p = other->crossing(*own);
+    if (!p || !Archi_rect(start_, end_).contains(*p) || !Archi_rect(o.start_, o.end_).contains(*p)) return std::nullopt;
+    return p;
+}
+
 Archi_point Archi_segment::intersection(const Archi_segment& o) const {
-    const Archi_line_2d own(*this);
-    const Archi_line_2d other(o);
-    const Archi_point crossing = other.intersection(own);
-    if (!Archi_rect(start_, end_).contains(crossing) || !Archi_rect(o.start_, o.end_).contains(crossing))
-        throw No_intersect_err();
-    return crossing;
+    if (coincide(start_, end_) || coincide(o.start_, o.end_)) throw Bad_line();
+    if (const std::optional<Archi_point> p = crossing(o)) return *p;
+    throw No_intersect_err();
 }
 
 Archi_point Archi_segment::intersection(const Archi_line_2d& line) const {
@@ -292,14 +318,7 @@ Archi_point Archi_segment::intersection(const Archi_line_2d& line) const {
     return crossing;
 }
 
-bool Archi_segment::crosses(const Archi_segment& o) const {
-    try {
-        intersection(o);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+bool Archi_segment::crosses(const Archi_segment& o) const { return crossing(o).has_value(); }
 
 bool Archi_segment::overlaps(const Archi_segment& o, int n) const {
     if (!is_parallel(o)) return false;

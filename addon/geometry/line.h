@@ -2,6 +2,8 @@
 // and the segment from a start to an end. Failures are the value errors Bad_line
 // (degenerate line) and No_intersect_err (no crossing where one is asked for).
 #pragma once
+#include <optional>
+
 #include "core/exceptions.h"
 #include "geometry/point.h"
 
@@ -20,6 +22,8 @@ public:
     Archi_line_2d& operator=(const Archi_line_2d&) = default;
 
     void set(const Archi_point& first, const Archi_point& second);
+    // The line through first and second; none when they coincide at 8 decimals.
+    static std::optional<Archi_line_2d> through(const Archi_point& first, const Archi_point& second);
     double a() const { return a_; }
     double b() const { return b_; }
     double c() const { return c_; }
@@ -33,6 +37,8 @@ public:
     bool is_perpendicular(const Archi_line_2d& other) const;
     // Crossing with z 0; No_intersect_err when parallel.
     Archi_point intersection(const Archi_line_2d& other) const;
+    // The same crossing; none when parallel.
+    std::optional<Archi_point> crossing(const Archi_line_2d& other) const;
     // Crossing with the line through p and q, accepted only inside the box of p and q
     // (6 decimals); No_intersect_err otherwise, Bad_line when p and q coincide.
     Archi_point intersection(const Archi_point& p, const Archi_point& q) const;
@@ -119,6 +125,8 @@ public:
     // Crossing of the two segments' lines inside both boxes; No_intersect_err otherwise,
     // Bad_line for a degenerate segment.
     Archi_point intersection(const Archi_segment& other) const;
+    // The same crossing; none for a degenerate segment or no crossing inside both boxes.
+    std::optional<Archi_point> crossing(const Archi_segment& other) const;
     // Crossing with a line inside this segment's box; No_intersect_err otherwise.
     Archi_point intersection(const Archi_line_2d& line) const;
     // The segment intersection succeeds.

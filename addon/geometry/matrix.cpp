@@ -1,3 +1,4 @@
+// The 3x3 matrix's constructors (rotation about z, identity, diagonal) and products.
 #include "geometry/matrix.h"
 
 #include <cmath>

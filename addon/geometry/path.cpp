@@ -1,3 +1,4 @@
+// Path vertices and their pooled allocation, and the path's edits, walks and measures.
 #include "geometry/path.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A plane through a line, and the moves and turns into its local frame and back.
 #include "geometry/plane.h"
 
 #include <cmath>

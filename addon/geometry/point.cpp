@@ -1,3 +1,4 @@
+// Point, vector, polar and box arithmetic, and conversions from the host's coordinate records.
 #include "geometry/point.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The polygon collection's deep copies, insertion and removal, its united box, and the
+// nesting of contained outlines as holes or their removal.
 #include "geometry/poly_collection.h"
 
 #include <utility>

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -55,12 +56,18 @@ private:
     result_array out_;
 };
 
-GSHandle new_handle(std::size_t bytes) {
+// A handle made for a record and freed unless the record takes it (release).
+struct handle_deleter {
+    using pointer = GSHandle;
+    void operator()(GSHandle h) const { BMKillHandle(&h); }
+};
+using owned_handle = std::unique_ptr<GSHandle, handle_deleter>;
+
+owned_handle new_handle(std::size_t bytes) {
     GSHandle h = BMAllocateHandle(static_cast<Int64>(bytes), handle_flags, 0);
     if (h == nullptr) throw std::bad_alloc();
-    return h;
+    return owned_handle(h);
 }
-
 
 }  // namespace
 
@@ -86,16 +93,10 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
             if (h->outline_.size() > 0) visit(h->outline_.vertices());
     };
     // Coordinates: every vertex, a closing repeat per contour, and entry 0 (zeroed).
-    GSHandle coords_h = new_handle((total + holes + 2) * sizeof(Geometry::Coord2D));
-    GSHandle arcs_h = nullptr, ends_h = nullptr;
-    try {
-        ends_h = new_handle((holes + 2) * sizeof(UInt32));
-    } catch (...) {
-        BMKillHandle(&coords_h);
-        throw;
-    }
-    auto* coords = reinterpret_cast<Geometry::Coord2D*>(*coords_h);
-    auto* ends = reinterpret_cast<UInt32*>(*ends_h);
+    owned_handle coords_h = new_handle((total + holes + 2) * sizeof(Geometry::Coord2D));
+    owned_handle ends_h = new_handle((holes + 2) * sizeof(UInt32));
+    auto* coords = reinterpret_cast<Geometry::Coord2D*>(*coords_h.get());
+    auto* ends = reinterpret_cast<UInt32*>(*ends_h.get());
     coords[0] = {0.0, 0.0};
     ends[0] = 0;
     // The record is well formed by construction, so its box and turning senses are found
@@ -137,14 +138,8 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
         const bool want_counter_clockwise = k == 1;
         if ((area > 0) != want_counter_clockwise && area != 0) library = true;
     });
-    try {
-        arcs_h = new_handle((static_cast<std::size_t>(arc_count) + 1) * sizeof(Geometry::PolyArc));
-    } catch (...) {
-        BMKillHandle(&coords_h);
-        BMKillHandle(&ends_h);
-        throw;
-    }
-    auto* arcs = reinterpret_cast<Geometry::PolyArc*>(*arcs_h);
+    owned_handle arcs_h = new_handle((static_cast<std::size_t>(arc_count) + 1) * sizeof(Geometry::PolyArc));
+    auto* arcs = reinterpret_cast<Geometry::PolyArc*>(*arcs_h.get());
     arcs[0] = {0, 0, 0.0};
     if (arc_count > 0) {
         library = true;
@@ -163,15 +158,17 @@ void Archi_polygon::to_polygon_2d_data(Geometry::Polygon2DData& record) const {
     }
     Geometry::InitPolygon2DData(&record, 0, nullptr, 0, nullptr, 0, nullptr);
     record.nVertices = c;
-    record.vertices = coords_h;
+    record.vertices = coords_h.release();
     record.nArcs = arc_count;
-    record.arcs = arcs_h;
+    record.arcs = arcs_h.release();
     record.nContours = k;
-    record.contourEnds = ends_h;
-    if (library) {
-        box = Geometry::Box2DData();
-        Geometry::GetPolygon2DDataBoundBox(record, &box);
-        Geometry::OrientPolygon2DData(&record, nullptr, nullptr, nullptr);
+    record.contourEnds = ends_h.release();
+    // A record the library refuses keeps its arrays, claims no box and no known turning
+    // senses; the operation it is handed to refuses it with the library's code.
+    if (library && (Geometry::GetPolygon2DDataBoundBox(record, &box) != NoError ||
+                    Geometry::OrientPolygon2DData(&record, nullptr, nullptr, nullptr) != NoError)) {
+        record.status |= Geometry::Polygon2DStatus_Unoriented;
+        return;
     }
     record.status |= Geometry::Polygon2DStatus_BoxValid;
     record.status &= ~Geometry::Polygon2DStatus_Unoriented;
@@ -667,8 +664,6 @@ GSErrCode records_boolean(Geometry::PolygonOperation op, const Archi_polygon& a,
             err = Geometry::SubstractPolygon2DData(ra, rb, &out);
             break;
     }
-    Geometry::FreePolygon2DData(&ra);
-    Geometry::FreePolygon2DData(&rb);
     return err;
 }
 
@@ -732,9 +727,7 @@ bool Archi_polygon::resize(double d, Archi_polygon& result) const {
     result_array out(host_result_growth);
     Geometry::Polygon2DData record;
     to_polygon_2d_data(record);
-    Geometry::ResizePolygon2DDataContour(record, 1, d, &out);
-    Geometry::FreePolygon2DData(&record);
-    if (out.GetSize() == 0) {
+    if (Geometry::ResizePolygon2DDataContour(record, 1, d, &out) != NoError || out.GetSize() == 0) {
         result = Archi_polygon();
         return false;
     }
@@ -768,14 +761,9 @@ bool Archi_polygon::offset_edge(int i, double d, Archi_polygon& result) const {
         const bool end = e.end_point().equal_2d(p, point_decimals) || e.end_point().equal_2d(q, point_decimals);
         if (start && end) found = j;
     }
-    if (found == 0) {
-        Geometry::FreePolygon2DData(&record);
-        return false;
-    }
+    if (found == 0) return false;
     result_array out(host_result_growth);
-    const GSErrCode status = Geometry::OffsetPolygon2DDataEdge(record, found, -d, &out);
-    Geometry::FreePolygon2DData(&record);
-    if (status != NoError) return false;
+    if (Geometry::OffsetPolygon2DDataEdge(record, found, -d, &out) != NoError) return false;
     if (out.GetSize() == 0) {
         result = Archi_polygon();
     } else {

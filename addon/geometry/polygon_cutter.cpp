@@ -1,3 +1,5 @@
+// The cutter's crossings of a subject with its cut, and the walk that closes each piece on
+// either side.
 #include "geometry/polygon_cutter.h"
 
 #include <algorithm>

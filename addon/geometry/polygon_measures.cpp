@@ -78,10 +78,10 @@ private:
         return Archi_segment(v_[static_cast<std::size_t>(j)], v_[static_cast<std::size_t>((j + 1) % n)]);
     }
 
-    // Archi_segment::intersection finds a crossing. Pairs that plainly cannot cross are
-    // answered first, without the thrown No_intersect_err that the segment test costs: boxes
-    // apart by more than the margin, or one segment wholly on one side of the other's line by
-    // more than it (the 6-decimal crossing test accepts points about 1e-6 outside a box).
+    // Archi_segment::crossing finds a crossing. Pairs that plainly cannot cross are answered
+    // first, more cheaply than the segment test with its two lines: boxes apart by more than
+    // the margin, or one segment wholly on one side of the other's line by more than it (the
+    // 6-decimal crossing test accepts points about 1e-6 outside a box).
     static bool blocks(const Archi_segment& sight, const Archi_segment& edge) {
         constexpr double m = detail::prefilter_margin;
         const Archi_point &a = sight.start_point(), &b = sight.end_point();
@@ -98,12 +98,7 @@ private:
             return (dr > m && dt > m) || (dr < -m && dt < -m);
         };
         if (apart(a, b, c, d) || apart(c, d, a, b)) return false;
-        try {
-            sight.intersection(edge);
-            return true;
-        } catch (const Geometry_err&) {
-            return false;  // parallel, degenerate or no crossing
-        }
+        return sight.crossing(edge).has_value();  // none when parallel, degenerate or apart
     }
 
     // Edges i + 1 ... i - 2: those that do not touch vertex i.

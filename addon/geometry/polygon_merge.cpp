@@ -1,3 +1,5 @@
+// The pairwise union of polygons by inserting mutual crossings and walking the combined
+// boundary.
 #include "geometry/polygon_merge.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Rounding to a number of decimals, and the comparisons made after it.
 #include "geometry/rounding.h"
 
 #include <array>

@@ -68,10 +68,10 @@ public:
     Archi_lib_part& operator=(const Archi_lib_part&) = delete;
     ~Archi_lib_part() override;
 
-    // Element slot 10, as the base.
+    // Archi_element::mark_changed, unchanged.
     void mark_changed() override;
 
-    // Slots 46-53.
+    // The library-part protocol, which each part class overrides.
     // The part's definition from the project's library cache, asked anew on every call;
     // null when the library has none. The cache owns it: never delete or keep it.
     virtual Archi_libpart_definition* definition() const;
@@ -100,7 +100,7 @@ public:
     // The list from a bare handle of 1080-byte records; the loaded flag.
     bool read_parameter_handle(GSHandle params);
 
-    // The library index the wrapper was made with (the value slot 47 also holds).
+    // The library index the wrapper was made with (the value library_index() also holds).
     std::uint32_t part_index() const { return part_index_; }
 
     // The factory. Results belong to the caller.

@@ -313,7 +313,7 @@ bool Archi_object::store_element(const host_record* mask, host_memo* memo) {
 }
 
 // The script's values for the second write. Where the host cannot give them the store
-// ends here: the part's defaults, which slot 53 would fall back on, would replace the
+// ends here: the part's defaults, which read_parameters() would fall back on, would replace the
 // values the first write stored.
 bool Archi_object::refresh_parameters() {
     if (index() == 0 && !locate()) return false;

@@ -72,10 +72,10 @@ public:
     void set_fill(const Archi_attribute& a) override;
     void set_composite(const Archi_attribute& a) override;
 
-    // Library-part slot 47: the record's library index.
+    // Archi_lib_part::library_index: the library-index field of the object's record.
     std::uint32_t& library_index() override;
 
-    // The object's own slots.
+    // The object's own virtual functions.
     virtual void set_material_index(const Archi_attribute& a);
     virtual void set_fill_index(const Archi_attribute& a);
     virtual void set_fill_index_2(const Archi_attribute& a);

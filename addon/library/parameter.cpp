@@ -8,6 +8,8 @@
 #include <limits>
 #include <typeinfo>
 
+#include "api/core_records.h"
+#include "core/host_call.h"
 #include "platform/gsroot/GSMemory.hpp"
 
 namespace Archi_frame {
@@ -327,5 +329,27 @@ void Archi_valueless_parameter::assign(const Archi_parameter& source, bool) {
 }
 
 bool Archi_valueless_parameter::equals(const Archi_parameter& other) const { return typeid(other) == typeid(*this); }
+
+namespace {
+
+api::GSErrCode send_change(const char* name, const char16_t* text, double number) {
+    namespace chg = api::rec::param_change;
+    api::Record<chg::Size> change;
+    std::strncpy(reinterpret_cast<char*>(api::at(change.data(), chg::Name)), name, chg::NameSize - 1);
+    if (text)
+        change.set<const char16_t*>(chg::Text, text);
+    else
+        change.set<double>(chg::Real, number);
+    return host::utility(api::code::CHGP, change.data());
+}
+
+}  // namespace
+
+api::GSErrCode change_edited_parameter(const char* name, std::u16string_view text) {
+    const std::u16string value(text.substr(0, single_text_units));
+    return send_change(name, value.c_str(), 0.0);
+}
+
+api::GSErrCode change_edited_parameter(const char* name, double number) { return send_change(name, nullptr, number); }
 
 }  // namespace Archi_frame

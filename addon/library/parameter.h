@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "api/host_codes.h"
 #include "api/host_records.h"
 #include "api/record.h"
 
@@ -183,5 +184,11 @@ public:
 
 using Archi_separator_parameter = Archi_valueless_kind<14>;
 using Archi_title_parameter = Archi_valueless_kind<15>;
+
+// One change ('CHGP') of a parameter of the library part being edited, between the host's
+// 'OPAR' and 'CPAR', named by its GDL name: a text, cut to what a single text value holds
+// (255 units before its terminator), or a number. The host's answer.
+api::GSErrCode change_edited_parameter(const char* name, std::u16string_view text);
+api::GSErrCode change_edited_parameter(const char* name, double number);
 
 }  // namespace Archi_frame

@@ -1,3 +1,4 @@
+// The dialog control classes' operations, each one host dialog call on its item.
 #include "services/controls.h"
 
 #include <algorithm>

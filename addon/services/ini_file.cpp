@@ -1,10 +1,12 @@
 // Archi_ini_file over the host's file layer.
 #include "services/ini_file.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include "core/localised_strings.h"
-#include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/File.hpp"
 #include "platform/io/FileSystem.hpp"
 #include "platform/io/Location.hpp"
@@ -23,6 +25,37 @@ bool is_entry_line(const std::string& line) {
     return !trimmed.empty() && trimmed.front() != ';';
 }
 
+// The value of a text that is a number from its first character to its last and fits the
+// type; none for anything else ("1.2.3", "-", a number out of range).
+template <typename T>
+std::optional<T> whole_number(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// Appends the lines of the bytes: a line ends at CR, LF or CR LF; a last line without a
+// break counts when it is not empty.
+void split_lines(const std::vector<char>& bytes, Archi_string_list& lines) {
+    const std::size_t length = bytes.size();
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < length;) {
+        const char c = bytes[pos];
+        if (c != '\r' && c != '\n') {
+            ++pos;
+            continue;
+        }
+        lines.add(string_from_buffer(bytes.data() + start, static_cast<std::uint32_t>(pos - start)), false);
+        if (bytes[pos] == '\r') ++pos;
+        if (pos < length && bytes[pos] == '\n') ++pos;
+        start = pos;
+    }
+    if (start < length)
+        lines.add(string_from_buffer(bytes.data() + start, static_cast<std::uint32_t>(length - start)), false);
+}
+
 }  // namespace
 
 Archi_ini_file::Archi_ini_file(const std::string& name) { load_named(name); }
@@ -33,53 +66,49 @@ bool Archi_ini_file::load_named(const std::string& name) {
     // The name is one file name inside "Add-Ons"; anything that could lead out of that
     // folder is refused before any location is made.
     const std::u16string wide = to_unicode(name);
-    if (!IO::IsPlainLocalName(wide)) return false;
-    IO::Location location;
-    if (IO::fileSystem.GetSpecialLocation(IO::FileSystem::ApplicationFolder, &location) != NoError) return false;
-    if (location.AppendToLocal(GS::UniString(ini_folder_name)) != NoError ||
-        location.AppendToLocal(GS::UniString(wide)) != NoError)
+    if (!IO::IsPlainLocalName(wide)) {
+        error_ = "A settings file is named by one plain file name.";
         return false;
+    }
+    IO::Location location;
+    if (IO::fileSystem.GetSpecialLocation(IO::FileSystem::ApplicationFolder, &location) != NoError ||
+        location.AppendToLocal(GS::UniString(ini_folder_name)) != NoError ||
+        location.AppendToLocal(GS::UniString(wide)) != NoError) {
+        error_ = "The folder of the settings files cannot be found.";
+        return false;
+    }
     return load(location);
 }
 
 bool Archi_ini_file::load(const IO::Location& location) {
+    error_.clear();
+    // The file closes when it goes, on every way out.
     IO::File file(location, IO::OnNotFound::Fail);
-    if (file.GetStatus() != NoError || file.Open(IO::File::ReadMode, IO::AccessDeniedTreatment::Fail) != NoError)
+    if (file.GetStatus() != NoError || file.Open(IO::File::ReadMode, IO::AccessDeniedTreatment::Fail) != NoError) {
+        error_ = "The settings file cannot be opened.";
         return false;
+    }
     UInt32 length = 0;
     if (file.GetDataLength(&length) != NoError) {
-        file.Close();
+        error_ = "The length of the settings file cannot be read.";
         return false;
     }
-    GSPtr block = length > 0 ? BMAllocatePtr(length, ALLOCATE_CLEAR, 0) : nullptr;
-    if (length > 0 && block == nullptr) {
-        file.Close();
+    if (length > max_file_bytes) {
+        error_ = "The settings file holds " + std::to_string(length) + " bytes, more than the " +
+                 std::to_string(max_file_bytes) + " a settings file may hold; it was not read.";
         return false;
     }
+    std::vector<char> bytes(length);
     UInt32 count = 0;
-    GSErrCode err = length > 0 ? file.ReadBin(block, length, &count) : NoError;
-    const bool whole = (err == NoError || err == IO::ReadReachedEnd) && count == length;
-    if (whole) {
-        // A line ends at CR, LF or CR LF; a last line without a break counts when not empty.
-        UInt32 start = 0;
-        for (UInt32 pos = 0; pos < length;) {
-            const char c = block[pos];
-            if (c != '\r' && c != '\n') {
-                ++pos;
-                continue;
-            }
-            lines_.add(string_from_buffer(block + start, pos - start), false);
-            if (block[pos] == '\r') ++pos;
-            if (pos < length && block[pos] == '\n') ++pos;
-            start = pos;
-        }
-        if (start < length) lines_.add(string_from_buffer(block + start, length - start), false);
-        GS::UniString text;
-        if (location.ToPath(&text) == NoError) path_ = to_ansi(text);
+    const GSErrCode err = length > 0 ? file.ReadBin(bytes.data(), length, &count) : NoError;
+    if ((err != NoError && err != IO::ReadReachedEnd) || count != length) {
+        error_ = "The settings file could not be read whole.";
+        return false;
     }
-    BMKillPtr(&block);
-    file.Close();
-    return whole;
+    split_lines(bytes, lines_);
+    GS::UniString text;
+    if (location.ToPath(&text) == NoError) path_ = to_ansi(text);
+    return true;
 }
 
 bool Archi_ini_file::save() {
@@ -153,13 +182,13 @@ std::string Archi_ini_file::get_string(std::int32_t* cursor, std::string key, st
 std::int32_t Archi_ini_file::get_integer(std::int32_t* cursor, std::string key, std::int32_t default_value) const {
     const std::string text = get_string(cursor, std::move(key), std::string());
     if (trim_string(text).empty() || !string_is_number(text, true)) return default_value;
-    return static_cast<std::int32_t>(std::atoi(text.c_str()));
+    return whole_number<std::int32_t>(text).value_or(default_value);
 }
 
 double Archi_ini_file::get_real(std::int32_t* cursor, std::string key, double default_value) const {
     const std::string text = get_string(cursor, std::move(key), std::string());
     if (trim_string(text).empty() || !string_is_number(text, false)) return default_value;
-    return std::atof(text.c_str());
+    return whole_number<double>(text).value_or(default_value);
 }
 
 void Archi_ini_file::set_value(std::string key, std::string value) {

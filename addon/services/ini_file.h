@@ -26,8 +26,14 @@ public:
     // plain file name (separators, "..", drive prefixes, control characters) reads nothing
     // and answers false, as does a missing special location or file.
     bool load_named(const std::string& name);
-    // Reads the file and appends its lines; false (nothing read) when it cannot be read.
+    // The most bytes a settings file may hold; a larger one is not read.
+    static constexpr std::uint32_t max_file_bytes = 1u << 20;
+
+    // Reads the file and appends its lines; false (nothing read) when it cannot be opened
+    // or read whole, or holds more than max_file_bytes. error() then says why.
     bool load(const IO::Location& location);
+    // Why the last load read nothing; empty after a load that succeeded.
+    const std::string& error() const { return error_; }
     std::string path() const { return path_; }
 
     // Writes every line back to the path read from; false without a path or when the
@@ -38,6 +44,9 @@ public:
     bool has_key(std::string key) const;
     std::string get_string(std::string key, std::string default_value) const;
     std::string get_string(std::int32_t* cursor, std::string key, std::string default_value) const;
+    // A value as a number: the default when it is empty, is not one number from its first
+    // character to its last (digits, a leading "-", for get_real a decimal point), or does
+    // not fit the type.
     std::int32_t get_integer(std::int32_t* cursor, std::string key, std::int32_t default_value) const;
     double get_real(std::int32_t* cursor, std::string key, double default_value) const;
     void set_value(std::string key, std::string value);
@@ -53,6 +62,7 @@ private:
 
     Archi_string_list lines_;
     std::string path_;
+    std::string error_;
 };
 
 }  // namespace Archi_frame

@@ -1,3 +1,4 @@
+// Reading, defaulting and writing the language settings file, the user's copy first.
 #include "services/language_file.h"
 
 #include <algorithm>

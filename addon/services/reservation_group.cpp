@@ -1,3 +1,5 @@
+// The reservation group's items shown, hidden and filled for each reservation state, and
+// moved with its dialog.
 #include "services/reservation_group.h"
 
 #include "core/host_call.h"

@@ -1,3 +1,5 @@
+// Host user controls set up in one call, and the material pop-up's list built from the
+// project's fill attributes through its callback.
 #include "services/user_controls.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Point, line, arc and polygon input in the plan: the host's input records filled and
+// their answers read back as geometry.
 #include "services/user_input.h"
 
 #include <cmath>

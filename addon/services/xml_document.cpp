@@ -1,3 +1,4 @@
+// The XML tree's nodes and attributes, its reading through expat and its indented writing.
 #include "services/xml_document.h"
 
 #include <expat.h>

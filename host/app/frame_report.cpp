@@ -1,3 +1,4 @@
+// The command line's frame report: one block per placed frame, read from its parameters.
 #include "host/app/frame_report.h"
 
 #include <algorithm>

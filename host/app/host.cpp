@@ -1,3 +1,5 @@
+// The simulated host's life cycle: loading the add-on, the start-up handshake, menu commands,
+// project events and the queue that delivers element notifications.
 #include "host/app/host.h"
 
 #include <dlfcn.h>
@@ -325,7 +327,7 @@ void Host::set_action_transform(const void* record152) {
         impl_->action_transform.reset();
         return;
     }
-    std::array<std::uint8_t, 152> r;
+    std::array<std::uint8_t, api::rec::action_transform::Size> r;
     std::memcpy(r.data(), record152, r.size());
     impl_->action_transform = r;
 }

@@ -104,51 +104,75 @@ std::string argument_place(const std::string& option, const std::string& value, 
     return option + " \"" + value + "\"";
 }
 
-}  // namespace
+// What the command line asks for.
+struct Options {
+    std::string addon = STAVEWORK_DEFAULT_ADDON;
+    std::string files;
+    std::string parts;
+    std::string project, save, svg;
+    std::vector<std::string> commands, selections, answer_files, scenario_files;
+    std::uint64_t seed = host::kDefaultGuidSeed;
+    bool frames = false;
+};
 
-int main(int argc, char** argv) {
+// The parser and the parts of it that decide what runs: the subcommands, and the options
+// of "run" whose uses are taken in the order written.
+struct Command_line {
     CLI::App app{"The simulated host of the Tarnwick Stavework add-on", kProgram};
+    CLI::App* info = nullptr;
+    CLI::App* menu = nullptr;
+    CLI::App* run = nullptr;
+    CLI::Option* command = nullptr;
+    CLI::Option* select = nullptr;
+    CLI::Option* answers = nullptr;
+    CLI::Option* scenario = nullptr;
+};
+
+void add_global_options(CLI::App& app, Options& o) {
     app.set_version_flag("--version", std::string(kProgram) + " " + STAVEWORK_VERSION);
     app.require_subcommand(1);
     app.fallthrough();  // the global options may follow the subcommand too
-    std::string addon = STAVEWORK_DEFAULT_ADDON;
-    app.add_option("--addon", addon, "the add-on module to load; default: the module built with this host");
-    std::string files;
-    app.add_option("--files", files,
+    app.add_option("--addon", o.addon, "the add-on module to load; default: the module built with this host");
+    app.add_option("--files", o.files,
                    "the folder that holds the host's special folders (the add-on's settings and "
                    "Add-Ons files), for example one beside the project; default: a temporary folder "
                    "removed at exit");
-    std::string parts;
-    app.add_option("--parts", parts,
+    app.add_option("--parts", o.parts,
                    "the folder of the part definitions that project files name; default: \"parts\" "
                    "beside this program");
+}
 
-    auto* info = app.add_subcommand("info", "the add-on's name and description");
-    auto* menu = app.add_subcommand("menu", "the menu as the add-on registered it");
-    auto* run = app.add_subcommand("run", "run steps on a project, in the order given");
-    std::string project, save;
-    std::vector<std::string> commands, selections, answer_files, scenario_files;
-    run->add_option("project", project, "the project file")->required();
+void add_run_options(Command_line& cl, Options& o) {
+    CLI::App* run = cl.run;
+    run->add_option("project", o.project, "the project file")->required();
     // Each option takes one value per use, and the uses run in the order written.
-    auto one_each = [](CLI::Option* o) {
-        return o->expected(1)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto one_each = [](CLI::Option* opt) {
+        return opt->expected(1)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     };
-    CLI::Option* command_opt = one_each(run->add_option("--command", commands, "run a menu command by its text"));
-    CLI::Option* select_opt =
-        one_each(run->add_option("--select", selections, "select all, walls, none, or GUIDs separated by commas"));
-    CLI::Option* answers_opt =
-        one_each(run->add_option("--answers", answer_files, "give answers for dialogs, alerts and inputs (JSON)"));
-    CLI::Option* scenario_opt = one_each(run->add_option("--scenario", scenario_files, "run a list of steps (JSON)"));
-    run->add_option("--save", save, "write the project here when every step has succeeded");
-    std::string svg;
-    run->add_option("--svg", svg, "write the plan as an SVG picture here when every step has succeeded");
-    std::uint64_t seed = host::kDefaultGuidSeed;
-    run->add_option("--seed", seed,
+    cl.command = one_each(run->add_option("--command", o.commands, "run a menu command by its text"));
+    cl.select =
+        one_each(run->add_option("--select", o.selections, "select all, walls, none, or GUIDs separated by commas"));
+    cl.answers =
+        one_each(run->add_option("--answers", o.answer_files, "give answers for dialogs, alerts and inputs (JSON)"));
+    cl.scenario = one_each(run->add_option("--scenario", o.scenario_files, "run a list of steps (JSON)"));
+    run->add_option("--save", o.save, "write the project here when every step has succeeded");
+    run->add_option("--svg", o.svg, "write the plan as an SVG picture here when every step has succeeded");
+    run->add_option("--seed", o.seed,
                     "start the sequence of new element GUIDs from this number; default: " +
                         std::to_string(host::kDefaultGuidSeed) + ", so that the same steps give the same GUIDs");
-    bool frames = false;
-    run->add_flag("--frames", frames, "print the project's wall frames when every step has succeeded");
+    run->add_flag("--frames", o.frames, "print the project's wall frames when every step has succeeded");
+}
 
+void define_command_line(Command_line& cl, Options& o) {
+    add_global_options(cl.app, o);
+    cl.info = cl.app.add_subcommand("info", "the add-on's name and description");
+    cl.menu = cl.app.add_subcommand("menu", "the menu as the add-on registered it");
+    cl.run = cl.app.add_subcommand("run", "run steps on a project, in the order given");
+    add_run_options(cl, o);
+}
+
+// Parses the arguments; an exit code when the run ends here (help, version, a bad argument).
+std::optional<int> parse(CLI::App& app, int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -163,98 +187,147 @@ int main(int argc, char** argv) {
         std::cerr << "Run with --help for more information.\n";
         return kBadInput;
     }
+    return std::nullopt;
+}
 
-    // Everything given is read and checked before anything runs, in the order written.
+// The steps of "run" in the order written, every file read and checked before anything
+// runs; throws what a bad file or value raises.
+std::vector<host::Step> steps_in_order(const Command_line& cl, const Options& o, int argc, char** argv) {
     std::vector<host::Step> steps;
-    if (run->parsed()) {
-        std::size_t next_command = 0, next_select = 0, next_answers = 0, next_scenario = 0;
-        try {
-            for (const CLI::Option* o : run->parse_order()) {
-                if (o == command_opt) {
-                    const std::string& c = commands.at(next_command);
-                    host::Step s;
-                    s.kind = host::Step::Kind::Command;
-                    s.text = c;
-                    s.where = argument_place("--command", c, argc, argv, int(next_command++));
-                    steps.push_back(std::move(s));
-                } else if (o == select_opt) {
-                    const std::string& v = selections.at(next_select);
-                    host::Step s = selection_step(v);
-                    s.where = argument_place("--select", v, argc, argv, int(next_select++));
-                    steps.push_back(std::move(s));
-                } else if (o == answers_opt) {
-                    host::Step s;
-                    s.kind = host::Step::Kind::Answers;
-                    s.answers = host::load_answers(answer_files.at(next_answers));
-                    s.where = answer_files.at(next_answers++);
-                    steps.push_back(std::move(s));
-                } else if (o == scenario_opt) {
-                    auto more = host::load_scenario(scenario_files.at(next_scenario++));
-                    steps.insert(steps.end(), more.begin(), more.end());
-                }
-            }
-        } catch (const std::exception& e) {
-            complain() << e.what() << "\n";
-            return kBadInput;
+    std::size_t next_command = 0, next_select = 0, next_answers = 0, next_scenario = 0;
+    for (const CLI::Option* opt : cl.run->parse_order()) {
+        if (opt == cl.command) {
+            const std::string& c = o.commands.at(next_command);
+            host::Step s;
+            s.kind = host::Step::Kind::Command;
+            s.text = c;
+            s.where = argument_place("--command", c, argc, argv, int(next_command++));
+            steps.push_back(std::move(s));
+        } else if (opt == cl.select) {
+            const std::string& v = o.selections.at(next_select);
+            host::Step s = selection_step(v);
+            s.where = argument_place("--select", v, argc, argv, int(next_select++));
+            steps.push_back(std::move(s));
+        } else if (opt == cl.answers) {
+            host::Step s;
+            s.kind = host::Step::Kind::Answers;
+            s.answers = host::load_answers(o.answer_files.at(next_answers));
+            s.where = o.answer_files.at(next_answers++);
+            steps.push_back(std::move(s));
+        } else if (opt == cl.scenario) {
+            auto more = host::load_scenario(o.scenario_files.at(next_scenario++));
+            steps.insert(steps.end(), more.begin(), more.end());
         }
-        if (commands.empty() && scenario_files.empty()) {
-            complain() << "run needs --command or --scenario\n";
+    }
+    return steps;
+}
+
+// The steps of "run", or an exit code when they cannot be read or there is nothing to run.
+std::optional<int> read_steps(const Command_line& cl, const Options& o, int argc, char** argv,
+                              std::vector<host::Step>& steps) {
+    try {
+        steps = steps_in_order(cl, o, argc, argv);
+    } catch (const std::exception& e) {
+        complain() << e.what() << "\n";
+        return kBadInput;
+    }
+    if (o.commands.empty() && o.scenario_files.empty()) {
+        complain() << "run needs --command or --scenario\n";
+        return kBadInput;
+    }
+    return std::nullopt;
+}
+
+// The host's folders from --files and --parts, checked; an exit code when one is unusable.
+std::optional<int> set_folders(host::Host& h, const Options& o) {
+    if (!o.files.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.files, ec);
+        if (ec || !h.set_file_root(o.files)) {
+            complain() << "--files " << o.files << ": " << (ec ? ec.message() : std::string("not a folder")) << "\n";
             return kBadInput;
         }
     }
+    if (!o.parts.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(o.parts, ec)) {
+            complain() << "--parts " << o.parts << ": not a folder\n";
+            return kBadInput;
+        }
+        h.set_parts_dir(o.parts);
+    }
+    return std::nullopt;
+}
 
-    host::Host h;
+// Sets the host up and starts the add-on, printing what it showed while it started (a
+// broken language file, for example); an exit code when that fails.
+std::optional<int> start_host(host::Host& h, const Options& o) {
     // The progress window live on a terminal; a redirected stderr gets only the messages.
     h.set_progress_display(host::live_progress(std::cerr, isatty(STDERR_FILENO) == 1));
-    if (!files.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(files, ec);
-        if (ec || !h.set_file_root(files)) {
-            complain() << "--files " << files << ": " << (ec ? ec.message() : std::string("not a folder")) << "\n";
-            return kBadInput;
-        }
-    }
-    if (!parts.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(parts, ec)) {
-            complain() << "--parts " << parts << ": not a folder\n";
-            return kBadInput;
-        }
-        h.set_parts_dir(parts);
-    }
-    if (auto code = start_addon(h, addon)) return *code;
-    // What the add-on showed while it started (a broken language file, for example).
+    if (auto code = set_folders(h, o)) return code;
+    if (auto code = start_addon(h, o.addon)) return code;
     if (!DG::ShownAlerts().empty()) {
         std::cout << "start-up alerts:\n";
         host::print_alerts(DG::ShownAlerts(), std::cout);
     }
+    return std::nullopt;
+}
 
-    if (info->parsed()) {
-        std::cout << display(h.addon_name()) << "\n" << display(h.addon_description()) << "\n";
-        return kOk;
-    }
-    if (menu->parsed()) {
-        host::print_menu(h.menu(), std::cout);
-        return kOk;
-    }
-    if (!run->parsed()) return kBadInput;
+// After the steps: an answer that no dialog, alert or input took means the run went
+// otherwise than the answers expected. An exit code then.
+std::optional<int> check_answers_used(host::Host& h) {
+    const std::vector<std::string> unused = h.user().unused();
+    if (unused.empty()) return std::nullopt;
+    complain() << (unused.size() == 1 ? "an answer was" : "answers were") << " not used:\n";
+    for (const std::string& u : unused) std::cerr << "  " << u << "\n";
+    return kFailed;
+}
 
-    h.seed_guids(seed);
+// What a run that succeeded writes and prints: --save, --frames, --svg. An exit code when
+// a file cannot be written.
+std::optional<int> write_outputs(host::Host& h, const Options& o) {
+    std::string error;
+    if (!o.save.empty() && !h.save_project(o.save, &error)) {
+        complain() << error << "\n";
+        return kFailed;
+    }
+    if (o.frames) host::print_frames(h.model(), std::cout);
+    if (!o.svg.empty()) {
+        try {
+            host::save_plan_svg(h.model(), o.svg);
+        } catch (const std::exception& e) {
+            complain() << e.what() << "\n";
+            return kFailed;
+        }
+    }
+    return std::nullopt;
+}
+
+// Every step ran; what a script should still hear of goes to the error stream, and the
+// exit code tells "done" from "did nothing".
+int remarks_code(const host::Runner& runner) {
+    int code = kOk;
+    for (const host::Runner::Remark& r : runner.remarks()) {
+        complain() << r.text << "\n";
+        code = std::max(code, r.kind == host::Runner::Remark::Kind::DidNothing ? kNotBuilt : kWarned);
+    }
+    return code;
+}
+
+// "run": the project opened, the steps run, and what they asked for written.
+int run_project(host::Host& h, const Options& o, const std::vector<host::Step>& steps) {
+    h.seed_guids(o.seed);
     host::Runner runner(h);
     std::string error;
-    if (!runner.check(steps, &error)) {
-        complain() << error << "\n";
-        return kBadInput;
-    }
-    if (!h.open_project(project, &error)) {
+    if (!runner.check(steps, &error) || !h.open_project(o.project, &error)) {
         complain() << error << "\n";
         return kBadInput;
     }
     host::print_walls(h.model(), std::cout);
     auto not_saved = [&] {
-        if (!save.empty()) complain() << save << " not written\n";
+        if (!o.save.empty()) complain() << o.save << " not written\n";
     };
-    host::Runner::Outcome outcome = runner.run(steps, std::cout, &error);
+    const host::Runner::Outcome outcome = runner.run(steps, std::cout, &error);
     if (outcome == host::Runner::Outcome::Crashed) {
         // A real host goes down here: nothing more is done, not even closing the project.
         complain() << error << "\n";
@@ -267,38 +340,42 @@ int main(int argc, char** argv) {
         h.close_project();
         return outcome == host::Runner::Outcome::Failed ? kFailed : kBadInput;
     }
-    // An answer that no dialog, alert or input took means the run went otherwise than
-    // the answers expected.
-    const std::vector<std::string> unused = h.user().unused();
-    if (!unused.empty()) {
-        complain() << (unused.size() == 1 ? "an answer was" : "answers were") << " not used:\n";
-        for (const std::string& u : unused) std::cerr << "  " << u << "\n";
+    if (auto code = check_answers_used(h)) {
         not_saved();
         h.close_project();
-        return kFailed;
+        return *code;
     }
-    if (!save.empty() && !h.save_project(save, &error)) {
-        complain() << error << "\n";
+    if (auto code = write_outputs(h, o)) {
         h.close_project();
-        return kFailed;
-    }
-    if (frames) host::print_frames(h.model(), std::cout);
-    if (!svg.empty()) {
-        try {
-            host::save_plan_svg(h.model(), svg);
-        } catch (const std::exception& e) {
-            complain() << e.what() << "\n";
-            h.close_project();
-            return kFailed;
-        }
+        return *code;
     }
     h.close_project();
-    // Every step ran; what a script should still hear of goes to the error stream, and the
-    // exit code tells "done" from "did nothing".
-    int code = kOk;
-    for (const host::Runner::Remark& r : runner.remarks()) {
-        complain() << r.text << "\n";
-        code = std::max(code, r.kind == host::Runner::Remark::Kind::DidNothing ? kNotBuilt : kWarned);
+    return remarks_code(runner);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    Command_line cl;
+    define_command_line(cl, options);
+    if (auto code = parse(cl.app, argc, argv)) return *code;
+
+    // Everything given is read and checked before anything runs, in the order written.
+    std::vector<host::Step> steps;
+    if (cl.run->parsed())
+        if (auto code = read_steps(cl, options, argc, argv, steps)) return *code;
+
+    host::Host h;
+    if (auto code = start_host(h, options)) return *code;
+    if (cl.info->parsed()) {
+        std::cout << display(h.addon_name()) << "\n" << display(h.addon_description()) << "\n";
+        return kOk;
     }
-    return code;
+    if (cl.menu->parsed()) {
+        host::print_menu(h.menu(), std::cout);
+        return kOk;
+    }
+    if (!cl.run->parsed()) return kBadInput;
+    return run_project(h, options, steps);
 }

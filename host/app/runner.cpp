@@ -1,3 +1,5 @@
+// The command line's runner: answers and scenario steps read from JSON, each command run on
+// the project, and the report of what it changed.
 #include "host/app/runner.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Checked JSON reads that name the pointer of a bad value, and the format error they raise.
 #include "host/model/json_read.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Library part definitions read from JSON and written back, and parameter types by name.
 #include "host/model/library.h"
 
 #include <cmath>

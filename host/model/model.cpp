@@ -1,3 +1,4 @@
+// Element type names, and the model's part, story and element store lookups and comparisons.
 #include "host/model/model.h"
 
 #include "host/model/text.h"

@@ -1,3 +1,4 @@
+// Reading a project from JSON with every value checked, and writing it back whole.
 #include "host/model/project_file.h"
 
 #include <fcntl.h>
@@ -128,7 +129,10 @@ bool is_plain_part_name(const std::string& name) {
     return true;
 }
 
-Model project_from_json(const json& j, const std::string& parts_dir) {
+namespace {
+
+// The keys a project file may hold at its root, and a format version this host reads.
+void check_root(const json& j) {
     const std::string root;
     jr::only_keys(j, root, {"stavework_project", "project", "stories", "current_story", "layers", "library_folders",
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
@@ -140,15 +144,19 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     if (version > kFormatVersion)
         jr::fail("/stavework_project", "format version " + std::to_string(version) + " is newer than this host reads (" +
                                            std::to_string(kFormatVersion) + ")");
-    Model m;
+}
 
+void project_info_from(const json& j, Model& m) {
     if (const json* p = jr::optional(j, "project")) {
         jr::only_keys(*p, "/project", {"untitled", "location"});
         m.info.location = jr::string_or(*p, "/project", "location", "");
         m.info.untitled = jr::bool_or(*p, "/project", "untitled", m.info.location.empty());
         if (!m.info.untitled && m.info.location.empty()) jr::fail("/project", "a titled project needs a \"location\"");
     }
+}
 
+// The stories, their indices running on without gaps, and the current story.
+void stories_from(const json& j, Model& m) {
     if (const json* stories = jr::optional(j, "stories")) {
         jr::expect_array(*stories, "/stories");
         for (std::size_t i = 0; i < stories->size(); ++i) {
@@ -173,15 +181,18 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     } else if (!m.stories.empty()) {
         m.current_story = m.story(0) ? 0 : m.stories.front().index;
     }
+}
 
-    attributes_from_json(j, m);
-
+void library_folders_from(const json& j, Model& m) {
     if (const json* folders = jr::optional(j, "library_folders")) {
         jr::expect_array(*folders, "/library_folders");
         for (std::size_t i = 0; i < folders->size(); ++i)
             m.library_folders.push_back(jr::as_string((*folders)[i], jr::child("/library_folders", i)));
     }
+}
 
+// The library: each part given in the file or named, and then read from the parts folder.
+void library_from(const json& j, const std::string& parts_dir, Model& m) {
     if (const json* lib = jr::optional(j, "library")) {
         jr::expect_array(*lib, "/library");
         std::size_t filled_left = max_filled_values_per_file;  // the project's parts share one allowance
@@ -207,7 +218,25 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
             m.library.push_back(std::move(part));
         }
     }
+}
 
+// The database of a root key ("database", "window") by type and index; the floor plan
+// when the key is missing.
+View view_named_by(const json& j, const char* key, const Model& m) {
+    std::string ptr = jr::child("", key);
+    const json* r = jr::optional(j, key);
+    if (!r) return m.databases.front();
+    jr::only_keys(*r, ptr, {"type", "index"});
+    View ref;
+    ref.type = std::int32_t(jr::as_integer(jr::required(*r, ptr, "type"), jr::child(ptr, "type"), 1, 1000));
+    ref.index = std::int32_t(jr::integer_or(*r, ptr, "index", 0, 0, INT32_MAX));
+    const View* v = find_view(m.databases, ref);
+    if (!v) jr::fail(ptr, "no database of type " + std::to_string(ref.type) + " and index " + std::to_string(ref.index));
+    return *v;
+}
+
+// The databases, each once and the floor plan among them, and the current database and window.
+void databases_from(const json& j, Model& m) {
     if (const json* dbs = jr::optional(j, "databases")) {
         jr::expect_array(*dbs, "/databases");
         m.databases.clear();
@@ -219,25 +248,12 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
         }
         if (m.databases.empty()) jr::fail("/databases", "a project has at least its floor plan");
     }
-    auto pick_view = [&](const char* key) {
-        std::string ptr = jr::child("", key);
-        const json* r = jr::optional(j, key);
-        if (!r) return m.databases.front();
-        jr::only_keys(*r, ptr, {"type", "index"});
-        View ref;
-        ref.type = std::int32_t(jr::as_integer(jr::required(*r, ptr, "type"), jr::child(ptr, "type"), 1, 1000));
-        ref.index = std::int32_t(jr::integer_or(*r, ptr, "index", 0, 0, INT32_MAX));
-        const View* v = find_view(m.databases, ref);
-        if (!v) jr::fail(ptr, "no database of type " + std::to_string(ref.type) + " and index " + std::to_string(ref.index));
-        return *v;
-    };
-    m.current_database = pick_view("database");
-    m.current_window = pick_view("window");
+    m.current_database = view_named_by(j, "database", m);
+    m.current_window = view_named_by(j, "window", m);
+}
 
-    if (const json* s = jr::optional(j, "sharing")) m.sharing = sharing_from(*s, "/sharing");
-
-    elements_from_json(j, m);
-
+// The selection: elements of the project, each once.
+void selection_from(const json& j, Model& m) {
     if (const json* sel = jr::optional(j, "selection")) {
         jr::expect_array(*sel, "/selection");
         std::set<GS::Guid> seen;
@@ -249,7 +265,9 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
             m.selection.push_back(g);
         }
     }
+}
 
+void module_data_from(const json& j, Model& m) {
     if (const json* md = jr::optional(j, "module_data")) {
         jr::expect_array(*md, "/module_data");
         for (std::size_t i = 0; i < md->size(); ++i) {
@@ -264,13 +282,35 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
             if (!m.module_data.emplace(name, std::move(d)).second) jr::fail(jr::child(ptr, "name"), "module data name given twice");
         }
     }
+}
 
+void view_options_from(const json& j, Model& m) {
     if (const json* vo = jr::optional(j, "view_options")) {
         auto bytes = jr::hex_bytes(jr::as_string(*vo, "/view_options"), "/view_options");
         if (bytes.size() != kViewOptionsSize)
             jr::fail("/view_options", "expected " + std::to_string(kViewOptionsSize) + " bytes, got " + std::to_string(bytes.size()));
         std::copy(bytes.begin(), bytes.end(), m.view_options.begin());
     }
+}
+
+}  // namespace
+
+// Each section read in the order of its dependencies: stories before the elements placed
+// on them, the library before the parts' elements, the elements before the selection.
+Model project_from_json(const json& j, const std::string& parts_dir) {
+    check_root(j);
+    Model m;
+    project_info_from(j, m);
+    stories_from(j, m);
+    attributes_from_json(j, m);
+    library_folders_from(j, m);
+    library_from(j, parts_dir, m);
+    databases_from(j, m);
+    if (const json* s = jr::optional(j, "sharing")) m.sharing = sharing_from(*s, "/sharing");
+    elements_from_json(j, m);
+    selection_from(j, m);
+    module_data_from(j, m);
+    view_options_from(j, m);
     return m;
 }
 

@@ -1,3 +1,4 @@
+// UTF-8, UTF-16 and Windows-1252 conversions, and fixed-size text fields in host records.
 #include "host/model/text.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The grid of wall ends and reference-line cells, kept as walls change, and the connection
+// queries answered from it.
 #include "host/model/wall_connections.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The master script's choice of a free user global variable and its loaded mark.
 #include "host/parts/master_script.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The registry of part scripts and hotspot scripts by name, and running a part's script.
 #include "host/parts/part_scripts.h"
 
 #include <map>
@@ -36,6 +37,11 @@ std::vector<std::array<double, 2>> element_hotspots(const Element& element, cons
 void register_part_script(const std::u16string& name, PartScript script) {
     if (script) scripts()[name] = std::move(script);
     else scripts().erase(name);
+}
+
+PartScript registered_part_script(const std::u16string& name) {
+    auto it = scripts().find(name);
+    return it == scripts().end() ? PartScript() : it->second;
 }
 
 bool run_part_script(ScriptRun& run) {

@@ -34,6 +34,8 @@ using PartScript = std::function<void(ScriptRun&)>;
 
 // Registers (or, with an empty script, removes) the script that definitions name `name`.
 void register_part_script(const std::u16string& name, PartScript script);
+// The script registered under `name`; empty when there is none.
+PartScript registered_part_script(const std::u16string& name);
 // Runs the script of run.part, if it has one; answers whether one ran.
 bool run_part_script(ScriptRun& run);
 // Runs the script of the part a placed element places on the element's parameters;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/host_records.h"
 #include "api/host_table.h"
 #include "host/model/library.h"
 #include "host/model/model.h"
@@ -163,7 +164,7 @@ struct HostState {
     bool groups_suspended = false;
     std::vector<LogLine> log;
     std::optional<ParameterSession> parameters;
-    std::optional<std::array<std::uint8_t, 152>> action_transform;
+    std::optional<std::array<std::uint8_t, api::rec::action_transform::Size>> action_transform;
     int slot41_calls = 0;
 
     // Locations handed to the add-on by 'PROJ'; they stay valid while the project is open.

@@ -1,3 +1,4 @@
+// The scripted user's answer queues, and the errors that name an unanswered question.
 #include "host/user/scripted_user.h"
 
 #include <cstdio>

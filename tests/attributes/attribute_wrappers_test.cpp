@@ -37,7 +37,7 @@ void PrintTo(const core_case& c, std::ostream* out) { *out << c.what; }
 
 class Composite_core : public Attribute_wrappers, public ::testing::WithParamInterface<core_case> {};
 
-TEST_P(Composite_core, thickness_and_thickness_before_the_core) {
+TEST_P(Composite_core, ThicknessAndThicknessBeforeTheCore) {
     const core_case& c = GetParam();
     host().model().composites = {{4, "Case", 0, c.skins}};
     auto composite = make<Archi_comp_wall>(4);
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       core_case{"last_skin_core", {{12.5, false}, {20, false}, {90, true}}, 90, 32.5}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(Attribute_wrappers, a_composite_is_stored_negative_and_reads_its_skins_by_position) {
+TEST_F(Attribute_wrappers, ACompositeIsStoredNegativeAndReadsItsSkinsByPosition) {
     auto composite = make<Archi_comp_wall>(1);
     ASSERT_TRUE(composite);
     EXPECT_EQ(composite->index_sign(), -1);
@@ -72,7 +72,7 @@ TEST_F(Attribute_wrappers, a_composite_is_stored_negative_and_reads_its_skins_by
     EXPECT_DOUBLE_EQ(composite->fill(0).thickness(), 10) << "the list stays loaded after a bad index";
 }
 
-TEST_F(Attribute_wrappers, a_memo_that_cannot_be_read_raises_and_the_next_use_tries_again) {
+TEST_F(Attribute_wrappers, AMemoThatCannotBeReadRaisesAndTheNextUseTriesAgain) {
     auto composite = make<Archi_comp_wall>(3);
     ASSERT_TRUE(composite);
     host().model().composites.pop_back();  // gone from the project after it was read
@@ -98,7 +98,7 @@ TEST_F(Attribute_wrappers, a_memo_that_cannot_be_read_raises_and_the_next_use_tr
     }
 }
 
-TEST_F(Attribute_wrappers, a_clone_of_a_loaded_combination_answers_without_reading_again) {
+TEST_F(Attribute_wrappers, ACloneOfALoadedCombinationAnswersWithoutReadingAgain) {
     auto combination = make<Archi_layer_combo>(2);
     ASSERT_TRUE(combination);
     const Archi_layer_state& third = combination->layer(2);
@@ -120,7 +120,7 @@ void PrintTo(const short_list_case& c, std::ostream* out) { *out << c.what; }
 
 class Short_memo_list : public Attribute_wrappers, public ::testing::WithParamInterface<short_list_case> {};
 
-TEST_P(Short_memo_list, reads_no_more_entries_than_the_handle_holds) {
+TEST_P(Short_memo_list, ReadsNoMoreEntriesThanTheHandleHolds) {
     attributes_test::watch().drop_entries = 1;
     if (GetParam().type == Archi_comp_wall::type_id) {
         auto composite = make<Archi_comp_wall>(1);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, Short_memo_list,
                                            short_list_case{"layer_states", Archi_layer_combo::type_id}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(Attribute_wrappers, a_material_gives_its_colour_texture_and_the_values_it_was_read_with) {
+TEST_F(Attribute_wrappers, AMaterialGivesItsColourTextureAndTheValuesItWasReadWith) {
     auto pine = make<Archi_material>(1);
     auto brick = make<Archi_material>(2);
     ASSERT_TRUE(pine && brick);
@@ -163,7 +163,7 @@ TEST_F(Attribute_wrappers, a_material_gives_its_colour_texture_and_the_values_it
     EXPECT_EQ(fresh.index(), 0);
 }
 
-TEST_F(Attribute_wrappers, writing_stores_the_type_part_under_the_current_header) {
+TEST_F(Attribute_wrappers, WritingStoresTheTypePartUnderTheCurrentHeader) {
     auto red = make<Archi_pen>(2);
     ASSERT_TRUE(red);
     red->set_name("A pen name much longer than thirty-one characters");
@@ -186,7 +186,7 @@ TEST_F(Attribute_wrappers, writing_stores_the_type_part_under_the_current_header
     EXPECT_EQ(host().model().fills[0].name, "Black");
 }
 
-TEST_F(Attribute_wrappers, type_names_are_matched_whole_and_with_their_case) {
+TEST_F(Attribute_wrappers, TypeNamesAreMatchedWholeAndWithTheirCase) {
     EXPECT_EQ(Archi_attribute::type_from_name("Composite"), 5u);
     EXPECT_EQ(Archi_attribute::type_from_name("composite"), 0u);
     EXPECT_EQ(Archi_attribute::type_from_name("Layers"), 0u);

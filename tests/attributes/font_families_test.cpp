@@ -36,7 +36,7 @@ void PrintTo(const family_case& c, std::ostream* out) { *out << c.what; }
 
 class Font_families : public ::testing::TestWithParam<family_case> {};
 
-TEST_P(Font_families, group_names_by_their_shared_leading_words) {
+TEST_P(Font_families, GroupNamesByTheirSharedLeadingWords) {
     Archi_font_list list(GetParam().fonts);
     EXPECT_EQ(families_of(list), GetParam().expected);
 }
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         family_case{"no_fonts", {}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(Font_list, with_scripts_gives_every_family_and_script_once_in_order) {
+TEST(Font_list, WithScriptsGivesEveryFamilyAndScriptOnceInOrder) {
     Archi_font_list list({"Arial Western", "Arial Baltic", "Courier New Western"});
     std::vector<std::string> names;
     std::string name;
@@ -85,7 +85,7 @@ void PrintTo(const suffix_case& c, std::ostream* out) { *out << c.name; }
 
 class Script_suffixes : public ::testing::TestWithParam<suffix_case> {};
 
-TEST_P(Script_suffixes, split_off_the_first_known_suffix) {
+TEST_P(Script_suffixes, SplitOffTheFirstKnownSuffix) {
     std::string name = GetParam().name;
     std::string script;
     EXPECT_TRUE(Archi_font_list::split_script(name, script));
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Script_suffixes,
 
 class Cache_fonts : public attributes_test::Attribute_host {};
 
-TEST_F(Cache_fonts, the_cache_builds_the_list_once_from_the_projects_fonts) {
+TEST_F(Cache_fonts, TheCacheBuildsTheListOnceFromTheProjectsFonts) {
     host().model().fonts = {{1, "Arial Western", 0}, {3, "@Arial Unicode MS", 0}, {4, "Arial Baltic", 0}};
     Archi_spec_cache cache(nullptr);
     std::vector<std::string> names;
@@ -124,7 +124,7 @@ TEST_F(Cache_fonts, the_cache_builds_the_list_once_from_the_projects_fonts) {
     EXPECT_FALSE(cache.next_font_family(name, false)) << "fonts added later are not in the list";
 }
 
-TEST_F(Cache_fonts, a_project_without_fonts_gives_no_family) {
+TEST_F(Cache_fonts, AProjectWithoutFontsGivesNoFamily) {
     host().model().fonts.clear();
     Archi_spec_cache cache(nullptr);
     std::string name = "unchanged";

@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(Layer_saver, layer_operations_write_only_a_change) {
+TEST_F(Layer_saver, LayerOperationsWriteOnlyAChange) {
     auto walls = layer_object(2);
     ASSERT_TRUE(walls);
     walls->show(spec());
@@ -53,7 +53,7 @@ TEST_F(Layer_saver, layer_operations_write_only_a_change) {
     EXPECT_TRUE(layer(2).hidden) << "unlocking leaves the other flags";
 }
 
-TEST_F(Layer_saver, restores_every_layers_flags_writing_only_those_that_changed) {
+TEST_F(Layer_saver, RestoresEveryLayersFlagsWritingOnlyThoseThatChanged) {
     const std::vector<::host::Layer> before = layers();
     Archi_layer_saver saver;
     EXPECT_EQ(saver.layer_combination(), 0);
@@ -70,7 +70,7 @@ TEST_F(Layer_saver, restores_every_layers_flags_writing_only_those_that_changed)
     EXPECT_EQ(attribute_writes(), 2u) << "layers 3 and 5 only";
 }
 
-TEST_F(Layer_saver, a_current_combination_stands_for_the_layers) {
+TEST_F(Layer_saver, ACurrentCombinationStandsForTheLayers) {
     std::int16_t combination = 2;
     ASSERT_EQ(Archi_frame::host::environment(api::code::CCLC, &combination), 0);
     const std::vector<::host::Layer> with_combination = layers();
@@ -89,7 +89,7 @@ TEST_F(Layer_saver, a_current_combination_stands_for_the_layers) {
     EXPECT_TRUE(layer(1).hidden) << "a layer the combination does not name keeps what the command did";
 }
 
-TEST_F(Layer_saver, a_layer_deleted_meanwhile_is_skipped) {
+TEST_F(Layer_saver, ALayerDeletedMeanwhileIsSkipped) {
     Archi_layer_saver saver;
     spec().show_and_unlock_layer(5);
     spec().show_layer(3);
@@ -98,7 +98,7 @@ TEST_F(Layer_saver, a_layer_deleted_meanwhile_is_skipped) {
     EXPECT_TRUE(layer(5).locked);
 }
 
-TEST_F(Layer_saver, a_refused_write_stops_the_restore) {
+TEST_F(Layer_saver, ARefusedWriteStopsTheRestore) {
     Archi_layer_saver saver;
     spec().show_layer(3);
     spec().show_and_unlock_layer(5);
@@ -109,7 +109,7 @@ TEST_F(Layer_saver, a_refused_write_stops_the_restore) {
     EXPECT_FALSE(layer(5).locked) << "the layers after the refused one are left";
 }
 
-TEST_F(Layer_saver, puts_the_layers_back_when_an_exception_leaves_the_command) {
+TEST_F(Layer_saver, PutsTheLayersBackWhenAnExceptionLeavesTheCommand) {
     const std::vector<::host::Layer> before = layers();
     try {
         Archi_layer_saver saver(true);
@@ -126,7 +126,7 @@ TEST_F(Layer_saver, puts_the_layers_back_when_an_exception_leaves_the_command) {
     EXPECT_FALSE(layer(3).hidden) << "without the flag nothing is restored";
 }
 
-TEST_F(Layer_saver, show_all_layers_shows_and_unlocks_every_layer) {
+TEST_F(Layer_saver, ShowAllLayersShowsAndUnlocksEveryLayer) {
     Archi_layer_saver saver;
     EXPECT_TRUE(saver.show_all_layers());
     for (const ::host::Layer& l : layers()) EXPECT_FALSE(l.hidden || l.locked) << l.name;
@@ -136,7 +136,7 @@ TEST_F(Layer_saver, show_all_layers_shows_and_unlocks_every_layer) {
     EXPECT_TRUE(layer(5).locked);
 }
 
-TEST_F(Layer_saver, a_new_layer_is_created_under_a_name_the_host_takes) {
+TEST_F(Layer_saver, ANewLayerIsCreatedUnderANameTheHostTakes) {
     Archi_layer maker;
     attribute_record record;
     record.set<std::uint32_t>(ar::Type, ar::LayerType);

@@ -55,7 +55,7 @@ std::size_t alerts_saying(const std::string& words) {
 
 using Project_settings = Settings_host;
 
-TEST_F(Project_settings, a_fresh_project_takes_every_default_and_stores_them_at_the_last_release) {
+TEST_F(Project_settings, AFreshProjectTakesEveryDefaultAndStoresThemAtTheLastRelease) {
     {
         Archi_settings_handle h = settings();
         const auto& keys = project_data::defaults();
@@ -96,7 +96,7 @@ TEST_F(Project_settings, a_fresh_project_takes_every_default_and_stores_them_at_
     EXPECT_EQ(count, 49);
 }
 
-TEST_F(Project_settings, only_the_last_release_of_a_changed_store_saves) {
+TEST_F(Project_settings, OnlyTheLastReleaseOfAChangedStoreSaves) {
     { Archi_settings_handle first = settings(); }
     ASSERT_EQ(stores(), 1);
     {
@@ -120,7 +120,7 @@ TEST_F(Project_settings, only_the_last_release_of_a_changed_store_saves) {
 
 }
 
-TEST_F(Project_settings, a_store_that_the_host_refuses_stays_changed) {
+TEST_F(Project_settings, AStoreThatTheHostRefusesStaysChanged) {
     stop_host();
     start_host(api::ModuleDataStore);
     Archi_settings_handle h = settings();
@@ -132,7 +132,7 @@ TEST_F(Project_settings, a_store_that_the_host_refuses_stays_changed) {
     EXPECT_EQ(stored(), nullptr);
 }
 
-TEST_F(Project_settings, reading_the_stored_settings_is_no_change_to_write_back) {
+TEST_F(Project_settings, ReadingTheStoredSettingsIsNoChangeToWriteBack) {
     put_stored(100, changed_defaults());
     const bytes kept = stored()->bytes;
     {
@@ -170,7 +170,7 @@ bytes changed_defaults_and_more() {
     return b;
 }
 
-TEST_F(Project_settings, reading_keeps_the_stored_records_it_cannot_write_again) {
+TEST_F(Project_settings, ReadingKeepsTheStoredRecordsItCannotWriteAgain) {
     put_stored(100, changed_defaults_and_more());
     const bytes kept = stored()->bytes;
     {
@@ -187,7 +187,7 @@ TEST_F(Project_settings, reading_keeps_the_stored_records_it_cannot_write_again)
     EXPECT_EQ(stores(), 1) << "a change is written";
 }
 
-TEST_F(Project_settings, stored_settings_are_not_completed_by_the_defaults) {
+TEST_F(Project_settings, StoredSettingsAreNotCompletedByTheDefaults) {
     Archi_property_tree old;
     old.set_value("Retired Key", Archi_property::String, "", "", true, false, "kept", 0, "", "", "", false);
     put_stored(100, block_of(old));
@@ -197,7 +197,7 @@ TEST_F(Project_settings, stored_settings_are_not_completed_by_the_defaults) {
     EXPECT_EQ(h->find("Frame Layer"), nullptr) << "keys added since are missing from such a project";
 }
 
-TEST_F(Project_settings, a_store_not_kept_in_the_project_never_writes) {
+TEST_F(Project_settings, AStoreNotKeptInTheProjectNeverWrites) {
     Archi_project_settings store(100, false);
     {
         Archi_settings_handle h(&store);
@@ -259,7 +259,7 @@ void PrintTo(const stored_case& c, std::ostream* out) { *out << c.name; }
 
 class Stored_settings : public Settings_host, public ::testing::WithParamInterface<stored_case> {};
 
-TEST_P(Stored_settings, are_read_or_left_for_the_defaults_as_their_kind_asks) {
+TEST_P(Stored_settings, AreReadOrLeftForTheDefaultsAsTheirKindAsks) {
     const stored_case& c = GetParam();
     put_stored(c.version, c.block, c.platform);
     {
@@ -288,7 +288,7 @@ TEST_P(Stored_settings, are_read_or_left_for_the_defaults_as_their_kind_asks) {
 INSTANTIATE_TEST_SUITE_P(Kinds, Stored_settings, ::testing::ValuesIn(stored_cases()),
                          [](const ::testing::TestParamInfo<stored_case>& info) { return std::string(info.param.name); });
 
-TEST_F(Project_settings, the_query_answers_fields_lists_and_linked_values) {
+TEST_F(Project_settings, TheQueryAnswersFieldsListsAndLinkedValues) {
     Archi_project_settings store(100, false);
     store.set_decimal("Size", 2.5, "", "", false, false, "mm", "1", "9", true);
     store.set_text("Grade", "MGP10", "", "Grades", true, false, Archi_property::List, false);
@@ -327,7 +327,7 @@ TEST_F(Project_settings, the_query_answers_fields_lists_and_linked_values) {
     }
 }
 
-TEST_F(Project_settings, the_lintel_data_path_is_kept_relative_and_resolved_on_this_machine) {
+TEST_F(Project_settings, TheLintelDataPathIsKeptRelativeAndResolvedOnThisMachine) {
     Archi_settings_handle h = settings();
     std::string stored_text;
     ASSERT_TRUE(h->find("Lintel Data Path")->get_text(stored_text));
@@ -348,7 +348,7 @@ TEST_F(Project_settings, the_lintel_data_path_is_kept_relative_and_resolved_on_t
     }
 }
 
-TEST_F(Project_settings, without_an_application_folder_the_lintel_data_path_is_left_out) {
+TEST_F(Project_settings, WithoutAnApplicationFolderTheLintelDataPathIsLeftOut) {
     const auto root = IO::FileSystem::GetRoot();
     ASSERT_EQ(IO::FileSystem::SetRoot({}), NoError);
     std::size_t count = 0;

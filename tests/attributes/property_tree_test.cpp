@@ -23,7 +23,7 @@ Archi_property text_node(const std::string& name, const std::string& text, const
     return Archi_property(name, text, type_name, "", false, false, Archi_property::String, false);
 }
 
-TEST(Property_tree, paths_descend_through_vectors_and_stop_at_other_nodes) {
+TEST(Property_tree, PathsDescendThroughVectorsAndStopAtOtherNodes) {
     Archi_property_tree tree;
     put(tree, "A", Archi_property::String, "top");
     put(tree, "V\\B", Archi_property::String, "inner");
@@ -51,7 +51,7 @@ TEST(Property_tree, paths_descend_through_vectors_and_stop_at_other_nodes) {
     EXPECT_EQ(tree.at(0)->name(), "A");
 }
 
-TEST(Property_tree, set_value_makes_inner_components_vectors_that_carry_the_given_metadata) {
+TEST(Property_tree, SetValueMakesInnerComponentsVectorsThatCarryTheGivenMetadata) {
     Archi_property_tree tree;
     tree.set_value("A\\B", Archi_property::String, "kind", "list", true, true, "b", 0, "", "", "", true);
     const Archi_property* a = tree.find("A");
@@ -75,7 +75,7 @@ TEST(Property_tree, set_value_makes_inner_components_vectors_that_carry_the_give
     EXPECT_EQ(number, 4);
 }
 
-TEST(Property_tree, set_value_updates_through_set_text_and_set_decimal) {
+TEST(Property_tree, SetValueUpdatesThroughSetTextAndSetDecimal) {
     struct update {
         const char* what;
         std::int32_t existing;  // type of the node before, or -1 when there is none
@@ -109,7 +109,7 @@ TEST(Property_tree, set_value_updates_through_set_text_and_set_decimal) {
     }
 }
 
-TEST(Property_tree, getters_answer_only_for_their_types) {
+TEST(Property_tree, GettersAnswerOnlyForTheirTypes) {
     const Archi_property number("N", -2, "", "", false, false, "", "", "", false);
     const Archi_property decimal("D", -2.9, "", "", false, false, "", "", "", false);
     Archi_property updated = number;
@@ -140,7 +140,7 @@ TEST(Property_tree, getters_answer_only_for_their_types) {
     EXPECT_EQ(i, 2147483647);
 }
 
-TEST(Property_tree, setters_change_the_type_by_the_current_one) {
+TEST(Property_tree, SettersChangeTheTypeByTheCurrentOne) {
     auto vector_with_child = [] {
         Archi_property_tree level;
         put(level, "c", Archi_property::String, "child");
@@ -181,7 +181,7 @@ TEST(Property_tree, setters_change_the_type_by_the_current_one) {
     EXPECT_EQ(decimal.text_value(), "");
 }
 
-TEST(Property_tree, copies_merge_duplicates_and_assignment_keeps_names_it_is_not_given) {
+TEST(Property_tree, CopiesMergeDuplicatesAndAssignmentKeepsNamesItIsNotGiven) {
     // A level holding two nodes of one name can only be made by placing nodes directly.
     Archi_property_tree source;
     const Archi_property first = text_node("A", "first"), second = text_node("A", "second");
@@ -200,7 +200,7 @@ TEST(Property_tree, copies_merge_duplicates_and_assignment_keeps_names_it_is_not
     EXPECT_EQ(target.type_name(), "Yes/No") << "an empty type name keeps the target's";
 }
 
-TEST(Property_tree, set_node_places_a_whole_node_and_remove_takes_every_node_of_the_name) {
+TEST(Property_tree, SetNodePlacesAWholeNodeAndRemoveTakesEveryNodeOfTheName) {
     Archi_property_tree tree;
     const Archi_property locked("L", 3, "kind", "", true, true, "mm", "1", "9", false);
     ASSERT_TRUE(tree.set_node("Group\\L", &locked));
@@ -220,7 +220,7 @@ TEST(Property_tree, set_node_places_a_whole_node_and_remove_takes_every_node_of_
     EXPECT_FALSE(tree.remove("Group\\L"));
 }
 
-TEST(Property_tree, find_by_list_and_find_leaf) {
+TEST(Property_tree, FindByListAndFindLeaf) {
     Archi_property_tree tree;
     tree.set_value("ControlLists\\Grades", Archi_property::String, "", "Timber Grades", false, false, "", 0, "", "",
                    "", false);

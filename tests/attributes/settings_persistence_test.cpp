@@ -22,7 +22,7 @@ std::int32_t frame_layer(const Archi_settings_handle& h) {
     return value;
 }
 
-TEST_F(Settings_persistence, a_changed_setting_survives_saving_reopening_and_command_line_runs) {
+TEST_F(Settings_persistence, AChangedSettingSurvivesSavingReopeningAndCommandLineRuns) {
     const std::string project = std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json";
     const std::string first = (folder() / "first.json").string();
     const std::string second = (folder() / "second.json").string();

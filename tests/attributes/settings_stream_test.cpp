@@ -76,7 +76,7 @@ void put(Archi_property_tree& tree, const std::string& path, std::int32_t type, 
                    flag ? "10" : "", flag);
 }
 
-TEST(Settings_stream, a_single_number_is_the_22_bytes_of_the_format) {
+TEST(Settings_stream, ASingleNumberIsThe22BytesOfTheFormat) {
     Archi_property_tree root;
     root.set_value("N", Archi_property::Number, "", "", true, false, "", 1, "", "", "", false);
     const bytes expected = {0x01, 0x00, 0x00, 0x00, 0x4E, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00,
@@ -84,7 +84,7 @@ TEST(Settings_stream, a_single_number_is_the_22_bytes_of_the_format) {
     EXPECT_EQ(written(root), expected);
 }
 
-TEST(Settings_stream, a_tree_of_every_node_type_reads_back_equal) {
+TEST(Settings_stream, ATreeOfEveryNodeTypeReadsBackEqual) {
     Archi_property_tree tree;
     put(tree, "String", Archi_property::String, "text", 0, "kind", "list", true);
     put(tree, "Product", Archi_property::Product, "stud", 0);
@@ -107,7 +107,7 @@ TEST(Settings_stream, a_tree_of_every_node_type_reads_back_equal) {
     EXPECT_EQ(back.find("Prefix")->child_level()->at(1)->name(), "2") << "children keep their order";
 }
 
-TEST(Settings_stream, what_the_format_cannot_carry_changes_on_the_way) {
+TEST(Settings_stream, WhatTheFormatCannotCarryChangesOnTheWay) {
     Archi_property_tree tree;
     put(tree, "N", Archi_property::Number, "", 1);
     put(tree, "N", Archi_property::Number, "", 2.7);  // an update keeps the fraction
@@ -130,7 +130,7 @@ TEST(Settings_stream, what_the_format_cannot_carry_changes_on_the_way) {
     EXPECT_EQ(back.find("A\\B")->text_value(), "x");
 }
 
-TEST(Settings_stream, the_buffer_grows_by_steps_as_long_as_a_write_needs) {
+TEST(Settings_stream, TheBufferGrowsByStepsAsLongAsAWriteNeeds) {
     Archi_byte_stream stream;
     EXPECT_EQ(stream.capacity(), Archi_byte_stream::initial_capacity);
     const std::string text(Archi_byte_stream::initial_capacity + 2 * Archi_byte_stream::growth, 'x');
@@ -147,7 +147,7 @@ TEST(Settings_stream, the_buffer_grows_by_steps_as_long_as_a_write_needs) {
     EXPECT_FALSE(stream.failed());
 }
 
-TEST(Settings_stream, a_block_of_the_other_byte_order_has_its_numbers_converted) {
+TEST(Settings_stream, ABlockOfTheOtherByteOrderHasItsNumbersConverted) {
     for (bool big : {false, true}) {
         const bytes block = block_builder(big)
                                 .i32(2)
@@ -204,7 +204,7 @@ void PrintTo(const refused_block& b, std::ostream* out) { *out << b.what; }
 
 class Refused_settings_block : public ::testing::TestWithParam<refused_block> {};
 
-TEST_P(Refused_settings_block, leaves_the_tree_as_it_was_and_says_where) {
+TEST_P(Refused_settings_block, LeavesTheTreeAsItWasAndSaysWhere) {
     Archi_property_tree tree;
     put(tree, "Frame Layer", Archi_property::Number, "", 1);
     const Archi_property_tree before = tree;
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, Refused_settings_block, ::testing::ValuesIn(ref
                              return name;
                          });
 
-TEST(Settings_stream, a_failed_stream_reads_nothing_more) {
+TEST(Settings_stream, AFailedStreamReadsNothingMore) {
     const bytes data = {1, 2, 3};
     Archi_byte_stream stream;
     stream.load_bytes(data.data(), data.size(), GS_WIN_PLATFORM_SIGN);
@@ -246,7 +246,7 @@ TEST(Settings_stream, a_failed_stream_reads_nothing_more) {
     EXPECT_EQ(text, u"kept");
 }
 
-TEST(Settings_stream, polygons_with_holes_read_back_and_bad_counts_are_refused) {
+TEST(Settings_stream, PolygonsWithHolesReadBackAndBadCountsAreRefused) {
     Archi_frame::Archi_polygon square;
     for (const Archi_frame::Archi_point& p : {Archi_frame::Archi_point(0, 0, 0.5), Archi_frame::Archi_point(4, 0, 0.5),
                                               Archi_frame::Archi_point(4, 4, 0.5), Archi_frame::Archi_point(0, 4, 0.5)})

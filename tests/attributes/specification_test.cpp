@@ -41,7 +41,7 @@ protected:
     const ::host::Layer& layer(std::int32_t index) { return *::host::find_attribute(host().model().layers, index); }
 };
 
-TEST_F(Specification, walks_every_type_forwards_and_backwards_past_the_gaps) {
+TEST_F(Specification, WalksEveryTypeForwardsAndBackwardsPastTheGaps) {
     Archi_specification spec(nullptr);
     const std::vector<position> expected = all_attributes();
     std::vector<position> forwards{at(spec)};
@@ -55,7 +55,7 @@ TEST_F(Specification, walks_every_type_forwards_and_backwards_past_the_gaps) {
     EXPECT_EQ(at(spec), position(1, 1)) << "previous from the first pen fails";
 }
 
-TEST_F(Specification, previous_from_a_types_first_attribute_goes_to_the_previous_types_highest) {
+TEST_F(Specification, PreviousFromATypesFirstAttributeGoesToThePreviousTypesHighest) {
     Archi_specification spec(nullptr);
     ASSERT_TRUE(spec.get_by_index(1, 2));
     ASSERT_TRUE(spec.set_type_filter(0));  // opens the walk and stands on the first pen
@@ -66,7 +66,7 @@ TEST_F(Specification, previous_from_a_types_first_attribute_goes_to_the_previous
     EXPECT_EQ(at(spec), position(1, 5)) << "last stays within the current type when it has attributes";
 }
 
-TEST_F(Specification, a_filter_keeps_the_walk_within_its_type) {
+TEST_F(Specification, AFilterKeepsTheWalkWithinItsType) {
     Archi_specification spec(nullptr);
     ASSERT_TRUE(spec.set_type_filter(5));
     EXPECT_EQ(at(spec), position(5, 1));
@@ -78,7 +78,7 @@ TEST_F(Specification, a_filter_keeps_the_walk_within_its_type) {
     EXPECT_EQ(spec.type_filter(), 7u);
 }
 
-TEST_F(Specification, lookups_resolve_their_type_and_move_into_it) {
+TEST_F(Specification, LookupsResolveTheirTypeAndMoveIntoIt) {
     Archi_specification spec(nullptr);
     EXPECT_FALSE(spec.get_by_name("Red", 0)) << "no filter: a name needs its type";
     EXPECT_TRUE(spec.get_by_index(2, 0)) << "an index falls back on the current type";
@@ -100,7 +100,7 @@ TEST_F(Specification, lookups_resolve_their_type_and_move_into_it) {
     EXPECT_EQ(record.get<std::int16_t>(ar::Index), 3);
 }
 
-TEST_F(Specification, a_name_is_looked_up_by_its_first_255_characters) {
+TEST_F(Specification, ANameIsLookedUpByItsFirst255Characters) {
     const std::string long_name(255, 'L');
     host().model().layers.push_back({9, long_name, false, false, false});
     Archi_specification spec(nullptr);
@@ -108,7 +108,7 @@ TEST_F(Specification, a_name_is_looked_up_by_its_first_255_characters) {
     EXPECT_EQ(at(spec), position(2, 9));
 }
 
-TEST_F(Specification, the_factory_makes_the_class_of_each_type_and_nothing_past_fonts) {
+TEST_F(Specification, TheFactoryMakesTheClassOfEachTypeAndNothingPastFonts) {
     Archi_specification spec(nullptr);
     std::unique_ptr<Archi_attribute> pen(spec.create_current());
     EXPECT_NE(dynamic_cast<Archi_pen*>(pen.get()), nullptr);
@@ -123,7 +123,7 @@ TEST_F(Specification, the_factory_makes_the_class_of_each_type_and_nothing_past_
     EXPECT_EQ(spec.create_current(), nullptr) << "types 11 to 14 have no class: the walk ends";
 }
 
-TEST_F(Specification, writing_a_record_creates_at_index_0_and_modifies_otherwise) {
+TEST_F(Specification, WritingARecordCreatesAtIndex0AndModifiesOtherwise) {
     Archi_specification spec(nullptr);
     api::Record<ar::Size> record;
     record.set<std::uint32_t>(ar::Type, 10);
@@ -142,7 +142,7 @@ TEST_F(Specification, writing_a_record_creates_at_index_0_and_modifies_otherwise
     EXPECT_EQ(host().model().layers.size(), 4u);
 }
 
-TEST_F(Specification, layer_operations_write_only_what_changes) {
+TEST_F(Specification, LayerOperationsWriteOnlyWhatChanges) {
     Archi_specification spec(nullptr);
     spec.show_layer(4);  // no such layer
     spec.show_layer(2);  // already shown
@@ -155,7 +155,7 @@ TEST_F(Specification, layer_operations_write_only_what_changes) {
     EXPECT_EQ(host().log().size(), 2u);
 }
 
-TEST_F(Specification, showing_all_layers_clears_only_hidden_and_locked) {
+TEST_F(Specification, ShowingAllLayersClearsOnlyHiddenAndLocked) {
     host().model().layers.push_back({6, "Consultant", true, true, true});
     Archi_specification spec(nullptr);
     EXPECT_TRUE(spec.show_all_layers());
@@ -171,7 +171,7 @@ TEST_F(Specification, showing_all_layers_clears_only_hidden_and_locked) {
 
 class Spec_cache : public Specification {};
 
-TEST_F(Spec_cache, keeps_one_object_per_attribute_and_hands_out_copies) {
+TEST_F(Spec_cache, KeepsOneObjectPerAttributeAndHandsOutCopies) {
     Archi_spec_cache cache(nullptr);
     Archi_attribute* kept = cache.get_attribute(3, 2);
     ASSERT_NE(kept, nullptr);
@@ -195,7 +195,7 @@ TEST_F(Spec_cache, keeps_one_object_per_attribute_and_hands_out_copies) {
     EXPECT_EQ(first->name(), "Frame Layer") << "copies outlive a flush";
 }
 
-TEST_F(Spec_cache, orders_its_keys_by_type_then_index) {
+TEST_F(Spec_cache, OrdersItsKeysByTypeThenIndex) {
     Archi_spec_cache cache(nullptr);
     ASSERT_NE(cache.get_attribute(1, 2), nullptr);
     ASSERT_NE(cache.get_attribute(5, 1), nullptr);
@@ -207,7 +207,7 @@ TEST_F(Spec_cache, orders_its_keys_by_type_then_index) {
     EXPECT_EQ(std::make_pair(keys[2].type, keys[2].index), std::make_pair(2u, std::int16_t(1)));
 }
 
-TEST_F(Spec_cache, get_current_does_not_move_past_types_without_a_class) {
+TEST_F(Spec_cache, GetCurrentDoesNotMovePastTypesWithoutAClass) {
     Archi_spec_cache cache(nullptr);
     ASSERT_NE(cache.get_current(), nullptr);
     ASSERT_TRUE(cache.get_by_index(1, 11));
@@ -217,7 +217,7 @@ TEST_F(Spec_cache, get_current_does_not_move_past_types_without_a_class) {
     EXPECT_EQ(cache.attribute_count(7), 0);
 }
 
-TEST_F(Spec_cache, showing_a_layer_writes_a_copy_and_leaves_the_kept_object) {
+TEST_F(Spec_cache, ShowingALayerWritesACopyAndLeavesTheKeptObject) {
     Archi_spec_cache cache(nullptr);
     Archi_attribute* kept = cache.get_attribute(5, 2);
     ASSERT_NE(kept, nullptr);
@@ -229,7 +229,7 @@ TEST_F(Spec_cache, showing_a_layer_writes_a_copy_and_leaves_the_kept_object) {
     EXPECT_EQ(cache.get_attribute(5, 2)->flags(), 0);
 }
 
-TEST_F(Spec_cache, a_cached_composite_reads_its_skins_once_for_every_copy) {
+TEST_F(Spec_cache, ACachedCompositeReadsItsSkinsOnceForEveryCopy) {
     Archi_spec_cache cache(nullptr);
     auto* kept = dynamic_cast<Archi_comp_wall*>(cache.get_attribute(1, 5));
     ASSERT_NE(kept, nullptr);

@@ -38,7 +38,7 @@ void PrintTo(const lookup_case& c, std::ostream* out) { *out << c.what; }
 
 class Story_lookups : public Story_list, public ::testing::WithParamInterface<lookup_case> {};
 
-TEST_P(Story_lookups, answer_the_story_or_the_empty_story) {
+TEST_P(Story_lookups, AnswerTheStoryOrTheEmptyStory) {
     const lookup_case& c = GetParam();
     Archi_story_list list;
     const std::string how = c.how;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       lookup_case{"part_of_a_name", "name", 0, "Ground", nullptr}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(Story_list, reads_every_story_in_order_and_notes_the_current_one) {
+TEST_F(Story_list, ReadsEveryStoryInOrderAndNotesTheCurrentOne) {
     Archi_story_list list;
     const auto& stories = host().model().stories;
     ASSERT_EQ(list.count(), std::int32_t(stories.size()));
@@ -86,7 +86,7 @@ TEST_F(Story_list, reads_every_story_in_order_and_notes_the_current_one) {
     EXPECT_EQ(list.current_story().name(), "First Floor");
 }
 
-TEST_F(Story_list, a_current_story_that_is_not_among_the_records_leaves_the_position) {
+TEST_F(Story_list, ACurrentStoryThatIsNotAmongTheRecordsLeavesThePosition) {
     host().model().current_story = 9;
     Archi_story_list list;
     EXPECT_EQ(list.count(), 5);
@@ -94,7 +94,7 @@ TEST_F(Story_list, a_current_story_that_is_not_among_the_records_leaves_the_posi
     EXPECT_TRUE(list.current_story().is_empty());
 }
 
-TEST_F(Story_list, a_project_without_stories_gives_an_empty_list) {
+TEST_F(Story_list, AProjectWithoutStoriesGivesAnEmptyList) {
     host().model().stories.clear();
     Archi_story_list list;
     EXPECT_EQ(list.count(), 0);
@@ -103,7 +103,7 @@ TEST_F(Story_list, a_project_without_stories_gives_an_empty_list) {
     EXPECT_FALSE(list.reload());
 }
 
-TEST_F(Story_list, copies_keep_the_owner_unless_asked_not_to) {
+TEST_F(Story_list, CopiesKeepTheOwnerUnlessAskedNotTo) {
     Archi_story_list list;
     const Archi_story kept(list.at(1), false);
     const Archi_story loose(list.at(1), true);
@@ -113,7 +113,7 @@ TEST_F(Story_list, copies_keep_the_owner_unless_asked_not_to) {
     EXPECT_FALSE(loose.is_empty());
 }
 
-TEST_F(Story_list, set_level_through_a_listed_story_writes_it_and_the_list_reads_it_back) {
+TEST_F(Story_list, SetLevelThroughAListedStoryWritesItAndTheListReadsItBack) {
     Archi_story_list list;
     // The story lives inside the list, which the command replaces: the level is written
     // before the list reads its stories again.
@@ -123,7 +123,7 @@ TEST_F(Story_list, set_level_through_a_listed_story_writes_it_and_the_list_reads
     EXPECT_EQ(list.count(), 5);
 }
 
-TEST_F(Story_list, set_level_on_a_copy_with_its_owner_changes_the_copy_and_reloads_the_list) {
+TEST_F(Story_list, SetLevelOnACopyWithItsOwnerChangesTheCopyAndReloadsTheList) {
     Archi_story_list list;
     Archi_story story(list.find_by_index(0), false);
     EXPECT_TRUE(story.set_level(0.5));
@@ -131,7 +131,7 @@ TEST_F(Story_list, set_level_on_a_copy_with_its_owner_changes_the_copy_and_reloa
     EXPECT_EQ(list.find_by_index(0).level(), 0.5);
 }
 
-TEST_F(Story_list, set_level_on_a_story_without_owner_changes_that_story) {
+TEST_F(Story_list, SetLevelOnAStoryWithoutOwnerChangesThatStory) {
     Archi_story_list list;
     Archi_story story(list.find_by_index(2), true);
     EXPECT_TRUE(story.set_level(6.0));
@@ -140,7 +140,7 @@ TEST_F(Story_list, set_level_on_a_story_without_owner_changes_that_story) {
     EXPECT_EQ(list.find_by_index(2).level(), 5.4) << "a list does not follow changes made elsewhere";
 }
 
-TEST_F(Story_list, set_level_is_refused_for_negative_indices_and_the_empty_story) {
+TEST_F(Story_list, SetLevelIsRefusedForNegativeIndicesAndTheEmptyStory) {
     Archi_story_list list;
     Archi_story footings(list.find_by_index(-2), true);
     EXPECT_FALSE(footings.set_level(-6.0));
@@ -151,7 +151,7 @@ TEST_F(Story_list, set_level_is_refused_for_negative_indices_and_the_empty_story
     EXPECT_FALSE(empty.command_1());
 }
 
-TEST_F(Story_list, a_command_the_host_refuses_changes_nothing) {
+TEST_F(Story_list, ACommandTheHostRefusesChangesNothing) {
     Archi_story_list list;
     Archi_story story(list.find_by_index(1), true);
     EXPECT_FALSE(story.set_level(9.0)) << "above the story over it";
@@ -160,14 +160,14 @@ TEST_F(Story_list, a_command_the_host_refuses_changes_nothing) {
     EXPECT_FALSE(story.command_2(list.find_by_index(2)));
 }
 
-TEST_F(Story_list, command_0_goes_to_the_story_and_the_owner_reads_the_new_current_one) {
+TEST_F(Story_list, Command0GoesToTheStoryAndTheOwnerReadsTheNewCurrentOne) {
     Archi_story_list list;
     EXPECT_TRUE(const_cast<Archi_story&>(list.find_by_index(-1)).command_0());
     EXPECT_EQ(host().model().current_story, -1);
     EXPECT_EQ(list.current_story().name(), "Basement");
 }
 
-TEST_F(Story_list, each_command_reads_the_project_stories_afresh) {
+TEST_F(Story_list, EachCommandReadsTheProjectStoriesAfresh) {
     double seen = -1;
     add_probe(2, [&] { seen = application().project().stories().find_by_index(1).level(); });
     ASSERT_EQ(host().menu_command(core_test::menu_id, 2), 0);

@@ -32,7 +32,7 @@ private:
     Archi_frame::host::Boundary saved_;
 };
 
-TEST(Exported_record, fills_the_six_fields_and_clears_every_other_byte) {
+TEST(Exported_record, FillsTheSixFieldsAndClearsEveryOtherByte) {
     std::vector<unsigned char> record(ex::Size, 0xAB);
     GetExportedFuncAddrs(record.data());
     EXPECT_EQ(api::get<std::uint32_t>(record.data(), ex::Version), 0x000E0001u);
@@ -51,7 +51,7 @@ TEST(Exported_record, fills_the_six_fields_and_clears_every_other_byte) {
     }
 }
 
-TEST(Entry_guards, refuse_every_entry_before_the_table_arrives) {
+TEST(Entry_guards, RefuseEveryEntryBeforeTheTableArrives) {
     Boundary_swap swap(false);
     std::vector<unsigned char> environment(env::Size, 0);
     EXPECT_EQ(host_entry_check_environment(environment.data()), 0);
@@ -63,7 +63,7 @@ TEST(Entry_guards, refuse_every_entry_before_the_table_arrives) {
     EXPECT_EQ(api::get<std::uint16_t>(environment.data(), env::Field4), 0) << "check environment ran";
 }
 
-TEST(Entry_guards, set_imported_copies_the_whole_table_and_answers_0) {
+TEST(Entry_guards, SetImportedCopiesTheWholeTableAndAnswers0) {
     Boundary_swap swap(false);
     api::FunctionTable table{};
     for (int i = 0; i < api::kTableSlots; ++i) table.slot[i] = reinterpret_cast<api::HostFunction>(std::uintptr_t(i + 1));
@@ -72,7 +72,7 @@ TEST(Entry_guards, set_imported_copies_the_whole_table_and_answers_0) {
     EXPECT_EQ(std::memcmp(&Archi_frame::host::boundary().table, &table, api::kTableBytes), 0);
 }
 
-TEST(Check_environment, another_application_kind_leaves_the_record_unchanged) {
+TEST(Check_environment, AnotherApplicationKindLeavesTheRecordUnchanged) {
     Boundary_swap swap(true);
     std::vector<unsigned char> environment(env::Size, 0x5A);
     api::set<std::uint32_t>(environment.data(), env::ApplicationKind, 1);
@@ -81,7 +81,7 @@ TEST(Check_environment, another_application_kind_leaves_the_record_unchanged) {
     EXPECT_EQ(environment, before);
 }
 
-TEST(Check_environment, writes_name_description_and_the_two_numbers_from_its_own_resources) {
+TEST(Check_environment, WritesNameDescriptionAndTheTwoNumbersFromItsOwnResources) {
     Boundary_swap swap(true);
     std::vector<unsigned char> environment(env::Size, 0);
     // Another module active at the call: the add-on's own texts are read all the same, and
@@ -106,7 +106,7 @@ TEST(Check_environment, writes_name_description_and_the_two_numbers_from_its_own
 
 class Start_up : public core_test::Host_test {};
 
-TEST_F(Start_up, registers_the_menu_with_its_20_entries) {
+TEST_F(Start_up, RegistersTheMenuWithIts20Entries) {
     start();
     const ::host::RegisteredMenu& menu = host().menu();
     EXPECT_EQ(menu.list_id, 32401);
@@ -132,7 +132,7 @@ TEST_F(Start_up, registers_the_menu_with_its_20_entries) {
     EXPECT_EQ(host().check_environment_result(), 2);
 }
 
-TEST_F(Start_up, installs_the_handlers_in_order_and_keeps_the_module_handle) {
+TEST_F(Start_up, InstallsTheHandlersInOrderAndKeepsTheModuleHandle) {
     start();
     struct expected {
         int slot;
@@ -161,7 +161,7 @@ TEST_F(Start_up, installs_the_handlers_in_order_and_keeps_the_module_handle) {
     EXPECT_EQ(Archi_frame::host::boundary().module_handle, 0u) << "free data clears the module handle";
 }
 
-TEST_F(Start_up, an_empty_slot_answers_function_missing_without_a_call) {
+TEST_F(Start_up, AnEmptySlotAnswersFunctionMissingWithoutACall) {
     host().clear_slot(api::UndoStepOpen);
     host().clear_slot(api::Slot41);
     start();
@@ -179,14 +179,14 @@ TEST_F(Start_up, an_empty_slot_answers_function_missing_without_a_call) {
     for (const std::string& line : host().log()) EXPECT_EQ(line.find("undo step close"), std::string::npos) << line;
 }
 
-TEST_F(Start_up, every_callback_calls_service_41_in_its_frame_and_in_the_entry) {
+TEST_F(Start_up, EveryCallbackCallsService41InItsFrameAndInTheEntry) {
     start();
     const int before = host().slot41_calls();
     host().menu_command(32401, 2);
     EXPECT_EQ(host().slot41_calls() - before, 2);
 }
 
-TEST_F(Start_up, the_edit_command_reaches_no_task_and_answers_0) {
+TEST_F(Start_up, TheEditCommandReachesNoTaskAndAnswers0) {
     start();
     EXPECT_EQ(host().module_command(api::code::EDIT, 1), 0);
     EXPECT_TRUE(DG::ShownDialogs().empty());
@@ -208,7 +208,7 @@ namespace {
 
 // Unloading the built module, in a child process of its own: a module whose free data never
 // ran says so on the debug output, one that ended normally says nothing.
-TEST(Module_unload, without_free_data_reports_an_abnormal_termination) {
+TEST(Module_unload, WithoutFreeDataReportsAnAbnormalTermination) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child leaves without destroying its host, so it removes the host's folders itself.
     const test_support::Temp_folder files;
@@ -228,7 +228,7 @@ TEST(Module_unload, without_free_data_reports_an_abnormal_termination) {
         ::testing::ExitedWithCode(0), "Abnormal add-on termination \\(\"[^\"]*Tarnwick Stavework\\.apx\"\\)");
 }
 
-TEST(Module_load, registers_the_resources_before_any_entry_is_called) {
+TEST(Module_load, RegistersTheResourcesBeforeAnyEntryIsCalled) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -245,7 +245,7 @@ TEST(Module_load, registers_the_resources_before_any_entry_is_called) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(Module_unload, after_free_data_says_nothing) {
+TEST(Module_unload, AfterFreeDataSaysNothing) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const test_support::Temp_folder files;
     EXPECT_EXIT(

@@ -67,14 +67,14 @@ protected:
     recording_task a{"A", log}, b{"B", log}, c{"C", log}, d{"D", log}, e{"E", log};
 };
 
-TEST_F(Registry, puts_each_new_task_in_front) {
+TEST_F(Registry, PutsEachNewTaskInFront) {
     application().register_task(&a);
     application().register_task(&b);
     application().register_task(&c);
     EXPECT_EQ(names(application().tasks()), (std::vector<std::string>{"C", "B", "A"}));
 }
 
-TEST_F(Registry, a_modal_task_disables_the_listed_ones_until_it_goes) {
+TEST_F(Registry, AModalTaskDisablesTheListedOnesUntilItGoes) {
     for (Archi_task* t : {&a, &b, &c}) application().register_task(t);
     application().register_task(&d, true);
     EXPECT_EQ(application().modal_task(), &d);
@@ -89,7 +89,7 @@ TEST_F(Registry, a_modal_task_disables_the_listed_ones_until_it_goes) {
     for (Archi_task* t : {&a, &b, &c}) EXPECT_TRUE(t->enabled());
 }
 
-TEST_F(Registry, unregistering_removes_only_the_first_occurrence) {
+TEST_F(Registry, UnregisteringRemovesOnlyTheFirstOccurrence) {
     for (Archi_task* t : {&a, &b, &c, &b}) application().register_task(t);
     application().unregister_task(&b);
     EXPECT_EQ(names(application().tasks()), (std::vector<std::string>{"C", "B", "A"}));
@@ -97,7 +97,7 @@ TEST_F(Registry, unregistering_removes_only_the_first_occurrence) {
     EXPECT_EQ(application().tasks().size(), 3u);
 }
 
-TEST_F(Registry, a_walk_stops_at_the_first_task_that_answers_true_and_records_its_name) {
+TEST_F(Registry, AWalkStopsAtTheFirstTaskThatAnswersTrueAndRecordsItsName) {
     recording_task claimer("Claimer", log, true);
     application().register_task(&a);
     application().register_task(&claimer);
@@ -110,7 +110,7 @@ TEST_F(Registry, a_walk_stops_at_the_first_task_that_answers_true_and_records_it
     application().unregister_task(&claimer);
 }
 
-TEST_F(Registry, the_modal_task_alone_receives_events_even_when_it_answers_false) {
+TEST_F(Registry, TheModalTaskAloneReceivesEventsEvenWhenItAnswersFalse) {
     application().register_task(&a);
     application().register_task(&b);
     auto record = menu_record(32401, 1);
@@ -125,7 +125,7 @@ TEST_F(Registry, the_modal_task_alone_receives_events_even_when_it_answers_false
     EXPECT_EQ(application().current_task_name(), "A") << "a modal task's name is not recorded";
 }
 
-TEST_F(Registry, with_no_tasks_every_entry_answers_0_and_keeps_the_running_name) {
+TEST_F(Registry, WithNoTasksEveryEntryAnswers0AndKeepsTheRunningName) {
     EXPECT_EQ(application().menu_command(menu_record(32401, 2).data()), 0u);
     EXPECT_EQ(application().element_event(nullptr), 0u);
     EXPECT_EQ(application().selection_changed(nullptr), 0u);
@@ -136,7 +136,7 @@ TEST_F(Registry, with_no_tasks_every_entry_answers_0_and_keeps_the_running_name)
 
 class Asking_order : public core_test::Host_test {};
 
-TEST_F(Asking_order, newest_first_with_place_frames_last) {
+TEST_F(Asking_order, NewestFirstWithPlaceFramesLast) {
     start();
     EXPECT_EQ(names(application().tasks()),
               (std::vector<std::string>{"Find and Select Dialog", "Edit Members", "Framing Macro Manager Dialog",
@@ -146,7 +146,7 @@ TEST_F(Asking_order, newest_first_with_place_frames_last) {
     EXPECT_NE(dynamic_cast<place_frames*>(application().tasks().back()), nullptr);
 }
 
-TEST_F(Asking_order, each_menu_item_reaches_the_task_that_claims_it_and_only_frame_placement_acts) {
+TEST_F(Asking_order, EachMenuItemReachesTheTaskThatClaimsItAndOnlyFramePlacementActs) {
     start();
     const char* const owner[19] = {nullptr,
                                    "Settings Dialog",       "Place Frames",      "Place Frames",
@@ -175,7 +175,7 @@ TEST_F(Asking_order, each_menu_item_reaches_the_task_that_claims_it_and_only_fra
     }
 }
 
-TEST_F(Asking_order, a_command_of_another_menu_passes_every_task_unanswered) {
+TEST_F(Asking_order, ACommandOfAnotherMenuPassesEveryTaskUnanswered) {
     start();
     auto record = menu_record(32000, 1);
     Archi_event event = Archi_event::menu(record.data());
@@ -183,7 +183,7 @@ TEST_F(Asking_order, a_command_of_another_menu_passes_every_task_unanswered) {
     EXPECT_EQ(application().current_task_name(), "Place Frames");
 }
 
-TEST_F(Asking_order, place_frames_last_is_what_keeps_item_1_for_the_settings) {
+TEST_F(Asking_order, PlaceFramesLastIsWhatKeepsItem1ForTheSettings) {
     // Asked before the settings dialog, place_frames would swallow item 1.
     place_frames pf;
     framing_dlg_settings settings;
@@ -197,7 +197,7 @@ TEST_F(Asking_order, place_frames_last_is_what_keeps_item_1_for_the_settings) {
     EXPECT_FALSE(settings.menu_command(foreign));
 }
 
-TEST_F(Asking_order, notifications_are_seen_by_every_task) {
+TEST_F(Asking_order, NotificationsAreSeenByEveryTask) {
     start();
     std::vector<std::string> log;
     application().register_task(new recording_task("Watcher", log));
@@ -214,7 +214,7 @@ namespace {
 
 using namespace Archi_frame;
 
-TEST(Task_base, a_task_that_overrides_nothing_handles_no_event) {
+TEST(Task_base, ATaskThatOverridesNothingHandlesNoEvent) {
     class bare_task : public Archi_task {
     public:
         std::string name() const override { return "Bare"; }
@@ -233,7 +233,7 @@ TEST(Task_base, a_task_that_overrides_nothing_handles_no_event) {
     EXPECT_TRUE(task.enabled());
 }
 
-TEST(Task_base, the_settings_loader_keeps_version_100_in_the_project) {
+TEST(Task_base, TheSettingsLoaderKeepsVersion100InTheProject) {
     project_data loader;
     EXPECT_EQ(loader.version(), 100u);
     EXPECT_TRUE(loader.kept_in_project());

@@ -33,7 +33,7 @@ private:
     Archi_frame::host::Boundary saved_;
 };
 
-TEST(Event_record, answers_fixed_defaults_without_a_host_record) {
+TEST(Event_record, AnswersFixedDefaultsWithoutAHostRecord) {
     const Archi_event menu(event_kind::menu);
     EXPECT_EQ(menu.menu_resource_id(), 0);
     EXPECT_EQ(menu.menu_item_index(), 0);
@@ -56,7 +56,7 @@ TEST(Event_record, answers_fixed_defaults_without_a_host_record) {
     EXPECT_EQ(Archi_event().result(), 0u);
 }
 
-TEST(Event_record, reads_the_host_records_fields) {
+TEST(Event_record, ReadsTheHostRecordsFields) {
     api::Record<api::rec::menu_params::Size> menu;
     menu.set<std::int16_t>(api::rec::menu_params::MenuId, 32401);
     menu.set<std::int32_t>(api::rec::menu_params::Item, 0x00030005);  // read as 16-bit
@@ -97,7 +97,7 @@ TEST(Event_record, reads_the_host_records_fields) {
     EXPECT_EQ(p.parameter(), 9u);
 }
 
-TEST(Event_record, a_copied_dialog_record_keeps_every_field_and_the_result) {
+TEST(Event_record, ACopiedDialogRecordKeepsEveryFieldAndTheResult) {
     Archi_event d = Archi_event::dialog(7, 32402, 3, 0xABCDull, 0x1234ull);
     d.set_result(5);
     const Archi_event copy = d.copy_dialog_event();
@@ -154,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(Action_transform, a_rotation_gives_centre_reference_and_turned_points) {
+TEST_F(Action_transform, ARotationGivesCentreReferenceAndTurnedPoints) {
     api::set<std::uint32_t>(host_transform.data(), 0, api::code::ROTZ);
     host_double(40, 2);
     host_double(48, 3);
@@ -168,7 +168,7 @@ TEST_F(Action_transform, a_rotation_gives_centre_reference_and_turned_points) {
     for (int i = 0; i < 8; ++i) EXPECT_DOUBLE_EQ(p.r[i], want[i]) << i;
 }
 
-TEST_F(Action_transform, each_code_fills_its_points) {
+TEST_F(Action_transform, EachCodeFillsItsPoints) {
     struct code_case {
         std::uint32_t code;
         double want[8];
@@ -198,7 +198,7 @@ TEST_F(Action_transform, each_code_fills_its_points) {
     }
 }
 
-TEST_F(Action_transform, an_unknown_code_is_filled_but_empty_and_a_refusal_clears_the_result) {
+TEST_F(Action_transform, AnUnknownCodeIsFilledButEmptyAndARefusalClearsTheResult) {
     api::set<std::uint32_t>(host_transform.data(), 0, api::fourcc("XXXX"));
     host_double(8, 1);
     const points p = run();
@@ -225,7 +225,7 @@ api::GSErrCode fake_interface(api::ModuleHandle, std::uint32_t code, void* p1, v
 
 class Menu_flags : public Fake_host {};
 
-TEST_F(Menu_flags, change_one_bit_of_the_item_and_keep_the_others) {
+TEST_F(Menu_flags, ChangeOneBitOfTheItemAndKeepTheOthers) {
     install(api::InterfaceCall, &fake_interface);
     item_flags = 0x10;
     api::Record<api::rec::menu_params::Size> menu;

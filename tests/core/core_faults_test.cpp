@@ -30,7 +30,7 @@ struct family_case {
     const char* details;
 };
 
-TEST(Exception_family, composes_the_exact_details_texts) {
+TEST(Exception_family, ComposesTheExactDetailsTexts) {
     const family_case cases[] = {
         {"param default", Archi_except_param(), ""},
         {"param", Archi_except_param("nStuds", "Integer", "Wall Frame"),
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-TEST_F(Translator, turns_each_known_code_into_an_exception_naming_the_running_task) {
+TEST_F(Translator, TurnsEachKnownCodeIntoAnExceptionNamingTheRunningTask) {
     struct code_case {
         std::uint32_t code;
         const char* phrase;
@@ -117,7 +117,7 @@ TEST_F(Translator, turns_each_known_code_into_an_exception_naming_the_running_ta
     EXPECT_LT(translate(0xC00000FDu).code(), 0) << "the Windows code is kept as a signed value";
 }
 
-TEST_F(Translator, names_an_empty_task_before_any_dispatch_and_passes_unknown_codes_over) {
+TEST_F(Translator, NamesAnEmptyTaskBeforeAnyDispatchAndPassesUnknownCodesOver) {
     EXPECT_EQ(translate(0xC0000005u).details(), "An access violation error has occurred in the  tool.");
     EXPECT_NO_THROW(se_translator(0xC0000006u, nullptr));
     EXPECT_NO_THROW(se_translator(0, nullptr));
@@ -128,7 +128,7 @@ class Callback_frame : public core_test::Host_test {};
 
 void sentinel_translator(std::uint32_t, void*) {}
 
-TEST_F(Callback_frame, installs_the_translator_for_the_call_and_restores_the_previous_one) {
+TEST_F(Callback_frame, InstallsTheTranslatorForTheCallAndRestoresThePreviousOne) {
     start();
     const se_translator_function before = set_se_translator(&sentinel_translator);
     se_translator_function during = nullptr;
@@ -142,7 +142,7 @@ TEST_F(Callback_frame, installs_the_translator_for_the_call_and_restores_the_pre
     set_se_translator(before);
 }
 
-TEST_F(Callback_frame, shows_each_kind_of_exception_in_the_error_dialog_and_answers_0) {
+TEST_F(Callback_frame, ShowsEachKindOfExceptionInTheErrorDialogAndAnswers0) {
     start();
     struct thrown_case {
         const char* what;
@@ -182,7 +182,7 @@ TEST_F(Callback_frame, shows_each_kind_of_exception_in_the_error_dialog_and_answ
     }
 }
 
-TEST_F(Callback_frame, an_exception_in_a_project_event_is_caught_too) {
+TEST_F(Callback_frame, AnExceptionInAProjectEventIsCaughtToo) {
     start();
     class failing_watcher : public Archi_task {
     public:
@@ -196,7 +196,7 @@ TEST_F(Callback_frame, an_exception_in_a_project_event_is_caught_too) {
               "Attempt to use invalid array index.  Error rasied by class Watcher.");
 }
 
-TEST_F(Callback_frame, titles_the_dialog_from_the_addons_own_resources_whatever_module_is_active) {
+TEST_F(Callback_frame, TitlesTheDialogFromTheAddonsOwnResourcesWhateverModuleIsActive) {
     start();
     static const char lists[] = "STR# 32000\n\"Host Display Name\"\n";
     const stavework::EmbeddedFile files[] = {
@@ -213,7 +213,7 @@ TEST_F(Callback_frame, titles_the_dialog_from_the_addons_own_resources_whatever_
     EXPECT_EQ(to_ansi(DG::ShownDialogs().front().title), "Tarnwick Wall Framing - Internal Error");
 }
 
-TEST(Exception_dialog, carries_its_details_and_name) {
+TEST(Exception_dialog, CarriesItsDetailsAndName) {
     Archi_exception_dlg empty;
     EXPECT_EQ(empty.details(), "");
     EXPECT_EQ(empty.name(), "Exception Dialog");
@@ -265,7 +265,7 @@ private:
     DG::UserDriver* after_;
 };
 
-TEST_F(Callback_frame, the_error_dialog_toggles_its_details_and_closes_and_the_next_command_runs) {
+TEST_F(Callback_frame, TheErrorDialogTogglesItsDetailsAndClosesAndTheNextCommandRuns) {
     start();
     int calm_runs = 0;
     add_probe(2, [] { throw Archi_except_badindex("Frame"); });
@@ -310,7 +310,7 @@ TEST_F(Callback_frame, the_error_dialog_toggles_its_details_and_closes_and_the_n
     }
 }
 
-TEST_F(Callback_frame, an_unanswered_error_dialog_is_reported_and_the_callback_still_returns) {
+TEST_F(Callback_frame, AnUnansweredErrorDialogIsReportedAndTheCallbackStillReturns) {
     start();
     add_probe(2, [] { throw Archi_except_geo(); });
     Watching_user user({});

@@ -32,7 +32,7 @@ protected:
     ::host::ScriptedUser user;
 };
 
-TEST_F(Alerts, show_uses_the_objects_kind_and_title_with_one_ok) {
+TEST_F(Alerts, ShowUsesTheObjectsKindAndTitleWithOneOk) {
     struct kind_case {
         Archi_notify* notify;
         short kind;
@@ -52,7 +52,7 @@ TEST_F(Alerts, show_uses_the_objects_kind_and_title_with_one_ok) {
     }
 }
 
-TEST_F(Alerts, buttons_that_trim_to_nothing_are_left_out_and_the_answer_names_the_argument) {
+TEST_F(Alerts, ButtonsThatTrimToNothingAreLeftOutAndTheAnswerNamesTheArgument) {
     Archi_message message("Unused title");
     EXPECT_EQ(message.alert(-2, "Loaded Libraries", "Missing part.", "OK", " ", ""), 1);
     EXPECT_EQ(last().type, -2);
@@ -69,7 +69,7 @@ TEST_F(Alerts, buttons_that_trim_to_nothing_are_left_out_and_the_answer_names_th
     EXPECT_TRUE(last().largeText.empty());
 }
 
-TEST_F(Alerts, ask_offers_ok_and_cancel) {
+TEST_F(Alerts, AskOffersOkAndCancel) {
     Archi_warning warning("Overwrite");
     EXPECT_TRUE(warning.ask("Replace the frame?"));
     EXPECT_EQ(buttons(), (std::vector<std::string>{"OK", "Cancel"}));

@@ -35,7 +35,7 @@ struct listed_element : Archi_element {
     bool refresh() override { return false; }
 };
 
-TEST_F(Project_context, lives_from_first_use_until_the_project_is_closed) {
+TEST_F(Project_context, LivesFromFirstUseUntilTheProjectIsClosed) {
     start();
     EXPECT_FALSE(application().has_project());
     host().project_event(api::project_event::Quit);
@@ -59,7 +59,7 @@ TEST_F(Project_context, lives_from_first_use_until_the_project_is_closed) {
     EXPECT_FALSE(application().has_project()) << "the close event drops the context";
 }
 
-TEST_F(Project_context, the_next_project_reads_its_stories_afresh) {
+TEST_F(Project_context, TheNextProjectReadsItsStoriesAfresh) {
     start();
     host().model().stories = {{0, 0.0, "Ground"}, {1, 3.0, "First"}};
     host().model().current_story = 1;
@@ -76,7 +76,7 @@ TEST_F(Project_context, the_next_project_reads_its_stories_afresh) {
     EXPECT_EQ(second.at(0).name(), "Only");
 }
 
-TEST_F(Project_context, opening_a_project_over_an_open_one_drops_the_old_stories) {
+TEST_F(Project_context, OpeningAProjectOverAnOpenOneDropsTheOldStories) {
     start();
     ASSERT_TRUE(host().open_project(std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json"));
     ASSERT_EQ(application().project().stories().count(), 2);
@@ -118,7 +118,7 @@ protected:
     void use(Archi_data_load& loader) { application().set_data_loader(&loader); }
 };
 
-TEST_F(Settings, the_loader_fills_an_empty_store_once_and_again_only_while_it_stays_empty) {
+TEST_F(Settings, TheLoaderFillsAnEmptyStoreOnceAndAgainOnlyWhileItStaysEmpty) {
     start();
     test_loader filling(true), empty(false);
     use(filling);
@@ -136,7 +136,7 @@ TEST_F(Settings, the_loader_fills_an_empty_store_once_and_again_only_while_it_st
     EXPECT_EQ(empty.registrations, 2);
 }
 
-TEST_F(Settings, handles_count_references_on_the_store) {
+TEST_F(Settings, HandlesCountReferencesOnTheStore) {
     start();
     test_loader loader(true);
     use(loader);
@@ -151,7 +151,7 @@ TEST_F(Settings, handles_count_references_on_the_store) {
     EXPECT_EQ(first->references(), 1);
 }
 
-TEST_F(Settings, stored_data_is_read_only_when_its_version_is_the_loaders) {
+TEST_F(Settings, StoredDataIsReadOnlyWhenItsVersionIsTheLoaders) {
     start();
     // A block of one Number node "N" holding 7.
     const std::vector<std::uint8_t> block = {1, 0, 0, 0, 'N', 0, 4, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 7, 0, 0, 0};
@@ -178,7 +178,7 @@ TEST_F(Settings, stored_data_is_read_only_when_its_version_is_the_loaders) {
     }
 }
 
-TEST(Setting_key, builds_the_path_and_the_field) {
+TEST(Setting_key, BuildsThePathAndTheField) {
     struct key_case {
         const char* path;
         const char* first;
@@ -201,7 +201,7 @@ TEST(Setting_key, builds_the_path_and_the_field) {
     }
 }
 
-TEST_F(Settings, the_query_refuses_missing_outputs_and_a_missing_loader) {
+TEST_F(Settings, TheQueryRefusesMissingOutputsAndAMissingLoader) {
     start();
     std::int32_t count = -7;
     GSHandle numbers = nullptr, values = nullptr, text = nullptr;
@@ -216,7 +216,7 @@ TEST_F(Settings, the_query_refuses_missing_outputs_and_a_missing_loader) {
     EXPECT_EQ(count, -7);
 }
 
-TEST_F(Settings, the_query_answers_in_new_host_handles) {
+TEST_F(Settings, TheQueryAnswersInNewHostHandles) {
     start();
     test_loader loader(true);
     use(loader);
@@ -248,7 +248,7 @@ TEST_F(Settings, the_query_answers_in_new_host_handles) {
     for (GSHandle* h : {&numbers, &values, &text}) BMKillHandle(h);
 }
 
-TEST(Setting_answer, never_copies_more_values_than_the_answer_holds) {
+TEST(Setting_answer, NeverCopiesMoreValuesThanTheAnswerHolds) {
     const std::int32_t numbers[] = {1, 2, -1, 3};
     const double values[] = {4.5};
     std::int32_t count = 0;
@@ -276,7 +276,7 @@ protected:
     }
 };
 
-TEST_F(Edit_mode, without_the_part_answers_not_found_and_changes_nothing) {
+TEST_F(Edit_mode, WithoutThePartAnswersNotFoundAndChangesNothing) {
     start();
     const std::size_t from = host().log().size();
     EXPECT_EQ(application().project().edit_mode(u"Mode", std::int32_t(3)), api::err::LibpartNotFound);
@@ -286,7 +286,7 @@ TEST_F(Edit_mode, without_the_part_answers_not_found_and_changes_nothing) {
 
 // The writer edits the part's own parameters: the part's script sees the values when they
 // are read back, and the part's defaults stay as they are (a part changes only with itself).
-TEST_F(Edit_mode, writes_name_type_value_and_the_set_flag) {
+TEST_F(Edit_mode, WritesNameTypeValueAndTheSetFlag) {
     start();
     add_edit_mode_part();
     host().model().library.front().script = u"tarn_edit_mode";  // a script the test stands in for
@@ -346,7 +346,7 @@ api::GSErrCode recording_automate(api::ModuleHandle h, std::uint32_t code, void*
     return original_automate(h, code, p1, p2, p3);
 }
 
-TEST_F(Edit_mode, answers_the_first_failure_even_when_the_window_query_succeeds) {
+TEST_F(Edit_mode, AnswersTheFirstFailureEvenWhenTheWindowQuerySucceeds) {
     start();
     add_edit_mode_part();
     api::HostFunction& slot = Archi_frame::host::boundary().table.slot[api::UtilityCall];
@@ -357,7 +357,7 @@ TEST_F(Edit_mode, answers_the_first_failure_even_when_the_window_query_succeeds)
     EXPECT_DOUBLE_EQ(parameter("EditModeSet").numbers.at(0), 0.0);
 }
 
-TEST_F(Edit_mode, rebuilds_the_database_in_sections_and_elevations_and_the_view_elsewhere) {
+TEST_F(Edit_mode, RebuildsTheDatabaseInSectionsAndElevationsAndTheViewElsewhere) {
     start();
     add_edit_mode_part();
     api::HostFunction& db = Archi_frame::host::boundary().table.slot[api::DatabaseCall];

@@ -40,12 +40,12 @@ T at(const std::vector<unsigned char>& b, std::size_t offset) {
     return v;
 }
 
-TEST(Resources, are_registered_under_the_modules_name_at_load) {
+TEST(Resources, AreRegisteredUnderTheModulesNameAtLoad) {
     ASSERT_NE(addon_resource_module(), InvalidResModule);
     EXPECT_EQ(RSFindModule("Tarnwick Stavework.apx"), addon_resource_module());
 }
 
-TEST(Resources, activating_its_own_module_answers_the_previous_one) {
+TEST(Resources, ActivatingItsOwnModuleAnswersThePreviousOne) {
     const GSResModule before = RSGetActiveModule();
     const GSResModule previous = host_resources_activate_own();
     EXPECT_EQ(previous, before);
@@ -61,7 +61,7 @@ TEST(Resources, activating_its_own_module_answers_the_previous_one) {
     EXPECT_EQ(resource_base(), 0);
 }
 
-TEST(Resources, hold_the_name_menu_display_name_and_version_lists) {
+TEST(Resources, HoldTheNameMenuDisplayNameAndVersionLists) {
     EXPECT_EQ(item(32400, 1), "Tarnwick Stavework");
     EXPECT_EQ(item(32400, 2).rfind("Assistance tools for Wall Framing.\r\n\r\n", 0), 0u);
     EXPECT_EQ(RSGetIndStringCount(32400, addon_resource_module()), 2);
@@ -79,7 +79,7 @@ TEST(Resources, hold_the_name_menu_display_name_and_version_lists) {
     EXPECT_EQ(item(18000, 7, true), "<missing>");
 }
 
-TEST(Resources, hold_the_command_texts_with_matching_directives) {
+TEST(Resources, HoldTheCommandTextsWithMatchingDirectives) {
     EXPECT_EQ(item(32420, 3), "Placing Frame %i of %i");
     EXPECT_EQ(load_localised_string(32420, 3, 2, 7), "Placing Frame 2 of 7");
     EXPECT_EQ(item(32420, 12), "Loaded Libraries");
@@ -100,7 +100,7 @@ TEST(Resources, hold_the_command_texts_with_matching_directives) {
     }
 }
 
-TEST(Resources, hold_the_raw_resources_the_host_reads) {
+TEST(Resources, HoldTheRawResourcesTheHostReads) {
     const std::vector<unsigned char> numbers = raw("NLST", 18000);
     ASSERT_EQ(numbers.size(), 12u);
     EXPECT_EQ(at<std::uint32_t>(numbers, 0), 16u);
@@ -129,7 +129,7 @@ TEST(Resources, hold_the_raw_resources_the_host_reads) {
     EXPECT_EQ(at<std::uint32_t>(version, 12), (104u << 16));
 }
 
-TEST(Resources, hold_the_master_script_with_its_byte_count_and_line_ends) {
+TEST(Resources, HoldTheMasterScriptWithItsByteCountAndLineEnds) {
     const std::vector<unsigned char> file = raw("FILE", 140);
     ASSERT_GT(file.size(), 4u);
     EXPECT_EQ(at<std::uint32_t>(file, 0), 1784u);
@@ -159,7 +159,7 @@ TEST(Resources, hold_the_master_script_with_its_byte_count_and_line_ends) {
         EXPECT_NE(script.find(part), std::string::npos) << part;
 }
 
-TEST(Resources, give_the_file_version_of_the_addon_file) {
+TEST(Resources, GiveTheFileVersionOfTheAddonFile) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "core_resources_version";
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "Tarnwick Stavework.apx";

@@ -8,7 +8,7 @@ namespace {
 
 using namespace Archi_frame;
 
-TEST(Text_functions, before_and_after_a_character) {
+TEST(Text_functions, BeforeAndAfterACharacter) {
     struct cut_case {
         const char* text;
         char c;
@@ -32,7 +32,7 @@ TEST(Text_functions, before_and_after_a_character) {
     }
 }
 
-TEST(Text_functions, right_part_space_and_numbers) {
+TEST(Text_functions, RightPartSpaceAndNumbers) {
     EXPECT_EQ(text_right("abc", 5), "abc");
     EXPECT_EQ(text_right("abc", 1), "c");
     EXPECT_EQ(text_right("abc", 0), "");
@@ -43,7 +43,7 @@ TEST(Text_functions, right_part_space_and_numbers) {
     EXPECT_EQ(text_to_number("abc"), 0);
 }
 
-TEST(Handle_functions, allocate_zero_filled_handles_and_clear_records) {
+TEST(Handle_functions, AllocateZeroFilledHandlesAndClearRecords) {
     GSHandle h = allocate_handle(24);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(BMGetHandleSize(h), 24);

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(Command_frame, one_undo_step_named_after_the_task_around_the_progress_window) {
+TEST_F(Command_frame, OneUndoStepNamedAfterTheTaskAroundTheProgressWindow) {
     start();
     for (bool throws : {false, true}) {
         SCOPED_TRACE(throws ? "the command throws" : "the command ends normally");
@@ -60,7 +60,7 @@ TEST_F(Command_frame, one_undo_step_named_after_the_task_around_the_progress_win
     }
 }
 
-TEST_F(Command_frame, a_refused_undo_step_closes_nothing) {
+TEST_F(Command_frame, ARefusedUndoStepClosesNothing) {
     start();
     bool inner_opened = true, outer_open_after_inner = false;
     add_probe(2, [&] {
@@ -81,7 +81,7 @@ TEST_F(Command_frame, a_refused_undo_step_closes_nothing) {
         EXPECT_EQ(line.find("refused: no step is open"), std::string::npos) << line;
 }
 
-TEST_F(Command_frame, a_phase_shows_exactly_its_text_after_open_and_the_prefix_before_it_later) {
+TEST_F(Command_frame, APhaseShowsExactlyItsTextAfterOpenAndThePrefixBeforeItLater) {
     start();
     const std::size_t from = host().log().size();
     add_probe(2, [] {
@@ -99,7 +99,7 @@ TEST_F(Command_frame, a_phase_shows_exactly_its_text_after_open_and_the_prefix_b
                                                "progress phase 'Frame 2: Phase two' max=4"}));
 }
 
-TEST_F(Command_frame, cancelled_only_when_the_host_reports_the_users_stop) {
+TEST_F(Command_frame, CancelledOnlyWhenTheHostReportsTheUsersStop) {
     start();
     std::vector<bool> answers;
     add_probe(2, [&] {
@@ -115,7 +115,7 @@ TEST_F(Command_frame, cancelled_only_when_the_host_reports_the_users_stop) {
     EXPECT_FALSE(host().progress_window_open());
 }
 
-TEST_F(Command_frame, groups_suspended_by_a_command_are_resumed_when_it_throws) {
+TEST_F(Command_frame, GroupsSuspendedByACommandAreResumedWhenItThrows) {
     start();
     bool suspended_inside = false;
     add_probe(2, [&] {
@@ -133,7 +133,7 @@ TEST_F(Command_frame, groups_suspended_by_a_command_are_resumed_when_it_throws) 
     EXPECT_TRUE(host().groups_suspended());
 }
 
-TEST_F(Command_frame, suspend_groups_makes_no_host_call_when_the_state_is_already_wanted) {
+TEST_F(Command_frame, SuspendGroupsMakesNoHostCallWhenTheStateIsAlreadyWanted) {
     start();
     host().set_groups_suspended(true);
     const std::size_t from = host().log().size();

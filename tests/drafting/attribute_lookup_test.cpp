@@ -15,6 +15,7 @@
 #include "drafting/label.h"
 #include "drafting/lines.h"
 #include "host/parts/part_scripts.h"
+#include "tests/part_script_guard.h"
 #include "tests/drafting/drafting_fixture.h"
 
 namespace {
@@ -131,10 +132,6 @@ TEST_F(Attribute_lookup, ALabelsTextFontGoesByName) {
 
 class Symbol_label : public Attribute_lookup {
 protected:
-    void TearDown() override {
-        ::host::register_part_script(u"Member Label", nullptr);
-        Attribute_lookup::TearDown();
-    }
     std::unique_ptr<Archi_label> new_label() {
         return std::unique_ptr<Archi_label>(Archi_label::create_default(lb::Symbol, 1));
     }
@@ -161,7 +158,7 @@ TEST_F(Symbol_label, SettingAParameterMarksTheLabelChanged) {
 }
 
 TEST_F(Symbol_label, PlacingReadsBackWhatThePartsScriptMadeOfTheValues) {
-    ::host::register_part_script(u"Member Label", [](::host::ScriptRun& run) {
+    const test_support::Part_script_guard script(u"Member Label", [](::host::ScriptRun& run) {
         double length = 0;
         for (const ::host::Parameter& p : run.values)
             if (p.name == "memberLength") length = p.numbers.at(0);

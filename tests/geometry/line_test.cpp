@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "geometry/line.h"
 #include "primitives_support.h"
@@ -202,6 +203,40 @@ TEST(Segment, Intersections) {
     const Archi_line_2d vertical(Archi_point(0.5, 0, 0), Archi_point(0.5, 1, 0));
     EXPECT_TRUE(near_point(seg(0, 0, 1, 0).intersection(vertical), Archi_point(0.5, 0, 0)));
     EXPECT_THROW(seg(0, 0, 0.4, 0).intersection(vertical), No_intersect_err);
+}
+
+// The crossing without a throw answers as intersection does: the same point where there is
+// one, none where intersection throws, whatever it throws.
+TEST(Segment, CrossingAnswersAsIntersectionWithoutAThrow) {
+    struct Case {
+        const char* what;
+        Archi_segment a, b;
+    } cases[] = {
+        {"crossing at an end", seg(0, 0, 1, 0), seg(1, -1, 1, 1)},
+        {"crossing inside", seg(0, 0, 2, 2), seg(0, 2, 2, 0)},
+        {"just beyond an end", seg(0, 0, 1, 0), seg(1.00001, -1, 1.00001, 1)},
+        {"the other's line crossed outside it", seg(0, 0, 1, 0), seg(0.5, 1, 0.5, 3)},
+        {"parallel", seg(0, 0, 1, 0), seg(0, 1, 1, 1)},
+        {"collinear", seg(0, 0, 2, 0), seg(1, 0, 3, 0)},
+        {"the other degenerate", seg(0, 0, 1, 0), seg(2, 2, 2, 2)},
+        {"this one degenerate", seg(3, 3, 3, 3), seg(0, 0, 2, 2)},
+        {"far from the origin", seg(1e6, 1e6, 1e6 + 2, 1e6 + 2), seg(1e6, 1e6 + 2, 1e6 + 2, 1e6)},
+    };
+    for (const Case& c : cases) {
+        std::optional<Archi_point> thrown_form;
+        try {
+            thrown_form = c.a.intersection(c.b);
+        } catch (const Geometry_err&) {
+        }
+        const std::optional<Archi_point> crossing = c.a.crossing(c.b);
+        ASSERT_EQ(crossing.has_value(), thrown_form.has_value()) << c.what;
+        if (crossing) EXPECT_EQ(*crossing, *thrown_form) << c.what;
+        EXPECT_EQ(c.a.crosses(c.b), crossing.has_value()) << c.what;
+    }
+    EXPECT_FALSE(Archi_line_2d::through(Archi_point(1, 1, 0), Archi_point(1, 1 + 1e-9, 0)));
+    EXPECT_THROW(Archi_line_2d(Archi_point(1, 1, 0), Archi_point(1, 1 + 1e-9, 0)), Bad_line);
+    EXPECT_FALSE(Archi_line_2d::through(Archi_point(0, 0, 0), Archi_point(1, 0, 0))->crossing(
+        Archi_line_2d(Archi_point(0, 1, 0), Archi_point(1, 1, 0))));
 }
 
 TEST(Segment, OverlapCommonPartAndMerge) {

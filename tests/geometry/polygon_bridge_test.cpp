@@ -1,7 +1,9 @@
 // The host polygon bridge: the record layout both ways and the host operations.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/exceptions.h"
@@ -170,6 +172,54 @@ TEST(PolygonBridge, AMalformedRecordIsRefused) {
     Geometry::Polygon2DData bad(good.get());
     Geometry::ContourEnds(bad)[1] = 9;  // beyond the coordinates
     EXPECT_THROW(Archi_polygon{bad}, Archi_except_geo);
+}
+
+// Outlines the host's library refuses: their records keep what was written, but claim no
+// box and no known turning senses, and an operation on them answers a refusal.
+struct Refused_case {
+    const char* what;
+    Archi_polygon polygon;
+};
+
+class PolygonBridgeRefused : public ::testing::TestWithParam<Refused_case> {};
+
+TEST_P(PolygonBridgeRefused, ARecordTheLibraryRefusesClaimsNoBox) {
+    const Refused_case& c = GetParam();
+    host_polygon_record r(c.polygon);
+    const auto& rec = r.get();
+    EXPECT_NE(Geometry::CheckPolygon2DData(rec), NoError) << c.what;
+    EXPECT_FALSE(rec.status & Geometry::Polygon2DStatus_BoxValid) << c.what;
+    EXPECT_TRUE(rec.status & Geometry::Polygon2DStatus_Unoriented) << c.what;
+    EXPECT_EQ(rec.nVertices, c.polygon.vertex_count() + 1) << c.what;
+
+    Archi_poly_collection results;
+    EXPECT_FALSE(rect(-5, -5, 5, 5).intersect(c.polygon, results)) << c.what;
+    EXPECT_EQ(results.count(), 0) << c.what;
+}
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, PolygonBridgeRefused,
+    ::testing::Values(Refused_case{"a coordinate not a number", poly({{0, 0}, {nan, 0}, {1, 1}, {0, 1}})},
+                      Refused_case{"an infinite coordinate", poly({{0, 0}, {1, 0}, {1, inf}, {0, 1}})},
+                      Refused_case{"an outline crossing itself, with an arc",
+                                   poly({{0, 0}, {2, 2, 0.2}, {2, 0}, {0, 2}})}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(PolygonBridge, AnOutlineTheLibraryTurnsKeepsItsBox) {
+    const Archi_polygon p = poly({{0, 0}, {0, 3}, {3, 3, 0.5}, {3, 0}});  // clockwise, with an arc
+    host_polygon_record r(p);
+    const auto& rec = r.get();
+    Geometry::Box2DData box;
+    ASSERT_EQ(Geometry::GetPolygon2DDataBoundBox(rec, &box), NoError);
+    EXPECT_TRUE(rec.status & Geometry::Polygon2DStatus_BoxValid);
+    EXPECT_FALSE(rec.status & Geometry::Polygon2DStatus_Unoriented);
+    EXPECT_EQ(rec.boundBox.xMin, box.xMin);
+    EXPECT_EQ(rec.boundBox.xMax, box.xMax);
+    EXPECT_EQ(rec.boundBox.yMin, box.yMin);
+    EXPECT_EQ(rec.boundBox.yMax, box.yMax);
 }
 
 TEST(PolygonBridge, IntersectAndSubtract) {

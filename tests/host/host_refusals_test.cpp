@@ -17,6 +17,7 @@
 #include "host/model/element_layout.h"
 #include "host/model/model.h"
 #include "host/parts/part_scripts.h"
+#include "tests/part_script_guard.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
 #include "tests/host/started_host.h"
@@ -354,7 +355,7 @@ TEST_F(HostRefusals, TheWorkspaceFlagKeepsOutTheElementsOfLayersOutsideTheWorksp
 }
 
 TEST_F(HostRefusals, ACopyOfAPartUnderAnotherNameRunsTheScriptItsDefinitionNames) {
-    host::register_part_script(u"box script", [](host::ScriptRun& run) {
+    const test_support::Part_script_guard script(u"box script", [](host::ScriptRun& run) {
         for (host::Parameter& p : run.values)
             if (p.name == "runs") p.numbers = {p.numbers.at(0) + 1};
     });
@@ -379,7 +380,6 @@ TEST_F(HostRefusals, ACopyOfAPartUnderAnotherNameRunsTheScriptItsDefinitionNames
         EXPECT_EQ(runs_of_placed(3), 1.0) << "the copy runs the original's script";
         EXPECT_EQ(runs_of_placed(4), 0.0) << "a part's name does not choose a script";
     });
-    host::register_part_script(u"box script", nullptr);
 }
 
 }  // namespace

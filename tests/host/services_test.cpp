@@ -11,6 +11,7 @@
 #include "host/app/host.h"
 #include "host/model/model.h"
 #include "host/parts/part_scripts.h"
+#include "tests/part_script_guard.h"
 #include "platform/gsroot/Array.hpp"
 #include "platform/gsroot/GSMemory.hpp"
 #include "platform/io/Location.hpp"
@@ -272,7 +273,7 @@ TEST_F(Services, APartsScriptRunsOnEveryChangeAndBeforeParametersAreRead) {
                        {"Twice", host::ParamType::Length, "", 0, 0, {0.0}, {}},
                        {"Reads", host::ParamType::Integer, "", 0, 0, {0.0}, {}}};
     host.model().library.push_back(part);
-    host::register_part_script(u"scripted", [](host::ScriptRun& run) {
+    const test_support::Part_script_guard script(u"scripted", [](host::ScriptRun& run) {
         if (run.event == host::ScriptEvent::ParameterChanged && run.changed == "A")
             run.values[1].numbers[0] = 2 * run.values[0].numbers[0];
         if (run.event == host::ScriptEvent::ParametersRead) run.values[2].numbers[0] += 1;
@@ -293,7 +294,6 @@ TEST_F(Services, APartsScriptRunsOnEveryChangeAndBeforeParametersAreRead) {
     EXPECT_EQ(read[2].numbers[0], 1.0);
     call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
     dispatch(api::UtilityCall, code::CPAR);
-    host::register_part_script(u"scripted", nullptr);
 }
 
 TEST_F(Services, ArrayParametersTravelInTheirOwnHandles) {

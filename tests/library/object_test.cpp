@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "api/core_records.h"
 #include "api/host_codes.h"
@@ -16,6 +17,7 @@
 #include "elements/plan.h"
 #include "host/model/model.h"
 #include "host/parts/part_scripts.h"
+#include "tests/part_script_guard.h"
 #include "library/lib_part.h"
 #include "library/lamp.h"
 #include "library/object.h"
@@ -77,19 +79,19 @@ protected:
     void SetUp() override {
         Library_host::SetUp();
         // The test part's script: area from length and height, on every run.
-        ::host::register_part_script(u"Test Frame", [](::host::ScriptRun& run) {
+        test_frame_.emplace(u"Test Frame", [](::host::ScriptRun& run) {
             auto at = [&](const char* n) -> ::host::Parameter& { return run.values[std::size_t(run.part.find_parameter(n))]; };
             at("area").numbers[0] = at("len").numbers[0] * at("ht").numbers[0];
         });
         // Counts the reads of the script's results, and does nothing on other runs.
-        ::host::register_part_script(u"Read Stamp", [](::host::ScriptRun& run) {
+        read_stamp_.emplace(u"Read Stamp", [](::host::ScriptRun& run) {
             if (run.event == ::host::ScriptEvent::ParametersRead) run.values[0].numbers[0] += 1;
         });
         open(object_project(light_id));
     }
     void TearDown() override {
-        ::host::register_part_script(u"Test Frame", {});
-        ::host::register_part_script(u"Read Stamp", {});
+        read_stamp_.reset();
+        test_frame_.reset();
         Library_host::TearDown();
     }
 
@@ -109,6 +111,9 @@ protected:
     }
     Archi_plan& plan() { return application().project(0).plan(); }
     ::host::Element& stored(const Archi_object& object) { return *host().model().element(object.guid()); }
+
+private:
+    std::optional<test_support::Part_script_guard> test_frame_, read_stamp_;
 };
 
 // ---- the factory ----

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "core/exceptions.h"
 #include "elements/plan.h"
 #include "framing/part_names.h"
 #include "host/parts/part_scripts.h"
+#include "tests/part_script_guard.h"
 #include "library/object.h"
 #include "tests/library/library_fixture.h"
 
@@ -26,7 +28,7 @@ protected:
     void SetUp() override {
         Library_host::SetUp();
         // A stand-in for the frame's script: its length A is the outline's largest x.
-        ::host::register_part_script(u"Tarnwick Wall Frame", [](::host::ScriptRun& run) {
+        frame_script_.emplace(u"Tarnwick Wall Frame", [](::host::ScriptRun& run) {
             const ::host::Parameter& outline = run.values[std::size_t(run.part.find_parameter(frame::wall_polygon))];
             double length = 0.0;
             for (std::size_t i = 0; i < outline.numbers.size(); i += 2) length = std::max(length, outline.numbers[i]);
@@ -34,10 +36,13 @@ protected:
         });
     }
     void TearDown() override {
-        ::host::register_part_script(u"Tarnwick Wall Frame", {});
+        frame_script_.reset();  // the host's own frame script again
         Library_host::TearDown();
     }
     Archi_plan& plan() { return application().project(0).plan(); }
+
+private:
+    std::optional<test_support::Part_script_guard> frame_script_;
 };
 
 TEST_F(Wall_frame_part, IsMadeByNameSetPlacedAndReadBackAfterItsScriptRan) {

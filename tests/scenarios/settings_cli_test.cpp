@@ -18,7 +18,7 @@ using scenario::run_host;
 
 json module_data_of(const std::string& path) { return json::parse(read_file(path)).at("module_data"); }
 
-TEST(Settings_cli, stored_settings_come_through_two_runs_that_save_the_project) {
+TEST(Settings_cli, StoredSettingsComeThroughTwoRunsThatSaveTheProject) {
     const std::string project = std::string(STAVEWORK_SOURCE_DIR) + "/tests/scenarios/settings-project.json";
     const std::filesystem::path out = std::filesystem::path(STAVEWORK_BINARY_DIR) / "settings-cli";
     std::filesystem::remove_all(out);

@@ -103,6 +103,42 @@ TEST_F(Ini, NumberGettersFallBackOnEmptyOrNonNumericValues) {
     }
 }
 
+// A value is a number only as a whole: a text that merely begins with one, or a number
+// beyond the type, gives the default.
+TEST_F(Ini, NumberGettersReadOnlyWholeNumbers) {
+    Archi_ini_file ini = from("dots=1.2.3\nminus=-\nbig=99999999999\nlead=.5\ntrail=3.\nneg=-0.25\n");
+    struct Case {
+        const char* key;
+        std::int32_t integer;
+        double real;
+    } cases[] = {{"dots", -1, -1.0}, {"minus", -1, -1.0}, {"big", -1, 99999999999.0},
+                 {"lead", -1, 0.5},  {"trail", -1, 3.0},  {"neg", -1, -0.25}};
+    for (const Case& c : cases) {
+        std::int32_t cursor = 0;
+        EXPECT_EQ(ini.get_integer(&cursor, c.key, -1), c.integer) << c.key;
+        cursor = 0;
+        EXPECT_DOUBLE_EQ(ini.get_real(&cursor, c.key, -1.0), c.real) << c.key;
+    }
+}
+
+TEST_F(Ini, AFileBeyondTheLimitIsNotRead) {
+    const std::string line = "k=v\n";
+    std::string at_limit(Archi_ini_file::max_file_bytes - line.size(), ';');
+    at_limit = line + at_limit;
+    Archi_ini_file fits = from(at_limit);
+    EXPECT_EQ(fits.lines().count(), 2);
+    EXPECT_EQ(fits.get_string("k", ""), "v");
+    EXPECT_EQ(fits.error(), "");
+
+    Archi_ini_file beyond = from(at_limit + ";");
+    EXPECT_EQ(beyond.lines().count(), 0);
+    EXPECT_EQ(beyond.path(), "");
+    EXPECT_NE(beyond.error().find(std::to_string(Archi_ini_file::max_file_bytes + 1) + " bytes"), std::string::npos)
+        << beyond.error();
+    // The file is left as it was.
+    EXPECT_EQ(get(root() / "t.ini").size(), Archi_ini_file::max_file_bytes + 1);
+}
+
 TEST_F(Ini, SetValueReplacesTheFirstMatchOrAppends) {
     Archi_ini_file ini = from(";c\nName=old\n\nname=second\n");
     ini.set_value("NAME", "new");
@@ -145,6 +181,7 @@ TEST_F(Ini, AMissingFileLeavesTheObjectEmpty) {
     EXPECT_EQ(ini.lines().count(), 0);
     EXPECT_EQ(ini.path(), "");
     EXPECT_EQ(ini.get_string("k", "dflt"), "dflt");
+    EXPECT_NE(ini.error(), "");
     fs::create_directory(root() / "dir.ini");
     EXPECT_FALSE(ini.load(IO::Location(root() / "dir.ini")));
 }

@@ -1,3 +1,4 @@
+// The menu claim of "Find and Select Members..." until its palette is built.
 #include "framing/dialogs/find_and_select_dlg.h"
 
 #include "core/addon_menu.h"

@@ -1,3 +1,4 @@
+// The menu claim of "Wall Framing Settings" until its dialog is built.
 #include "framing/dialogs/framing_dlg_settings.h"
 
 #include "core/addon_menu.h"

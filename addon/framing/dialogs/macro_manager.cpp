@@ -1,3 +1,4 @@
+// The macro manager's menu handler, which answers no item the menu can produce.
 #include "framing/dialogs/macro_manager.h"
 
 #include "core/addon_menu.h"

@@ -1,3 +1,4 @@
+// The menu claim of "Dimension Members" until frame elevations are built.
 #include "framing/members/dimension_frame.h"
 
 #include "core/addon_menu.h"

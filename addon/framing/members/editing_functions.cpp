@@ -1,3 +1,4 @@
+// The menu claims of the member cutting and trimming commands until member editing is built.
 #include "framing/members/editing_functions.h"
 
 #include "core/addon_menu.h"

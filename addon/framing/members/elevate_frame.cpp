@@ -1,3 +1,4 @@
+// The menu claim of "Save Custom Frame" until frame elevations are built.
 #include "framing/members/elevate_frame.h"
 
 #include "core/addon_menu.h"

@@ -1,3 +1,5 @@
+// The menu claim of "Elevate Frames" and its project-event handler until frame elevations
+// are built.
 #include "framing/members/synchronise_elevation.h"
 
 #include "core/addon_menu.h"

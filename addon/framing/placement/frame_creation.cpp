@@ -2,7 +2,6 @@
 // through "doNotFrame"), a new frame object made, sized and placed along its wall, linked
 // to it both ways and observed; the first write of a placed frame, the out-of-date mark a
 // changed wall puts on its frame, and the frame's marker detail.
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -22,6 +21,7 @@
 #include "library/library.h"
 #include "library/object.h"
 #include "core/string_utils.h"
+#include "library/parameter.h"
 
 using namespace Archi_frame;
 namespace frame = part_names::frame;
@@ -35,21 +35,6 @@ namespace {
 std::optional<std::map<std::string, bool>>& kept_answers() {
     static std::optional<std::map<std::string, bool>> answers;
     return answers;
-}
-
-// One change of the part being edited, by name: a text, or a number when `text` is null.
-bool change(const char* name, const std::u16string* text, double number) {
-    namespace chg = api::rec::param_change;
-    api::Record<chg::Size> record;
-    std::strncpy(reinterpret_cast<char*>(api::at(record.data(), chg::Name)), name, chg::NameSize - 1);
-    std::u16string value;
-    if (text) {
-        value = text->substr(0, chg::TextUnits - 1);
-        record.set<const char16_t*>(chg::Text, value.c_str());
-    } else {
-        record.set<double>(chg::Real, number);
-    }
-    return host::utility(api::code::CHGP, record.data()) == api::err::NoError;
 }
 
 bool ask_part(const Archi_comp_wall& composite) {
@@ -66,11 +51,11 @@ bool ask_part(const Archi_comp_wall& composite) {
         if (list.read_edited()) {
             const std::u16string name = to_unicode(composite.name());
             const std::u16string guid = guid_to_unicode(composite.guid());
-            change(frame::composite_name, &name, 0.0);
-            change(frame::composite_guid, &guid, 0.0);
+            change_edited_parameter(frame::composite_name, name);
+            change_edited_parameter(frame::composite_guid, guid);
             // The values the script leaves once it has the composite; the list first read
             // when the last change fails.
-            if (change(frame::get_values, nullptr, 1.0)) list.read_edited();
+            if (change_edited_parameter(frame::get_values, 1.0) == api::err::NoError) list.read_edited();
         }
         host::utility(api::code::CPAR);
     }

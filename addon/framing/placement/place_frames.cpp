@@ -1,3 +1,5 @@
+// The placement task's commands: collecting the walls or frames a command works on, checking
+// the frame layers, and placing or updating each frame record.
 #include "framing/placement/place_frames.h"
 
 #include <cstring>

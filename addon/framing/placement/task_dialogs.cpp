@@ -1,3 +1,5 @@
+// The existing-frames question, the "Elevate Frames" options dialog and the progress
+// dialog: their items, answers and closing.
 #include "framing/placement/task_dialogs.h"
 
 #include <memory>

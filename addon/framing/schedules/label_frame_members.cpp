@@ -1,3 +1,4 @@
+// The menu claim of "Label and Schedule" until labels and schedules are built.
 #include "framing/schedules/label_frame_members.h"
 
 #include "core/addon_menu.h"

@@ -1,3 +1,4 @@
+// The menu claim of "Reference Frames" until panel referencing is built.
 #include "framing/schedules/reference_panels.h"
 
 #include "core/addon_menu.h"
