@@ -117,7 +117,7 @@ TEST_F(Story_list, set_level_through_a_listed_story_writes_it_and_the_list_reads
     Archi_story_list list;
     // The story lives inside the list, which the command replaces: the level is written
     // before the list reads its stories again.
-    EXPECT_TRUE(const_cast<Archi_story&>(list.find_by_index(1)).set_level(3.0));
+    EXPECT_TRUE(as_command([&] { return const_cast<Archi_story&>(list.find_by_index(1)).set_level(3.0); }));
     EXPECT_EQ(host().model().story(1)->level, 3.0);
     EXPECT_EQ(list.find_by_index(1).level(), 3.0);
     EXPECT_EQ(list.count(), 5);
@@ -126,7 +126,7 @@ TEST_F(Story_list, set_level_through_a_listed_story_writes_it_and_the_list_reads
 TEST_F(Story_list, set_level_on_a_copy_with_its_owner_changes_the_copy_and_reloads_the_list) {
     Archi_story_list list;
     Archi_story story(list.find_by_index(0), false);
-    EXPECT_TRUE(story.set_level(0.5));
+    EXPECT_TRUE(as_command([&] { return story.set_level(0.5); }));
     EXPECT_EQ(story.level(), 0.5);
     EXPECT_EQ(list.find_by_index(0).level(), 0.5);
 }
@@ -134,7 +134,7 @@ TEST_F(Story_list, set_level_on_a_copy_with_its_owner_changes_the_copy_and_reloa
 TEST_F(Story_list, set_level_on_a_story_without_owner_changes_that_story) {
     Archi_story_list list;
     Archi_story story(list.find_by_index(2), true);
-    EXPECT_TRUE(story.set_level(6.0));
+    EXPECT_TRUE(as_command([&] { return story.set_level(6.0); }));
     EXPECT_EQ(story.level(), 6.0);
     EXPECT_EQ(host().model().story(2)->level, 6.0);
     EXPECT_EQ(list.find_by_index(2).level(), 5.4) << "a list does not follow changes made elsewhere";
