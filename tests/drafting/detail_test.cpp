@@ -236,6 +236,7 @@ TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
         host_record r;
         r.set(api::rec::header::Type, element_type::object);
         r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, 1);
+        set_object_sizes(r);
         Archi_object marker(r, nullptr, nullptr);
         ASSERT_TRUE(marker.load_memo());
         ASSERT_TRUE(marker.set_boolean("GS_ShowDetName", false));
