@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "api/drafting_records.h"
 #include "api/host_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
@@ -288,6 +289,30 @@ constexpr std::array kPolygonInput{
 };
 static_assert(sound_layout(po::Size, kPolygonInput));
 
+// The label's part of the element record, as the add-on reads and writes it.
+namespace lb = rec::drafting::label;
+constexpr std::array kLabel{
+    Field{"header", 0, 104, 0},
+    Field{"pen 3", lb::Pen3, 2, 104},
+    Field{"font", lb::Font, 2, 108},
+    Field{"symbol flag", lb::SymbolFlag, 1, 123},
+    Field{"symbol angle", lb::SymbolAngle, 8, 128},
+    Field{"library index", lb::LibraryIndex, 4, 264},
+    Field{"variation", lb::Variation, 4, 328},
+    Field{"text source", lb::TextSource, 4, 340},
+    Field{"text font", lb::TextFont, 2, 362},
+    Field{"text face", lb::TextFace, 2, 364},
+    Field{"text size", lb::TextSize, 8, 368},
+    Field{"pen 1", lb::Pen1, 2, 384},
+    Field{"pen 2", lb::Pen2, 2, 398},
+    Field{"target type", lb::TargetType, 4, 440},
+    Field{"target guid", lb::TargetGuid, 16, 448},
+    Field{"leader begin", lb::LeaderBegin, 16, 464},
+    Field{"leader middle", lb::LeaderMiddle, 16, 480},
+    Field{"leader end", lb::LeaderEnd, 16, 496},
+};
+static_assert(sound_layout(rec::drafting::LabelPart, kLabel));
+
 struct Layout {
     const char* record;
     std::size_t size, host_size;
@@ -318,6 +343,7 @@ TEST(RecordLayout, EveryFieldStandsWhereTheHostPutsIt) {
         {"line input", li::Size, 416, kLineInput},
         {"arc input", ai::Size, 400, kArcInput},
         {"polygon input", po::Size, 424, kPolygonInput},
+        {"label part", rec::drafting::LabelPart, 544, kLabel},
     };
     for (const Layout& l : layouts) {
         EXPECT_EQ(l.size, l.host_size) << l.record;
