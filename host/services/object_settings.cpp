@@ -26,7 +26,7 @@ namespace el = api::rec::element;
 namespace lh = api::rec::header;
 constexpr std::int32_t kLampType = 7;
 // The library-part types the dialog offers for objects and for lamps.
-constexpr std::int32_t kObjectParts = api::rec::libpart::TypeObject, kLampParts = 5;
+constexpr std::int32_t kObjectParts = api::rec::libpart::TypeObject, kLampParts = api::rec::libpart::TypeLamp;
 
 // The parameters the dialog shows for a part: those of the defaults when they name the
 // part, else the part's own.

@@ -58,6 +58,9 @@ protected:
     }
     void SetUp() override {
         library_test::Library_host::SetUp();
+        // The flags are set in the model and told as events of no undo step, which no host
+        // sends: the handler's answers are writes outside a step (tests/README.md).
+        host().accept_writes_outside_steps();
         counted_ = std::make_unique<counted_services>();
     }
     void TearDown() override {
