@@ -137,7 +137,27 @@ TEST_P(Update_frame_untouched, FlagAtOneOrBelowLeavesTheElementAlone) {
 
     EXPECT_TRUE(same_content(element(flagged), before));
     EXPECT_EQ(element_changes(), 0);
-    EXPECT_EQ(parameter_openings(), 1) << "a part with the flag is opened";
+    EXPECT_EQ(parameter_openings(), 0) << "the stored flag tells: the parameters are not opened";
+}
+
+// The task's own write that set the flag back is reported too, and passed over at the cost
+// of reading what is stored; an edit after it that raises the flag again is answered.
+TEST_F(Update_frame, ItsOwnWriteIsPassedOverAndALaterRaiseIsAnswered) {
+    set_value(flagged, "WF_UpdateAll", 2.0);
+    notify(notified_changed, flagged);
+    ASSERT_EQ(value(flagged, "WF_UpdateAll"), 1.0);
+    ASSERT_EQ(element_changes(), 1);
+    ASSERT_EQ(parameter_openings(), 1);
+
+    notify(notified_changed, flagged);  // the write that set it back
+    EXPECT_EQ(element_changes(), 1);
+    EXPECT_EQ(parameter_openings(), 1);
+
+    set_value(flagged, "WF_UpdateAll", 2.0);  // the user's edit, raised by the part's script
+    notify(notified_edited, flagged);
+    EXPECT_EQ(value(flagged, "WF_UpdateAll"), 1.0);
+    EXPECT_EQ(element_changes(), 2);
+    EXPECT_EQ(parameter_openings(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Update_frame_untouched,
