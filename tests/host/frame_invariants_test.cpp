@@ -211,6 +211,17 @@ protected:
         }
     }
 
+    // A generated project of kGeneratedWalls connected walls, as its saved file gives it.
+    nlohmann::json generated_houses() {
+        host::FramedHouses options;
+        options.walls = kGeneratedWalls;
+        const std::filesystem::path file = folder_.path() / "houses.json";
+        host::save_project(host::generate_framed_houses(options), file.string());
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+
+    static constexpr std::size_t kGeneratedWalls = 17;
     test_support::Temp_folder folder_;
     int opened_ = 0;
 };
@@ -222,25 +233,13 @@ TEST_F(FrameInvariants, HoldOnTheSampleHouseHoweverItLies) {
 
 // The host keeps the frame part's names and descriptions once, however many frames it holds.
 TEST_F(FrameInvariants, EveryFrameSharesItsPartsSchema) {
-    host::FramedHouses options;
-    options.walls = 17;
-    const std::filesystem::path file = folder_.path() / "houses.json";
-    host::save_project(host::generate_framed_houses(options), file.string());
-    std::ifstream in(file);
-    const std::map<std::u16string, host::Element> placed = frames(nlohmann::json::parse(in));
-    ASSERT_EQ(placed.size(), options.walls);
+    const std::map<std::u16string, host::Element> placed = frames(generated_houses());
+    ASSERT_EQ(placed.size(), kGeneratedWalls);
     const host::ParameterSchema* schema = placed.begin()->second.parameters.schema();
     ASSERT_NE(schema, nullptr);
     for (const auto& [wall, e] : placed) EXPECT_EQ(e.parameters.schema(), schema) << text(wall);
 }
 
-TEST_F(FrameInvariants, HoldOnGeneratedHousesHoweverTheyLie) {
-    host::FramedHouses options;
-    options.walls = 17;
-    const std::filesystem::path file = folder_.path() / "houses.json";
-    host::save_project(host::generate_framed_houses(options), file.string());
-    std::ifstream in(file);
-    check_everywhere(nlohmann::json::parse(in), options.walls);
-}
+TEST_F(FrameInvariants, HoldOnGeneratedHousesHoweverTheyLie) { check_everywhere(generated_houses(), kGeneratedWalls); }
 
 }  // namespace
