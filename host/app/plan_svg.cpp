@@ -108,15 +108,15 @@ std::string escaped(const std::string& s) {
     return out;
 }
 
-const Parameter* numeric_parameter(const Element& e, const char* name) {
-    for (const Parameter& p : e.parameters)
-        if (text::equal_ignoring_ascii_case(p.name, name) && !param_type_is_text(p.type)) return &p;
-    return nullptr;
+std::optional<ParameterView> numeric_parameter(const Element& e, const char* name) {
+    for (const ParameterView p : e.parameters)
+        if (text::equal_ignoring_ascii_case(p.name, name) && !param_type_is_text(p.type)) return p;
+    return std::nullopt;
 }
 
 // Cell [row][column] of a numeric array parameter, 0 when there is none.
 double cell(const Element& e, const char* name, int row, int column) {
-    const Parameter* p = numeric_parameter(e, name);
+    const std::optional<ParameterView> p = numeric_parameter(e, name);
     if (!p) return 0;
     if (!p->is_array()) return row == 0 && column == 0 && !p->numbers.empty() ? p->numbers.front() : 0;
     if (column >= p->dim2) return 0;
@@ -125,7 +125,7 @@ double cell(const Element& e, const char* name, int row, int column) {
 }
 
 int rows_of(const Element& e, const char* name) {
-    const Parameter* p = numeric_parameter(e, name);
+    const std::optional<ParameterView> p = numeric_parameter(e, name);
     return p && p->is_array() ? p->dim1 : 0;
 }
 
@@ -133,7 +133,7 @@ int whole_cell(const Element& e, const char* name, int row, int column) { return
 
 // Cell [row][0] of a text parameter (its value when it is single), "" when there is none.
 std::string text_cell(const Element& e, const char* name, int row) {
-    for (const Parameter& p : e.parameters) {
+    for (const ParameterView p : e.parameters) {
         if (!text::equal_ignoring_ascii_case(p.name, name) || p.type != ParamType::String) continue;
         const std::size_t at = p.is_array() ? std::size_t(row) * std::size_t(std::max(1, p.dim2)) : std::size_t(row);
         return at < p.texts.size() && (p.is_array() || row == 0) ? text::utf8(p.texts[at]) : "";

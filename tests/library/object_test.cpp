@@ -68,7 +68,7 @@ std::string object_project(const char* light) {
 }
 
 double host_number(const ::host::Element& e, const std::string& name, std::size_t at = 0) {
-    for (const ::host::Parameter& p : e.parameters)
+    for (const ::host::ParameterView p : e.parameters)
         if (p.name == name) return p.numbers.at(at);
     ADD_FAILURE() << "no parameter " << name;
     return NAN;

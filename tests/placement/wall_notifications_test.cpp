@@ -38,7 +38,7 @@ protected:
         std::unique_ptr<Archi_object> frame = frame_of(wall);
         EXPECT_NE(frame, nullptr);
         if (!frame) return {};
-        std::vector<::host::Parameter> out = model().elements.find(frame->guid())->parameters;
+        std::vector<::host::Parameter> out = model().elements.find(frame->guid())->parameters.list();
         std::erase_if(out, [](const ::host::Parameter& p) {
             return p.name == pf::frame_out_of_date || p.name == pf::wf_update_all;
         });
