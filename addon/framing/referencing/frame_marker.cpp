@@ -14,6 +14,7 @@
 #include "elements/element_links.h"
 #include "elements/plan.h"
 #include "framing/part_names.h"
+#include "geometry/rounding.h"
 #include "library/object.h"
 
 using namespace Archi_frame;
@@ -27,8 +28,9 @@ constexpr char marker_name[] = "Wall Frame";
 marker_placement marker_placement_of(const Archi_point& start, const Archi_point& end, double radius, bool flipped) {
     const Archi_point p0(start.x(), start.y(), 0.0), p1(end.x(), end.y(), 0.0);
     const Archi_point normal = (p1 - p0).normal_2d();
-    // Polar angles here are clockwise from +x.
+    // Polar angles here are clockwise from +x; a normal a hair under a full turn is +x.
     double a = Archi_polar(normal).angle();
+    if (equal_to_decimals(a, 2.0 * std::numbers::pi, polar_decimals)) a = 0.0;
     marker_placement out;
     if (std::fabs(radius) < straight_frame_radius) {
         out.position = (p0 + p1) / 2.0;
