@@ -88,25 +88,24 @@ protected:
         std::unique_ptr<Archi_object> frame = frame_of(wall);
         return frame ? to_ansi(frame->get_string(pf::panel_id)) : "?";
     }
-    std::vector<std::unique_ptr<Archi_detail>> details() {
-        std::vector<std::unique_ptr<Archi_detail>> out;
+    // Copies of the elements of the type on every layer and story that `keep` accepts.
+    template <typename T>
+    std::vector<std::unique_ptr<T>> elements(std::uint32_t type, bool (*keep)(const T&)) {
+        std::vector<std::unique_ptr<T>> out;
         Archi_plan& plan = application().project().plan();
         Archi_select found(&plan, 20);
-        if (plan.set_filter(0, element_type::detail, nullptr, 0)) plan.collect(&found);
+        if (plan.set_filter(0, type, nullptr, 0)) plan.collect(&found);
         for (std::int32_t i = 0; i < found.count(); ++i)
-            if (auto* d = dynamic_cast<const Archi_detail*>(found.pick_at(i)->element()))
-                out.push_back(std::make_unique<Archi_detail>(*d));
+            if (auto* e = dynamic_cast<const T*>(found.pick_at(i)->element()); e && keep(*e))
+                out.push_back(std::make_unique<T>(*e));
         return out;
     }
+    std::vector<std::unique_ptr<Archi_detail>> details() {
+        return elements<Archi_detail>(element_type::detail, [](const Archi_detail&) { return true; });
+    }
     std::vector<std::unique_ptr<Archi_object>> trucks() {
-        std::vector<std::unique_ptr<Archi_object>> out;
-        Archi_plan& plan = application().project().plan();
-        Archi_select found(&plan, 20);
-        if (plan.set_filter(0, element_type::object, nullptr, 0)) plan.collect(&found);
-        for (std::int32_t i = 0; i < found.count(); ++i)
-            if (auto* o = Archi_object::as_object(found.pick_at(i)->element()); o && o->part_name() == part_names::truck::part)
-                out.push_back(o->copy());
-        return out;
+        return elements<Archi_object>(element_type::object,
+                                      [](const Archi_object& o) { return o.part_name() == part_names::truck::part; });
     }
     // The frame's walls in the order of their frames' distance from the point, nearest first.
     std::vector<const char*> by_distance(const std::vector<const char*>& walls, const Archi_point& truck) {

@@ -72,7 +72,8 @@ bool place_frame_marker(Archi_object& frame, double radius, const std::string& i
         placed = detail.replace(&plan);
     }
     if (!placed) return false;
-    detail.attach_observer(true);
+    // A detail just made is observed by no one yet: no need to ask the host's whole list.
+    detail.attach_observer(false);
     // The frame first: the detail's own marker object is linked to it by the host already.
     return link_elements(detail.guid(), frame.guid()) && link_elements(frame.guid(), detail.guid());
 }
