@@ -34,6 +34,7 @@
 #include "host/model/model.h"
 #include "host/user/scripted_user.h"
 #include "library/object.h"
+#include "platform/dg/DG.hpp"
 #include "services/string_utils.h"
 #include "tests/placement/fresh_placement.h"
 #include "tests/sample_house.h"
@@ -49,8 +50,9 @@ using test_support::guid_of;
 constexpr std::int16_t hidden_layer = 4;
 
 // The sample house with the truck part loaded; `truck_layer` > 0 places a truck object at
-// (20, -3) on that layer, made hidden when it is `hidden_layer`.
-std::string sample_house(std::int16_t truck_layer = 0) {
+// (20, -3) on that layer, made hidden when it is `hidden_layer`, and `second_truck` another
+// at (-20, 3).
+std::string sample_house(std::int16_t truck_layer = 0, bool second_truck = false) {
     std::ifstream in(std::string(STAVEWORK_SOURCE_DIR) + "/examples/sample-house.json");
     nlohmann::json project = nlohmann::json::parse(in);
     project["library"].push_back(part_names::truck::part);
@@ -59,6 +61,9 @@ std::string sample_house(std::int16_t truck_layer = 0) {
         project["objects"] = nlohmann::json::array(
             {{{"guid", "{5A3E6F20-7C1D-4B2A-9E0A-0000000000F1}"}, {"part", part_names::truck::part},
               {"position", {20, -3}}, {"layer", truck_layer}}});
+        if (second_truck)
+            project["objects"].push_back({{"guid", "{5A3E6F20-7C1D-4B2A-9E0A-0000000000F2}"},
+                                          {"part", part_names::truck::part}, {"position", {-20, 3}}, {"layer", 1}});
     }
     return project.dump(1);
 }
@@ -67,8 +72,8 @@ class Reference_frames : public placement_test::Project_host {
 protected:
     Reference_frames() : Project_host("stavework-reference-frames") {}
 
-    void frame_the_house(std::int16_t truck_layer = 0) {
-        open(sample_house(truck_layer));
+    void frame_the_house(std::int16_t truck_layer = 0, bool second_truck = false) {
+        open(sample_house(truck_layer, second_truck));
         run_menu("Place Frames", framed_walls);
     }
     void run_menu(const std::string& command, const std::vector<const char*>& walls = {}) {
@@ -83,6 +88,21 @@ protected:
         run_menu("Reference Frames");
     }
 
+    // A wall drawn like the west wall and framed, then "Reference Frames" (the truck is
+    // known by then): the new frame's identifier.
+    std::string add_framed_wall(const std::string& name, double x0, double y0, double x1, double y1) {
+        std::string error;
+        EXPECT_TRUE(host().add_wall(guid_of(west), name, x0, y0, x1, y1, &error)) << error;
+        const host::Element* added = host().named_element(name);
+        if (!added) return "?";
+        const GS::Guid wall = added->guid;
+        host().select({wall});
+        EXPECT_EQ(host().menu_command("Place Frames"), std::optional<api::GSErrCode>(0));
+        host().select({});
+        EXPECT_EQ(host().menu_command("Reference Frames"), std::optional<api::GSErrCode>(0));
+        std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(wall);
+        return frame ? to_ansi(frame->get_string(pf::panel_id)) : "?";
+    }
     std::unique_ptr<Archi_object> frame_of(const char* wall) { return wall_frame_record::frame_of_wall(guid_of(wall)); }
     std::string panel_id(const char* wall) {
         std::unique_ptr<Archi_object> frame = frame_of(wall);
@@ -211,17 +231,8 @@ TEST_F(Reference_frames, ASecondRunPlacesNoSecondMarkerAndGoesOnWithTheNumbers) 
 
     // A new framed wall: the next run finds the truck placed by the click, asks nothing,
     // and gives only the new frame an identifier, after the highest.
-    std::string error;
-    ASSERT_TRUE(host().add_wall(guid_of(west), "Porch", -4, 0, -4, 6, &error)) << error;
-    const GS::Guid porch = host().named_element("Porch")->guid;
-    host().select({porch});
-    ASSERT_EQ(host().menu_command("Place Frames"), std::optional<api::GSErrCode>(0));
-    run_menu("Reference Frames");
-
+    EXPECT_EQ(add_framed_wall("Porch", -4, 0, -4, 6), "E9");
     EXPECT_EQ(details().size(), markers + 1);
-    std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(porch);
-    ASSERT_TRUE(frame);
-    EXPECT_EQ(to_ansi(frame->get_string(pf::panel_id)), "E9");
     EXPECT_EQ(panel_id(west) + panel_id(east), first_ids);
     EXPECT_EQ(trucks().size(), 1u);
 
@@ -259,6 +270,23 @@ TEST_F(Reference_frames, StoryPrefixesKeyTheNumbersOfTheirStory) {
     reference_with_click(-5, -1);
     EXPECT_EQ(panel_id(west), "GE1");
     EXPECT_EQ(panel_id(east), "GE8");
+    // The next run on the story goes on after GE8, with no letter suffixes.
+    EXPECT_EQ(add_framed_wall("Porch", -4, 0, -4, 6), "GE9");
+}
+
+TEST_F(Reference_frames, FramesThatNameOneWallAreEachWrittenBack) {
+    frame_the_house();
+    // The hall's frame claims the bedroom's wall too: both are numbered, marked and written.
+    host().run_command([&] {
+        std::unique_ptr<Archi_object> frame = frame_of(hall);
+        frame->set_string(pf::wall_guid, wide_string(guid_to_string(guid_of(bedroom))));
+        ASSERT_TRUE(frame->store());
+    }, "Same wall");
+    reference_with_click(-5, -1);
+    EXPECT_FALSE(panel_id(hall).empty());
+    EXPECT_FALSE(panel_id(bedroom).empty());
+    EXPECT_NE(panel_id(hall), panel_id(bedroom));
+    EXPECT_EQ(details().size(), framed_walls.size());
 }
 
 TEST_F(Reference_frames, ACancelledClickChangesNothing) {
@@ -293,6 +321,17 @@ TEST_F(Reference_frames, ThePlanPictureDrawsTheMarkersWithTheirIdentifiersAndThe
         EXPECT_NE(svg.find(">" + id + "</text>"), std::string::npos) << id;
     }
     EXPECT_NE(svg.find("<g class=\"truck\" data-x=\"-5.00\" data-y=\"-1.00\">"), std::string::npos);
+}
+
+TEST_F(Reference_frames, TwoTrucksAreSaidAndNothingIsNumbered) {
+    frame_the_house(hidden_layer, true);
+    const std::string before = saved();
+    run_menu("Reference Frames");
+    ASSERT_EQ(DG::ShownAlerts().size(), 1u);
+    const DG::Alert& alert = DG::ShownAlerts().front();
+    EXPECT_NE((alert.largeText + alert.smallText).find(u"multiple truck drop off objects"), std::u16string::npos);
+    EXPECT_EQ(saved(), before);
+    EXPECT_TRUE(details().empty());
 }
 
 TEST_F(Reference_frames, UndoRestoresTheProjectExactly) {
