@@ -1,6 +1,7 @@
 // The settings keys of the framing commands and their defaults.
 #include "attributes/project_data.h"
 
+#include "api/required_names.h"
 #include "attributes/project_settings.h"
 #include "services/property_tree.h"
 #include "core/project.h"
@@ -21,7 +22,7 @@ constexpr bool limit2list = true;
 constexpr bool islocked = false;
 constexpr bool isnull = false;
 
-constexpr const char* font_family = "Arial Western";
+constexpr const char* font_family = api::required_names::default_font;
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 namespace Archi_frame {
 
 // The project's fonts as families, each with the scripts that follow its name in the
-// fonts' names ("Arial Western" is the family "Arial" with the script "Western").
+// fonts' names (a font named "<family> Western" is the family with the script "Western").
 class Archi_font_list {
 public:
     // Builds the list from the project's font attributes.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "api/required_names.h"
 #include "core/project_queries.h"
 #include "platform/gsroot/GSTypes.hpp"
 
@@ -26,9 +27,9 @@ class Archi_project;
 class Archi_application : public Archi_application_services {
 public:
     // Folder names of the add-on's files: the host maker's, the tools' and the host version's.
-    static constexpr const char* host_maker_folder_name = "Graphisoft";
+    static constexpr const char* host_maker_folder_name = api::required_names::host_maker_folder;
     static constexpr const char* tools_folder_name = "TarnwickTools";
-    static constexpr const char* host_version_folder_name = "ArchiCAD 14";
+    static constexpr const char* host_version_folder_name = api::required_names::host_version_folder;
 
     Archi_application();
     ~Archi_application();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "api/required_names.h"
 #include "core/application.h"
 #include "core/exceptions.h"
 #include "core/host_call.h"
@@ -26,11 +27,8 @@ constexpr std::int16_t temporary_layer = 1;
 // Thickness of the temporary wall when the centre surface is the reference line itself.
 constexpr double thin_wall = 0.001;
 
-const char* const no_fill_text =
-    "This process requires ArchiCAD to contain at least one fill attribute.  Error reported by Archi_wall::centre_plan.";
-const char* const no_materials_text =
-    "This process requires ArchiCAD to contain at least two material attributes.  Error reported by "
-    "Archi_wall::centre_plan.";
+const char* const no_fill_text = api::required_names::no_fill_message;
+const char* const no_materials_text = api::required_names::no_materials_message;
 
 // The attributes the temporary copy of centre_plan is built with: a fill for its structure
 // and two materials, one for the face on the centre surface and one for the others.

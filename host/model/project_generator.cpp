@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "api/required_names.h"
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
 
@@ -90,7 +91,7 @@ const std::vector<const char*>& standard_framing_macros() {
 Model generate_framed_houses(const FramedHouses& h) {
     Model m;
     m.stories.push_back(Story{0, 0.0, "Ground Floor"});
-    m.layers = {Layer{1, "ArchiCAD Layer"}, Layer{2, "Walls"}, Layer{3, "Frames"}};
+    m.layers = {Layer{1, api::required_names::default_layer}, Layer{2, "Walls"}, Layer{3, "Frames"}};
     m.fills.push_back(Fill{1, "Insulation", 0, {}});
     m.fills.push_back(Fill{2, "Lining", 0, {}});
     m.materials.push_back(Material{1, "Timber", 0, 0.6, 0.4, 0.2, ""});

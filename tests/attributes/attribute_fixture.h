@@ -7,6 +7,7 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
+#include "api/required_names.h"
 #include "core/core_fixture.h"
 #include "core/host_call.h"
 #include "host/model/model.h"
@@ -51,7 +52,7 @@ protected:
         if (HasFatalFailure()) return;
         host::Model& m = host().model();
         m.pens = {{1, "Black", 0}, {2, "Red", 0}, {5, "Blue", 0}};
-        m.layers = {{1, "ArchiCAD Layer", false, false, false},
+        m.layers = {{1, api::required_names::default_layer, false, false, false},
                     {2, "Walls", false, false, false},
                     {3, "Frame Layer", false, true, false},  // hidden
                     {5, "Dimensions", true, false, false}};  // locked
@@ -61,7 +62,7 @@ protected:
                         {3, "Concrete Block", 0, {{190, false, 1, 1}}}};
         m.materials = {{1, "Pine", 1, 0.5, 1.0, 0.0, ""}, {2, "Brick", 1, 0.6, 0.25, 0.15, "brick.jpg"}};
         m.layer_combinations = {{2, "Framing", 0, {{2, false, false}, {3, false, false}, {5, true, true}}}};
-        m.fonts = {{1, "Arial Western", 0}, {2, "Arial Baltic", 0}};
+        m.fonts = {{1, api::required_names::default_font, 0}, {2, "Brenlow Baltic", 0}};
         m.profiles = {{1, "Plate", 0}};
         watch() = memo_watch{};
         watch().host_slot = Archi_frame::host::boundary().table.slot[api::AttributeMemoGet];

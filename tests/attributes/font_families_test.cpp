@@ -45,35 +45,35 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Font_families,
     ::testing::Values(
         family_case{"families_of_several_words",
-                    {"Courier New Western", "Arial Baltic", "Arial Black Baltic", "Arial Cyrillic",
-                     "Arial Black Western", "Arial Western", "Courier New Baltic"},
-                    {{"Arial", {"Baltic", "Cyrillic", "Western"}},
-                     {"Arial Black", {"Baltic", "Western"}},
-                     {"Courier New", {"Baltic", "Western"}}}},
-        family_case{"a_single_font", {"Arial Western"}, {{"Arial", {"Western"}}}},
-        family_case{"a_name_that_begins_another", {"Arial Western", "Arial Western Bold"},
-                    {{"Arial Western", {"", "Bold"}}}},
+                    {"Quillon Mono Western", "Brenlow Baltic", "Brenlow Heavy Baltic", "Brenlow Cyrillic",
+                     "Brenlow Heavy Western", "Brenlow Western", "Quillon Mono Baltic"},
+                    {{"Brenlow", {"Baltic", "Cyrillic", "Western"}},
+                     {"Brenlow Heavy", {"Baltic", "Western"}},
+                     {"Quillon Mono", {"Baltic", "Western"}}}},
+        family_case{"a_single_font", {"Brenlow Western"}, {{"Brenlow", {"Western"}}}},
+        family_case{"a_name_that_begins_another", {"Brenlow Western", "Brenlow Western Bold"},
+                    {{"Brenlow Western", {"", "Bold"}}}},
         family_case{"vertical_fonts_left_out", {"@MS Mincho", "MS Mincho Japanese"}, {{"MS", {"Mincho Japanese"}}}},
-        family_case{"a_plain_prefix_of_a_longer_word", {"Arial Black", "Arial Blackletter"},
-                    {{"Arial Black", {""}}, {"Arial Blackletter", {""}}}},
-        family_case{"case_ignored_when_names_are_compared", {"Tahoma western", "TAHOMA Baltic"},
-                    {{"TAHOMA", {"Baltic"}}, {"Tahoma", {"western"}}}},
+        family_case{"a_plain_prefix_of_a_longer_word", {"Brenlow Heavy", "Brenlow Heavyset"},
+                    {{"Brenlow Heavy", {""}}, {"Brenlow Heavyset", {""}}}},
+        family_case{"case_ignored_when_names_are_compared", {"Tessaly western", "TESSALY Baltic"},
+                    {{"TESSALY", {"Baltic"}}, {"Tessaly", {"western"}}}},
         family_case{"no_fonts", {}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Font_list, WithScriptsGivesEveryFamilyAndScriptOnceInOrder) {
-    Archi_font_list list({"Arial Western", "Arial Baltic", "Courier New Western"});
+    Archi_font_list list({"Brenlow Western", "Brenlow Baltic", "Quillon Mono Western"});
     std::vector<std::string> names;
     std::string name;
     while (list.next_family(name, true)) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Arial Baltic", "Arial Western", "Courier New Western"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Brenlow Baltic", "Brenlow Western", "Quillon Mono Western"}));
     EXPECT_FALSE(list.next_family(name, true));
 
-    Archi_font_list single({"Arial Western"});
+    Archi_font_list single({"Brenlow Western"});
     ASSERT_TRUE(single.next_family(name, true));
-    EXPECT_EQ(name, "Arial Western");
+    EXPECT_EQ(name, "Brenlow Western");
     EXPECT_FALSE(single.next_family(name, true));
-    EXPECT_TRUE(single.scripts("Helvetica").empty());
+    EXPECT_TRUE(single.scripts("Halvard").empty());
 }
 
 struct suffix_case {
@@ -94,11 +94,11 @@ TEST_P(Script_suffixes, SplitOffTheFirstKnownSuffix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Script_suffixes,
-                         ::testing::Values(suffix_case{"Arial Western", "Arial", "Western"},
-                                           suffix_case{"MingLiU Traditional Chinese", "MingLiU", "Traditional Chinese"},
-                                           suffix_case{"SimSun Chinese", "SimSun", "Chinese"},
-                                           suffix_case{"Arial CENTRAL EUROPEAN", "Arial", "Central European"},
-                                           suffix_case{"Wingdings", "Wingdings", "Other"}),
+                         ::testing::Values(suffix_case{"Brenlow Western", "Brenlow", "Western"},
+                                           suffix_case{"Lanting Traditional Chinese", "Lanting", "Traditional Chinese"},
+                                           suffix_case{"Songwick Chinese", "Songwick", "Chinese"},
+                                           suffix_case{"Brenlow CENTRAL EUROPEAN", "Brenlow", "Central European"},
+                                           suffix_case{"Glyphery", "Glyphery", "Other"}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& c : n)
@@ -109,18 +109,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, Script_suffixes,
 class Cache_fonts : public attributes_test::Attribute_host {};
 
 TEST_F(Cache_fonts, TheCacheBuildsTheListOnceFromTheProjectsFonts) {
-    host().model().fonts = {{1, "Arial Western", 0}, {3, "@Arial Unicode MS", 0}, {4, "Arial Baltic", 0}};
+    host().model().fonts = {{1, "Brenlow Western", 0}, {3, "@Brenlow Unicode", 0}, {4, "Brenlow Baltic", 0}};
     Archi_spec_cache cache(nullptr);
     std::vector<std::string> names;
     std::string name;
     for (bool more = cache.first_font_family(name, true); more; more = cache.next_font_family(name, true))
         names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Arial Baltic", "Arial Western"}));
-    EXPECT_EQ(cache.font_scripts("Arial"), (std::vector<std::string>{"Baltic", "Western"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Brenlow Baltic", "Brenlow Western"}));
+    EXPECT_EQ(cache.font_scripts("Brenlow"), (std::vector<std::string>{"Baltic", "Western"}));
 
-    host().model().fonts.push_back({5, "Courier New Western", 0});
+    host().model().fonts.push_back({5, "Quillon Mono Western", 0});
     ASSERT_TRUE(cache.first_font_family(name, false));
-    EXPECT_EQ(name, "Arial");
+    EXPECT_EQ(name, "Brenlow");
     EXPECT_FALSE(cache.next_font_family(name, false)) << "fonts added later are not in the list";
 }
 

@@ -129,10 +129,10 @@ TEST_F(Specification, WritingARecordCreatesAtIndex0AndModifiesOtherwise) {
     Archi_specification spec(nullptr);
     api::Record<ar::Size> record;
     record.set<std::uint32_t>(ar::Type, 10);
-    std::strcpy(reinterpret_cast<char*>(api::at(record.data(), ar::Name)), "Courier New Western");
+    std::strcpy(reinterpret_cast<char*>(api::at(record.data(), ar::Name)), "Quillon Mono Western");
     ASSERT_TRUE(as_command([&] { return spec.write_attribute(record.data(), nullptr); }));
     EXPECT_EQ(record.get<std::int16_t>(ar::Index), 3);
-    EXPECT_EQ(host().model().fonts.back().name, "Courier New Western");
+    EXPECT_EQ(host().model().fonts.back().name, "Quillon Mono Western");
 
     api::Record<ar::Size> walls;
     walls.set<std::uint32_t>(ar::Type, 2);

@@ -8,6 +8,8 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "app/entry_points.h"
+#include "addon_menu_listing.h"
+#include "core/addon_menu.h"
 #include "core/host_call.h"
 #include "core/resources.h"
 #include "core/undo_progress.h"
@@ -108,26 +110,7 @@ class Start_up : public core_test::Host_test {};
 
 TEST_F(Start_up, RegistersTheMenuWithIts20Entries) {
     start();
-    const ::host::RegisteredMenu& menu = host().menu();
-    EXPECT_EQ(menu.list_id, 32401);
-    EXPECT_EQ(menu.top, "Tarnwick");
-    EXPECT_EQ(menu.submenu, "Stavework");
-    ASSERT_EQ(menu.items.size(), 18u);
-    const std::vector<std::string> texts = {
-        "Wall Framing Settings^ED^32500", "Place Frames^32515", "Update Frames^32526", "Reference Frames^32525",
-        "Elevate Frames^32516", "-", "Flip Junction^S^32508", "Corner to Mitre^S^32509",
-        "Flip Frame Orientation^S^32513", "-", "Save Custom Frame^ED^D2^32527", "Dimension Members^ED^D2^32523",
-        "Label and Schedule^ED^D2^32524", "Cut Selected Members^ED^D2^32529",
-        "Cut Overlapping Members^ED^D2^32530", "Trim Members to Outline^ED^D2^32531",
-        "Find and Select Members...^ED^D2^32532", "-"};
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_EQ(menu.items[i].index, int(i + 1));
-        EXPECT_EQ(menu.items[i].text, texts[i]) << "item " << i + 1;
-    }
-    EXPECT_TRUE(menu.items[5].separator);
-    EXPECT_TRUE(menu.items[9].separator);
-    EXPECT_EQ(menu.items[6].title, "Flip Junction");
-    EXPECT_EQ(menu.items[13].title, "Cut Selected Members");
+    test_support::expect_listed_addon_menu(host().menu());
     EXPECT_EQ(host().addon_name(), "Tarnwick Stavework");
     EXPECT_EQ(host().check_environment_result(), 2);
 }
@@ -139,7 +122,7 @@ TEST_F(Start_up, InstallsTheHandlersInOrderAndKeepsTheModuleHandle) {
         std::uint32_t code;
     };
     const std::vector<expected> order = {
-        {api::MenuHandlerInstall, 32401},      {api::ElementTypeNotifyInstall, 0}, {api::ProjectNotifyInstall, 1},
+        {api::MenuHandlerInstall, menu_list_id},      {api::ElementTypeNotifyInstall, 0}, {api::ProjectNotifyInstall, 1},
         {api::ProjectNotifyInstall, 2},        {api::ProjectNotifyInstall, 4},     {api::ProjectNotifyInstall, 8},
         {api::ProjectNotifyInstall, 0x80000},  {api::ProjectNotifyInstall, 32},    {api::ProjectNotifyInstall, 64},
         {api::SelectionNotifyInstall, 0},      {api::ElementNotifyInstall, 0},     {api::ModuleCommandHandlerInstall, api::code::EDIT},

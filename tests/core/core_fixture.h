@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/addon_menu.h"
 #include "core/application.h"
 #include "app/entry_points.h"
 #include "core/event.h"
@@ -17,7 +18,7 @@
 
 namespace core_test {
 
-constexpr std::int16_t menu_id = 32401;
+constexpr std::int16_t menu_id = static_cast<std::int16_t>(Archi_frame::menu_list_id);
 
 // Claims one item of the add-on's menu and runs `body` for it.
 class probe_task : public Archi_frame::Archi_task {

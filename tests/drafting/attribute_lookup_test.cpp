@@ -30,7 +30,7 @@ inline const char* attributed_plan = R"({
   "line_types": [{"index": 1, "name": "Solid Line"}, {"index": 2, "name": "Dashed"}],
   "fills": [{"index": 1, "name": "Solid"}, {"index": 3, "name": "Brick"}],
   "composites": [{"index": 3, "name": "Stud Wall", "skins": [{"thickness": 0.09, "core": true}]}],
-  "fonts": [{"index": 1, "name": "Arial Western"}, {"index": 2, "name": "Courier Western"}],
+  "fonts": [{"index": 1, "name": "Arial Western"}, {"index": 2, "name": "Quillon Western"}],
   "library": [{"name": "Member Label", "script": "Member Label", "parameters": [
       {"name": "memberName", "type": "string", "default": "none"},
       {"name": "memberLength", "type": "length", "default": 1.0},
@@ -119,10 +119,10 @@ TEST_F(Attribute_lookup, ALineNamesItsLineType) {
 TEST_F(Attribute_lookup, ALabelsTextFontGoesByName) {
     Archi_label label(host_record{}, nullptr, nullptr);
     label.set_font(std::int16_t(2));
-    EXPECT_EQ(label.font_name(), "Courier Western");
+    EXPECT_EQ(label.font_name(), "Quillon Western");
     EXPECT_TRUE(label.set_font_by_name("Arial Western"));
     EXPECT_EQ(label.text_font_index(), 1);
-    EXPECT_FALSE(label.set_font_by_name("Wingdings"));
+    EXPECT_FALSE(label.set_font_by_name("Glyphery"));
     EXPECT_EQ(label.text_font_index(), 1) << "an unknown name changes nothing";
     label.set_font(std::int16_t(7));
     EXPECT_EQ(label.font_name(), "");

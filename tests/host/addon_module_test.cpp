@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "addon_menu_listing.h"
 #include "api/host_records.h"
 #include "api/record.h"
 #include "host/app/host.h"
@@ -43,19 +44,7 @@ TEST_F(AddonModule, NamesItselfAndRegistersItsMenuAndHandlers) {
     EXPECT_EQ(host.addon_name(), "Tarnwick Stavework");
     EXPECT_EQ(host.addon_description().rfind("Assistance tools for Wall Framing.\r\n\r\n", 0), 0u);
 
-    const host::RegisteredMenu& menu = host.menu();
-    EXPECT_EQ(menu.list_id, 32401);
-    EXPECT_EQ(menu.top, "Tarnwick");
-    EXPECT_EQ(menu.submenu, "Stavework");
-    ASSERT_EQ(menu.items.size(), 18u);
-    std::vector<int> separators;
-    for (const host::MenuItem& item : menu.items)
-        if (item.separator) separators.push_back(item.index);
-    EXPECT_EQ(separators, (std::vector<int>{6, 10, 18}));
-    EXPECT_EQ(menu.items[6].title, "Flip Junction");
-    EXPECT_EQ(menu.items[13].title, "Cut Selected Members");
-    EXPECT_EQ(menu.items[10].text, "Save Custom Frame^ED^D2^32527");
-    EXPECT_EQ(menu.items[16].title, "Find and Select Members...");
+    test_support::expect_listed_addon_menu(host.menu());
 
     // Menu, every element type, the project events, the selection, watched elements,
     // then 'EDIT' version 1; the project handler at least for 1, 2, 4, 8 and 0x80000 in
@@ -72,7 +61,7 @@ TEST_F(AddonModule, NamesItselfAndRegistersItsMenuAndHandlers) {
               (std::vector<std::uint32_t>{1, 2, 4, 8, 0x80000}));
     for (std::size_t i = 5; i < project_codes.size(); ++i)
         EXPECT_TRUE(project_codes[i] == 32 || project_codes[i] == 64) << project_codes[i];
-    EXPECT_EQ(host.installations().front().code, 32401u);
+    EXPECT_EQ(host.installations().front().code, Archi_frame::menu_list_id);
     EXPECT_EQ(host.installations().back().code, api::code::EDIT);
     EXPECT_EQ(host.installations().back().version, 1);
     EXPECT_GE(host.slot41_calls(), 1);
@@ -87,7 +76,8 @@ TEST_F(AddonModule, DeclinesAnotherKindOfHostApplication) {
 
 TEST_F(AddonModule, AnswersEveryMenuItemAndProjectEventWithZero) {
     ASSERT_EQ(host.start(), 0);
-    for (int item = 1; item <= 18; ++item) EXPECT_EQ(host.menu_command(32401, item), 0) << "item " << item;
+    for (const Archi_frame::menu_entry& entry : Archi_frame::menu_entries)
+        EXPECT_EQ(host.menu_command(Archi_frame::menu_list_id, entry.item), 0) << "item " << entry.item;
     EXPECT_EQ(host.menu_command(32000, 1), api::err::FunctionMissing);
     for (std::uint32_t code : {1u, 2u, 4u, 8u, 0x80000u, 32u, 64u}) EXPECT_EQ(host.project_event(code), 0) << code;
     EXPECT_EQ(host.module_command(api::code::EDIT, 1), 0);

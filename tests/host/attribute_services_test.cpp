@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/fills/0/pattern/7", ""},
         BadAttribute{"unknown_key", R"("materials": [{"index": 1, "name": "a", "colour": [0, 0, 0]}])",
                      "/materials/0/colour", "unknown member"},
-        BadAttribute{"name_twice", R"("fonts": [{"index": 1, "name": "Arial"}, {"index": 2, "name": "Arial"}])",
+        BadAttribute{"name_twice", R"("fonts": [{"index": 1, "name": "Brenlow"}, {"index": 2, "name": "Brenlow"}])",
                  "/fonts/1/name", "given twice"},
         BadAttribute{"layer_index_twice", R"("layers": [{"index": 1, "name": "a"}, {"index": 1, "name": "b"}])",
                  "/layers/1/index", "given twice"},

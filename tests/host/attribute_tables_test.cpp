@@ -9,6 +9,7 @@
 #include "api/core_records.h"
 #include "api/host_records.h"
 #include "api/record.h"
+#include "api/required_names.h"
 #include "host/app/host.h"
 #include "host/model/model.h"
 #include "platform/gsroot/GSMemory.hpp"
@@ -27,7 +28,7 @@ protected:
         if (HasFatalFailure()) return;
         host::Model& m = host.model();
         m.pens = {{1, "Black", 0}, {3, "Red", 0}};
-        m.layers = {{1, "ArchiCAD Layer", false, false, false},
+        m.layers = {{1, api::required_names::default_layer, false, false, false},
                     {2, "Walls", false, true, false},
                     {4, "Frame Layer", true, false, false}};
         m.line_types = {{2, "Dashed", 0}};
@@ -36,7 +37,7 @@ protected:
         m.cities = {{1, "Wellington", 0}};
         m.layer_combinations = {{3, "Framing", 0, {{2, false, false}, {4, false, false}}}};
         m.zone_categories = {{5, "Living", 0}};
-        m.fonts = {{1, "Arial Western", 0}, {2, "Arial Baltic", 0}};
+        m.fonts = {{1, api::required_names::default_font, 0}, {2, "Brenlow Baltic", 0}};
         m.profiles = {{7, "Top Plate", 0}};
     }
 
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"city", ar::CityType, 1, 1, "Wellington"},
                       ReadCase{"combination", ar::LayerCombinationType, 3, 3, "Framing"},
                       ReadCase{"zone_category", ar::ZoneCategoryType, 5, 5, "Living"},
-                      ReadCase{"font", ar::FontType, 2, 2, "Arial Baltic"},
+                      ReadCase{"font", ar::FontType, 2, 2, "Brenlow Baltic"},
                       ReadCase{"profile", ar::ProfileType, 7, 7, "Top Plate"},
                       ReadCase{"profile_gap", ar::ProfileType, 1, 7, nullptr},
                       ReadCase{"type_without_table", 13, 1, 0, nullptr},

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iomanip>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "addon_menu_listing.h"
 #include "scenarios/host_run.h"
 
 namespace {
@@ -18,10 +20,28 @@ using scenario::run_host;
 
 const std::string scenarios = std::string(STAVEWORK_SOURCE_DIR) + "/tests/scenarios/";
 
+// The command line's listing of the add-on's menu: the top menu, the submenu with its string
+// list, then each item's number right-aligned in six columns, its title and its codes.
+std::string menu_listing() {
+    const ::host::RegisteredMenu menu = test_support::listed_addon_menu();
+    std::ostringstream out;
+    out << menu.top << "\n  " << menu.submenu << " (string list " << menu.list_id << ")\n";
+    for (const ::host::MenuItem& item : menu.items) {
+        out << std::setw(6) << item.index << "  " << item.title;
+        if (!item.codes.empty()) {
+            out << "  [";
+            for (std::size_t i = 0; i < item.codes.size(); ++i) out << (i ? " ^" : "^") << item.codes[i];
+            out << "]";
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
 TEST(Cli, PrintsTheMenuAsTheAddOnRegisteredIt) {
     const HostRun r = run_host("menu");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, read_file(scenarios + "menu.expected"));
+    EXPECT_EQ(r.out, menu_listing());
 }
 
 TEST(Cli, PrintsTheNameAndDescriptionFromTheAddOnsStrings) {
@@ -33,12 +53,8 @@ TEST(Cli, PrintsTheNameAndDescriptionFromTheAddOnsStrings) {
 TEST(Cli, RunsEveryMenuCommandOnTheSampleProject) {
     const std::string project = std::string(STAVEWORK_SOURCE_DIR) + "/examples/house.json";
     std::string args = "run " + quoted(project);
-    for (const char* item : {"Wall Framing Settings", "Place Frames", "Update Frames", "Reference Frames",
-                             "Elevate Frames", "Flip Junction", "Corner to Mitre", "Flip Frame Orientation",
-                             "Save Custom Frame", "Dimension Members", "Label and Schedule",
-                             "Cut Selected Members", "Cut Overlapping Members", "Trim Members to Outline",
-                             "Find and Select Members..."})
-        args += std::string(" --command ") + quoted(item);
+    for (const Archi_frame::menu_entry& entry : Archi_frame::menu_entries)
+        if (!Archi_frame::is_separator(entry)) args += " --command " + quoted(std::string(entry.title));
     const HostRun r = run_host(args);
     // Every command runs; those that are not built yet do nothing, and the run says so.
     EXPECT_EQ(r.status, scenario::exit_code::not_built) << r.out;

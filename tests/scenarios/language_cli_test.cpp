@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "api/required_names.h"
 #include "scenarios/host_run.h"
 
 namespace {
@@ -20,7 +21,8 @@ TEST(LanguageCli, BrokenUserCopyIsReportedAtStartUpAndLeftAsItWas) {
     const fs::path root = fs::path(STAVEWORK_BINARY_DIR) / "language-cli-files";
     fs::remove_all(root);
     const fs::path user_copy =
-        root / "User Settings" / "Graphisoft" / "TarnwickTools" / "ArchiCAD 14" / "Tarnwick_Language.xml";
+        root / "User Settings" / api::required_names::host_maker_folder / "TarnwickTools" /
+        api::required_names::host_version_folder / "Tarnwick_Language.xml";
     fs::create_directories(user_copy.parent_path());
     const std::string broken = "<Language_File>\r\n<Current_Language>Deutsch";
     std::ofstream(user_copy, std::ios::binary) << broken;

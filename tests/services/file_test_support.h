@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "api/required_names.h"
 #include "platform/io/FileSystem.hpp"
 #include "platform/io/Location.hpp"
 #include "core/string_utils.h"
@@ -32,7 +33,8 @@ inline std::string get(const fs::path& path) {
 }
 // Where the user's copy of the language file lives under a special-folder root.
 inline fs::path language_user_copy(const fs::path& root) {
-    return root / "User Settings" / "Graphisoft" / "TarnwickTools" / "ArchiCAD 14" / "Tarnwick_Language.xml";
+    return root / "User Settings" / api::required_names::host_maker_folder / "TarnwickTools" /
+           api::required_names::host_version_folder / "Tarnwick_Language.xml";
 }
 
 class Temp_root : public ::testing::Test {

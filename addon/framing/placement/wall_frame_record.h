@@ -4,9 +4,10 @@
 // and kept for the record's life; a record never notices later changes in the host, so
 // every command works on fresh records.
 //
-// The implementation is spread by concern: the record itself (wall_frame_record.cpp), its
-// geometry (frame_geometry.cpp), its junction rows (junction_rows.cpp), the full write
-// (frame_write.cpp) and frame creation with the composite test (frame_creation.cpp).
+// Everything this header declares is defined in the files named wall_frame_record*.cpp, one
+// per concern: the record itself and the record map (wall_frame_record.cpp), its geometry
+// (_geometry), its junction rows (_junctions), the full write with write_frame_from_wall
+// (_write), and frame creation with the composite test (_creation).
 #pragma once
 #include <cstdint>
 #include <memory>
