@@ -516,6 +516,60 @@ inline bool has_crowded_end(const wall_ends& ends, const std::string& wall) {
     return at_crowded_point(ends, wall, "end at start") || at_crowded_point(ends, wall, "end at end");
 }
 
+// How many walls meet at a point: the ends that lie there and the walls whose side passes
+// through it (a curved wall's side is not looked for).
+inline int walls_at(const wall_ends& ends, double x, double y) {
+    int n = ends_at(ends, x, y);
+    for (const auto& [wall, e] : ends) {
+        const double dx = e[2] - e[0], dy = e[3] - e[1], length = std::hypot(dx, dy);
+        if (length < same_point) continue;
+        const double along = ((x - e[0]) * dx + (y - e[1]) * dy) / length;
+        const double across = std::fabs((x - e[0]) * dy - (y - e[1]) * dx) / length;
+        if (across < same_point && along > same_point && along < length - same_point) ++n;
+    }
+    return n;
+}
+
+// Whether an end of the wall lies where the user flipped or mitred a corner of two walls
+// and a third wall meets too (at its end or along its side). Which walls join end to end
+// at such a point and which abut is then the user's choice, which a fresh placement does
+// not know, and the outline of every frame there (so the openings measured along it)
+// follows that choice.
+inline bool has_end_at(const wall_ends& ends, const std::string& wall, double x, double y) {
+    const auto w = ends.find(wall);
+    if (w == ends.end()) return false;
+    for (const int k : {0, 2})
+        if (std::hypot(w->second[k] - x, w->second[k + 1] - y) < same_point) return true;
+    return false;
+}
+
+// Whether the corner the user chose for walls a and b lies at a point a third wall meets.
+inline bool chosen_corner_shared_at(const wall_ends& ends, const std::string& a, const std::string& b, double x, double y) {
+    return has_end_at(ends, a, x, y) && has_end_at(ends, b, x, y) && walls_at(ends, x, y) >= 3;
+}
+
+inline bool at_chosen_shared_point(const wall_ends& ends, const user_choices& choices, const std::string& wall) {
+    const auto own = ends.find(wall);
+    if (own == ends.end()) return false;
+    for (const int k : {0, 2})
+        for (const auto& [a, b] : choices.corners)
+            if (chosen_corner_shared_at(ends, a, b, own->second[k], own->second[k + 1])) return true;
+    return false;
+}
+
+// Whether a frame's middle junction with `partner` lies at such a point: the partner's end
+// that abutted this wall is one of a chosen corner's, so whether it abuts here still is the
+// user's choice too.
+inline bool chosen_middle(const wall_ends& ends, const user_choices& choices, const std::string& partner) {
+    const auto p = ends.find(partner);
+    if (p == ends.end()) return false;
+    for (const auto& [a, b] : choices.corners)
+        if (a == partner || b == partner)
+            for (const int k : {0, 2})
+                if (chosen_corner_shared_at(ends, a, b, p->second[k], p->second[k + 1])) return true;
+    return false;
+}
+
 // The kind and second kind of an end ("end_junc_int[r]: kind x second").
 inline std::pair<std::string, std::string> end_kinds(const placement_test::frame_content& c, const char* end) {
     const auto found = c.find(end);
@@ -795,6 +849,21 @@ private:
             placement_test::frame_content is = compared_parts(content, wall, r.choices, r.updated_all);
             placement_test::frame_content expected = compared_parts(f->second, wall, r.choices, r.updated_all);
             const std::string& own = wall;
+            // An end the user's choice decides is left out of both sides, whichever wall a
+            // fresh placement joins it with.
+            for (const char* end : {"end at start", "end at end"})
+                if ((content.count(end) && !is.count(end)) || (f->second.count(end) && !expected.count(end))) {
+                    is.erase(end);
+                    expected.erase(end);
+                }
+            if (at_chosen_shared_point(r.ends, r.choices, wall))
+                for (placement_test::frame_content* c : {&is, &expected})
+                    std::erase_if(*c, [](const auto& part) { return part.first == "outline" || part.first.rfind("opening ", 0) == 0; });
+            for (placement_test::frame_content* c : {&is, &expected})
+                std::erase_if(*c, [&](const auto& part) {
+                    const std::string middle = "middle with ";
+                    return part.first.rfind(middle, 0) == 0 && chosen_middle(r.ends, r.choices, part.first.substr(middle.size()));
+                });
             if (!r.updated_all)
                 for (placement_test::frame_content* c : {&is, &expected})
                     std::erase_if(*c, [&](const auto& part) { return at_crowded_point(r.ends, own, part.first); });

@@ -165,6 +165,32 @@ TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) 
     expect_passes(sample_house(), {from_the_west, all_walls, place, all_walls, update});
 }
 
+// Corners of two of three walls met at one point, flipped or mitred. A wall drawn to the
+// point where "South West" and "South East" meet in line: placed, the new wall's end joins
+// "South West" and "South East" abuts the new wall's side; joined end to end, the two south
+// walls leave the new wall's end to abut one of them, and its frame must no longer hold the
+// junction with "South East". A wall drawn from where "Bedroom" abuts "Hall": both abut
+// "Hall"; joined end to end, neither does, and the hall's frame must no longer hold
+// junctions with them.
+TEST_F(Edit_sequences, EditingACornerOfTwoOfThreeWallsMetAtOnePointRelinksTheThird) {
+    struct corner_case {
+        json added;
+        std::vector<std::string> edited;
+    };
+    const std::vector<corner_case> cases = {
+        {{{"add", {{"wall", "N1"}, {"like", "South West"}, {"from", {0.0, 4.2}}, {"to", {6.0, 0.0}}}}},
+         {"South West", "South East"}},
+        {{{"add", {{"wall", "N1"}, {"like", "Bedroom"}, {"from", {8.0, 4.0}}, {"to", {4.5, 7.0}}}}}, {"Bedroom", "N1"}},
+    };
+    for (const corner_case& c : cases)
+        for (const char* command : {"Corner to Mitre", "Flip Junction"}) {
+            SCOPED_TRACE(c.added.dump() + " " + command);
+            expect_passes(sample_house(), {c.added, all_walls, place,
+                                           {{"select", {{"named", c.edited}, {"linked", frame_part}}}},
+                                           {{"command", command}}});
+        }
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk. Off in the
 // suite while random runs still find cases left open, of which the first seeds show one:
 // "Corner to Mitre" (or "Flip Junction") on two of three walls whose ends meet at one point

@@ -87,19 +87,18 @@ std::set<wall_partner> place_frames::junction_partners(const std::vector<wall_co
 
 std::set<wall_partner> place_frames::junction_partners_loading(const std::vector<wall_connection>& list) {
     std::set<wall_partner> partners;
-    for (const wall_connection& item : list) {
-        wall_frame_record* found = records_.find(item.guid);
-        if (!found) {
-            std::unique_ptr<Archi_element> element(
-                application().project().plan().element_by_guid(item.guid, element_type::wall));
-            if (!dynamic_cast<Archi_wall*>(element.get())) continue;
-            wall_frame_record loaded(std::unique_ptr<Archi_wall>(static_cast<Archi_wall*>(element.release())));
-            loaded.sync_junctions();
-            found = records_.insert(loaded);
-        }
-        partners.insert(wall_partner(found, item.flag, flip_junction));
-    }
+    for (const wall_connection& item : list)
+        if (wall_frame_record* found = record_loading(item.guid)) partners.insert(wall_partner(found, item.flag, flip_junction));
     return partners;
+}
+
+wall_frame_record* place_frames::record_loading(const API_Guid& wall) {
+    if (wall_frame_record* found = records_.find(wall)) return found;
+    std::unique_ptr<Archi_element> element(application().project().plan().element_by_guid(wall, element_type::wall));
+    if (!dynamic_cast<Archi_wall*>(element.get())) return nullptr;
+    wall_frame_record loaded(std::unique_ptr<Archi_wall>(static_cast<Archi_wall*>(element.release())));
+    loaded.sync_junctions();
+    return records_.insert(loaded);
 }
 
 void place_frames::link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners) {
