@@ -191,6 +191,19 @@ TEST_F(Edit_sequences, EditingACornerOfTwoOfThreeWallsMetAtOnePointRelinksTheThi
         }
 }
 
+// A wall drawn from the corner of the north and west walls into the house, its reference
+// line on a face so that its centre line misses that corner: linked first, it joins the
+// north wall, whose frame edge then stops short of the corner, and the west wall's start
+// meets both walls' ends but joins neither. It stands free rather than being written
+// "not linked".
+TEST_F(Edit_sequences, AnEndThatJoinsNoneOfTheWallsItMeetsIsAFreeEnd) {
+    seeded_chooser pick(120007);
+    const json house = generated_house(pick);
+    const json from_the_corner = {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {0.0, 5.3}}, {"to", {5.198, 2.65}}}}};
+    expect_passes(house, {from_the_corner, all_walls, place});
+    expect_passes(house, {from_the_corner, all_walls, place, all_walls, update});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk. Off in the
 // suite while random runs still find cases left open, of which the first seeds show one:
 // "Corner to Mitre" (or "Flip Junction") on two of three walls whose ends meet at one point

@@ -108,8 +108,11 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     for (const wall_partner& partner : partners) link_both_ways(record, *partner.record());
     junction_end& end = record.junction_at_end(side);
     if (keeps_junction(record, side) && end.kind() != junction_kind::none) return;
-    if (partners.empty()) {
+    const auto free_end = [&] {
         end.set("", nullptr, false, end_point(record.wall_centre_line(), side), 0.0, 0.0, junction_kind::free_end, 0);
+    };
+    if (partners.empty()) {
+        free_end();
         return;
     }
     auto it = partners.begin();
@@ -123,6 +126,12 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
             joined = join_end_to_side(*it->record(), record, side);
         }
     }
+    // Walls meet this end but it joined none of them: each is already joined to another
+    // there, and the end misses their frames' edges (a wall whose centre line is off the
+    // point where the others meet). It stands free, as an end with no partner does; left
+    // as it was, the frame would be written with no junction kind at all, or, when
+    // relinking, with a junction its former partner no longer names.
+    if (!joined) free_end();
 }
 
 bool place_frames::keeps_junction(const wall_frame_record& record, bool side) const {
