@@ -189,6 +189,68 @@ struct user_step {
 
 inline double rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
 
+// How close to a wall a new or stretched wall may run: nearer, it would lie over it.
+inline constexpr double clear_of_walls = 0.3;
+// Below this sine of the angle between them two walls run alongside each other.
+inline constexpr double alongside_sine = 0.1;
+
+inline double distance_to_wall(const wall_view& w, double x, double y) {
+    const double len = std::max(w.length(), 1e-9);
+    const double t = std::clamp(((x - w.x0) * (w.x1 - w.x0) + (y - w.y0) * (w.y1 - w.y0)) / (len * len), 0.0, 1.0);
+    return std::hypot(x - (w.x0 + t * (w.x1 - w.x0)), y - (w.y0 + t * (w.y1 - w.y0)));
+}
+
+// Whether a wall from (x0, y0) to (x1, y1) would lie over one of the walls (but the one
+// named `except`, the wall itself when it is stretched): its middle comes near a wall, or
+// it runs alongside a wall with a stretch of it near that wall.
+inline bool lies_over_a_wall(double x0, double y0, double x1, double y1, const std::vector<wall_view>& walls,
+                             const std::string& except = "") {
+    const double length = std::max(std::hypot(x1 - x0, y1 - y0), 1e-9);
+    for (const wall_view& w : walls) {
+        if (w.name == except) continue;
+        if (distance_to_wall(w, (x0 + x1) / 2, (y0 + y1) / 2) < clear_of_walls) return true;
+        const double sine = std::fabs((x1 - x0) * (w.y1 - w.y0) - (y1 - y0) * (w.x1 - w.x0)) / (length * std::max(w.length(), 1e-9));
+        if (sine >= alongside_sine) continue;
+        for (const double t : {0.25, 0.75})
+            if (distance_to_wall(w, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t) < clear_of_walls) return true;
+    }
+    return false;
+}
+
+// Whether stretching one end of wall `a` to (x, y) is a step a user could take: the wall
+// keeps room for its windows and doors, keeps its direction (one stretched past its other
+// end lies over itself) and comes to lie over no other wall.
+inline bool stretch_allowed(const wall_view& a, bool start, double x, double y, const std::vector<wall_view>& walls) {
+    const double kx = start ? a.x1 : a.x0, ky = start ? a.y1 : a.y0;
+    if (std::hypot(x - kx, y - ky) < a.needed) return false;
+    const double dx = start ? kx - x : x - kx, dy = start ? ky - y : y - ky;
+    if (dx * (a.x1 - a.x0) + dy * (a.y1 - a.y0) <= 0) return false;
+    return start ? !lies_over_a_wall(x, y, kx, ky, walls, a.name) : !lies_over_a_wall(kx, ky, x, y, walls, a.name);
+}
+
+// Whether a step is one a user could take on the project as it stands. The generator
+// only makes such steps; a sequence shrunk by dropping steps is checked again, as the
+// steps left meet a project that the dropped ones no longer made.
+inline bool allowed_now(const json& step, const std::vector<wall_view>& walls) {
+    if (!step.is_object()) return true;
+    const auto named = [&](const json& name) -> const wall_view* {
+        for (const wall_view& w : walls)
+            if (w.name == name.get<std::string>()) return &w;
+        return nullptr;
+    };
+    if (const auto it = step.find("stretch"); it != step.end()) {
+        const wall_view* a = named(it->at("wall"));
+        const json& to = it->at("to");
+        return a && stretch_allowed(*a, it->at("end") == "start", to[0].get<double>(), to[1].get<double>(), walls);
+    }
+    if (const auto it = step.find("add"); it != step.end()) {
+        const json &from = it->at("from"), &to = it->at("to");
+        return !lies_over_a_wall(from[0].get<double>(), from[1].get<double>(), to[0].get<double>(), to[1].get<double>(), walls);
+    }
+    if (step.contains("delete")) return walls.size() > 3;
+    return true;
+}
+
 // The next step a user could take on the project as it stands; nullopt when the choice
 // made gives none (the caller asks again).
 inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& added) {
@@ -224,11 +286,9 @@ inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& add
             x += pick.between(-0.8, 0.8);
             y += pick.between(-0.8, 0.8);
         }
-        const double kx = start ? a.x1 : a.x0, ky = start ? a.y1 : a.y0;
-        if (std::hypot(x - kx, y - ky) < a.needed) return std::nullopt;
-        // A wall keeps its direction: one stretched past its other end lies over itself.
-        const double dx = start ? kx - x : x - kx, dy = start ? ky - y : y - ky;
-        if (dx * (a.x1 - a.x0) + dy * (a.y1 - a.y0) <= 0) return std::nullopt;
+        x = rounded(x);
+        y = rounded(y);
+        if (!stretch_allowed(a, start, x, y, walls)) return std::nullopt;
         return user_step{{{{"stretch", {{"wall", a.name}, {"end", start ? "start" : "end"}, {"to", point(x, y)}}}}}};
     }
     case 2:
@@ -239,20 +299,17 @@ inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& add
         // out in the plan.
         const double t = pick.one_in(2) ? (pick.one_in(2) ? 0.0 : 1.0) : pick.between(0.25, 0.75, 20);
         if (a.arc != 0 && t != 0.0 && t != 1.0) return std::nullopt;
-        const double x0 = a.x0 + (a.x1 - a.x0) * t, y0 = a.y0 + (a.y1 - a.y0) * t;
+        const double x0 = rounded(a.x0 + (a.x1 - a.x0) * t), y0 = rounded(a.y0 + (a.y1 - a.y0) * t);
         double x1 = pick.one_in(2) ? b.x0 : b.x1, y1 = x1 == b.x0 ? b.y0 : b.y1;
         if (pick.one_in(2) || std::hypot(x1 - x0, y1 - y0) < 0.5) {
             const double angle = pick.between(0, 2 * M_PI, 16), length = pick.between(1, 3, 20);
             x1 = x0 + length * std::cos(angle);
             y1 = y0 + length * std::sin(angle);
         }
-        // Not drawn over a wall that is there: its middle keeps clear of every wall.
-        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-        for (const wall_view& w : walls) {
-            const double len = std::max(w.length(), 1e-9);
-            const double t = std::clamp(((mx - w.x0) * (w.x1 - w.x0) + (my - w.y0) * (w.y1 - w.y0)) / (len * len), 0.0, 1.0);
-            if (std::hypot(mx - (w.x0 + t * (w.x1 - w.x0)), my - (w.y0 + t * (w.y1 - w.y0))) < 0.3) return std::nullopt;
-        }
+        // Not drawn over a wall that is there.
+        x1 = rounded(x1);
+        y1 = rounded(y1);
+        if (lies_over_a_wall(x0, y0, x1, y1, walls)) return std::nullopt;
         const std::string name = "N" + std::to_string(++added);
         return user_step{{{{"add", {{"wall", name}, {"like", b.name}, {"from", point(x0, y0)}, {"to", point(x1, y1)}}}}}};
     }
@@ -646,6 +703,11 @@ public:
     bool take(const user_step& step) {
         if (!going()) return false;
         ++taken_;
+        for (const json& s : step.scenario)
+            if (!allowed_now(s, walls_of(host_.model()))) {
+                result_.valid = false;
+                return false;
+            }
         std::vector<host::Step> steps;
         try {
             steps = host::scenario_from_json(scenario_of({step}));
