@@ -204,6 +204,18 @@ TEST_F(Edit_sequences, AnEndThatJoinsNoneOfTheWallsItMeetsIsAFreeEnd) {
     expect_passes(house, {from_the_corner, all_walls, place, all_walls, update});
 }
 
+// The north wall's end stretched along its line past the corner with the west wall: the
+// west wall's start, joined end to end with it, now abuts its side, so the west frame's
+// junction changed and must be marked out of date, though the north wall's start and line
+// stayed where they were.
+TEST_F(Edit_sequences, StretchingAWallPastACornerMarksTheFrameThatNowAbutsItsSide) {
+    seeded_chooser pick(120059);
+    const json house = generated_house(pick);
+    expect_passes(house, {{{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6"}}}}},
+                          place,
+                          {{"stretch", {{"wall", "W4"}, {"end", "end"}, {"to", {-0.088, 6.5}}}}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk. Off in the
 // suite while random runs still find cases left open, of which the first seeds show one:
 // "Corner to Mitre" (or "Flip Junction") on two of three walls whose ends meet at one point
