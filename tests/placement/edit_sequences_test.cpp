@@ -217,11 +217,12 @@ TEST_F(Edit_sequences, StretchingAWallPastACornerMarksTheFrameThatNowAbutsItsSid
 }
 
 // Random sequences from the fixed seed; every failing seed is reported, shrunk. Off in the
-// suite while random runs still find cases left open, of which the first seeds show one:
-// "Corner to Mitre" (or "Flip Junction") on two of three walls whose ends meet at one point
-// rewrites the two frames and leaves the third holding a junction with a frame whose end no
-// longer abuts it (seed 7924: a wall drawn to the corner of "South West" and "South East",
-// then those two mitred). Run it with --gtest_also_run_disabled_tests.
+// suite while random runs still find cases left open, of which the first seeds show one
+// (seed 7921): "Place Frames" in batches where three wall ends meet at one point. The bay's
+// frame and a new wall's frame, placed first, join end to end there; the west wall's frame,
+// placed last with the bay unselected, abuts at that point, and the bay's frame comes out
+// holding a middle junction with the west wall whose start names the other wall. Run it
+// with --gtest_also_run_disabled_tests.
 TEST_F(Edit_sequences, DISABLED_RandomSequencesKeepEveryFrameTrueToItsWall) {
     const std::uint64_t first = from_environment("STAVEWORK_PROPERTY_SEED", bounded_seed);
     const std::uint64_t count = from_environment("STAVEWORK_PROPERTY_SEQUENCES", bounded_sequences);
