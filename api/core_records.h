@@ -37,6 +37,7 @@ constexpr std::size_t OwnUniqueId = 1084;    // 8-bit text, NUL-terminated
 constexpr std::size_t ParentUniqueId = 1212; // 8-bit text, NUL-terminated
 constexpr std::size_t UniqueIdBytes = 128;
 constexpr std::int32_t TypeObject = 4;
+constexpr std::int32_t TypeLamp = 5;
 constexpr std::int32_t TypePictureFile = 11;
 }  // namespace libpart
 

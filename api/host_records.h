@@ -216,8 +216,10 @@ constexpr std::size_t ArcSize = 16;
 constexpr std::size_t GableSize = 88;
 constexpr std::size_t RoofEdgeSize = 16;
 constexpr std::size_t MeshPointSize = 32;
-// Memo masks: every part but the one of bit 0x10000000; a wall's windows; its doors.
+// Memo masks: every part but the one of bit 0x10000000; a placed part's parameters; a
+// wall's windows; its doors.
 constexpr std::uint32_t MaskAll = 0xEFFFFFFF;
+constexpr std::uint32_t MaskParams = 0x10;
 constexpr std::uint32_t MaskWallWindows = 0x10000;
 constexpr std::uint32_t MaskWallDoors = 0x20000;
 }  // namespace memo

@@ -92,8 +92,7 @@ void BM_SampleHouseFrames(benchmark::State& state) {
     std::vector<host::Element> frames;
     for (const GS::Guid& g : host.model().current_elements().list(host::kObjectType)) {
         const host::Element& e = *host.model().element(g);
-        const auto wall = std::find_if(e.parameters.begin(), e.parameters.end(), [](const host::Parameter& p) { return p.name == "wallPolygon"; });
-        if (wall != e.parameters.end()) frames.push_back(e);
+        if (e.parameters.find("wallPolygon")) frames.push_back(e);
     }
     std::size_t members = 0;
     for (auto _ : state) {
@@ -101,7 +100,7 @@ void BM_SampleHouseFrames(benchmark::State& state) {
         for (const host::Element& frame : frames) {
             host::Element copy = frame;
             host::run_element_script(host::ScriptEvent::ElementStored, copy, host.model());
-            for (const host::Parameter& p : copy.parameters)
+            for (const host::ParameterView p : copy.parameters)
                 if (p.name == "nFrameElements") members += std::size_t(p.numbers.front());
         }
     }

@@ -17,15 +17,11 @@ namespace host {
 
 namespace {
 
-const Parameter* parameter(const Element& e, const char* name) {
-    for (const Parameter& p : e.parameters)
-        if (text::equal_ignoring_ascii_case(p.name, name)) return &p;
-    return nullptr;
-}
+std::optional<ParameterView> parameter(const Element& e, const char* name) { return e.parameters.find(name); }
 
 // Cell [row][column] of a numeric array parameter, 0 when it has none.
 double cell(const Element& e, const char* name, int row, int column) {
-    const Parameter* p = parameter(e, name);
+    const std::optional<ParameterView> p = parameter(e, name);
     if (!p || p->texts.size() > 0) return 0;
     const std::size_t at = p->is_array() ? std::size_t(row) * std::size_t(p->dim2) + std::size_t(column) : 0;
     return at < p->numbers.size() ? p->numbers[at] : 0;
@@ -33,7 +29,7 @@ double cell(const Element& e, const char* name, int row, int column) {
 
 std::vector<std::string> texts(const Element& e, const char* name) {
     std::vector<std::string> out;
-    if (const Parameter* p = parameter(e, name))
+    if (const std::optional<ParameterView> p = parameter(e, name))
         for (const std::u16string& t : p->texts)
             if (!t.empty()) out.push_back(text::utf8(t));
     return out;
@@ -97,7 +93,7 @@ void print_opening(const Model& m, const std::string& guid_text, std::ostream& o
 void print_layout(const Element& frame, std::ostream& out) {
     const int members = int(cell(frame, "nFrameElements", 0, 0));
     std::vector<std::pair<std::string, int>> counts;
-    const Parameter* names = parameter(frame, "frameElementName");
+    const std::optional<ParameterView> names = parameter(frame, "frameElementName");
     for (int r = 0; names && r < members && std::size_t(r) < names->texts.size(); ++r) {
         const std::string name = text::utf8(names->texts[std::size_t(r) * std::size_t(std::max(names->dim2, 1))]);
         auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == name; });

@@ -1,4 +1,5 @@
-// The plan picture. Plan coordinates (metres, y up) are scaled to fit a drawing area of a
+// The plan picture, with the frame markers (their identifiers) and the truck drop-off point
+// when the project has them. Plan coordinates (metres, y up) are scaled to fit a drawing area of a
 // fixed width, y turned down as SVG has it; numbers are written with two decimals, so the
 // text follows from the project alone.
 #include "host/app/plan_svg.h"
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "api/drafting_records.h"
 #include "api/host_records.h"
 #include "host/model/element_exchange.h"
 #include "host/model/project_file.h"
@@ -29,6 +31,8 @@ constexpr double kLegendWidth = 400;
 constexpr double kLabelSize = 12;
 constexpr double kLegendRow = 22;
 constexpr double kScaleBarRoom = 50;  // below the plan and legend
+constexpr std::int32_t kDetailType = 32;
+constexpr const char16_t* kTruckPartName = u"Tarnwick Truck Drop-off Point";
 
 struct Kind {
     int kind;
@@ -108,15 +112,15 @@ std::string escaped(const std::string& s) {
     return out;
 }
 
-const Parameter* numeric_parameter(const Element& e, const char* name) {
-    for (const Parameter& p : e.parameters)
-        if (text::equal_ignoring_ascii_case(p.name, name) && !param_type_is_text(p.type)) return &p;
-    return nullptr;
+std::optional<ParameterView> numeric_parameter(const Element& e, const char* name) {
+    for (const ParameterView p : e.parameters)
+        if (text::equal_ignoring_ascii_case(p.name, name) && !param_type_is_text(p.type)) return p;
+    return std::nullopt;
 }
 
 // Cell [row][column] of a numeric array parameter, 0 when there is none.
 double cell(const Element& e, const char* name, int row, int column) {
-    const Parameter* p = numeric_parameter(e, name);
+    const std::optional<ParameterView> p = numeric_parameter(e, name);
     if (!p) return 0;
     if (!p->is_array()) return row == 0 && column == 0 && !p->numbers.empty() ? p->numbers.front() : 0;
     if (column >= p->dim2) return 0;
@@ -125,7 +129,7 @@ double cell(const Element& e, const char* name, int row, int column) {
 }
 
 int rows_of(const Element& e, const char* name) {
-    const Parameter* p = numeric_parameter(e, name);
+    const std::optional<ParameterView> p = numeric_parameter(e, name);
     return p && p->is_array() ? p->dim1 : 0;
 }
 
@@ -133,7 +137,7 @@ int whole_cell(const Element& e, const char* name, int row, int column) { return
 
 // Cell [row][0] of a text parameter (its value when it is single), "" when there is none.
 std::string text_cell(const Element& e, const char* name, int row) {
-    for (const Parameter& p : e.parameters) {
+    for (const ParameterView p : e.parameters) {
         if (!text::equal_ignoring_ascii_case(p.name, name) || p.type != ParamType::String) continue;
         const std::size_t at = p.is_array() ? std::size_t(row) * std::size_t(std::max(1, p.dim2)) : std::size_t(row);
         return at < p.texts.size() && (p.is_array() || row == 0) ? text::utf8(p.texts[at]) : "";
@@ -275,6 +279,23 @@ double scale_bar_length(double plan_width) {
 
 }  // namespace
 
+// A detail's identifier text.
+std::string detail_id(const Element& e) {
+    namespace dt = api::rec::drafting::detail;
+    std::u16string id;
+    for (std::size_t i = 0; i + 1 < dt::TextUnits; ++i) {
+        const auto unit = e.field<std::uint16_t>(dt::Id + 2 * i);
+        if (unit == 0) break;
+        id += char16_t(unit);
+    }
+    return text::utf8(id);
+}
+
+struct Marker {
+    std::string guid, id;
+    Pt at;
+};
+
 std::string plan_svg(const Model& model) {
     const ElementStore& store = model.elements;
     struct Wall {
@@ -284,7 +305,10 @@ std::string plan_svg(const Model& model) {
     };
     std::vector<Wall> walls;
     std::vector<Frame> frames;
+    std::vector<Marker> markers;
+    std::vector<Pt> trucks;
     const std::int32_t frame_part = model.find_part_by_name(kFramePartName);
+    const std::int32_t truck_part = model.find_part_by_name(kTruckPartName);
     Canvas canvas;
     for (const Element& e : store) {
         if (e.type == kWallType) {
@@ -298,6 +322,14 @@ std::string plan_svg(const Model& model) {
         } else if (e.type == kObjectType && frame_part != 0 && placed_part(e) == frame_part) {
             frames.push_back(frame_of(model, e));
             include_contour(canvas, frame_outline(frames.back()));
+        } else if (e.type == kObjectType && truck_part != 0 && placed_part(e) == truck_part) {
+            namespace el = api::rec::element;
+            trucks.push_back({e.field<double>(el::ObjectPosition), e.field<double>(el::ObjectPosition + 8)});
+            canvas.include(trucks.back());
+        } else if (e.type == kDetailType) {
+            namespace dt = api::rec::drafting::detail;
+            markers.push_back({guid_text(e.guid), detail_id(e), {e.field<double>(dt::Position), e.field<double>(dt::Position + 8)}});
+            canvas.include(markers.back().at);
         }
     }
     canvas.fit();
@@ -318,7 +350,9 @@ std::string plan_svg(const Model& model) {
         << number(kLabelSize) << "px sans-serif;fill:#c0392b;text-anchor:middle;dominant-baseline:middle}"
            ".junction-mark{fill:#fff;stroke:#c0392b;stroke-width:1}"
            ".wall-name{font:11px sans-serif;fill:#333;text-anchor:middle}"
-           ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}</style>\n";
+           ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}"
+           ".marker{fill:#1f5fbf;stroke:none}.marker-id{font:bold 12px sans-serif;fill:#1f5fbf}"
+           ".truck{fill:none;stroke:#2e7d32;stroke-width:2}.truck-label{font:12px sans-serif;fill:#2e7d32}</style>\n";
     out << "<g id=\"walls\">\n";
     for (const Wall& w : walls) {
         const std::string id = guid_text(w.element->guid);
@@ -365,6 +399,26 @@ std::string plan_svg(const Model& model) {
                 << "<text class=\"junction-middle\" data-along=\"" << number(along) << "\" x=\"" << canvas.x(at.x)
                 << "\" y=\"" << canvas.y(at.y) << "\">1</text>\n";
         }
+        out << "</g>\n";
+    }
+    // Markers and the truck only when there are any, so that a plan without them draws as before.
+    if (!markers.empty()) {
+        out << "<g id=\"markers\">\n";
+        for (const Marker& m : markers)
+            out << "<g class=\"marker\" id=\"marker-" << escaped(m.guid) << "\" data-id=\"" << escaped(m.id)
+                << "\"><circle class=\"marker\" cx=\"" << canvas.x(m.at.x) << "\" cy=\"" << canvas.y(m.at.y)
+                << "\" r=\"" << number(kLabelSize * 0.4) << "\"/><text class=\"marker-id\" x=\"" << canvas.x(m.at.x)
+                << "\" y=\"" << canvas.y(m.at.y) << "\" dx=\"" << number(kLabelSize * 0.6) << "\">" << escaped(m.id)
+                << "</text></g>\n";
+        out << "</g>\n";
+    }
+    if (!trucks.empty()) {
+        out << "<g id=\"trucks\">\n";
+        for (const Pt& t : trucks)
+            out << "<g class=\"truck\" data-x=\"" << number(t.x) << "\" data-y=\"" << number(t.y)
+                << "\"><circle class=\"truck\" cx=\"" << canvas.x(t.x) << "\" cy=\"" << canvas.y(t.y) << "\" r=\""
+                << number(kLabelSize) << "\"/><text class=\"truck-label\" x=\"" << canvas.x(t.x) << "\" y=\""
+                << canvas.y(t.y) << "\" dy=\"" << number(2 * kLabelSize) << "\">truck</text></g>\n";
         out << "</g>\n";
     }
     // The scale bar under the plan, a round length in metres.

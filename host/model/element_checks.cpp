@@ -33,13 +33,12 @@ ElementFault coordinate(const Element& e, std::size_t at, const char* what) {
                number_text(kModelRange) + " m)");
 }
 
-// A size of the element: greater than zero (or, where `zero_allowed`, not less) and
-// within the model space.
-ElementFault size(const Element& e, std::size_t at, const char* what, bool zero_allowed = false) {
+// A size of the element: greater than zero and within the model space.
+ElementFault size(const Element& e, std::size_t at, const char* what) {
     const double v = e.field<double>(at);
-    if ((v > 0 || (zero_allowed && v == 0)) && within_model_range(v)) return {};
-    return bad(std::string(what) + " " + number_text(v) + " is not a size (" + (zero_allowed ? "0 or more" : "greater than 0") +
-               ", at most " + number_text(kModelRange) + " m)");
+    if (v > 0 && within_model_range(v)) return {};
+    return bad(std::string(what) + " " + number_text(v) + " is not a size (greater than 0, at most " +
+               number_text(kModelRange) + " m)");
 }
 
 template <typename... Checks>
@@ -142,9 +141,8 @@ ElementFault object_fault(const Element& o) {
                     [&] { return coordinate(o, el::ObjectPosition + 8, "the position y"); },
                     [&] { return coordinate(o, el::ObjectLevel, "the level"); },
                     [&] { return coordinate(o, el::ObjectAngle, "the angle"); },
-                    // An object may be flat in plan: a size of 0 is one.
-                    [&] { return size(o, el::ObjectXRatio, "the size A", true); },
-                    [&] { return size(o, el::ObjectYRatio, "the size B", true); });
+                    [&] { return size(o, el::ObjectXRatio, "the size A"); },
+                    [&] { return size(o, el::ObjectYRatio, "the size B"); });
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ namespace {
 
 bool is_opening(std::int32_t type) { return type == kWindowType || type == kDoorType; }
 
+// The record's bytes without the header fields kept apart, trailing zeros dropped.
 void keep_trimmed(Element& e, const unsigned char* bytes) {
-    std::size_t n = layout::kRecordSize;
-    while (n > 0 && bytes[n - 1] == 0) --n;
-    e.record.assign(bytes, bytes + n);
+    e.record.assign(bytes, bytes + layout::kRecordSize);
+    clear_kept_header_fields(e.record);
+    while (!e.record.empty() && e.record.back() == 0) e.record.pop_back();
 }
 
 // The identity fields as the host keeps them, over a record's bytes.
@@ -58,6 +59,11 @@ std::vector<std::uint8_t> guid_bytes(const std::vector<const Element*>& elements
 }
 
 }  // namespace
+
+void clear_kept_header_fields(std::vector<std::uint8_t>& record) {
+    for (const Record_span& s : kKeptHeaderFields)
+        for (std::size_t b = s.offset; b < s.offset + s.size && b < record.size(); ++b) record[b] = 0;
+}
 
 std::vector<const Element*> openings_of(const ElementStore& store, const GS::Guid& wall, std::int32_t type) {
     std::vector<const Element*> out;
@@ -100,7 +106,6 @@ void fill_record(const ElementStore& m, const Element& e, void* record) {
 void take_record(Element& e, const void* record) {
     const auto* in = static_cast<const unsigned char*>(record);
     std::vector<unsigned char> bytes(in, in + layout::kRecordSize);
-    restore_identity(bytes.data(), e);
     take_placement(e, bytes.data());
     keep_trimmed(e, bytes.data());
     if (is_opening(e.type)) e.owner = api::get<GS::Guid>(bytes.data(), api::rec::element::OpeningOwner);
@@ -222,10 +227,11 @@ void dispose_memo(void* memo) {
 }
 
 namespace {
-// The object tool's part: the first object part of the library, with its parameters.
-void set_default_object_part(const Model& m, Element& e) {
+// The tool's part: the first part of the library of the type the tool places (objects or
+// lamps), with its parameters.
+void set_default_part(const Model& m, Element& e, std::int32_t part_type) {
     for (std::size_t i = 0; i < m.library.size(); ++i) {
-        if (m.library[i].type != api::rec::libpart::TypeObject) continue;
+        if (m.library[i].type != part_type) continue;
         e.set_field<std::uint32_t>(api::rec::element::ObjectLibraryIndex, std::uint32_t(i + 1));
         e.parameters = m.library[i].parameters;
         return;
@@ -264,10 +270,11 @@ Element default_element(const Model& m, std::int32_t type) {
         e.set_field<double>(el::OpeningSill, type == kWindowType ? 0.9 : 0.0);
         break;
     case kObjectType:
+    case kLampType:
         e.set_field<std::int16_t>(el::ObjectPen1, 1);
         e.set_field<double>(el::ObjectXRatio, 1.0);
         e.set_field<double>(el::ObjectYRatio, 1.0);
-        set_default_object_part(m, e);
+        set_default_part(m, e, type == kLampType ? api::rec::libpart::TypeLamp : api::rec::libpart::TypeObject);
         break;
     default:
         fill_drafting_defaults(e);

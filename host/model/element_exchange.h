@@ -8,16 +8,30 @@
 #include <cstdint>
 #include <string>
 
+#include "api/host_records.h"
 #include "host/model/model.h"
 
 namespace host {
+
+// The header fields the host keeps apart from an element's stored bytes: its type, index,
+// GUID, story, layer and has-memo flag. They stay zero in the stored record, however the
+// element came (created, changed or read from a project file), and are filled in when a
+// record is handed out.
+struct Record_span {
+    std::size_t offset, size;
+};
+inline constexpr Record_span kKeptHeaderFields[] = {{api::rec::header::Type, 4},  {api::rec::header::Index, 4},
+                                                    {api::rec::header::Guid, 16}, {api::rec::header::Story, 2},
+                                                    {api::rec::header::Layer, 2}, {api::rec::header::HasMemo, 1}};
+// Zeroes those fields in stored record bytes (as far as the bytes reach).
+void clear_kept_header_fields(std::vector<std::uint8_t>& record);
 
 // Elements are handed out from the store of their database.
 // Fills a whole record: the kept bytes, zeros after them, the identity, story and layer,
 // the has-memo flag, and for a wall the flags that say it has windows or doors.
 void fill_record(const ElementStore& store, const Element& e, void* record);
-// A new element's content from a record the add-on gives: every byte but the identity,
-// with story and layer from the header.
+// A new element's content from a record the add-on gives: every byte but the kept header
+// fields, with story and layer taken from the header.
 void take_record(Element& e, const void* record);
 // A change: the bytes of `source` where `mask` is not zero (every byte when no mask is
 // given); the identity never changes.

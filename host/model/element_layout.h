@@ -36,7 +36,7 @@ constexpr Part Coords{rec::memo::Coords, 0x00000001};
 constexpr Part ContourEnds{rec::memo::ContourEnds, 0x00000002};
 constexpr Part Arcs{rec::memo::Arcs, 0x00000004};
 constexpr Part VertexIds{rec::memo::VertexIds, 0x00000008};
-constexpr Part Parameters{rec::memo::Params, 0x00000010};
+constexpr Part Parameters{rec::memo::Params, rec::memo::MaskParams};
 constexpr Part Gables{rec::memo::Gables, 0x00000020};
 constexpr Part RoofEdges{rec::memo::RoofEdges, 0x00000040};
 constexpr Part Z{rec::memo::Z, 0x00000080};

@@ -21,6 +21,7 @@
 #include "api/record.h"
 #include "host/model/guid_index.h"
 #include "host/model/library.h"
+#include "host/model/placed_parameters.h"
 #include "platform/gsroot/Guid.hpp"
 
 namespace host {
@@ -50,8 +51,9 @@ struct Element {
     // wall are not kept here but found by their owner.
     std::map<std::size_t, std::vector<std::uint8_t>> memo;
     // A placed library part's parameters (objects, lamps, windows, doors), which the memo
-    // hands out as its parameter list; empty for other elements.
-    std::vector<Parameter> parameters;
+    // hands out as its parameter list; empty for other elements. Elements of one part share
+    // its names and descriptions and keep only their values.
+    PlacedParameters parameters;
     std::optional<UserData> user_data;
     bool locked = false;
 

@@ -7,6 +7,7 @@
 
 #include "api/host_records.h"
 #include "api/record.h"
+#include "host/model/placed_parameters.h"
 #include "host/model/text.h"
 #include "platform/gsroot/GSMemory.hpp"
 
@@ -70,7 +71,7 @@ void read_value(const json& v, const std::string& ptr, ParamType type, Parameter
     }
 }
 
-json value_json(const Parameter& p, std::size_t i) {
+json value_json(const ParameterView& p, std::size_t i) {
     if (p.type == ParamType::String) return text::utf8(p.texts[i]);
     if (is_boolean_kind(p.type)) return p.numbers[i] != 0;
     if (is_integer_kind(p.type)) return std::int64_t(p.numbers[i]);
@@ -203,9 +204,12 @@ std::vector<Parameter> parameters_from_json(const json& j, const std::string& pt
     return out;
 }
 
-json parameters_to_json(const std::vector<Parameter>& parameters) {
+namespace {
+
+template <typename List>
+json list_to_json(const List& parameters) {
     json params = json::array();
-    for (const Parameter& p : parameters) {
+    for (const ParameterView p : parameters) {
         json pj;
         pj["name"] = p.name;
         pj["type"] = param_type_name(p.type);
@@ -225,6 +229,11 @@ json parameters_to_json(const std::vector<Parameter>& parameters) {
     }
     return params;
 }
+
+}  // namespace
+
+json parameters_to_json(const std::vector<Parameter>& parameters) { return list_to_json(parameters); }
+json parameters_to_json(const PlacedParameters& parameters) { return list_to_json(parameters); }
 
 LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
     jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "fixed_size", "script", "parameters",
@@ -346,11 +355,14 @@ std::string default_parts_dir() {
 
 // ---- parameter records ----
 
-char** make_parameter_handle(const std::vector<Parameter>& parameters) {
+namespace {
+
+template <typename List>
+char** make_handle(const List& parameters) {
     GSHandle h = BMAllocateHandle(Int64(parameters.size() * prec::Size), ALLOCATE_CLEAR, 0);
     if (!h) return nullptr;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        const Parameter& p = parameters[i];
+        const ParameterView p = parameters[i];
         unsigned char* r = reinterpret_cast<unsigned char*>(*h) + i * prec::Size;
         api::set<std::uint32_t>(r, prec::Type, std::uint32_t(p.type));
         api::set<std::int16_t>(r, prec::Index, std::int16_t(i + 1));
@@ -390,6 +402,11 @@ char** make_parameter_handle(const std::vector<Parameter>& parameters) {
     }
     return h;
 }
+
+}  // namespace
+
+char** make_parameter_handle(const std::vector<Parameter>& parameters) { return make_handle(parameters); }
+char** make_parameter_handle(const PlacedParameters& parameters) { return make_handle(parameters); }
 
 void free_parameter_handle(char** handle) {
     if (!handle) return;

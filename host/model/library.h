@@ -55,6 +55,29 @@ struct Parameter {
     bool operator==(const Parameter&) const = default;
 };
 
+// A parameter seen where it is kept: in a list of parameters or in a placed element's
+// schema and values (placed_parameters.h). It lives as long as what it looks at.
+struct ParameterView {
+    const std::string& name;
+    ParamType type;
+    const std::string& description;
+    int dim1;
+    int dim2;
+    const std::vector<double>& numbers;
+    const std::vector<std::u16string>& texts;
+
+    ParameterView(const Parameter& p)
+        : name(p.name), type(p.type), description(p.description), dim1(p.dim1), dim2(p.dim2), numbers(p.numbers),
+          texts(p.texts) {}
+    ParameterView(const std::string& name, ParamType type, const std::string& description, int dim1, int dim2,
+                  const std::vector<double>& numbers, const std::vector<std::u16string>& texts)
+        : name(name), type(type), description(description), dim1(dim1), dim2(dim2), numbers(numbers), texts(texts) {}
+
+    bool is_array() const { return dim1 > 0; }
+    std::size_t value_count() const { return is_array() ? std::size_t(dim1) * std::size_t(dim2) : 1; }
+    Parameter copy() const { return Parameter{name, type, description, dim1, dim2, numbers, texts}; }
+};
+
 // A binary section of a part (type as a four-character code, sub-identifier, bytes).
 struct Section {
     std::uint32_t type = 0;

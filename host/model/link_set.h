@@ -1,9 +1,15 @@
 // The project's element links: (from, to) pairs read both ways. A second index by the
 // link's end lets the links of one element be found without walking every link, so that
 // asking for an element's links costs the same in a large project as in a small one.
+// An element's links come in the order they were made, as the host gives them: "the first
+// linked element" is the one linked first (links read from a file were made in its order).
+// The link from an element to a marker sub-element made with it is the element's part, not
+// a relation asked for: it comes after the element's other links.
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -17,9 +23,10 @@ public:
     using Link = std::pair<GS::Guid, GS::Guid>;
     using const_iterator = std::set<Link>::const_iterator;
 
-    bool insert(const Link& link) {
+    bool insert(const Link& link, bool to_sub_element = false) {
         if (!links_.insert(link).second) return false;
         by_end_.insert({link.second, link.first});
+        made_[link] = {to_sub_element, next_made_++};
         return true;
     }
     std::size_t count(const Link& link) const { return links_.count(link); }
@@ -29,18 +36,14 @@ public:
     const_iterator end() const { return links_.end(); }
     bool operator==(const LinkSet& other) const { return links_ == other.links_; }
 
-    // The links with the element at either end, in the order of the (from, to) pairs.
+    // The links with the element at either end, in the order they were made.
     std::vector<Link> links_of(const GS::Guid& element) const {
         std::vector<Link> out;
-        auto to_it = by_end_.lower_bound({element, GS::Guid()});
-        const auto take_ends_before = [&](bool all) {
-            for (; to_it != by_end_.end() && to_it->first == element && (all || to_it->second < element); ++to_it)
-                out.push_back({to_it->second, element});
-        };
-        take_ends_before(false);  // (from, element) with from ordered before element
+        for (auto it = by_end_.lower_bound({element, GS::Guid()}); it != by_end_.end() && it->first == element; ++it)
+            out.push_back({it->second, element});
         for (auto it = links_.lower_bound({element, GS::Guid()}); it != links_.end() && it->first == element; ++it)
-            out.push_back(*it);
-        take_ends_before(true);
+            if (it->second != element) out.push_back(*it);  // a link to itself is there once
+        std::sort(out.begin(), out.end(), [this](const Link& a, const Link& b) { return made_.at(a) < made_.at(b); });
         return out;
     }
     // The elements linked to the element either way, in the same order.
@@ -55,6 +58,7 @@ public:
         for (const Link& link : gone) {
             links_.erase(link);
             by_end_.erase({link.second, link.first});
+            made_.erase(link);
         }
         return gone;
     }
@@ -62,6 +66,9 @@ public:
 private:
     std::set<Link> links_;   // (from, to)
     std::set<Link> by_end_;  // (to, from)
+    // Each link's place in the order they were made, links to sub-elements after the others.
+    std::map<Link, std::pair<bool, std::uint64_t>> made_;
+    std::uint64_t next_made_ = 0;
 };
 
 }  // namespace host

@@ -45,11 +45,7 @@ double wall_reference_length(const Element& wall) {
 namespace {
 
 // A byte range of a record that a typed member of the file expresses.
-struct Span {
-    std::size_t offset, size;
-};
-constexpr Span kHeaderSpans[] = {{api::rec::header::Type, 4}, {api::rec::header::Index, 4}, {api::rec::header::Guid, 16},
-                                 {api::rec::header::Story, 2}, {api::rec::header::Layer, 2}, {api::rec::header::HasMemo, 1}};
+using Span = Record_span;
 // Wall bytes 110-111 are no member's: they travel as hex. The outline's counts come last.
 constexpr Span kWallSpans[] = {{el::WallPen1, 6},    {el::WallPen3, 12}, {el::WallKind, 4},     {el::WallReferenceLocation, 4},
                                {el::WallHeight, 48}, {el::WallName, 16}, {el::WallStart, 32},   {el::WallArcAngle, 8},
@@ -190,6 +186,9 @@ void read_raw(const json& obj, const std::string& ptr, Element& e) {
         e.record = jr::hex_bytes(jr::as_string(*rec, p), p);
         if (e.record.size() > layout::kRecordSize)
             jr::fail(p, "a record has at most " + std::to_string(layout::kRecordSize) + " bytes");
+        // What the header fields hold is the element's own (its members): as the host stores
+        // every record, without them.
+        clear_kept_header_fields(e.record);
     }
     if (const json* memo = jr::optional(obj, "memo")) {
         const std::string p = jr::child(ptr, "memo");
@@ -528,7 +527,7 @@ std::vector<std::uint8_t> residue(const Element& e, std::span<const Span> typed)
     auto clear = [&](const Span& s) {
         for (std::size_t b = s.offset; b < s.offset + s.size && b < bytes.size(); ++b) bytes[b] = 0;
     };
-    for (const Span& s : kHeaderSpans) clear(s);
+    clear_kept_header_fields(bytes);
     for (const Span& s : typed) clear(s);
     while (!bytes.empty() && bytes.back() == 0) bytes.pop_back();
     return bytes;

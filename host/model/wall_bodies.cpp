@@ -365,8 +365,9 @@ namespace {
 
 // A single length parameter of an opening: its own value when it holds the parameter,
 // else its part's default; nothing when neither has it.
-std::optional<double> single_length(const std::vector<Parameter>& parameters, const std::string& name) {
-    for (const Parameter& p : parameters)
+template <typename List>
+std::optional<double> single_length(const List& parameters, const std::string& name) {
+    for (const ParameterView p : parameters)
         if (p.type == ParamType::Length && !p.is_array() && !p.numbers.empty() && text::equal_ignoring_ascii_case(p.name, name))
             return p.numbers.front();
     return std::nullopt;

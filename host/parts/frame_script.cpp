@@ -131,10 +131,25 @@ bool is_input(std::string_view name) {
     return false;
 }
 
-bool same_value(const Parameter* a, const Parameter* b) {
-    if (!a || !b) return a == b;
-    return a->type == b->type && a->dim1 == b->dim1 && a->dim2 == b->dim2 && a->numbers == b->numbers &&
-           a->texts == b->texts;
+bool same_value(const ParameterView& a, const std::optional<ParameterView>& b) {
+    return b && a.type == b->type && a.dim1 == b->dim1 && a.dim2 == b->dim2 && a.numbers == b->numbers &&
+           a.texts == b->texts;
+}
+
+std::optional<ParameterView> find_view(const std::vector<Parameter>& values, std::string_view name) {
+    if (const Parameter* p = find(values, name)) return *p;
+    return std::nullopt;
+}
+std::optional<ParameterView> find_view(const PlacedParameters& values, std::string_view name) { return values.find(name); }
+
+// Whether the inputs of `values` differ from those of `old`: one changed, came or went.
+template <typename List>
+bool inputs_differ(const std::vector<Parameter>& values, const List& old) {
+    for (const Parameter& p : values)
+        if (is_input(p.name) && !same_value(p, find_view(old, p.name))) return true;
+    for (const ParameterView p : old)
+        if (is_input(p.name) && !find(values, p.name)) return true;
+    return false;
 }
 
 bool same_placement(const Element& a, const Element& b) {
@@ -153,12 +168,8 @@ bool inputs_changed(const ScriptRun& run) {
     const Element* before = run.model.current_elements().find(run.element->guid);
     if (!before) return true;
     if (!same_placement(*before, *run.element)) return true;
-    const std::vector<Parameter>& old = before->parameters.empty() ? run.part.parameters : before->parameters;
-    for (const Parameter& p : run.values)
-        if (is_input(p.name) && !same_value(&p, find(old, p.name))) return true;
-    for (const Parameter& p : old)
-        if (is_input(p.name) && !find(run.values, p.name)) return true;
-    return false;
+    if (before->parameters.empty()) return inputs_differ(run.values, run.part.parameters);
+    return inputs_differ(run.values, before->parameters);
 }
 
 // The wall data of a placed frame as the framing engine takes it.

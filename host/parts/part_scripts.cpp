@@ -31,7 +31,7 @@ std::vector<std::array<double, 2>> element_hotspots(const Element& element, cons
     if (!part || part->script.empty()) return {};
     auto it = hotspot_scripts().find(part->script);
     if (it == hotspot_scripts().end()) return {};
-    return it->second(element.parameters.empty() ? part->parameters : element.parameters);
+    return it->second(element.parameters.empty() ? part->parameters : element.parameters.list());
 }
 
 void register_part_script(const std::u16string& name, PartScript script) {
@@ -54,10 +54,15 @@ bool run_part_script(ScriptRun& run) {
 
 bool run_element_script(ScriptEvent event, Element& element, const Model& model) {
     const LibraryPart* part = model.part(placed_part(element));
-    if (!part) return false;
+    if (!part || part->script.empty()) return false;
+    // The script edits the values as a whole list; the element takes them back, keeping
+    // its schema while the script leaves the parameters as they were.
+    std::vector<Parameter> values = element.parameters.list();
     const std::string none;
-    ScriptRun run{event, *part, element.parameters, none, model, &element};
-    return run_part_script(run);
+    ScriptRun run{event, *part, values, none, model, &element};
+    if (!run_part_script(run)) return false;
+    element.parameters = std::move(values);
+    return true;
 }
 
 // Each group of parts that has scripts (the add-on's standard parts, the host's own) adds

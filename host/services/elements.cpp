@@ -277,7 +277,7 @@ api::GSErrCode create_with_markers(api::ModuleHandle handle, void* record, const
     const GS::Guid made = add(*d, std::move(main)).guid;
     for (std::int32_t i = 0; i < count; ++i) {
         const Element& marker = add(*d, std::move(markers[std::size_t(i)]));
-        d->model.element_links.insert({made, marker.guid});
+        d->model.element_links.insert({made, marker.guid}, true);
         fill_record(d->model.current_elements(), marker, entry(i) + me::Record);
     }
     fill_record(d->model.current_elements(), *d->model.current_elements().find(made), record);

@@ -26,13 +26,13 @@ namespace el = api::rec::element;
 namespace lh = api::rec::header;
 constexpr std::int32_t kLampType = 7;
 // The library-part types the dialog offers for objects and for lamps.
-constexpr std::int32_t kObjectParts = api::rec::libpart::TypeObject, kLampParts = 5;
+constexpr std::int32_t kObjectParts = api::rec::libpart::TypeObject, kLampParts = api::rec::libpart::TypeLamp;
 
-// The parameters the dialog shows for a part: those of the defaults when they name the
-// part, else the part's own.
-const std::vector<Parameter>& shown_parameters(const Element& defaults, std::uint32_t index, const LibraryPart& part) {
+// The records of the parameters the dialog shows for a part: those of the defaults when
+// they name the part, else the part's own.
+GSHandle shown_parameters(const Element& defaults, std::uint32_t index, const LibraryPart& part) {
     const bool same = defaults.field<std::uint32_t>(el::ObjectLibraryIndex) == index && !defaults.parameters.empty();
-    return same ? defaults.parameters : part.parameters;
+    return same ? make_parameter_handle(defaults.parameters) : make_parameter_handle(part.parameters);
 }
 
 // The part the user ends with: the one named in the answer, else the one the dialog starts
@@ -86,7 +86,7 @@ api::GSErrCode object_settings_dialog(HostState& d, void* block) {
         return api::err::BadIndex;
     }
 
-    GSHandle parameters = make_parameter_handle(shown_parameters(defaults, index, *part));
+    GSHandle parameters = shown_parameters(defaults, index, *part);
     if (!parameters) return ErrMemoryFull;
     Element chosen = defaults;
     chosen.layer = layer;

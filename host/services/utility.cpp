@@ -56,7 +56,7 @@ api::GSErrCode open_element(HostState& d, void* p1, ParameterSession& s) {
     if (!is_library_part_type(e->type) || !part) return api::err::BadParameter;
     s.element = e->guid;
     s.library_index = placed_part(*e);
-    s.parameters = e->parameters.empty() ? part->parameters : e->parameters;
+    s.parameters = e->parameters.empty() ? part->parameters : e->parameters.list();
     d.parameters = std::move(s);
     return api::err::NoError;
 }

@@ -169,19 +169,19 @@ TEST_F(Attribute_wrappers, WritingStoresTheTypePartUnderTheCurrentHeader) {
     red->set_name("A pen name much longer than thirty-one characters");
     EXPECT_TRUE(red->changed());
     Archi_specification spec(nullptr);
-    EXPECT_TRUE(red->write(spec));
+    EXPECT_TRUE(as_command([&] { return red->write(spec); }));
     EXPECT_FALSE(red->changed());
     EXPECT_EQ(host().model().pens[1].name, "A pen name much longer than thi");
 
     auto solid = make<Archi_fill_type>(1);
     ASSERT_TRUE(solid);
     solid->set_name("Black");  // the host keeps fill names apart from pen names
-    EXPECT_TRUE(solid->write(spec));
+    EXPECT_TRUE(as_command([&] { return solid->write(spec); }));
     EXPECT_EQ(host().model().fills[0].name, "Black");
     EXPECT_EQ(host().model().fills[0].kind, 0) << "the fill's own fields travel unchanged";
 
     solid->set_name("Empty");  // another fill's name: the host refuses
-    EXPECT_FALSE(solid->write(spec));
+    EXPECT_FALSE(as_command([&] { return solid->write(spec); }));
     EXPECT_FALSE(solid->changed()) << "a refused write still clears the changed flag";
     EXPECT_EQ(host().model().fills[0].name, "Black");
 }

@@ -40,8 +40,6 @@ protected:
     void start_host(int empty_slot = -1) {
         Archi_frame::application().release_all();
         host_ = std::make_unique<host::Host>();
-        // Its tests still write outside commands: see tests/README.md.
-        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->set_file_root((root() / "files").string()));
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         if (empty_slot >= 0) host_->clear_slot(empty_slot);

@@ -3,8 +3,10 @@
 // the layer operations; and the attribute cache built on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -128,7 +130,7 @@ TEST_F(Specification, WritingARecordCreatesAtIndex0AndModifiesOtherwise) {
     api::Record<ar::Size> record;
     record.set<std::uint32_t>(ar::Type, 10);
     std::strcpy(reinterpret_cast<char*>(api::at(record.data(), ar::Name)), "Courier New Western");
-    ASSERT_TRUE(spec.write_attribute(record.data(), nullptr));
+    ASSERT_TRUE(as_command([&] { return spec.write_attribute(record.data(), nullptr); }));
     EXPECT_EQ(record.get<std::int16_t>(ar::Index), 3);
     EXPECT_EQ(host().model().fonts.back().name, "Courier New Western");
 
@@ -137,28 +139,34 @@ TEST_F(Specification, WritingARecordCreatesAtIndex0AndModifiesOtherwise) {
     walls.set<std::int16_t>(ar::Index, 2);
     ASSERT_TRUE(spec.fetch_type_index(walls));
     walls.set<std::int16_t>(ar::Flags, ar::LayerLocked);
-    ASSERT_TRUE(spec.write_attribute(walls.data(), nullptr));
+    ASSERT_TRUE(as_command([&] { return spec.write_attribute(walls.data(), nullptr); }));
     EXPECT_TRUE(layer(2).locked);
     EXPECT_EQ(host().model().layers.size(), 4u);
 }
 
 TEST_F(Specification, LayerOperationsWriteOnlyWhatChanges) {
     Archi_specification spec(nullptr);
-    spec.show_layer(4);  // no such layer
-    spec.show_layer(2);  // already shown
-    spec.show_and_unlock_layer(1);
-    EXPECT_TRUE(host().log().empty()) << "nothing was written";
-    spec.show_layer(3);
+    const auto writes = [&] {
+        return std::count_if(host().log().begin(), host().log().end(),
+                             [](const std::string& l) { return l.rfind("attribute modified", 0) == 0; });
+    };
+    as_command([&] {
+        spec.show_layer(4);  // no such layer
+        spec.show_layer(2);  // already shown
+        spec.show_and_unlock_layer(1);
+    });
+    EXPECT_EQ(writes(), 0) << "nothing was written";
+    as_command([&] { spec.show_layer(3); });
     EXPECT_FALSE(layer(3).hidden);
-    spec.show_and_unlock_layer(5);
+    as_command([&] { spec.show_and_unlock_layer(5); });
     EXPECT_FALSE(layer(5).locked);
-    EXPECT_EQ(host().log().size(), 2u);
+    EXPECT_EQ(writes(), 2);
 }
 
 TEST_F(Specification, ShowingAllLayersClearsOnlyHiddenAndLocked) {
     host().model().layers.push_back({6, "Consultant", true, true, true});
     Archi_specification spec(nullptr);
-    EXPECT_TRUE(spec.show_all_layers());
+    EXPECT_TRUE(as_command([&] { return spec.show_all_layers(); }));
     for (const ::host::Layer& l : host().model().layers) {
         EXPECT_FALSE(l.hidden) << l.name;
         EXPECT_FALSE(l.locked) << l.name;
@@ -221,7 +229,7 @@ TEST_F(Spec_cache, ShowingALayerWritesACopyAndLeavesTheKeptObject) {
     Archi_spec_cache cache(nullptr);
     Archi_attribute* kept = cache.get_attribute(5, 2);
     ASSERT_NE(kept, nullptr);
-    cache.show_and_unlock_layer(5);
+    as_command([&] { cache.show_and_unlock_layer(5); });
     EXPECT_FALSE(layer(5).locked);
     EXPECT_EQ(kept->flags(), ar::LayerLocked) << "the kept object is not refreshed until it is dropped";
     EXPECT_EQ(cache.get_attribute(5, 2), kept);

@@ -117,7 +117,7 @@ TEST_F(Story_list, SetLevelThroughAListedStoryWritesItAndTheListReadsItBack) {
     Archi_story_list list;
     // The story lives inside the list, which the command replaces: the level is written
     // before the list reads its stories again.
-    EXPECT_TRUE(const_cast<Archi_story&>(list.find_by_index(1)).set_level(3.0));
+    EXPECT_TRUE(as_command([&] { return const_cast<Archi_story&>(list.find_by_index(1)).set_level(3.0); }));
     EXPECT_EQ(host().model().story(1)->level, 3.0);
     EXPECT_EQ(list.find_by_index(1).level(), 3.0);
     EXPECT_EQ(list.count(), 5);
@@ -126,7 +126,7 @@ TEST_F(Story_list, SetLevelThroughAListedStoryWritesItAndTheListReadsItBack) {
 TEST_F(Story_list, SetLevelOnACopyWithItsOwnerChangesTheCopyAndReloadsTheList) {
     Archi_story_list list;
     Archi_story story(list.find_by_index(0), false);
-    EXPECT_TRUE(story.set_level(0.5));
+    EXPECT_TRUE(as_command([&] { return story.set_level(0.5); }));
     EXPECT_EQ(story.level(), 0.5);
     EXPECT_EQ(list.find_by_index(0).level(), 0.5);
 }
@@ -134,7 +134,7 @@ TEST_F(Story_list, SetLevelOnACopyWithItsOwnerChangesTheCopyAndReloadsTheList) {
 TEST_F(Story_list, SetLevelOnAStoryWithoutOwnerChangesThatStory) {
     Archi_story_list list;
     Archi_story story(list.find_by_index(2), true);
-    EXPECT_TRUE(story.set_level(6.0));
+    EXPECT_TRUE(as_command([&] { return story.set_level(6.0); }));
     EXPECT_EQ(story.level(), 6.0);
     EXPECT_EQ(host().model().story(2)->level, 6.0);
     EXPECT_EQ(list.find_by_index(2).level(), 5.4) << "a list does not follow changes made elsewhere";

@@ -215,7 +215,6 @@ TEST(Module_unload, WithoutFreeDataReportsAnAbnormalTermination) {
     EXPECT_EXIT(
         {
             auto* h = new ::host::Host();
-            h->accept_writes_outside_steps();  // see tests/README.md
             if (!h->set_file_root(files.path().string())) std::_Exit(4);
             if (!h->load(STAVEWORK_ADDON_MODULE) || h->start() != 0) std::_Exit(2);
             void* lib = dlopen(STAVEWORK_ADDON_MODULE, RTLD_NOW | RTLD_NOLOAD);
@@ -251,7 +250,6 @@ TEST(Module_unload, AfterFreeDataSaysNothing) {
     EXPECT_EXIT(
         {
             auto* h = new ::host::Host();
-            h->accept_writes_outside_steps();  // see tests/README.md
             if (!h->set_file_root(files.path().string())) std::_Exit(4);
             if (!h->load(STAVEWORK_ADDON_MODULE) || h->start() != 0) std::_Exit(2);
             h->unload();

@@ -146,7 +146,7 @@ TEST_F(Asking_order, NewestFirstWithPlaceFramesLast) {
     EXPECT_NE(dynamic_cast<place_frames*>(application().tasks().back()), nullptr);
 }
 
-TEST_F(Asking_order, EachMenuItemReachesTheTaskThatClaimsItAndOnlyFramePlacementActs) {
+TEST_F(Asking_order, EachMenuItemReachesTheTaskThatClaimsItAndOnlyFramePlacementAndReferencingAct) {
     start();
     const char* const owner[19] = {nullptr,
                                    "Settings Dialog",       "Place Frames",      "Place Frames",
@@ -155,9 +155,9 @@ TEST_F(Asking_order, EachMenuItemReachesTheTaskThatClaimsItAndOnlyFramePlacement
                                    "Place Frames",          "Update Frame",      "Dimension Frame",
                                    "Label Frame Members",   "Edit Members",      "Edit Members",
                                    "Edit Members",          "Find and Select Dialog", "Place Frames"};
-    // Placing, updating and editing frames answer the empty project with their messages; the
-    // other commands change nothing yet.
-    const std::set<std::int32_t> acting = {2, 3, 7, 8, 9};
+    // Placing, updating, editing and referencing frames answer the empty project with their
+    // messages or steps; the other commands change nothing yet.
+    const std::set<std::int32_t> acting = {2, 3, 4, 7, 8, 9};
     for (std::int32_t item = 1; item <= 18; ++item) {
         DG::ClearShown();
         const std::size_t log_before = host().log().size(), steps_before = host().undo_steps().size();

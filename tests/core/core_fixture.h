@@ -13,6 +13,7 @@
 #include "core/task.h"
 #include "host/app/host.h"
 #include "platform/dg/DG.hpp"
+#include "tests/as_command.h"
 
 namespace core_test {
 
@@ -45,8 +46,6 @@ protected:
         // What a fresh load of the library gives: an empty application object.
         Archi_frame::application().release_all();
         host_ = std::make_unique<host::Host>();
-        // Its tests still write outside commands: see tests/README.md.
-        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         DG::ClearShown();
     }
@@ -67,6 +66,12 @@ protected:
     }
 
     host::Host& host() { return *host_; }
+    // The test's own writes, or a command's code called directly, run as a command of the
+    // add-on runs (tests/README.md); gives back what `body` returns.
+    template <typename Body>
+    auto as_command(Body&& body) {
+        return test_support::as_command(*host_, std::forward<Body>(body));
+    }
 
 private:
     std::unique_ptr<host::Host> host_;

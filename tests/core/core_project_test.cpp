@@ -20,6 +20,7 @@
 #include "host/parts/part_scripts.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/temp_folder.h"
+#include "tests/part_script_guard.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ TEST_F(Edit_mode, WritesNameTypeValueAndTheSetFlag) {
     host().model().library.front().script = u"tarn_edit_mode";  // a script the test stands in for
     const ::host::LibraryPart defaults = host().model().library.front();
     std::vector<::host::Parameter> read;
-    ::host::register_part_script(u"tarn_edit_mode", [&](::host::ScriptRun& run) {
+    const test_support::Part_script_guard script(u"tarn_edit_mode", [&](::host::ScriptRun& run) {
         if (run.event == ::host::ScriptEvent::ParametersRead) read = run.values;
     });
     auto value = [&](const std::string& name) -> const ::host::Parameter& {
@@ -314,7 +315,6 @@ TEST_F(Edit_mode, WritesNameTypeValueAndTheSetFlag) {
     EXPECT_EQ(application().project().edit_mode(u"Label", std::string(300, 'x') + "tail"), 0);
     EXPECT_EQ(value("EditModeType").texts.at(0), u"String");
     EXPECT_EQ(value("EditModeStrVal").texts.at(0), std::u16string(255, u'x')) << "the text is cut to 255";
-    ::host::register_part_script(u"tarn_edit_mode", nullptr);
     EXPECT_TRUE(host().model().library.front() == defaults);
 }
 

@@ -65,15 +65,17 @@ TEST_F(Small_elements, TheSecondAxisOfAnEllipseIsDividedByTheRatio) {
 }
 
 TEST_F(Small_elements, StoringAPlacedArcOrCircleRecreatesIt) {
-    std::unique_ptr<Archi_element> made[] = {std::make_unique<Archi_arc>(), std::make_unique<Archi_circle>()};
-    for (auto& e : made) {
-        ASSERT_TRUE(e->replace(&plan()));
-        const API_Guid first = e->guid();
-        ASSERT_TRUE(e->store());
-        EXPECT_NE(e->guid(), first) << e->type_id();
-        EXPECT_EQ(in_host(first), nullptr) << "the first one is gone";
-        EXPECT_EQ(count_of_type(std::int32_t(e->type_id())), 1u);
-    }
+    as_command([&] {
+        std::unique_ptr<Archi_element> made[] = {std::make_unique<Archi_arc>(), std::make_unique<Archi_circle>()};
+        for (auto& e : made) {
+            ASSERT_TRUE(e->replace(&plan()));
+            const API_Guid first = e->guid();
+            ASSERT_TRUE(e->store());
+            EXPECT_NE(e->guid(), first) << e->type_id();
+            EXPECT_EQ(in_host(first), nullptr) << "the first one is gone";
+            EXPECT_EQ(count_of_type(std::int32_t(e->type_id())), 1u);
+        }
+    });
 }
 
 TEST_F(Small_elements, ALineReportsItsMidpointLengthAndNoName) {
@@ -93,23 +95,25 @@ TEST_F(Small_elements, ALineReportsItsMidpointLengthAndNoName) {
 }
 
 TEST_F(Small_elements, LinePointsResolveThroughTheHost) {
-    auto line = std::make_unique<Archi_line>();
-    line->set_points(Archi_point(1, 2, 0), Archi_point(5, 3, 0));
-    ASSERT_TRUE(line->replace(&plan()));
-    const Archi_point ends[] = {line->begin(), line->end()};
-    for (int n = 1; n <= 2; ++n) {
+    as_command([&] {
+        auto line = std::make_unique<Archi_line>();
+        line->set_points(Archi_point(1, 2, 0), Archi_point(5, 3, 0));
+        ASSERT_TRUE(line->replace(&plan()));
+        const Archi_point ends[] = {line->begin(), line->end()};
+        for (int n = 1; n <= 2; ++n) {
+            Archi_dimension_point p;
+            ASSERT_TRUE(line->line_point(n, p)) << n;
+            EXPECT_EQ(p.coordinate_value().x(), ends[n - 1].x());
+            EXPECT_EQ(p.position_value().y(), ends[n - 1].y());
+        }
         Archi_dimension_point p;
-        ASSERT_TRUE(line->line_point(n, p)) << n;
-        EXPECT_EQ(p.coordinate_value().x(), ends[n - 1].x());
-        EXPECT_EQ(p.position_value().y(), ends[n - 1].y());
-    }
-    Archi_dimension_point p;
-    EXPECT_FALSE(line->line_point(3, p));
-    Archi_line unplaced;
-    EXPECT_FALSE(unplaced.line_point(1, p));
-    Archi_dimension_point untouched;
-    EXPECT_FALSE(resolve_element_point(*line, api::rec::drafting::neighbour::HatchVertex, 1, untouched))
-        << "a line has no hatch vertices";
+        EXPECT_FALSE(line->line_point(3, p));
+        Archi_line unplaced;
+        EXPECT_FALSE(unplaced.line_point(1, p));
+        Archi_dimension_point untouched;
+        EXPECT_FALSE(resolve_element_point(*line, api::rec::drafting::neighbour::HatchVertex, 1, untouched))
+            << "a line has no hatch vertices";
+    });
 }
 
 TEST_F(Small_elements, AttributesOfAHotspotGroupAndCamera) {

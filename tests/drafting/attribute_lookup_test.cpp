@@ -149,12 +149,14 @@ TEST_F(Symbol_label, ANewLabelOfAnotherPartReadsThatPartsDefaultsOnFirstUse) {
 }
 
 TEST_F(Symbol_label, SettingAParameterMarksTheLabelChanged) {
-    auto label = new_label();
-    ASSERT_TRUE(label->load_memo());
-    ASSERT_TRUE(label->replace(&plan()));
-    ASSERT_FALSE(label->is_changed());
-    EXPECT_TRUE(label->set_length("memberLength", 2.4));
-    EXPECT_TRUE(label->is_changed());
+    as_command([&] {
+        auto label = new_label();
+        ASSERT_TRUE(label->load_memo());
+        ASSERT_TRUE(label->replace(&plan()));
+        ASSERT_FALSE(label->is_changed());
+        EXPECT_TRUE(label->set_length("memberLength", 2.4));
+        EXPECT_TRUE(label->is_changed());
+    });
 }
 
 TEST_F(Symbol_label, PlacingReadsBackWhatThePartsScriptMadeOfTheValues) {
@@ -165,31 +167,33 @@ TEST_F(Symbol_label, PlacingReadsBackWhatThePartsScriptMadeOfTheValues) {
         for (::host::Parameter& p : run.values)
             if (p.name == "labelWidth") p.numbers.at(0) = 2 * length;
     });
-    auto label = new_label();
-    ASSERT_TRUE(label->load_memo());
-    label->set_string("memberName", u"Stud 4");
-    label->set_length("memberLength", 2.4);
-    label->set_angle(0.0);
-    ASSERT_TRUE(label->replace(&plan()));
-    EXPECT_DOUBLE_EQ(label->get_length("labelWidth"), 4.8) << "the script's value, read back";
+    as_command([&] {
+        auto label = new_label();
+        ASSERT_TRUE(label->load_memo());
+        label->set_string("memberName", u"Stud 4");
+        label->set_length("memberLength", 2.4);
+        label->set_angle(0.0);
+        ASSERT_TRUE(label->replace(&plan()));
+        EXPECT_DOUBLE_EQ(label->get_length("labelWidth"), 4.8) << "the script's value, read back";
 
-    // The project holds the values given and the script's result.
-    auto read = from_plan(label->guid());
-    auto* stored = Archi_label::as_label(read.get());
-    ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->get_string("memberName"), u"Stud 4");
-    EXPECT_DOUBLE_EQ(stored->get_length("memberLength"), 2.4);
-    EXPECT_DOUBLE_EQ(stored->get_length("labelWidth"), 4.8);
+        // The project holds the values given and the script's result.
+        auto read = from_plan(label->guid());
+        auto* stored = Archi_label::as_label(read.get());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->get_string("memberName"), u"Stud 4");
+        EXPECT_DOUBLE_EQ(stored->get_length("memberLength"), 2.4);
+        EXPECT_DOUBLE_EQ(stored->get_length("labelWidth"), 4.8);
 
-    // A later store reads back again; the part's own defaults are untouched.
-    label->set_leader(Archi_point(10, 5, 0), Archi_point(0.1, 0.1, 0), Archi_point(0.1, 0.1, 0));
-    label->set_length("memberLength", 3.0);
-    ASSERT_TRUE(label->store());
-    EXPECT_DOUBLE_EQ(label->get_length("labelWidth"), 6.0);
-    ASSERT_TRUE(stored->refresh());
-    EXPECT_DOUBLE_EQ(stored->get_length("labelWidth"), 6.0);
-    EXPECT_DOUBLE_EQ(stored->leader_point(1).x(), 10.1);
-    EXPECT_DOUBLE_EQ(model().part(1)->parameters.at(1).numbers.at(0), 1.0);
+        // A later store reads back again; the part's own defaults are untouched.
+        label->set_leader(Archi_point(10, 5, 0), Archi_point(0.1, 0.1, 0), Archi_point(0.1, 0.1, 0));
+        label->set_length("memberLength", 3.0);
+        ASSERT_TRUE(label->store());
+        EXPECT_DOUBLE_EQ(label->get_length("labelWidth"), 6.0);
+        ASSERT_TRUE(stored->refresh());
+        EXPECT_DOUBLE_EQ(stored->get_length("labelWidth"), 6.0);
+        EXPECT_DOUBLE_EQ(stored->leader_point(1).x(), 10.1);
+        EXPECT_DOUBLE_EQ(model().part(1)->parameters.at(1).numbers.at(0), 1.0);
+    });
 }
 
 TEST_F(Symbol_label, AStoreOfAnUnplacedLabelWithoutADrawingWritesNothing) {
@@ -200,15 +204,17 @@ TEST_F(Symbol_label, AStoreOfAnUnplacedLabelWithoutADrawingWritesNothing) {
 }
 
 TEST_F(Symbol_label, ALabelOfItsOwnTextIsStoredWithOneWriteAndNoReadBack) {
-    auto label = std::make_unique<Archi_label>();
-    label->set_text("P1");
-    ASSERT_TRUE(label->replace(&plan())) << "a text label has no parameters to read back";
-    label->set_text("P2");
-    label->set_angle(0.0);
-    ASSERT_TRUE(label->store());
-    auto read = from_plan(label->guid());
-    EXPECT_EQ(Archi_label::as_label(read.get())->text().value_or(""), "P2");
-    EXPECT_FALSE(label->has_parameters());
+    as_command([&] {
+        auto label = std::make_unique<Archi_label>();
+        label->set_text("P1");
+        ASSERT_TRUE(label->replace(&plan())) << "a text label has no parameters to read back";
+        label->set_text("P2");
+        label->set_angle(0.0);
+        ASSERT_TRUE(label->store());
+        auto read = from_plan(label->guid());
+        EXPECT_EQ(Archi_label::as_label(read.get())->text().value_or(""), "P2");
+        EXPECT_FALSE(label->has_parameters());
+    });
 }
 
 TEST_F(Symbol_label, MadeTheDefaultALabelIsWhatTheNextLabelStartsFrom) {
@@ -234,31 +240,35 @@ TEST_F(Symbol_label, MadeTheDefaultALabelIsWhatTheNextLabelStartsFrom) {
 }
 
 TEST_F(Symbol_label, AChangeInPlaceWritesTheRecordAndStoresOnceMore) {
-    auto label = new_label();
-    ASSERT_TRUE(label->load_memo());
-    ASSERT_TRUE(label->replace(&plan()));
-    label->set_pen(std::int16_t(6));
-    label->set_length("memberLength", 4.0);
-    ASSERT_TRUE(label->change_in_place());
-    EXPECT_EQ(in_host(label->guid())->field<std::int16_t>(lb::Pen3), 6);
-    auto read = from_plan(label->guid());
-    EXPECT_DOUBLE_EQ(Archi_label::as_label(read.get())->get_length("memberLength"), 4.0);
+    as_command([&] {
+        auto label = new_label();
+        ASSERT_TRUE(label->load_memo());
+        ASSERT_TRUE(label->replace(&plan()));
+        label->set_pen(std::int16_t(6));
+        label->set_length("memberLength", 4.0);
+        ASSERT_TRUE(label->change_in_place());
+        EXPECT_EQ(in_host(label->guid())->field<std::int16_t>(lb::Pen3), 6);
+        auto read = from_plan(label->guid());
+        EXPECT_DOUBLE_EQ(Archi_label::as_label(read.get())->get_length("memberLength"), 4.0);
+    });
 }
 
 TEST_F(Symbol_label, ArrayValuesOutliveTheMemoTheyWereWrittenWith) {
-    auto label = new_label();
-    ASSERT_TRUE(label->load_memo());
-    ASSERT_TRUE(label->set_length("cutLengths", 2.5, 1, 0));
-    ASSERT_TRUE(label->replace(&plan()));
-    EXPECT_DOUBLE_EQ(label->get_length("cutLengths", 1, 0), 2.5) << "read back through the host";
-    for (int round = 0; round < 2; ++round) {
-        auto read = from_plan(label->guid());
-        auto* stored = Archi_label::as_label(read.get());
-        ASSERT_NE(stored, nullptr);
-        EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 0, 0), 0.1) << round;
-        EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 1, 0), 2.5) << round;
-        EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 2, 0), 0.3) << round;
-    }
+    as_command([&] {
+        auto label = new_label();
+        ASSERT_TRUE(label->load_memo());
+        ASSERT_TRUE(label->set_length("cutLengths", 2.5, 1, 0));
+        ASSERT_TRUE(label->replace(&plan()));
+        EXPECT_DOUBLE_EQ(label->get_length("cutLengths", 1, 0), 2.5) << "read back through the host";
+        for (int round = 0; round < 2; ++round) {
+            auto read = from_plan(label->guid());
+            auto* stored = Archi_label::as_label(read.get());
+            ASSERT_NE(stored, nullptr);
+            EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 0, 0), 0.1) << round;
+            EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 1, 0), 2.5) << round;
+            EXPECT_DOUBLE_EQ(stored->get_length("cutLengths", 2, 0), 0.3) << round;
+        }
+    });
 }
 
 }  // namespace

@@ -37,84 +37,92 @@ protected:
 };
 
 TEST_F(Cut_plane, TheLineGoesToTheHostAndComesBackThroughItsCoordinatePointer) {
-    const Archi_path line = line_of({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
-    auto c = placed(line);
-    EXPECT_EQ(c->stored_point_count(), 4);
-    EXPECT_EQ(in_host(c->guid())->memo.at(mm::Coords).size(), 64u);
+    as_command([&] {
+        const Archi_path line = line_of({{0, 0}, {4, 0}, {4, 3}, {0, 3}});
+        auto c = placed(line);
+        EXPECT_EQ(c->stored_point_count(), 4);
+        EXPECT_EQ(in_host(c->guid())->memo.at(mm::Coords).size(), 64u);
 
-    auto read = from_plan(c->guid());
-    auto* plane = Archi_cut_plane::as_cut_plane(read.get());
-    ASSERT_NE(plane, nullptr);
-    const Archi_path* p = plane->path();
-    ASSERT_NE(p, nullptr);
-    ASSERT_EQ(p->size(), 4);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(p->vertex(i).x(), line.vertex(i).x()) << i;
-        EXPECT_EQ(p->vertex(i).y(), line.vertex(i).y()) << i;
-    }
+        auto read = from_plan(c->guid());
+        auto* plane = Archi_cut_plane::as_cut_plane(read.get());
+        ASSERT_NE(plane, nullptr);
+        const Archi_path* p = plane->path();
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(p->vertex(i).x(), line.vertex(i).x()) << i;
+            EXPECT_EQ(p->vertex(i).y(), line.vertex(i).y()) << i;
+        }
+    });
 }
 
 TEST_F(Cut_plane, ACountIsReadNoFurtherThanTheMemoHoldsAndZeroReadsNothing) {
-    auto c = placed(line_of({{0, 0}, {4, 0}, {4, 3}}));
-    struct count_case {
-        const char* what;
-        std::int16_t count;
-        int read;  // -1: not loaded
-    } cases[] = {{"as stored", 3, 3}, {"fewer", 2, 2}, {"more than the memo holds", 9, 3}, {"none", 0, -1}};
-    for (const count_case& k : cases) {
-        SCOPED_TRACE(k.what);
-        ::host::Element* e = model().elements.find(c->guid());
-        e->set_field<std::int16_t>(cp::PointCount, k.count);
-        auto read = from_plan(c->guid());
-        auto* plane = Archi_cut_plane::as_cut_plane(read.get());
-        const Archi_path* p = plane->path();
-        if (k.read < 0) {
-            EXPECT_EQ(p, nullptr);
-            EXPECT_FALSE(plane->is_loaded());
-        } else {
-            ASSERT_NE(p, nullptr);
-            EXPECT_EQ(p->size(), k.read);
+    as_command([&] {
+        auto c = placed(line_of({{0, 0}, {4, 0}, {4, 3}}));
+        struct count_case {
+            const char* what;
+            std::int16_t count;
+            int read;  // -1: not loaded
+        } cases[] = {{"as stored", 3, 3}, {"fewer", 2, 2}, {"more than the memo holds", 9, 3}, {"none", 0, -1}};
+        for (const count_case& k : cases) {
+            SCOPED_TRACE(k.what);
+            ::host::Element* e = model().elements.find(c->guid());
+            e->set_field<std::int16_t>(cp::PointCount, k.count);
+            auto read = from_plan(c->guid());
+            auto* plane = Archi_cut_plane::as_cut_plane(read.get());
+            const Archi_path* p = plane->path();
+            if (k.read < 0) {
+                EXPECT_EQ(p, nullptr);
+                EXPECT_FALSE(plane->is_loaded());
+            } else {
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(p->size(), k.read);
+            }
         }
-    }
+    });
 }
 
 TEST_F(Cut_plane, RefreshReadsTheLineAgainAndAnEmptyPathIsIgnored) {
-    auto c = placed(line_of({{0, 0}, {4, 0}}));
-    auto other = from_plan(c->guid());
-    auto* o = Archi_cut_plane::as_cut_plane(other.get());
-    o->set_path(line_of({{1, 1}, {2, 2}, {3, 3}}));
-    ASSERT_TRUE(o->store());
-    ASSERT_EQ(c->path()->size(), 2);
-    c->set_path(Archi_path(5));
-    EXPECT_EQ(c->path()->size(), 2) << "an empty path leaves the memo";
-    ASSERT_TRUE(c->refresh());
-    EXPECT_FALSE(c->is_loaded());
-    EXPECT_EQ(c->path()->size(), 3);
+    as_command([&] {
+        auto c = placed(line_of({{0, 0}, {4, 0}}));
+        auto other = from_plan(c->guid());
+        auto* o = Archi_cut_plane::as_cut_plane(other.get());
+        o->set_path(line_of({{1, 1}, {2, 2}, {3, 3}}));
+        ASSERT_TRUE(o->store());
+        ASSERT_EQ(c->path()->size(), 2);
+        c->set_path(Archi_path(5));
+        EXPECT_EQ(c->path()->size(), 2) << "an empty path leaves the memo";
+        ASSERT_TRUE(c->refresh());
+        EXPECT_FALSE(c->is_loaded());
+        EXPECT_EQ(c->path()->size(), 3);
+    });
 }
 
 TEST_F(Cut_plane, EachOwnsItsWindowAndThePlanViewFindsTheCurrentWindowsLine) {
-    const Archi_path line = line_of({{0, 0}, {6, 0}});
-    auto section = placed(line);
-    auto elevation = placed(line_of({{0, 5}, {0, 1}}), true);
-    window_info_record info;
-    section->database_info(info);
-    EXPECT_EQ(info.get<std::int32_t>(dbi::Type), cp::SectionWindow);
-    elevation->database_info(info);
-    EXPECT_EQ(info.get<std::int32_t>(dbi::Type), cp::ElevationWindow);
+    as_command([&] {
+        const Archi_path line = line_of({{0, 0}, {6, 0}});
+        auto section = placed(line);
+        auto elevation = placed(line_of({{0, 5}, {0, 1}}), true);
+        window_info_record info;
+        section->database_info(info);
+        EXPECT_EQ(info.get<std::int32_t>(dbi::Type), cp::SectionWindow);
+        elevation->database_info(info);
+        EXPECT_EQ(info.get<std::int32_t>(dbi::Type), cp::ElevationWindow);
 
-    const ::host::View* window = window_of(*elevation);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->type, cp::ElevationWindow);
-    model().current_window = *window;
-    auto found = plan().window_cut_plane_memo();
-    ASSERT_NE(found, nullptr);
-    ASSERT_EQ(found->size(), 2);
-    EXPECT_EQ(found->vertex(0).y(), 5.0) << "the elevation's line, looking forward";
+        const ::host::View* window = window_of(*elevation);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->type, cp::ElevationWindow);
+        model().current_window = *window;
+        auto found = plan().window_cut_plane_memo();
+        ASSERT_NE(found, nullptr);
+        ASSERT_EQ(found->size(), 2);
+        EXPECT_EQ(found->vertex(0).y(), 5.0) << "the elevation's line, looking forward";
 
-    const std::size_t before = model().databases.size();
-    model().current_window = model().databases.front();
-    ASSERT_TRUE(elevation->remove());
-    EXPECT_EQ(model().databases.size(), before - 1);
+        const std::size_t before = model().databases.size();
+        model().current_window = model().databases.front();
+        ASSERT_TRUE(elevation->remove());
+        EXPECT_EQ(model().databases.size(), before - 1);
+    });
 }
 
 TEST_F(Cut_plane, PensHeightsAndTexts) {

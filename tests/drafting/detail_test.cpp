@@ -38,53 +38,59 @@ protected:
 };
 
 TEST_F(Detail, ANewDetailOwnsADrawingDatabaseThatGoesWithIt) {
-    auto d = marker_detail();
-    ASSERT_TRUE(d->replace(&plan()));
-    const ::host::View* drawing = drawing_of(*d);
-    ASSERT_NE(drawing, nullptr) << "database " << d->database_number();
-    database_info_record info;
-    d->database_info(info);
-    EXPECT_TRUE(d->shows_database(info));
-    EXPECT_EQ(info.get<std::int32_t>(dbi::Type), dt::DrawingDatabase);
+    as_command([&] {
+        auto d = marker_detail();
+        ASSERT_TRUE(d->replace(&plan()));
+        const ::host::View* drawing = drawing_of(*d);
+        ASSERT_NE(drawing, nullptr) << "database " << d->database_number();
+        database_info_record info;
+        d->database_info(info);
+        EXPECT_TRUE(d->shows_database(info));
+        EXPECT_EQ(info.get<std::int32_t>(dbi::Type), dt::DrawingDatabase);
 
-    auto second = marker_detail();
-    ASSERT_TRUE(second->replace(&plan()));
-    EXPECT_NE(second->database_number(), d->database_number()) << "each detail its own drawing";
+        auto second = marker_detail();
+        ASSERT_TRUE(second->replace(&plan()));
+        EXPECT_NE(second->database_number(), d->database_number()) << "each detail its own drawing";
 
-    const std::size_t before = model().databases.size();
-    ASSERT_TRUE(d->remove());
-    EXPECT_EQ(model().databases.size(), before - 1);
-    EXPECT_NE(drawing_of(*second), nullptr) << "the other detail keeps its drawing";
+        const std::size_t before = model().databases.size();
+        ASSERT_TRUE(d->remove());
+        EXPECT_EQ(model().databases.size(), before - 1);
+        EXPECT_NE(drawing_of(*second), nullptr) << "the other detail keeps its drawing";
+    });
 }
 
 TEST_F(Detail, DeletingTheDrawingLeavesTheDetailAndTheFloorPlanIsRefused) {
-    auto d = marker_detail();
-    ASSERT_TRUE(d->replace(&plan()));
-    database_info_record info;
-    d->database_info(info);
-    EXPECT_EQ(Archi_frame::host::database(api::code::DDAT, info.data()), api::err::NoError);
-    EXPECT_EQ(drawing_of(*d), nullptr);
-    EXPECT_NE(in_host(d->guid()), nullptr);
-    EXPECT_EQ(Archi_frame::host::database(api::code::DDAT, info.data()), api::err::BadIndex) << "gone already";
-    database_info_record floor_plan;
-    floor_plan.set<std::int32_t>(dbi::Type, dbi::FloorPlan);
-    floor_plan.set<std::int32_t>(dbi::Number, 1);
-    EXPECT_NE(Archi_frame::host::database(api::code::DDAT, floor_plan.data()), api::err::NoError);
-    EXPECT_EQ(model().databases.front().type, dbi::FloorPlan);
+    as_command([&] {
+        auto d = marker_detail();
+        ASSERT_TRUE(d->replace(&plan()));
+        database_info_record info;
+        d->database_info(info);
+        EXPECT_EQ(Archi_frame::host::database(api::code::DDAT, info.data()), api::err::NoError);
+        EXPECT_EQ(drawing_of(*d), nullptr);
+        EXPECT_NE(in_host(d->guid()), nullptr);
+        EXPECT_EQ(Archi_frame::host::database(api::code::DDAT, info.data()), api::err::BadIndex) << "gone already";
+        database_info_record floor_plan;
+        floor_plan.set<std::int32_t>(dbi::Type, dbi::FloorPlan);
+        floor_plan.set<std::int32_t>(dbi::Number, 1);
+        EXPECT_NE(Archi_frame::host::database(api::code::DDAT, floor_plan.data()), api::err::NoError);
+        EXPECT_EQ(model().databases.front().type, dbi::FloorPlan);
+    });
 }
 
 TEST_F(Detail, TheMarkerFieldsReachTheHost) {
-    auto d = marker_detail();
-    ASSERT_TRUE(d->replace(&plan()));
-    auto read = from_plan(d->guid());
-    auto* detail = dynamic_cast<Archi_detail*>(read.get());
-    ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->id(), u"Frame 7");
-    EXPECT_EQ(detail->detail_name(), u"Wall Frame");
-    EXPECT_EQ(detail->marker_angle(), 1.5);
-    EXPECT_EQ(detail->marker_position().y(), 4.0);
-    EXPECT_EQ(detail->option_1(), 0);
-    EXPECT_EQ(detail->option_2(), 1);
+    as_command([&] {
+        auto d = marker_detail();
+        ASSERT_TRUE(d->replace(&plan()));
+        auto read = from_plan(d->guid());
+        auto* detail = dynamic_cast<Archi_detail*>(read.get());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->id(), u"Frame 7");
+        EXPECT_EQ(detail->detail_name(), u"Wall Frame");
+        EXPECT_EQ(detail->marker_angle(), 1.5);
+        EXPECT_EQ(detail->marker_position().y(), 4.0);
+        EXPECT_EQ(detail->option_1(), 0);
+        EXPECT_EQ(detail->option_2(), 1);
+    });
 }
 
 TEST_F(Detail, TextFieldsKeep255UnitsAndTheTerminator) {
@@ -128,88 +134,96 @@ TEST_F(Detail, OptionOneStoresOneForAnyTrueValue) {
 }
 
 TEST_F(Detail, ABoundaryGoesToTheHostAndABoundarylessStorePassesNoMemo) {
-    auto d = marker_detail();
-    d->set_polygon(rectangle(0, 0, 3, 2));
-    ASSERT_TRUE(d->replace(&plan()));
-    ASSERT_TRUE(in_host(d->guid())->memo.count(mm::Coords));
-    EXPECT_TRUE(d->has_memo());
+    as_command([&] {
+        auto d = marker_detail();
+        d->set_polygon(rectangle(0, 0, 3, 2));
+        ASSERT_TRUE(d->replace(&plan()));
+        ASSERT_TRUE(in_host(d->guid())->memo.count(mm::Coords));
+        EXPECT_TRUE(d->has_memo());
 
-    // A detail whose boundary counts no coordinates: no memo reaches the host even when one
-    // is given, and the header no longer declares one, so the store is not refused.
-    Archi_detail marker_only(*d);
-    marker_only.record_block().set<std::int32_t>(dt::PolygonCounts, 0);
-    host_memo given;
-    ASSERT_TRUE(allocate_memo_part(given, mm::Text, 2));
-    marker_only.set_angle(0.5);
-    EXPECT_TRUE(marker_only.store(nullptr, &given));
-    EXPECT_FALSE(marker_only.has_memo());
-    EXPECT_EQ(in_host(d->guid())->field<double>(dt::Angle), 0.5);
-    EXPECT_FALSE(in_host(d->guid())->memo.count(mm::Text));
-    dispose_memo(given);
+        // A detail whose boundary counts no coordinates: no memo reaches the host even when one
+        // is given, and the header no longer declares one, so the store is not refused.
+        Archi_detail marker_only(*d);
+        marker_only.record_block().set<std::int32_t>(dt::PolygonCounts, 0);
+        host_memo given;
+        ASSERT_TRUE(allocate_memo_part(given, mm::Text, 2));
+        marker_only.set_angle(0.5);
+        EXPECT_TRUE(marker_only.store(nullptr, &given));
+        EXPECT_FALSE(marker_only.has_memo());
+        EXPECT_EQ(in_host(d->guid())->field<double>(dt::Angle), 0.5);
+        EXPECT_FALSE(in_host(d->guid())->memo.count(mm::Text));
+        dispose_memo(given);
+    });
 }
 
 // A refresh that kept the loaded boundary let the next store write it back over the
 // boundary another wrapper had stored.
 TEST_F(Detail, ARefreshReadsTheBoundaryAgainSoTheNextStoreKeepsTheProjectsOne) {
-    auto d = marker_detail();
-    d->set_polygon(rectangle(0, 0, 3, 2));
-    ASSERT_TRUE(d->replace(&plan()));
-    ASSERT_TRUE(d->load_memo());
-    auto other = from_plan(d->guid());
-    auto* o = dynamic_cast<Archi_detail*>(other.get());
-    o->set_polygon(rectangle(0, 0, 8, 8));
-    ASSERT_TRUE(o->store());
-    ASSERT_TRUE(d->refresh());
-    EXPECT_FALSE(d->is_loaded()) << "read again on next use";
-    d->set_pen(test_attribute(attribute_type::pen, 3));
-    ASSERT_TRUE(d->store());
-    EXPECT_EQ(d->Archi_polygon_memo::polygon()->bounding_box().extent(0), 8.0);
-    auto read = from_plan(d->guid());
-    auto* r = dynamic_cast<Archi_detail*>(read.get());
-    ASSERT_TRUE(r->reload_memo());
-    EXPECT_EQ(r->Archi_polygon_memo::polygon()->bounding_box().extent(0), 8.0) << "the other writer's boundary";
+    as_command([&] {
+        auto d = marker_detail();
+        d->set_polygon(rectangle(0, 0, 3, 2));
+        ASSERT_TRUE(d->replace(&plan()));
+        ASSERT_TRUE(d->load_memo());
+        auto other = from_plan(d->guid());
+        auto* o = dynamic_cast<Archi_detail*>(other.get());
+        o->set_polygon(rectangle(0, 0, 8, 8));
+        ASSERT_TRUE(o->store());
+        ASSERT_TRUE(d->refresh());
+        EXPECT_FALSE(d->is_loaded()) << "read again on next use";
+        d->set_pen(test_attribute(attribute_type::pen, 3));
+        ASSERT_TRUE(d->store());
+        EXPECT_EQ(d->Archi_polygon_memo::polygon()->bounding_box().extent(0), 8.0);
+        auto read = from_plan(d->guid());
+        auto* r = dynamic_cast<Archi_detail*>(read.get());
+        ASSERT_TRUE(r->reload_memo());
+        EXPECT_EQ(r->Archi_polygon_memo::polygon()->bounding_box().extent(0), 8.0) << "the other writer's boundary";
+    });
 }
 
 TEST_F(Detail, WithItsMarkerTheDetailIsPlacedLinkedToTheMarkerObject) {
-    auto d = marker_detail();
-    host_record marker = marker_object();
-    marker.set<std::int16_t>(api::rec::header::Layer, 2);
-    ASSERT_TRUE(d->create_with_marker(&plan(), marker, nullptr));
-    ASSERT_TRUE(d->is_placed());
-    EXPECT_NE(drawing_of(*d), nullptr);
-    EXPECT_EQ(count_of_type(element_type::object), 1u);
-    std::size_t links = 0;
-    for (const auto& link : model().element_links) links += link.first == d->guid();
-    EXPECT_EQ(links, 1u);
+    as_command([&] {
+        auto d = marker_detail();
+        host_record marker = marker_object();
+        marker.set<std::int16_t>(api::rec::header::Layer, 2);
+        ASSERT_TRUE(d->create_with_marker(&plan(), marker, nullptr));
+        ASSERT_TRUE(d->is_placed());
+        EXPECT_NE(drawing_of(*d), nullptr);
+        EXPECT_EQ(count_of_type(element_type::object), 1u);
+        std::size_t links = 0;
+        for (const auto& link : model().element_links) links += link.first == d->guid();
+        EXPECT_EQ(links, 1u);
+    });
 }
 
 TEST_F(Detail, AMarkedDetailsDrawingCanBeSwitchedToAndGoesWithTheDetail) {
-    auto d = marker_detail();
-    host_record marker = marker_object();
-    ASSERT_TRUE(d->create_with_marker(&plan(), marker, nullptr));
-    database_info_record drawing;
-    d->database_info(drawing);
+    as_command([&] {
+        auto d = marker_detail();
+        host_record marker = marker_object();
+        ASSERT_TRUE(d->create_with_marker(&plan(), marker, nullptr));
+        database_info_record drawing;
+        d->database_info(drawing);
 
-    // The database dispatcher makes the drawing current; the user's window can show it.
-    ASSERT_EQ(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError);
-    database_info_record current;
-    ASSERT_EQ(Archi_frame::host::database(api::code::GDAT, current.data()), api::err::NoError);
-    EXPECT_EQ(current.get<std::int32_t>(dbi::Type), dt::DrawingDatabase);
-    EXPECT_TRUE(d->shows_database(current));
-    ASSERT_EQ(Archi_frame::host::automate(api::code::CHWD, drawing.data()), api::err::NoError);
-    database_info_record window;
-    ASSERT_EQ(Archi_frame::host::database(api::code::GWIN, window.data()), api::err::NoError);
-    EXPECT_TRUE(d->shows_database(window));
+        // The database dispatcher makes the drawing current; the user's window can show it.
+        ASSERT_EQ(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError);
+        database_info_record current;
+        ASSERT_EQ(Archi_frame::host::database(api::code::GDAT, current.data()), api::err::NoError);
+        EXPECT_EQ(current.get<std::int32_t>(dbi::Type), dt::DrawingDatabase);
+        EXPECT_TRUE(d->shows_database(current));
+        ASSERT_EQ(Archi_frame::host::automate(api::code::CHWD, drawing.data()), api::err::NoError);
+        database_info_record window;
+        ASSERT_EQ(Archi_frame::host::database(api::code::GWIN, window.data()), api::err::NoError);
+        EXPECT_TRUE(d->shows_database(window));
 
-    database_info_record floor_plan;
-    floor_plan.set<std::int32_t>(dbi::Type, dbi::FloorPlan);
-    ASSERT_EQ(Archi_frame::host::automate(api::code::CHWD, floor_plan.data()), api::err::NoError);
-    ASSERT_EQ(Archi_frame::host::database(api::code::CDAT, floor_plan.data()), api::err::NoError);
+        database_info_record floor_plan;
+        floor_plan.set<std::int32_t>(dbi::Type, dbi::FloorPlan);
+        ASSERT_EQ(Archi_frame::host::automate(api::code::CHWD, floor_plan.data()), api::err::NoError);
+        ASSERT_EQ(Archi_frame::host::database(api::code::CDAT, floor_plan.data()), api::err::NoError);
 
-    ASSERT_TRUE(d->remove());
-    EXPECT_EQ(drawing_of(*d), nullptr);
-    EXPECT_NE(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError)
-        << "no database to switch to once the detail is gone";
+        ASSERT_TRUE(d->remove());
+        EXPECT_EQ(drawing_of(*d), nullptr);
+        EXPECT_NE(Archi_frame::host::database(api::code::CDAT, drawing.data()), api::err::NoError)
+            << "no database to switch to once the detail is gone";
+    });
 }
 
 TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
@@ -218,24 +232,27 @@ TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
       "library": [{"name": "Frame Marker", "parameters": [{"name": "GS_ShowDetName", "type": "boolean", "default": 1}]}],
       "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"}],
       "database": {"type": 1, "index": 0}, "window": {"type": 1, "index": 0}})");
-    host_record r;
-    r.set(api::rec::header::Type, element_type::object);
-    r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, 1);
-    Archi_object marker(r, nullptr, nullptr);
-    ASSERT_TRUE(marker.load_memo());
-    ASSERT_TRUE(marker.set_boolean("GS_ShowDetName", false));
+    as_command([&] {
+        host_record r;
+        r.set(api::rec::header::Type, element_type::object);
+        r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, 1);
+        set_object_sizes(r);
+        Archi_object marker(r, nullptr, nullptr);
+        ASSERT_TRUE(marker.load_memo());
+        ASSERT_TRUE(marker.set_boolean("GS_ShowDetName", false));
 
-    auto d = marker_detail();
-    const Int64 handles = BMLiveHandleCount();
-    ASSERT_TRUE(d->create_with_marker(&plan(), marker));
-    EXPECT_EQ(BMLiveHandleCount(), handles) << "the memos made for the call are released";
-    ASSERT_TRUE(d->is_placed());
-    const ::host::Element* object = nullptr;
-    for (const ::host::Element& e : model().elements)
-        if (e.type == std::int32_t(element_type::object)) object = &e;
-    ASSERT_NE(object, nullptr);
-    ASSERT_EQ(object->parameters.size(), 1u) << "the marker's parameters reach the host";
-    EXPECT_EQ(object->parameters[0].numbers.at(0), 0.0);
+        auto d = marker_detail();
+        const Int64 handles = BMLiveHandleCount();
+        ASSERT_TRUE(d->create_with_marker(&plan(), marker));
+        EXPECT_EQ(BMLiveHandleCount(), handles) << "the memos made for the call are released";
+        ASSERT_TRUE(d->is_placed());
+        const ::host::Element* object = nullptr;
+        for (const ::host::Element& e : model().elements)
+            if (e.type == std::int32_t(element_type::object)) object = &e;
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->parameters.size(), 1u) << "the marker's parameters reach the host";
+        EXPECT_EQ(object->parameters[0].numbers.at(0), 0.0);
+    });
 }
 
 }  // namespace

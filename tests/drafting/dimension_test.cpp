@@ -36,19 +36,21 @@ protected:
 };
 
 TEST_F(Dimension, NPointsAreWrittenAsExactlyNRecordsAndTheCountFollows) {
-    auto d = placed(3);
-    EXPECT_EQ(d->stored_point_count(), 3);
-    const ::host::Element* e = in_host(d->guid());
-    ASSERT_TRUE(e->memo.count(mm::DimensionPoints));
-    EXPECT_EQ(e->memo.at(mm::DimensionPoints).size(), 3 * dp::Size);
-    EXPECT_EQ(e->field<std::int32_t>(dm::PointCount), 3);
+    as_command([&] {
+        auto d = placed(3);
+        EXPECT_EQ(d->stored_point_count(), 3);
+        const ::host::Element* e = in_host(d->guid());
+        ASSERT_TRUE(e->memo.count(mm::DimensionPoints));
+        EXPECT_EQ(e->memo.at(mm::DimensionPoints).size(), 3 * dp::Size);
+        EXPECT_EQ(e->field<std::int32_t>(dm::PointCount), 3);
 
-    auto read = from_plan(d->guid());
-    auto* dim = dynamic_cast<Archi_dimension*>(read.get());
-    ASSERT_NE(dim, nullptr);
-    ASSERT_EQ(dim->point(2).coordinate_value().x(), 3.0);
-    EXPECT_EQ(dim->point(2).mode(), 1) << "the dimension's default point mode";
-    EXPECT_EQ(dim->point(0).position_value().x(), 1.0);
+        auto read = from_plan(d->guid());
+        auto* dim = dynamic_cast<Archi_dimension*>(read.get());
+        ASSERT_NE(dim, nullptr);
+        ASSERT_EQ(dim->point(2).coordinate_value().x(), 3.0);
+        EXPECT_EQ(dim->point(2).mode(), 1) << "the dimension's default point mode";
+        EXPECT_EQ(dim->point(0).position_value().x(), 1.0);
+    });
 }
 
 TEST_F(Dimension, ReadingTakesTheHandlesPointsWhenTheCountIsZeroAndNeverMore) {
@@ -72,21 +74,25 @@ TEST_F(Dimension, ReadingTakesTheHandlesPointsWhenTheCountIsZeroAndNeverMore) {
 }
 
 TEST_F(Dimension, APointPastTheEndIsAllZero) {
-    auto d = placed(2);
-    const Archi_dimension_point& p = d->point(7);
-    const Archi_dimension_point::host_point zero{};
-    EXPECT_EQ(std::memcmp(p.record().data(), zero.data(), dp::Size), 0);
-    EXPECT_FALSE(d->Archi_dimension_memo::remove(7));
+    as_command([&] {
+        auto d = placed(2);
+        const Archi_dimension_point& p = d->point(7);
+        const Archi_dimension_point::host_point zero{};
+        EXPECT_EQ(std::memcmp(p.record().data(), zero.data(), dp::Size), 0);
+        EXPECT_FALSE(d->Archi_dimension_memo::remove(7));
+    });
 }
 
 TEST_F(Dimension, ACopyOfAPlacedDimensionReadsTheProjectsPoints) {
-    auto d = placed(2);
-    d->add_coordinate(Archi_point(9, 0, 0));  // in memory only
-    ASSERT_EQ(d->point_count(), 3u);
-    Archi_dimension copy(*d);
-    EXPECT_FALSE(copy.is_loaded());
-    EXPECT_EQ(copy.point(0).coordinate_value().x(), 1.0);
-    EXPECT_EQ(copy.point_count(), 2u) << "the project's two points, not the copied three";
+    as_command([&] {
+        auto d = placed(2);
+        d->add_coordinate(Archi_point(9, 0, 0));  // in memory only
+        ASSERT_EQ(d->point_count(), 3u);
+        Archi_dimension copy(*d);
+        EXPECT_FALSE(copy.is_loaded());
+        EXPECT_EQ(copy.point(0).coordinate_value().x(), 1.0);
+        EXPECT_EQ(copy.point_count(), 2u) << "the project's two points, not the copied three";
+    });
 }
 
 TEST_F(Dimension, ANewDimensionWithoutPointsAndADeclaredMemoIsNotWritten) {
@@ -99,19 +105,21 @@ TEST_F(Dimension, ANewDimensionWithoutPointsAndADeclaredMemoIsNotWritten) {
 }
 
 TEST_F(Dimension, PointsOfAHatchVertexKeepTheirReference) {
-    auto hatch = std::make_unique<Archi_hatch>();
-    hatch->set_polygon(rectangle(0, 0, 2, 1));
-    ASSERT_TRUE(hatch->replace(&plan()));
-    Archi_dimension_point vertex;
-    ASSERT_TRUE(hatch->vertex_point(3, vertex));
-    Archi_dimension d;
-    d.set_default_point_value(0.5);
-    ASSERT_TRUE(d.add_points({vertex}));
-    const Archi_dimension_point& p = d.point(0);
-    EXPECT_EQ(p.record().get<std::int32_t>(dp::BaseVertex), 3);
-    EXPECT_EQ(p.record().get<std::int32_t>(dp::BaseIndex), hatch->index());
-    EXPECT_EQ(p.value(), 0.5);
-    EXPECT_EQ(p.coordinate_value().x(), vertex.coordinate_value().x());
+    as_command([&] {
+        auto hatch = std::make_unique<Archi_hatch>();
+        hatch->set_polygon(rectangle(0, 0, 2, 1));
+        ASSERT_TRUE(hatch->replace(&plan()));
+        Archi_dimension_point vertex;
+        ASSERT_TRUE(hatch->vertex_point(3, vertex));
+        Archi_dimension d;
+        d.set_default_point_value(0.5);
+        ASSERT_TRUE(d.add_points({vertex}));
+        const Archi_dimension_point& p = d.point(0);
+        EXPECT_EQ(p.record().get<std::int32_t>(dp::BaseVertex), 3);
+        EXPECT_EQ(p.record().get<std::int32_t>(dp::BaseIndex), hatch->index());
+        EXPECT_EQ(p.value(), 0.5);
+        EXPECT_EQ(p.coordinate_value().x(), vertex.coordinate_value().x());
+    });
 }
 
 TEST_F(Dimension, UsesPenMatchesTheLineTheMarkerOrTheTextPen) {
@@ -129,26 +137,28 @@ TEST_F(Dimension, UsesPenMatchesTheLineTheMarkerOrTheTextPen) {
 }
 
 TEST_F(Dimension, RadialLevelAndAngleDimensionsAreWrittenWithoutAMemo) {
-    struct kind {
-        const char* what;
-        std::uint32_t type;
-        Archi_element* (*make)();
-    } kinds[] = {{"radial", 12, [] { return static_cast<Archi_element*>(new Archi_dimension_radial()); }},
-                 {"level", 13, [] { return static_cast<Archi_element*>(new Archi_dimension_level()); }},
-                 {"angle", 14, [] { return static_cast<Archi_element*>(new Archi_dimension_angle()); }}};
-    for (const kind& k : kinds) {
-        SCOPED_TRACE(k.what);
-        std::unique_ptr<Archi_element> d(k.make());
-        ASSERT_TRUE(d->replace(&plan()));
-        host_memo memo;
-        ASSERT_TRUE(allocate_memo_part(memo, mm::Text, 4));
-        std::memcpy(memo_part(memo, mm::Text), "abc", 4);
-        ASSERT_TRUE(d->store(nullptr, &memo));
-        EXPECT_TRUE(in_host(d->guid())->memo.empty());
-        dispose_memo(memo);
-        auto read = from_plan(d->guid());
-        EXPECT_EQ(read->type_id(), k.type);
-    }
+    as_command([&] {
+        struct kind {
+            const char* what;
+            std::uint32_t type;
+            Archi_element* (*make)();
+        } kinds[] = {{"radial", 12, [] { return static_cast<Archi_element*>(new Archi_dimension_radial()); }},
+                     {"level", 13, [] { return static_cast<Archi_element*>(new Archi_dimension_level()); }},
+                     {"angle", 14, [] { return static_cast<Archi_element*>(new Archi_dimension_angle()); }}};
+        for (const kind& k : kinds) {
+            SCOPED_TRACE(k.what);
+            std::unique_ptr<Archi_element> d(k.make());
+            ASSERT_TRUE(d->replace(&plan()));
+            host_memo memo;
+            ASSERT_TRUE(allocate_memo_part(memo, mm::Text, 4));
+            std::memcpy(memo_part(memo, mm::Text), "abc", 4);
+            ASSERT_TRUE(d->store(nullptr, &memo));
+            EXPECT_TRUE(in_host(d->guid())->memo.empty());
+            dispose_memo(memo);
+            auto read = from_plan(d->guid());
+            EXPECT_EQ(read->type_id(), k.type);
+        }
+    });
 }
 
 TEST_F(Dimension, EachPenSetterOfTheOtherDimensionsWritesItsField) {
@@ -163,20 +173,22 @@ TEST_F(Dimension, EachPenSetterOfTheOtherDimensionsWritesItsField) {
 }
 
 TEST_F(Dimension, AnArcDimensionNamesItsArcInTheHost) {
-    auto arc = std::make_unique<Archi_arc>();
-    arc->set_radius(2.0);
-    ASSERT_TRUE(arc->replace(&plan()));
-    auto d = std::make_unique<Archi_dimension>();
-    d->set_kind(dm::ArcKind);
-    d->set_arc_reference(*arc, Archi_point(2, 0, 0));
-    d->add_coordinate(Archi_point(2, 0, 0));
-    ASSERT_TRUE(d->replace(&plan()));
-    const ::host::Element* e = in_host(d->guid());
-    EXPECT_EQ(e->field<std::uint32_t>(dm::ArcReference + dm::ArcRefType), 21u);
-    EXPECT_EQ(e->field<std::int32_t>(dm::ArcReference + dm::ArcRefIndex), arc->index());
-    EXPECT_EQ(e->field<API_Guid>(dm::ArcReference + dm::ArcRefGuid), arc->guid());
-    EXPECT_EQ(e->field<double>(dm::ArcReference + dm::ArcRefPoint), 2.0);
-    EXPECT_EQ(e->field<std::int32_t>(dm::Kind), dm::ArcKind);
+    as_command([&] {
+        auto arc = std::make_unique<Archi_arc>();
+        arc->set_radius(2.0);
+        ASSERT_TRUE(arc->replace(&plan()));
+        auto d = std::make_unique<Archi_dimension>();
+        d->set_kind(dm::ArcKind);
+        d->set_arc_reference(*arc, Archi_point(2, 0, 0));
+        d->add_coordinate(Archi_point(2, 0, 0));
+        ASSERT_TRUE(d->replace(&plan()));
+        const ::host::Element* e = in_host(d->guid());
+        EXPECT_EQ(e->field<std::uint32_t>(dm::ArcReference + dm::ArcRefType), 21u);
+        EXPECT_EQ(e->field<std::int32_t>(dm::ArcReference + dm::ArcRefIndex), arc->index());
+        EXPECT_EQ(e->field<API_Guid>(dm::ArcReference + dm::ArcRefGuid), arc->guid());
+        EXPECT_EQ(e->field<double>(dm::ArcReference + dm::ArcRefPoint), 2.0);
+        EXPECT_EQ(e->field<std::int32_t>(dm::Kind), dm::ArcKind);
+    });
 }
 
 }  // namespace

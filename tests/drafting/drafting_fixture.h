@@ -59,7 +59,13 @@ protected:
         host_record r;
         r.set(api::rec::header::Type, element_type::object);
         r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, std::uint32_t(model().library.size()));
+        set_object_sizes(r);
         return r;
+    }
+    // An object's sizes A and B, which a host refuses to be 0.
+    static void set_object_sizes(host_record& r) {
+        r.set<double>(api::rec::element::ObjectXRatio, 1.0);
+        r.set<double>(api::rec::element::ObjectYRatio, 1.0);
     }
     const ::host::Element* in_host(const API_Guid& g) { return model().elements.find(g); }
     // The wrapper the plan makes of a placed element, by its GUID and the type the host has.

@@ -28,28 +28,30 @@ protected:
 };
 
 TEST_F(Hatch, PolygonStoredInTheHostComesBackInAWrapperOfThePlan) {
-    const Archi_polygon outline = rectangle(1, 2, 5, 4);
-    auto h = placed(outline);
-    ASSERT_TRUE(h->is_placed());
-    ASSERT_EQ(count_of_type(18), 1u);
+    as_command([&] {
+        const Archi_polygon outline = rectangle(1, 2, 5, 4);
+        auto h = placed(outline);
+        ASSERT_TRUE(h->is_placed());
+        ASSERT_EQ(count_of_type(18), 1u);
 
-    auto read = from_plan(h->guid());
-    auto* hatch = Archi_hatch::as_hatch(read.get());
-    ASSERT_NE(hatch, nullptr) << "the factory makes hatches of type 18";
-    EXPECT_FALSE(hatch->is_loaded());
-    double a = 0, b = 0;
-    Archi_point centre;
-    ASSERT_TRUE(hatch->size_a(a));
-    ASSERT_TRUE(hatch->size_b(b));
-    ASSERT_TRUE(hatch->position(centre));
-    const Archi_rect box = outline.bounding_box();
-    EXPECT_DOUBLE_EQ(a, box.extent(0));
-    EXPECT_DOUBLE_EQ(b, box.extent(1));
-    EXPECT_DOUBLE_EQ(centre.x(), (box.min(0) + box.max(0)) / 2);
-    EXPECT_DOUBLE_EQ(centre.y(), (box.min(1) + box.max(1)) / 2);
-    Archi_poly_collection polygons;
-    EXPECT_TRUE(hatch->polygon(polygons));
-    EXPECT_EQ(polygons.count(), 1);
+        auto read = from_plan(h->guid());
+        auto* hatch = Archi_hatch::as_hatch(read.get());
+        ASSERT_NE(hatch, nullptr) << "the factory makes hatches of type 18";
+        EXPECT_FALSE(hatch->is_loaded());
+        double a = 0, b = 0;
+        Archi_point centre;
+        ASSERT_TRUE(hatch->size_a(a));
+        ASSERT_TRUE(hatch->size_b(b));
+        ASSERT_TRUE(hatch->position(centre));
+        const Archi_rect box = outline.bounding_box();
+        EXPECT_DOUBLE_EQ(a, box.extent(0));
+        EXPECT_DOUBLE_EQ(b, box.extent(1));
+        EXPECT_DOUBLE_EQ(centre.x(), (box.min(0) + box.max(0)) / 2);
+        EXPECT_DOUBLE_EQ(centre.y(), (box.min(1) + box.max(1)) / 2);
+        Archi_poly_collection polygons;
+        EXPECT_TRUE(hatch->polygon(polygons));
+        EXPECT_EQ(polygons.count(), 1);
+    });
 }
 
 TEST_F(Hatch, WithoutAPolygonTheGettersFailAndPolygonAppendsNothing) {
@@ -64,12 +66,14 @@ TEST_F(Hatch, WithoutAPolygonTheGettersFailAndPolygonAppendsNothing) {
 }
 
 TEST_F(Hatch, ANewHatchHasNoDrawingSoItsStoreWritesNothing) {
-    Archi_hatch h;
-    h.set_polygon(rectangle(0, 0, 1, 1));
-    EXPECT_FALSE(h.store());
-    EXPECT_EQ(count_of_type(18), 0u);
-    EXPECT_TRUE(h.replace(&plan()));
-    EXPECT_EQ(h.drawing(), &plan());
+    as_command([&] {
+        Archi_hatch h;
+        h.set_polygon(rectangle(0, 0, 1, 1));
+        EXPECT_FALSE(h.store());
+        EXPECT_EQ(count_of_type(18), 0u);
+        EXPECT_TRUE(h.replace(&plan()));
+        EXPECT_EQ(h.drawing(), &plan());
+    });
 }
 
 TEST_F(Hatch, WithoutPolygonAndWithADeclaredMemoNothingReachesTheHost) {
@@ -84,41 +88,45 @@ TEST_F(Hatch, WithoutPolygonAndWithADeclaredMemoNothingReachesTheHost) {
 }
 
 TEST_F(Hatch, ACopyChangesTheSameElementUntilItForgetsItsIdentity) {
-    auto h = placed(rectangle(0, 0, 2, 2));
-    Archi_hatch copy(*h);
-    copy.set_outline_pen_index(7);
-    ASSERT_TRUE(copy.store());
-    EXPECT_EQ(copy.guid(), h->guid());
-    EXPECT_EQ(count_of_type(18), 1u);
-    EXPECT_EQ(in_host(h->guid())->field<std::int16_t>(ht::Pen1), 7);
+    as_command([&] {
+        auto h = placed(rectangle(0, 0, 2, 2));
+        Archi_hatch copy(*h);
+        copy.set_outline_pen_index(7);
+        ASSERT_TRUE(copy.store());
+        EXPECT_EQ(copy.guid(), h->guid());
+        EXPECT_EQ(count_of_type(18), 1u);
+        EXPECT_EQ(in_host(h->guid())->field<std::int16_t>(ht::Pen1), 7);
 
-    copy.forget_identity();
-    ASSERT_TRUE(copy.store());
-    EXPECT_NE(copy.guid(), h->guid());
-    EXPECT_EQ(count_of_type(18), 2u);
-    auto second = from_plan(copy.guid());
-    double a = 0;
-    ASSERT_TRUE(second->size_a(a)) << "the new element has the copied polygon";
-    EXPECT_DOUBLE_EQ(a, 2.0);
+        copy.forget_identity();
+        ASSERT_TRUE(copy.store());
+        EXPECT_NE(copy.guid(), h->guid());
+        EXPECT_EQ(count_of_type(18), 2u);
+        auto second = from_plan(copy.guid());
+        double a = 0;
+        ASSERT_TRUE(second->size_a(a)) << "the new element has the copied polygon";
+        EXPECT_DOUBLE_EQ(a, 2.0);
+    });
 }
 
 TEST_F(Hatch, RefreshReadsTheProjectAgainAndMarksThePolygonForReloading) {
-    auto h = placed(rectangle(0, 0, 2, 2));
-    auto other = from_plan(h->guid());
-    auto* o = Archi_hatch::as_hatch(other.get());
-    o->set_polygon(rectangle(0, 0, 6, 1));
-    o->set_background_pen_index(9);
-    ASSERT_TRUE(o->store());
+    as_command([&] {
+        auto h = placed(rectangle(0, 0, 2, 2));
+        auto other = from_plan(h->guid());
+        auto* o = Archi_hatch::as_hatch(other.get());
+        o->set_polygon(rectangle(0, 0, 6, 1));
+        o->set_background_pen_index(9);
+        ASSERT_TRUE(o->store());
 
-    ASSERT_TRUE(h->refresh());
-    EXPECT_FALSE(h->is_loaded());
-    EXPECT_EQ(h->background_pen_index(), 9);
-    double a = 0;
-    ASSERT_TRUE(h->size_a(a));
-    EXPECT_DOUBLE_EQ(a, 6.0);
+        ASSERT_TRUE(h->refresh());
+        EXPECT_FALSE(h->is_loaded());
+        EXPECT_EQ(h->background_pen_index(), 9);
+        double a = 0;
+        ASSERT_TRUE(h->size_a(a));
+        EXPECT_DOUBLE_EQ(a, 6.0);
 
-    ASSERT_TRUE(h->remove());
-    EXPECT_FALSE(h->refresh()) << "an element no longer in the project";
+        ASSERT_TRUE(h->remove());
+        EXPECT_FALSE(h->refresh()) << "an element no longer in the project";
+    });
 }
 
 struct field_case {
@@ -208,23 +216,25 @@ TEST_F(Hatch, SetOrientationKeepsOnlyPatternFlagEightAndMarksNothing) {
 }
 
 TEST_F(Hatch, VertexPointsResolveThroughTheHostOrLeaveTheOutputAlone) {
-    const Archi_polygon outline = rectangle(1, 1, 4, 3);
-    auto h = placed(outline);
-    for (int n = 1; n <= outline.contour_size(0); ++n) {
-        Archi_dimension_point p;
-        ASSERT_TRUE(h->vertex_point(n, p)) << n;
-        const Archi_point v = outline.vertex(n - 1);
-        EXPECT_EQ(p.coordinate_value().x(), v.x()) << n;
-        EXPECT_EQ(p.position_value().y(), v.y()) << n;
-        EXPECT_EQ(p.record().get<std::uint32_t>(dr::dimension_point::BaseType), 18u);
-        EXPECT_EQ(p.record().get<std::int32_t>(dr::dimension_point::BaseVertex), n);
-    }
-    for (int n : {0, 99}) {
-        Archi_dimension_point p;
-        p.set_value(42.0);
-        EXPECT_FALSE(h->vertex_point(n, p)) << n;
-        EXPECT_EQ(p.value(), 42.0) << "unchanged";
-    }
+    as_command([&] {
+        const Archi_polygon outline = rectangle(1, 1, 4, 3);
+        auto h = placed(outline);
+        for (int n = 1; n <= outline.contour_size(0); ++n) {
+            Archi_dimension_point p;
+            ASSERT_TRUE(h->vertex_point(n, p)) << n;
+            const Archi_point v = outline.vertex(n - 1);
+            EXPECT_EQ(p.coordinate_value().x(), v.x()) << n;
+            EXPECT_EQ(p.position_value().y(), v.y()) << n;
+            EXPECT_EQ(p.record().get<std::uint32_t>(dr::dimension_point::BaseType), 18u);
+            EXPECT_EQ(p.record().get<std::int32_t>(dr::dimension_point::BaseVertex), n);
+        }
+        for (int n : {0, 99}) {
+            Archi_dimension_point p;
+            p.set_value(42.0);
+            EXPECT_FALSE(h->vertex_point(n, p)) << n;
+            EXPECT_EQ(p.value(), 42.0) << "unchanged";
+        }
+    });
 }
 
 TEST_F(Hatch, ACutterWithoutASubjectGivesNoPiece) {
@@ -238,12 +248,14 @@ TEST_F(Hatch, ACutterWithoutASubjectGivesNoPiece) {
 }
 
 TEST_F(Hatch, TheLinkedGuidTravelsWithTheRecord) {
-    auto h = placed(rectangle(0, 0, 1, 1));
-    API_Guid g = API_Guid::Generate();
-    h->set_linked_guid(g);
-    ASSERT_TRUE(h->store());
-    auto read = from_plan(h->guid());
-    EXPECT_EQ(Archi_hatch::as_hatch(read.get())->linked_guid(), g);
+    as_command([&] {
+        auto h = placed(rectangle(0, 0, 1, 1));
+        API_Guid g = API_Guid::Generate();
+        h->set_linked_guid(g);
+        ASSERT_TRUE(h->store());
+        auto read = from_plan(h->guid());
+        EXPECT_EQ(Archi_hatch::as_hatch(read.get())->linked_guid(), g);
+    });
 }
 
 }  // namespace
@@ -280,28 +292,30 @@ private:
 };
 
 TEST_F(Hatch, TheCutterMakesUnplacedCopiesOfTheSubjectWithEachPiece) {
-    auto h = placed(rectangle(0, 0, 4, 2));
-    h->set_fill_pen_index(6);
-    std::unique_ptr<Archi_elem_cutter> cutter(h->cutter());
-    cut_at_x cut(1);
-    cutter->set_cutting_object(&cut);
-    ASSERT_TRUE(cutter->set_subject_element(h.get()));
-    double total = 0;
-    for (int side : {1, 2}) {
-        ASSERT_EQ(cutter->piece_count(side), 1) << side;
-        std::unique_ptr<Archi_element> piece(cutter->piece_element(side, 0));
-        auto* hatch = Archi_hatch::as_hatch(piece.get());
-        ASSERT_NE(hatch, nullptr);
-        EXPECT_FALSE(hatch->is_placed());
-        EXPECT_TRUE(hatch->guid().IsNull());
-        EXPECT_EQ(hatch->fill_pen_index(), 6) << "copied from the subject";
-        double a = 0;
-        ASSERT_TRUE(hatch->size_a(a));
-        EXPECT_DOUBLE_EQ(a, side == 1 ? 3.0 : 1.0);
-        total += a;
-    }
-    EXPECT_DOUBLE_EQ(total, 4.0);
-    EXPECT_EQ(cutter->piece_element(1, 1), nullptr);
+    as_command([&] {
+        auto h = placed(rectangle(0, 0, 4, 2));
+        h->set_fill_pen_index(6);
+        std::unique_ptr<Archi_elem_cutter> cutter(h->cutter());
+        cut_at_x cut(1);
+        cutter->set_cutting_object(&cut);
+        ASSERT_TRUE(cutter->set_subject_element(h.get()));
+        double total = 0;
+        for (int side : {1, 2}) {
+            ASSERT_EQ(cutter->piece_count(side), 1) << side;
+            std::unique_ptr<Archi_element> piece(cutter->piece_element(side, 0));
+            auto* hatch = Archi_hatch::as_hatch(piece.get());
+            ASSERT_NE(hatch, nullptr);
+            EXPECT_FALSE(hatch->is_placed());
+            EXPECT_TRUE(hatch->guid().IsNull());
+            EXPECT_EQ(hatch->fill_pen_index(), 6) << "copied from the subject";
+            double a = 0;
+            ASSERT_TRUE(hatch->size_a(a));
+            EXPECT_DOUBLE_EQ(a, side == 1 ? 3.0 : 1.0);
+            total += a;
+        }
+        EXPECT_DOUBLE_EQ(total, 4.0);
+        EXPECT_EQ(cutter->piece_element(1, 1), nullptr);
+    });
 }
 
 }  // namespace

@@ -56,32 +56,34 @@ Archi_path path_of(std::initializer_list<Archi_path_point> points) {
 }
 
 TEST_F(Paths, APolylineWithAnArcComesBackFromTheHostAsItWasPlaced) {
-    const double half_turn = std::numbers::pi;
-    Archi_polyline line;
-    line.set_path(path_of({Archi_path_point(Archi_point(0, 0, 0), 0, 0), Archi_path_point(Archi_point(4, 0, 0), half_turn, 0),
-                           Archi_path_point(Archi_point(4, 2, 0), 0, 0), Archi_path_point(Archi_point(0, 2, 0), 0, 0)}));
-    ASSERT_TRUE(line.replace(&plan()));
-    EXPECT_EQ(in_host(line.guid())->field<std::int32_t>(pl::PolygonCounts), 4) << "the counts go with the memo";
-    EXPECT_EQ(in_host(line.guid())->field<std::int32_t>(pl::PolygonCounts + 8), 1) << "one arc";
+    as_command([&] {
+        const double half_turn = std::numbers::pi;
+        Archi_polyline line;
+        line.set_path(path_of({Archi_path_point(Archi_point(0, 0, 0), 0, 0), Archi_path_point(Archi_point(4, 0, 0), half_turn, 0),
+                               Archi_path_point(Archi_point(4, 2, 0), 0, 0), Archi_path_point(Archi_point(0, 2, 0), 0, 0)}));
+        ASSERT_TRUE(line.replace(&plan()));
+        EXPECT_EQ(in_host(line.guid())->field<std::int32_t>(pl::PolygonCounts), 4) << "the counts go with the memo";
+        EXPECT_EQ(in_host(line.guid())->field<std::int32_t>(pl::PolygonCounts + 8), 1) << "one arc";
 
-    auto read = from_plan(line.guid());
-    auto* back = Archi_polyline::as_polyline(read.get());
-    ASSERT_NE(back, nullptr) << "the factory makes polylines of type 20";
-    EXPECT_FALSE(back->is_loaded());
-    const Archi_path* path = back->path();
-    ASSERT_NE(path, nullptr);
-    ASSERT_EQ(path->size(), 4);
-    EXPECT_EQ(path->vertex(1).angle(), half_turn);
-    EXPECT_EQ(path->vertex(0).angle(), 0.0);
-    EXPECT_EQ(static_cast<const Archi_point&>(path->vertex(3)), Archi_point(0, 2, 0));
+        auto read = from_plan(line.guid());
+        auto* back = Archi_polyline::as_polyline(read.get());
+        ASSERT_NE(back, nullptr) << "the factory makes polylines of type 20";
+        EXPECT_FALSE(back->is_loaded());
+        const Archi_path* path = back->path();
+        ASSERT_NE(path, nullptr);
+        ASSERT_EQ(path->size(), 4);
+        EXPECT_EQ(path->vertex(1).angle(), half_turn);
+        EXPECT_EQ(path->vertex(0).angle(), 0.0);
+        EXPECT_EQ(static_cast<const Archi_point&>(path->vertex(3)), Archi_point(0, 2, 0));
 
-    // The half circle from (4, 0) to (4, 2) bulges to x = 5 or x = 3, so the box is not
-    // the vertices' box and its centre moves off x = 2.
-    Archi_point centre;
-    ASSERT_TRUE(back->position(centre));
-    EXPECT_DOUBLE_EQ(centre.y(), 1.0);
-    EXPECT_NE(centre.x(), 2.0) << "the arc's extreme point counts";
-    EXPECT_DOUBLE_EQ(centre.x(), segment_midpoint(path->bounding_box()).x());
+        // The half circle from (4, 0) to (4, 2) bulges to x = 5 or x = 3, so the box is not
+        // the vertices' box and its centre moves off x = 2.
+        Archi_point centre;
+        ASSERT_TRUE(back->position(centre));
+        EXPECT_DOUBLE_EQ(centre.y(), 1.0);
+        EXPECT_NE(centre.x(), 2.0) << "the arc's extreme point counts";
+        EXPECT_DOUBLE_EQ(centre.x(), segment_midpoint(path->bounding_box()).x());
+    });
 }
 
 TEST_F(Paths, APolylinePositionIsTheCentreOfItsBoxAndFalseWithoutAPath) {
@@ -97,20 +99,22 @@ TEST_F(Paths, APolylinePositionIsTheCentreOfItsBoxAndFalseWithoutAPath) {
 }
 
 TEST_F(Paths, ARefreshedPolylineReadsItsPathAgain) {
-    Archi_polyline line;
-    line.set_path(path_of({Archi_path_point(Archi_point(0, 0, 0), 0, 0), Archi_path_point(Archi_point(1, 0, 0), 0, 0)}));
-    ASSERT_TRUE(line.replace(&plan()));
-    auto other = from_plan(line.guid());
-    auto* o = Archi_polyline::as_polyline(other.get());
-    o->set_path(path_of({Archi_path_point(Archi_point(0, 0, 0), 0, 0), Archi_path_point(Archi_point(9, 0, 0), 0, 0)}));
-    ASSERT_TRUE(o->store());
-    ASSERT_TRUE(line.refresh());
-    EXPECT_FALSE(line.is_loaded());
-    ASSERT_NE(line.path(), nullptr);
-    EXPECT_EQ(line.path()->vertex(1).x(), 9.0);
+    as_command([&] {
+        Archi_polyline line;
+        line.set_path(path_of({Archi_path_point(Archi_point(0, 0, 0), 0, 0), Archi_path_point(Archi_point(1, 0, 0), 0, 0)}));
+        ASSERT_TRUE(line.replace(&plan()));
+        auto other = from_plan(line.guid());
+        auto* o = Archi_polyline::as_polyline(other.get());
+        o->set_path(path_of({Archi_path_point(Archi_point(0, 0, 0), 0, 0), Archi_path_point(Archi_point(9, 0, 0), 0, 0)}));
+        ASSERT_TRUE(o->store());
+        ASSERT_TRUE(line.refresh());
+        EXPECT_FALSE(line.is_loaded());
+        ASSERT_NE(line.path(), nullptr);
+        EXPECT_EQ(line.path()->vertex(1).x(), 9.0);
 
-    Archi_polyline copy(line);
-    EXPECT_FALSE(copy.is_loaded()) << "a copy reads the project's path on first use";
+        Archi_polyline copy(line);
+        EXPECT_FALSE(copy.is_loaded()) << "a copy reads the project's path on first use";
+    });
 }
 
 TEST_F(Paths, APolylineUsesNoPenAndItsSettersLeaveItAlone) {
@@ -147,41 +151,45 @@ TEST_F(Paths, APolylineNamesItsLineTypeFromTheProjectsAttributes) {
 }
 
 TEST_F(Paths, ASplineKeepsThePointsAndDirectionsTheProjectHolds) {
-    const API_Guid g = project_spline({{0, 0}, {2, 1}, {4, 0}}, {{0, 1, 0.5}, {1, 1, 0}, {1, 0, -0.5}});
-    const std::vector<std::uint8_t> points = host_part(g, mm::Coords);
-    const std::vector<std::uint8_t> directions = host_part(g, sp::MemoDirections);
+    as_command([&] {
+        const API_Guid g = project_spline({{0, 0}, {2, 1}, {4, 0}}, {{0, 1, 0.5}, {1, 1, 0}, {1, 0, -0.5}});
+        const std::vector<std::uint8_t> points = host_part(g, mm::Coords);
+        const std::vector<std::uint8_t> directions = host_part(g, sp::MemoDirections);
 
-    auto read = from_plan(g);
-    auto* s = dynamic_cast<Archi_spline*>(read.get());
-    ASSERT_NE(s, nullptr) << "the factory makes splines of type 23";
-    ASSERT_TRUE(s->has_memo());
-    s->set_pen_2(test_attribute(attribute_type::pen, 6));
-    ASSERT_TRUE(s->store()) << "without a memo the project's is read and sent back";
-    EXPECT_FALSE(s->is_loaded()) << "the spline's memo part never loads";
-    EXPECT_EQ(in_host(g)->field<std::int16_t>(sp::Pen2), 6);
-    EXPECT_EQ(host_part(g, mm::Coords), points);
-    EXPECT_EQ(host_part(g, sp::MemoDirections), directions);
+        auto read = from_plan(g);
+        auto* s = dynamic_cast<Archi_spline*>(read.get());
+        ASSERT_NE(s, nullptr) << "the factory makes splines of type 23";
+        ASSERT_TRUE(s->has_memo());
+        s->set_pen_2(test_attribute(attribute_type::pen, 6));
+        ASSERT_TRUE(s->store()) << "without a memo the project's is read and sent back";
+        EXPECT_FALSE(s->is_loaded()) << "the spline's memo part never loads";
+        EXPECT_EQ(in_host(g)->field<std::int16_t>(sp::Pen2), 6);
+        EXPECT_EQ(host_part(g, mm::Coords), points);
+        EXPECT_EQ(host_part(g, sp::MemoDirections), directions);
 
-    ASSERT_TRUE(s->replace(&plan()));
-    EXPECT_EQ(in_host(g), nullptr) << "a replace makes the spline anew";
-    EXPECT_EQ(host_part(s->guid(), mm::Coords), points);
-    EXPECT_EQ(host_part(s->guid(), sp::MemoDirections), directions) << "and keeps its directions";
+        ASSERT_TRUE(s->replace(&plan()));
+        EXPECT_EQ(in_host(g), nullptr) << "a replace makes the spline anew";
+        EXPECT_EQ(host_part(s->guid(), mm::Coords), points);
+        EXPECT_EQ(host_part(s->guid(), sp::MemoDirections), directions) << "and keeps its directions";
+    });
 }
 
 TEST_F(Paths, ASplineStoredWithTheCallersMemoTakesItsDirections) {
-    const API_Guid g = project_spline({{0, 0}, {4, 0}}, {{0, 1, 0}, {1, 0, 0}});
-    auto read = from_plan(g);
-    host_memo given;
-    ASSERT_TRUE(allocate_memo_part(given, mm::Coords, 3 * mm::CoordSize));
-    ASSERT_TRUE(allocate_memo_part(given, sp::MemoDirections, 3 * sp::DirectionSize));
-    api::set<double>(memo_part(given, mm::Coords), 2 * mm::CoordSize, 8.0);
-    api::set<double>(memo_part(given, sp::MemoDirections), 2 * sp::DirectionSize + 16, 1.25);
-    ASSERT_TRUE(read->store(nullptr, &given));
-    dispose_memo(given);
-    const std::vector<std::uint8_t> dirs = host_part(g, sp::MemoDirections);
-    ASSERT_EQ(dirs.size(), 3 * sp::DirectionSize);
-    EXPECT_EQ(api::get<double>(dirs.data(), 2 * sp::DirectionSize + 16), 1.25);
-    EXPECT_EQ(api::get<double>(host_part(g, mm::Coords).data(), 2 * mm::CoordSize), 8.0);
+    as_command([&] {
+        const API_Guid g = project_spline({{0, 0}, {4, 0}}, {{0, 1, 0}, {1, 0, 0}});
+        auto read = from_plan(g);
+        host_memo given;
+        ASSERT_TRUE(allocate_memo_part(given, mm::Coords, 3 * mm::CoordSize));
+        ASSERT_TRUE(allocate_memo_part(given, sp::MemoDirections, 3 * sp::DirectionSize));
+        api::set<double>(memo_part(given, mm::Coords), 2 * mm::CoordSize, 8.0);
+        api::set<double>(memo_part(given, sp::MemoDirections), 2 * sp::DirectionSize + 16, 1.25);
+        ASSERT_TRUE(read->store(nullptr, &given));
+        dispose_memo(given);
+        const std::vector<std::uint8_t> dirs = host_part(g, sp::MemoDirections);
+        ASSERT_EQ(dirs.size(), 3 * sp::DirectionSize);
+        EXPECT_EQ(api::get<double>(dirs.data(), 2 * sp::DirectionSize + 16), 1.25);
+        EXPECT_EQ(api::get<double>(host_part(g, mm::Coords).data(), 2 * mm::CoordSize), 8.0);
+    });
 }
 
 TEST_F(Paths, AnUnplacedSplineDeclaringAMemoIsNotWritten) {

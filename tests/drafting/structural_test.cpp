@@ -215,46 +215,50 @@ TEST_F(Structural, SetCompositeMakesTheFieldACompositeAndNoFill) {
 // ---- round trips through the host ----
 
 TEST_F(Structural, ASlabKeepsItsHoleThroughTheHost) {
-    Archi_slab s;
-    s.set_outline(slab_with_hole());
-    ASSERT_TRUE(s.replace(&plan()));
-    auto read = from_plan(s.guid());
-    const Archi_polygon* outline = Archi_slab::as_slab(read.get())->outline();
-    ASSERT_NE(outline, nullptr);
-    EXPECT_EQ(outline->contour_size(0), 4);
-    ASSERT_EQ(outline->hole_count(), 1);
-    const Archi_rect hole = outline->hole(1).bounding_box();
-    EXPECT_DOUBLE_EQ(hole.min(0), 2.0);
-    EXPECT_DOUBLE_EQ(hole.max(1), 4.0);
-    Archi_point centre;
-    ASSERT_TRUE(read->position(centre));
-    EXPECT_DOUBLE_EQ(centre.x(), 5.0);
-    EXPECT_DOUBLE_EQ(centre.y(), 3.0);
-    double h = 0;
-    EXPECT_TRUE(read->height(h));
-    EXPECT_DOUBLE_EQ(h, 0.3) << "the host's default slab thickness";
-    Archi_poly_collection polygons;
-    EXPECT_TRUE(read->polygon(polygons));
-    EXPECT_EQ(polygons.count(), 1);
+    as_command([&] {
+        Archi_slab s;
+        s.set_outline(slab_with_hole());
+        ASSERT_TRUE(s.replace(&plan()));
+        auto read = from_plan(s.guid());
+        const Archi_polygon* outline = Archi_slab::as_slab(read.get())->outline();
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->contour_size(0), 4);
+        ASSERT_EQ(outline->hole_count(), 1);
+        const Archi_rect hole = outline->hole(1).bounding_box();
+        EXPECT_DOUBLE_EQ(hole.min(0), 2.0);
+        EXPECT_DOUBLE_EQ(hole.max(1), 4.0);
+        Archi_point centre;
+        ASSERT_TRUE(read->position(centre));
+        EXPECT_DOUBLE_EQ(centre.x(), 5.0);
+        EXPECT_DOUBLE_EQ(centre.y(), 3.0);
+        double h = 0;
+        EXPECT_TRUE(read->height(h));
+        EXPECT_DOUBLE_EQ(h, 0.3) << "the host's default slab thickness";
+        Archi_poly_collection polygons;
+        EXPECT_TRUE(read->polygon(polygons));
+        EXPECT_EQ(polygons.count(), 1);
+    });
 }
 
 // A refresh that kept the loaded outline let the next store write it back over the
 // outline another wrapper had stored.
 TEST_F(Structural, AStoreAfterARefreshKeepsTheOutlineTheProjectHas) {
-    Archi_slab s;
-    s.set_outline(rectangle(0, 0, 2, 2));
-    ASSERT_TRUE(s.replace(&plan()));
-    ASSERT_TRUE(s.load_memo());
-    auto other = from_plan(s.guid());
-    Archi_slab::as_slab(other.get())->set_outline(rectangle(0, 0, 8, 1));
-    ASSERT_TRUE(other->store());
+    as_command([&] {
+        Archi_slab s;
+        s.set_outline(rectangle(0, 0, 2, 2));
+        ASSERT_TRUE(s.replace(&plan()));
+        ASSERT_TRUE(s.load_memo());
+        auto other = from_plan(s.guid());
+        Archi_slab::as_slab(other.get())->set_outline(rectangle(0, 0, 8, 1));
+        ASSERT_TRUE(other->store());
 
-    ASSERT_TRUE(s.refresh());
-    s.set_pen(test_attribute(attribute_type::pen, 3));
-    ASSERT_TRUE(s.store());
-    double a = 0;
-    ASSERT_TRUE(from_plan(s.guid())->size_a(a));
-    EXPECT_DOUBLE_EQ(a, 8.0);
+        ASSERT_TRUE(s.refresh());
+        s.set_pen(test_attribute(attribute_type::pen, 3));
+        ASSERT_TRUE(s.store());
+        double a = 0;
+        ASSERT_TRUE(from_plan(s.guid())->size_a(a));
+        EXPECT_DOUBLE_EQ(a, 8.0);
+    });
 }
 
 TEST_F(Structural, WithoutAnOutlineTheAreaQueriesFail) {
@@ -302,32 +306,34 @@ struct short_memo_case {
 };
 
 TEST_F(Structural, CountsInTheRecordAreReadNoFurtherThanTheMemoHolds) {
-    const short_memo_case cases[] = {
-        {"slab coordinates", st::SlabType, st::slab::PolygonCounts, 400},
-        {"mesh level lines", st::MeshType, st::mesh::LevelCounts + 4, 50},
-        {"mesh level-line points", st::MeshType, st::mesh::LevelCounts, 100000},
-    };
-    for (const short_memo_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<Archi_element> e(c.type == st::SlabType ? static_cast<Archi_element*>(new Archi_slab())
-                                                                : new Archi_mesh());
-        auto& area = dynamic_cast<Archi_polygon_memo&>(*e);
-        area.set_polygon(rectangle(0, 0, 3, 3));
-        if (auto* m = dynamic_cast<Archi_mesh*>(e.get())) m->add_level_line(Archi_path(std::vector<Archi_point>{{1, 1, 0}, {2, 2, 1}}, false));
-        ASSERT_TRUE(e->replace(&plan()));
-        ::host::Element* kept = model().elements.find(e->guid());
-        kept->set_field<std::int32_t>(c.count_at, c.count);
-        auto read = from_plan(e->guid());
-        double a = 0;
-        const bool loaded = read->size_a(a);
-        if (c.type == st::MeshType && c.count_at == st::mesh::LevelCounts) {
-            // More points than the memo holds: the held points make the lines.
-            EXPECT_TRUE(loaded);
-            EXPECT_DOUBLE_EQ(a, 3.0);
-        } else {
-            EXPECT_FALSE(loaded);
+    as_command([&] {
+        const short_memo_case cases[] = {
+            {"slab coordinates", st::SlabType, st::slab::PolygonCounts, 400},
+            {"mesh level lines", st::MeshType, st::mesh::LevelCounts + 4, 50},
+            {"mesh level-line points", st::MeshType, st::mesh::LevelCounts, 100000},
+        };
+        for (const short_memo_case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::unique_ptr<Archi_element> e(c.type == st::SlabType ? static_cast<Archi_element*>(new Archi_slab())
+                                                                    : new Archi_mesh());
+            auto& area = dynamic_cast<Archi_polygon_memo&>(*e);
+            area.set_polygon(rectangle(0, 0, 3, 3));
+            if (auto* m = dynamic_cast<Archi_mesh*>(e.get())) m->add_level_line(Archi_path(std::vector<Archi_point>{{1, 1, 0}, {2, 2, 1}}, false));
+            ASSERT_TRUE(e->replace(&plan()));
+            ::host::Element* kept = model().elements.find(e->guid());
+            kept->set_field<std::int32_t>(c.count_at, c.count);
+            auto read = from_plan(e->guid());
+            double a = 0;
+            const bool loaded = read->size_a(a);
+            if (c.type == st::MeshType && c.count_at == st::mesh::LevelCounts) {
+                // More points than the memo holds: the held points make the lines.
+                EXPECT_TRUE(loaded);
+                EXPECT_DOUBLE_EQ(a, 3.0);
+            } else {
+                EXPECT_FALSE(loaded);
+            }
         }
-    }
+    });
 }
 
 // ---- roofs ----
@@ -436,33 +442,35 @@ TEST_F(Roof_plane, TheAngleIsTheSlopeAndARoofHasNoHeight) {
 }
 
 TEST_F(Roof_plane, AnUnplacedRoofIsNeverLoadedAndACopyKeepsOutlineAndEdges) {
-    Archi_roof fresh;
-    EXPECT_FALSE(fresh.load_memo());
-    EXPECT_EQ(fresh.outline(), nullptr);
+    as_command([&] {
+        Archi_roof fresh;
+        EXPECT_FALSE(fresh.load_memo());
+        EXPECT_EQ(fresh.outline(), nullptr);
 
-    outline_memo m(st::RoofType, st::roof::PolygonCounts, rectangle(0, 0, 4, 2));
-    api::Record<api::rec::memo::RoofEdgeSize> edge;
-    edge.set<double>(8, 0.75);
-    ASSERT_TRUE(allocate_memo_part(m.memo, api::rec::memo::RoofEdges, 2 * api::rec::memo::RoofEdgeSize));
-    std::memcpy(memo_part(m.memo, api::rec::memo::RoofEdges) + api::rec::memo::RoofEdgeSize, edge.data(), api::rec::memo::RoofEdgeSize);
-    Archi_roof r(m.record, m.memo, &plan());
-    ASSERT_TRUE(r.replace(&plan()));
+        outline_memo m(st::RoofType, st::roof::PolygonCounts, rectangle(0, 0, 4, 2));
+        api::Record<api::rec::memo::RoofEdgeSize> edge;
+        edge.set<double>(8, 0.75);
+        ASSERT_TRUE(allocate_memo_part(m.memo, api::rec::memo::RoofEdges, 2 * api::rec::memo::RoofEdgeSize));
+        std::memcpy(memo_part(m.memo, api::rec::memo::RoofEdges) + api::rec::memo::RoofEdgeSize, edge.data(), api::rec::memo::RoofEdgeSize);
+        Archi_roof r(m.record, m.memo, &plan());
+        ASSERT_TRUE(r.replace(&plan()));
 
-    auto read = from_plan(r.guid());
-    Archi_roof copy(*Archi_roof::as_roof(read.get()));
-    ASSERT_NE(copy.outline(), nullptr);
-    ASSERT_EQ(copy.edges().size(), 2u) << "edge records travel through the host";
-    EXPECT_EQ(copy.edges()[1].get<double>(8), 0.75);
-    double a = 0;
-    ASSERT_TRUE(copy.size_a(a));
-    EXPECT_DOUBLE_EQ(a, 4.0);
+        auto read = from_plan(r.guid());
+        Archi_roof copy(*Archi_roof::as_roof(read.get()));
+        ASSERT_NE(copy.outline(), nullptr);
+        ASSERT_EQ(copy.edges().size(), 2u) << "edge records travel through the host";
+        EXPECT_EQ(copy.edges()[1].get<double>(8), 0.75);
+        double a = 0;
+        ASSERT_TRUE(copy.size_a(a));
+        EXPECT_DOUBLE_EQ(a, 4.0);
 
-    Archi_roof assigned;
-    assigned = copy;
-    EXPECT_EQ(assigned.guid(), r.guid());
-    EXPECT_TRUE(assigned.is_loaded());
-    EXPECT_EQ(assigned.edges().size(), 2u);
-    EXPECT_EQ(assigned.record().get<double>(st::roof::Slope), copy.slope());
+        Archi_roof assigned;
+        assigned = copy;
+        EXPECT_EQ(assigned.guid(), r.guid());
+        EXPECT_TRUE(assigned.is_loaded());
+        EXPECT_EQ(assigned.edges().size(), 2u);
+        EXPECT_EQ(assigned.record().get<double>(st::roof::Slope), copy.slope());
+    });
 }
 
 // ---- meshes ----
@@ -484,51 +492,57 @@ protected:
 };
 
 TEST_F(Mesh, LevelLinesAndVertexHeightsTravelThroughTheHost) {
-    auto m = placed();
-    const ::host::Element* kept = in_host(m->guid());
-    EXPECT_EQ(kept->field<std::int32_t>(st::mesh::LevelCounts), 4) << "level-line points";
-    EXPECT_EQ(kept->field<std::int32_t>(st::mesh::LevelCounts + 4), 2) << "level lines";
+    as_command([&] {
+        auto m = placed();
+        const ::host::Element* kept = in_host(m->guid());
+        EXPECT_EQ(kept->field<std::int32_t>(st::mesh::LevelCounts), 4) << "level-line points";
+        EXPECT_EQ(kept->field<std::int32_t>(st::mesh::LevelCounts + 4), 2) << "level lines";
 
-    auto read = from_plan(m->guid());
-    auto* mesh = Archi_mesh::as_mesh(read.get());
-    ASSERT_NE(mesh, nullptr);
-    const Archi_polygon* outline = mesh->outline();
-    ASSERT_NE(outline, nullptr);
-    ASSERT_EQ(outline->contour_size(0), 4);
-    const double heights[] = {1, 2, 3, 1.5};
-    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(outline->vertex(i).z(), heights[i]) << i;
-    ASSERT_EQ(mesh->level_line_count(), 2u);
-    const Archi_path* line = mesh->level_line(0);
-    ASSERT_EQ(line->size(), 3);
-    EXPECT_EQ(static_cast<const Archi_point&>(line->vertex(2)), Archi_point(8, 6, 2.6));
-    ASSERT_EQ(mesh->level_line(1)->size(), 1);
-    EXPECT_EQ(static_cast<const Archi_point&>(mesh->level_line(1)->vertex(0)), Archi_point(4, 6, 2.0));
-    double h = 0;
-    EXPECT_FALSE(mesh->height(h)) << "a mesh has no height of its own";
+        auto read = from_plan(m->guid());
+        auto* mesh = Archi_mesh::as_mesh(read.get());
+        ASSERT_NE(mesh, nullptr);
+        const Archi_polygon* outline = mesh->outline();
+        ASSERT_NE(outline, nullptr);
+        ASSERT_EQ(outline->contour_size(0), 4);
+        const double heights[] = {1, 2, 3, 1.5};
+        for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(outline->vertex(i).z(), heights[i]) << i;
+        ASSERT_EQ(mesh->level_line_count(), 2u);
+        const Archi_path* line = mesh->level_line(0);
+        ASSERT_EQ(line->size(), 3);
+        EXPECT_EQ(static_cast<const Archi_point&>(line->vertex(2)), Archi_point(8, 6, 2.6));
+        ASSERT_EQ(mesh->level_line(1)->size(), 1);
+        EXPECT_EQ(static_cast<const Archi_point&>(mesh->level_line(1)->vertex(0)), Archi_point(4, 6, 2.0));
+        double h = 0;
+        EXPECT_FALSE(mesh->height(h)) << "a mesh has no height of its own";
+    });
 }
 
 TEST_F(Mesh, StoredLevelLinesThatFailToReadLeaveNoOutline) {
-    auto m = placed();
-    model().elements.find(m->guid())->memo[api::rec::memo::LevelEnds].resize(4);  // one line end of two
-    auto read = from_plan(m->guid());
-    double a = 0;
-    Archi_poly_collection polygons;
-    EXPECT_FALSE(read->size_a(a));
-    EXPECT_TRUE(read->polygon(polygons));
-    EXPECT_TRUE(polygons.empty()) << "although the outline is in the memo";
+    as_command([&] {
+        auto m = placed();
+        model().elements.find(m->guid())->memo[api::rec::memo::LevelEnds].resize(4);  // one line end of two
+        auto read = from_plan(m->guid());
+        double a = 0;
+        Archi_poly_collection polygons;
+        EXPECT_FALSE(read->size_a(a));
+        EXPECT_TRUE(read->polygon(polygons));
+        EXPECT_TRUE(polygons.empty()) << "although the outline is in the memo";
+    });
 }
 
 TEST_F(Mesh, ACopyOwnsItsLevelLines) {
-    auto m = placed();
-    ASSERT_TRUE(m->load_memo());
-    {
-        Archi_mesh copy(*m);
-        EXPECT_TRUE(copy.is_loaded());
-        ASSERT_EQ(copy.level_line_count(), 2u);
-        EXPECT_NE(copy.level_line(0), m->level_line(0));
-    }
-    ASSERT_EQ(m->level_line_count(), 2u);
-    EXPECT_EQ(m->level_line(0)->size(), 3);
+    as_command([&] {
+        auto m = placed();
+        ASSERT_TRUE(m->load_memo());
+        {
+            Archi_mesh copy(*m);
+            EXPECT_TRUE(copy.is_loaded());
+            ASSERT_EQ(copy.level_line_count(), 2u);
+            EXPECT_NE(copy.level_line(0), m->level_line(0));
+        }
+        ASSERT_EQ(m->level_line_count(), 2u);
+        EXPECT_EQ(m->level_line(0)->size(), 3);
+    });
 }
 
 TEST_F(Mesh, AnUnplacedMeshIsLoadedWhileNoLevelLineIsEmpty) {
@@ -540,39 +554,41 @@ TEST_F(Mesh, AnUnplacedMeshIsLoadedWhileNoLevelLineIsEmpty) {
 // ---- columns and beams ----
 
 TEST_F(Structural, AColumnReadsItsMeasuresFromTheRecordAndItsGablesFromTheProject) {
-    Archi_column c;
-    auto& r = c.record_block();
-    r.set<double>(st::column::SizeA, 0.4);
-    r.set<double>(st::column::SizeB, 0.25);
-    r.set<double>(st::column::Height, 2.7);
-    r.set<double>(st::column::Position, 3.0);
-    r.set<double>(st::column::Position + 8, -1.5);
-    Archi_gable_memo::gable g;
-    g.set<double>(0, 0.125);
-    c.add_gable(g);
-    ASSERT_TRUE(c.replace(&plan()));
+    as_command([&] {
+        Archi_column c;
+        auto& r = c.record_block();
+        r.set<double>(st::column::SizeA, 0.4);
+        r.set<double>(st::column::SizeB, 0.25);
+        r.set<double>(st::column::Height, 2.7);
+        r.set<double>(st::column::Position, 3.0);
+        r.set<double>(st::column::Position + 8, -1.5);
+        Archi_gable_memo::gable g;
+        g.set<double>(0, 0.125);
+        c.add_gable(g);
+        ASSERT_TRUE(c.replace(&plan()));
 
-    auto read = from_plan(c.guid());
-    auto* column = Archi_column::as_column(read.get());
-    ASSERT_NE(column, nullptr);
-    double a = 0, b = 0, h = 0;
-    ASSERT_TRUE(column->size_a(a));
-    ASSERT_TRUE(column->size_b(b));
-    ASSERT_TRUE(column->height(h));
-    EXPECT_EQ(a, 0.4);
-    EXPECT_EQ(b, 0.25);
-    EXPECT_EQ(h, 2.7);
-    Archi_point p(9, 9, 9);
-    ASSERT_TRUE(column->position(p));
-    EXPECT_EQ(p, Archi_point(3.0, -1.5, 0.0));
-    Archi_poly_collection polygons;
-    EXPECT_FALSE(column->polygon(polygons));
-    ASSERT_EQ(column->gables().size(), 1u);
-    EXPECT_EQ(column->gables()[0].get<double>(0), 0.125);
+        auto read = from_plan(c.guid());
+        auto* column = Archi_column::as_column(read.get());
+        ASSERT_NE(column, nullptr);
+        double a = 0, b = 0, h = 0;
+        ASSERT_TRUE(column->size_a(a));
+        ASSERT_TRUE(column->size_b(b));
+        ASSERT_TRUE(column->height(h));
+        EXPECT_EQ(a, 0.4);
+        EXPECT_EQ(b, 0.25);
+        EXPECT_EQ(h, 2.7);
+        Archi_point p(9, 9, 9);
+        ASSERT_TRUE(column->position(p));
+        EXPECT_EQ(p, Archi_point(3.0, -1.5, 0.0));
+        Archi_poly_collection polygons;
+        EXPECT_FALSE(column->polygon(polygons));
+        ASSERT_EQ(column->gables().size(), 1u);
+        EXPECT_EQ(column->gables()[0].get<double>(0), 0.125);
 
-    Archi_column copy(*column);
-    EXPECT_FALSE(copy.is_loaded()) << "the copy has no gables until it reads them";
-    EXPECT_EQ(copy.gables().size(), 1u) << "read from the project";
+        Archi_column copy(*column);
+        EXPECT_FALSE(copy.is_loaded()) << "the copy has no gables until it reads them";
+        EXPECT_EQ(copy.gables().size(), 1u) << "read from the project";
+    });
 }
 
 struct beam_case {

@@ -75,19 +75,21 @@ TEST_F(Text, ARotatedBoxMovesItsCentreByTheRotatedOffset) {
 }
 
 TEST_F(Text, TheTextRoundTripsThroughTheHostWithoutGrowing) {
-    auto t = std::make_unique<Archi_text>();
-    t->set_text("Stud 90x45");
-    ASSERT_TRUE(t->replace(&plan()));
-    for (int round = 0; round < 3; ++round) {
-        auto read = from_plan(t->guid());
-        auto* text = dynamic_cast<Archi_text*>(read.get());
-        ASSERT_NE(text, nullptr);
-        ASSERT_EQ(text->text().value_or(""), "Stud 90x45") << round;
-        ASSERT_TRUE(text->store());
-    }
-    const auto& memo = in_host(t->guid())->memo;
-    ASSERT_TRUE(memo.count(mm::Text));
-    EXPECT_EQ(memo.at(mm::Text).size(), std::string("Stud 90x45").size() + 1);
+    as_command([&] {
+        auto t = std::make_unique<Archi_text>();
+        t->set_text("Stud 90x45");
+        ASSERT_TRUE(t->replace(&plan()));
+        for (int round = 0; round < 3; ++round) {
+            auto read = from_plan(t->guid());
+            auto* text = dynamic_cast<Archi_text*>(read.get());
+            ASSERT_NE(text, nullptr);
+            ASSERT_EQ(text->text().value_or(""), "Stud 90x45") << round;
+            ASSERT_TRUE(text->store());
+        }
+        const auto& memo = in_host(t->guid())->memo;
+        ASSERT_TRUE(memo.count(mm::Text));
+        EXPECT_EQ(memo.at(mm::Text).size(), std::string("Stud 90x45").size() + 1);
+    });
 }
 
 TEST_F(Text, SettingAnEmptyTextKeepsTheOldOne) {
@@ -145,35 +147,41 @@ TEST_F(Label, TheAngleAndSymbolFlagAreForSymbolLabelsOnly) {
 }
 
 TEST_F(Label, ATextLabelWithAnotherTextSourceHasNoMemoAndIsStoredWithout) {
-    auto label = std::make_unique<Archi_label>();
-    label->set_text_source(1);
-    EXPECT_FALSE(label->has_memo_content());
-    EXPECT_FALSE(label->load_memo());
-    ASSERT_TRUE(label->replace(&plan()));
-    EXPECT_TRUE(in_host(label->guid())->memo.empty());
-    EXPECT_FALSE(label->has_memo());
+    as_command([&] {
+        auto label = std::make_unique<Archi_label>();
+        label->set_text_source(1);
+        EXPECT_FALSE(label->has_memo_content());
+        EXPECT_FALSE(label->load_memo());
+        ASSERT_TRUE(label->replace(&plan()));
+        EXPECT_TRUE(in_host(label->guid())->memo.empty());
+        EXPECT_FALSE(label->has_memo());
+    });
 }
 
 TEST_F(Label, AnOwnTextIsWrittenToTheHostAndReadBack) {
-    auto label = std::make_unique<Archi_label>();
-    label->set_text("P1");
-    ASSERT_TRUE(label->replace(&plan()));
-    auto read = from_plan(label->guid());
-    auto* l = Archi_label::as_label(read.get());
-    ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->text().value_or(""), "P1");
+    as_command([&] {
+        auto label = std::make_unique<Archi_label>();
+        label->set_text("P1");
+        ASSERT_TRUE(label->replace(&plan()));
+        auto read = from_plan(label->guid());
+        auto* l = Archi_label::as_label(read.get());
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->text().value_or(""), "P1");
+    });
 }
 
 TEST_F(Label, ItLabelsOnlyAPlacedElement) {
-    auto target = std::make_unique<Archi_text>();
-    Archi_label label(host_record{}, nullptr, nullptr);
-    label.attach_to(*target);
-    EXPECT_EQ(label.target_type(), 0u);
-    target->set_text("t");
-    ASSERT_TRUE(target->replace(&plan()));
-    label.attach_to(*target);
-    EXPECT_EQ(label.target_type(), 15u);
-    EXPECT_EQ(label.target_guid(), target->guid());
+    as_command([&] {
+        auto target = std::make_unique<Archi_text>();
+        Archi_label label(host_record{}, nullptr, nullptr);
+        label.attach_to(*target);
+        EXPECT_EQ(label.target_type(), 0u);
+        target->set_text("t");
+        ASSERT_TRUE(target->replace(&plan()));
+        label.attach_to(*target);
+        EXPECT_EQ(label.target_type(), 15u);
+        EXPECT_EQ(label.target_guid(), target->guid());
+    });
 }
 
 TEST_F(Label, UsesPenFindsAnyOfItsThreePens) {

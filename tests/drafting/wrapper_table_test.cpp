@@ -428,42 +428,44 @@ std::vector<field_case> field_cases() {
 class Attribute_fields : public Wrapper_table, public ::testing::WithParamInterface<field_case> {};
 
 TEST_P(Attribute_fields, SetWritesExactlyTheKindsFieldsAndUsesFindsTheValueInAnyOfThem) {
-    const wrapper_type& t = *GetParam().type;
-    const kind_ops& k = *GetParam().kind->kind;
-    const std::vector<std::size_t>& fields = GetParam().kind->fields;
-    const test_attribute a(k.attribute, 12), other(k.attribute, 13);
-    const std::int16_t v = stored_attribute_value(a);
+    as_command([&] {
+        const wrapper_type& t = *GetParam().type;
+        const kind_ops& k = *GetParam().kind->kind;
+        const std::vector<std::size_t>& fields = GetParam().kind->fields;
+        const test_attribute a(k.attribute, 12), other(k.attribute, 13);
+        const std::int16_t v = stored_attribute_value(a);
 
-    auto e = blank(t.type);
-    ASSERT_NE(e, nullptr);
-    ASSERT_FALSE(e->is_changed());
-    EXPECT_FALSE(((*e).*k.uses)(a));
-    const std::vector<unsigned char> before = t.bytes(*e);
-    ((*e).*k.set)(a);
-    std::vector<unsigned char> bytes = t.bytes(*e);
-    for (std::size_t at : fields) {
-        EXPECT_EQ(field16(bytes, at), v) << "field " << at;
-        api::set<std::int16_t>(bytes.data(), at, 0);
-    }
-    EXPECT_EQ(bytes, before) << "no other byte changed";
-    EXPECT_EQ(e->is_changed(), !fields.empty()) << "a type without such fields is left unchanged";
-    EXPECT_EQ(((*e).*k.uses)(a), !fields.empty());
+        auto e = blank(t.type);
+        ASSERT_NE(e, nullptr);
+        ASSERT_FALSE(e->is_changed());
+        EXPECT_FALSE(((*e).*k.uses)(a));
+        const std::vector<unsigned char> before = t.bytes(*e);
+        ((*e).*k.set)(a);
+        std::vector<unsigned char> bytes = t.bytes(*e);
+        for (std::size_t at : fields) {
+            EXPECT_EQ(field16(bytes, at), v) << "field " << at;
+            api::set<std::int16_t>(bytes.data(), at, 0);
+        }
+        EXPECT_EQ(bytes, before) << "no other byte changed";
+        EXPECT_EQ(e->is_changed(), !fields.empty()) << "a type without such fields is left unchanged";
+        EXPECT_EQ(((*e).*k.uses)(a), !fields.empty());
 
-    if (t.blank_placeable) {
-        ASSERT_TRUE(e->replace(&plan()));
-        const ::host::Element* in = in_host(e->guid());
-        ASSERT_NE(in, nullptr);
-        for (std::size_t at : fields) EXPECT_EQ(in->field<std::int16_t>(at), v) << "field " << at;
-        for (std::size_t at : GetParam().other_fields) EXPECT_EQ(in->field<std::int16_t>(at), 0) << "other field " << at;
-    }
+        if (t.blank_placeable) {
+            ASSERT_TRUE(e->replace(&plan()));
+            const ::host::Element* in = in_host(e->guid());
+            ASSERT_NE(in, nullptr);
+            for (std::size_t at : fields) EXPECT_EQ(in->field<std::int16_t>(at), v) << "field " << at;
+            for (std::size_t at : GetParam().other_fields) EXPECT_EQ(in->field<std::int16_t>(at), 0) << "other field " << at;
+        }
 
-    for (std::size_t at : fields) {
-        host_record r;
-        r.set<std::int16_t>(at, v);
-        auto held = blank(t.type, r);
-        EXPECT_TRUE(((*held).*k.uses)(a)) << "field " << at;
-        EXPECT_FALSE(((*held).*k.uses)(other)) << "field " << at;
-    }
+        for (std::size_t at : fields) {
+            host_record r;
+            r.set<std::int16_t>(at, v);
+            auto held = blank(t.type, r);
+            EXPECT_TRUE(((*held).*k.uses)(a)) << "field " << at;
+            EXPECT_FALSE(((*held).*k.uses)(other)) << "field " << at;
+        }
+    });
 }
 
 // ---- per type and kind: store and refresh ----
@@ -471,50 +473,52 @@ TEST_P(Attribute_fields, SetWritesExactlyTheKindsFieldsAndUsesFindsTheValueInAny
 class Attribute_round_trip : public Wrapper_table, public ::testing::WithParamInterface<field_case> {};
 
 TEST_P(Attribute_round_trip, FieldsAndTheFixtureGoThroughStoreAndRefresh) {
-    const wrapper_type& t = *GetParam().type;
-    const std::uint32_t kind = GetParam().kind->kind->attribute;
-    const std::vector<std::size_t>& fields = GetParam().kind->fields;
-    std::unique_ptr<Archi_element> e = place(t);
-    ASSERT_TRUE(e->is_placed());
-    const test_attribute given(kind, 7);
-    const std::int16_t stored = stored_attribute_value(given);
-    ASSERT_FALSE(e->uses_attribute(&given)) << "the fixture holds other values";
-    std::vector<std::int16_t> others;
-    for (std::size_t at : GetParam().other_fields) others.push_back(in_host(e->guid())->field<std::int16_t>(at));
+    as_command([&] {
+        const wrapper_type& t = *GetParam().type;
+        const std::uint32_t kind = GetParam().kind->kind->attribute;
+        const std::vector<std::size_t>& fields = GetParam().kind->fields;
+        std::unique_ptr<Archi_element> e = place(t);
+        ASSERT_TRUE(e->is_placed());
+        const test_attribute given(kind, 7);
+        const std::int16_t stored = stored_attribute_value(given);
+        ASSERT_FALSE(e->uses_attribute(&given)) << "the fixture holds other values";
+        std::vector<std::int16_t> others;
+        for (std::size_t at : GetParam().other_fields) others.push_back(in_host(e->guid())->field<std::int16_t>(at));
 
-    e->set_attribute(&given);
-    EXPECT_EQ(e->is_changed(), !fields.empty());
-    EXPECT_EQ(e->uses_attribute(&given), !fields.empty());
-    ASSERT_TRUE(e->store());
-    EXPECT_FALSE(e->is_changed());
-    const ::host::Element* held = in_host(e->guid());
-    ASSERT_NE(held, nullptr);
-    for (std::size_t field : fields) EXPECT_EQ(held->field<std::int16_t>(field), stored) << "offset " << field;
-    for (std::size_t i = 0; i < others.size(); ++i)
-        EXPECT_EQ(held->field<std::int16_t>(GetParam().other_fields[i]), others[i]) << "other field " << GetParam().other_fields[i];
+        e->set_attribute(&given);
+        EXPECT_EQ(e->is_changed(), !fields.empty());
+        EXPECT_EQ(e->uses_attribute(&given), !fields.empty());
+        ASSERT_TRUE(e->store());
+        EXPECT_FALSE(e->is_changed());
+        const ::host::Element* held = in_host(e->guid());
+        ASSERT_NE(held, nullptr);
+        for (std::size_t field : fields) EXPECT_EQ(held->field<std::int16_t>(field), stored) << "offset " << field;
+        for (std::size_t i = 0; i < others.size(); ++i)
+            EXPECT_EQ(held->field<std::int16_t>(GetParam().other_fields[i]), others[i]) << "other field " << GetParam().other_fields[i];
 
-    std::unique_ptr<Archi_element> read = from_plan(e->guid());
-    ASSERT_NE(read, nullptr);
-    const Archi_element& made = *read;
-    const Archi_element& placed = *e;
-    EXPECT_EQ(typeid(made), typeid(placed));
-    EXPECT_EQ(read->uses_attribute(&given), !fields.empty());
-    check_fixture(t, *read);
-    if (fields.empty()) return;
+        std::unique_ptr<Archi_element> read = from_plan(e->guid());
+        ASSERT_NE(read, nullptr);
+        const Archi_element& made = *read;
+        const Archi_element& placed = *e;
+        EXPECT_EQ(typeid(made), typeid(placed));
+        EXPECT_EQ(read->uses_attribute(&given), !fields.empty());
+        check_fixture(t, *read);
+        if (fields.empty()) return;
 
-    // Another wrapper of the element changes it; a refresh takes the change.
-    const test_attribute other(kind, 9);
-    read->set_attribute(&other);
-    ASSERT_TRUE(read->store());
-    if (t.recreated_on_store) {
-        EXPECT_FALSE(e->refresh()) << "the element it named is gone";
-        return;
-    }
-    ASSERT_TRUE(e->refresh());
-    EXPECT_FALSE(e->is_changed());
-    EXPECT_TRUE(e->uses_attribute(&other));
-    EXPECT_FALSE(e->uses_attribute(&given));
-    check_fixture(t, *e);
+        // Another wrapper of the element changes it; a refresh takes the change.
+        const test_attribute other(kind, 9);
+        read->set_attribute(&other);
+        ASSERT_TRUE(read->store());
+        if (t.recreated_on_store) {
+            EXPECT_FALSE(e->refresh()) << "the element it named is gone";
+            return;
+        }
+        ASSERT_TRUE(e->refresh());
+        EXPECT_FALSE(e->is_changed());
+        EXPECT_TRUE(e->uses_attribute(&other));
+        EXPECT_FALSE(e->uses_attribute(&given));
+        check_fixture(t, *e);
+    });
 }
 
 std::string field_case_name(const ::testing::TestParamInfo<field_case>& info) {
@@ -595,8 +599,12 @@ protected:
 class Factory_record_refresh : public Wrapper_refresh {};
 class Fixture_refresh : public Wrapper_refresh {};
 
-TEST_P(Factory_record_refresh, ChangedThroughAnotherWrapperItComesBackWithARefresh) { changed_through_another_wrapper(false); }
-TEST_P(Fixture_refresh, ChangedThroughAnotherWrapperItComesBackWithARefresh) { changed_through_another_wrapper(true); }
+TEST_P(Factory_record_refresh, ChangedThroughAnotherWrapperItComesBackWithARefresh) {
+    as_command([&] { changed_through_another_wrapper(false); });
+}
+TEST_P(Fixture_refresh, ChangedThroughAnotherWrapperItComesBackWithARefresh) {
+    as_command([&] { changed_through_another_wrapper(true); });
+}
 
 // Every type the host places from a factory record alone, and every type with a fixture.
 std::vector<const wrapper_type*> wrapper_rows(bool with_fixture) {

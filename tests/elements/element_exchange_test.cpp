@@ -41,46 +41,52 @@ protected:
 };
 
 TEST_F(Element_exchange, StoringANewWallCreatesItAndStoringAgainChangesItInPlace) {
-    auto w = new_wall();
-    w->set_thickness(0.2);
-    ASSERT_TRUE(w->store(nullptr, nullptr));
-    EXPECT_NE(w->index(), 0);
-    EXPECT_FALSE(w->guid().IsNull());
-    EXPECT_FALSE(w->is_changed());
-    EXPECT_EQ(walls_in_host(), 5u);
+    as_command([&] {
+        auto w = new_wall();
+        w->set_thickness(0.2);
+        ASSERT_TRUE(w->store(nullptr, nullptr));
+        EXPECT_NE(w->index(), 0);
+        EXPECT_FALSE(w->guid().IsNull());
+        EXPECT_FALSE(w->is_changed());
+        EXPECT_EQ(walls_in_host(), 5u);
 
-    const std::int32_t index = w->index();
-    const API_Guid id = w->guid();
-    w->set_thickness(0.25);
-    ASSERT_TRUE(w->store(nullptr, nullptr));
-    EXPECT_EQ(w->index(), index);
-    EXPECT_EQ(w->guid(), id);
-    auto read = wall(id.ConvertToString().c_str());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->thickness(), 0.25);
+        const std::int32_t index = w->index();
+        const API_Guid id = w->guid();
+        w->set_thickness(0.25);
+        ASSERT_TRUE(w->store(nullptr, nullptr));
+        EXPECT_EQ(w->index(), index);
+        EXPECT_EQ(w->guid(), id);
+        auto read = wall(id.ConvertToString().c_str());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->thickness(), 0.25);
+    });
 }
 
 TEST_F(Element_exchange, RefreshReadsWhatAnotherWrapperStored) {
-    auto first = wall(wall_a1);
-    auto second = wall(wall_a1);
-    second->set_thickness(0.42);
-    ASSERT_TRUE(second->store(nullptr, nullptr));
-    first->set_thickness(0.1);
-    ASSERT_TRUE(first->refresh());
-    EXPECT_EQ(first->thickness(), 0.42);
-    EXPECT_FALSE(first->is_changed());
+    as_command([&] {
+        auto first = wall(wall_a1);
+        auto second = wall(wall_a1);
+        second->set_thickness(0.42);
+        ASSERT_TRUE(second->store(nullptr, nullptr));
+        first->set_thickness(0.1);
+        ASSERT_TRUE(first->refresh());
+        EXPECT_EQ(first->thickness(), 0.42);
+        EXPECT_FALSE(first->is_changed());
+    });
 }
 
 TEST_F(Element_exchange, ReplaceMakesTheElementAnewUnderANewIdentity) {
-    auto w = wall(wall_a1);
-    w->set_thickness(0.35);
-    ASSERT_TRUE(w->replace(nullptr));
-    EXPECT_NE(w->guid(), guid(wall_a1));
-    EXPECT_FALSE(wall(wall_a1)) << "the old wall is gone";
-    auto again = wall(w->guid().ConvertToString().c_str());
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->thickness(), 0.35);
-    EXPECT_EQ(walls_in_host(), 4u);
+    as_command([&] {
+        auto w = wall(wall_a1);
+        w->set_thickness(0.35);
+        ASSERT_TRUE(w->replace(nullptr));
+        EXPECT_NE(w->guid(), guid(wall_a1));
+        EXPECT_FALSE(wall(wall_a1)) << "the old wall is gone";
+        auto again = wall(w->guid().ConvertToString().c_str());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->thickness(), 0.35);
+        EXPECT_EQ(walls_in_host(), 4u);
+    });
 }
 
 struct refused_write {
@@ -97,21 +103,23 @@ class Refused_writes : public Element_exchange, public ::testing::WithParamInter
 // A write the host refuses leaves the element in the project as it was, and the wrapper
 // still marked changed.
 TEST_P(Refused_writes, KeepTheElementAndTheChangedFlag) {
-    const refused_write& c = GetParam();
-    host_record arc;
-    arc.set(api::rec::header::Type, element_type::arc);
-    ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, arc.data(), nullptr), 0);
-    std::unique_ptr<Archi_element> e(c.type == element_type::arc
-                                         ? plan().element_by_guid(arc.get<API_Guid>(api::rec::header::Guid), element_type::arc)
-                                         : plan().element_by_guid(guid(wall_a2), element_type::wall));
-    ASSERT_TRUE(e);
-    const API_Guid before = e->guid();
-    e->mark_changed();
-    empty_slot(c.slot);
-    EXPECT_FALSE(c.replace ? e->replace(nullptr) : e->store(nullptr, nullptr));
-    EXPECT_TRUE(e->is_changed());
-    EXPECT_EQ(e->guid(), before);
-    EXPECT_NE(host().model().element(before), nullptr) << "the element is still in the project";
+    as_command([&] {
+        const refused_write& c = GetParam();
+        host_record arc;
+        arc.set(api::rec::header::Type, element_type::arc);
+        ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, arc.data(), nullptr), 0);
+        std::unique_ptr<Archi_element> e(c.type == element_type::arc
+                                             ? plan().element_by_guid(arc.get<API_Guid>(api::rec::header::Guid), element_type::arc)
+                                             : plan().element_by_guid(guid(wall_a2), element_type::wall));
+        ASSERT_TRUE(e);
+        const API_Guid before = e->guid();
+        e->mark_changed();
+        empty_slot(c.slot);
+        EXPECT_FALSE(c.replace ? e->replace(nullptr) : e->store(nullptr, nullptr));
+        EXPECT_TRUE(e->is_changed());
+        EXPECT_EQ(e->guid(), before);
+        EXPECT_NE(host().model().element(before), nullptr) << "the element is still in the project";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,16 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<refused_write>& info) { return std::string(info.param.what); });
 
 TEST_F(Element_exchange, StoringAPlacedArcMakesItAnew) {
-    host_record arc;
-    arc.set(api::rec::header::Type, element_type::arc);
-    ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, arc.data(), nullptr), 0);
-    const API_Guid old = arc.get<API_Guid>(api::rec::header::Guid);
-    std::unique_ptr<Archi_element> e(plan().element_by_guid(old, element_type::arc));
-    ASSERT_TRUE(e);
-    ASSERT_TRUE(e->store(nullptr, nullptr));
-    EXPECT_NE(e->guid(), old);
-    EXPECT_EQ(host().model().element(old), nullptr);
-    EXPECT_NE(host().model().element(e->guid()), nullptr);
+    as_command([&] {
+        host_record arc;
+        arc.set(api::rec::header::Type, element_type::arc);
+        ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, arc.data(), nullptr), 0);
+        const API_Guid old = arc.get<API_Guid>(api::rec::header::Guid);
+        std::unique_ptr<Archi_element> e(plan().element_by_guid(old, element_type::arc));
+        ASSERT_TRUE(e);
+        ASSERT_TRUE(e->store(nullptr, nullptr));
+        EXPECT_NE(e->guid(), old);
+        EXPECT_EQ(host().model().element(old), nullptr);
+        EXPECT_NE(host().model().element(e->guid()), nullptr);
+    });
 }
 
 TEST_F(Element_exchange, AnUnplacedRecordWithAMemoFlagNeedsTheMemo) {
@@ -145,27 +155,31 @@ TEST_F(Element_exchange, AnUnplacedRecordWithAMemoFlagNeedsTheMemo) {
 
 // A composite goes into the fill field negated and comes back as a composite.
 TEST_F(Element_exchange, ACompositeInTheFillFieldReadsBackAsAComposite) {
-    auto w = wall(wall_a3);
-    const test_attribute composite(attribute_type::composite, 3), fill(attribute_type::fill, 3);
-    w->set_attribute(&composite);
-    ASSERT_TRUE(w->store(nullptr, nullptr));
-    auto read = wall(wall_a3);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->fill_index(0), -3);
-    EXPECT_TRUE(read->uses_attribute(&composite));
-    EXPECT_FALSE(read->uses_attribute(&fill));
-    EXPECT_FALSE(read->uses_attribute(nullptr));
+    as_command([&] {
+        auto w = wall(wall_a3);
+        const test_attribute composite(attribute_type::composite, 3), fill(attribute_type::fill, 3);
+        w->set_attribute(&composite);
+        ASSERT_TRUE(w->store(nullptr, nullptr));
+        auto read = wall(wall_a3);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->fill_index(0), -3);
+        EXPECT_TRUE(read->uses_attribute(&composite));
+        EXPECT_FALSE(read->uses_attribute(&fill));
+        EXPECT_FALSE(read->uses_attribute(nullptr));
+    });
 }
 
 TEST_F(Element_exchange, RemovingAWallTakesItsOpeningsAndLeavesTheWrapperUnplaced) {
-    auto w = wall(wall_a2);
-    ASSERT_TRUE(w->remove());
-    EXPECT_EQ(w->index(), 0);
-    EXPECT_TRUE(w->guid().IsNull());
-    EXPECT_EQ(host().model().element(guid(wall_a2)), nullptr);
-    EXPECT_EQ(host().model().element(guid(window_b1)), nullptr);
-    EXPECT_EQ(host().model().element(guid(door_d1)), nullptr);
-    EXPECT_TRUE(w->remove()) << "an unplaced element has nothing to remove";
+    as_command([&] {
+        auto w = wall(wall_a2);
+        ASSERT_TRUE(w->remove());
+        EXPECT_EQ(w->index(), 0);
+        EXPECT_TRUE(w->guid().IsNull());
+        EXPECT_EQ(host().model().element(guid(wall_a2)), nullptr);
+        EXPECT_EQ(host().model().element(guid(window_b1)), nullptr);
+        EXPECT_EQ(host().model().element(guid(door_d1)), nullptr);
+        EXPECT_TRUE(w->remove()) << "an unplaced element has nothing to remove";
+    });
 }
 
 TEST_F(Element_exchange, LocateFindsTheIndexByGuid) {

@@ -176,18 +176,20 @@ TEST_F(Plan_walk, ReadingARecordFixesItsType) {
 
 TEST_F(Plan_walk, ACountOfZeroTurnsTheCacheOff) {
     open(four_walls);
-    plan().set_filter(0, element_type::wall, nullptr, 0);
-    EXPECT_EQ(plan().enable_count_cache(), 4);
-    plan().set_filter(0, element_type::slab, nullptr, 0);
-    EXPECT_EQ(plan().count(), 0);
-    plan().set_filter(0, element_type::wall, nullptr, 0);
-    host_record wall;
-    wall.set(api::rec::header::Type, element_type::wall);
-    wall.set<double>(api::rec::element::WallEnd, 4.0);
-    wall.set<double>(api::rec::element::WallThickness, 0.3);
-    wall.set<double>(api::rec::element::WallHeight, 2.7);
-    ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, wall.data(), nullptr), 0);
-    EXPECT_EQ(plan().count(), 5) << "the cache stayed off after the zero count: the host is asked";
+    as_command([&] {
+        plan().set_filter(0, element_type::wall, nullptr, 0);
+        EXPECT_EQ(plan().enable_count_cache(), 4);
+        plan().set_filter(0, element_type::slab, nullptr, 0);
+        EXPECT_EQ(plan().count(), 0);
+        plan().set_filter(0, element_type::wall, nullptr, 0);
+        host_record wall;
+        wall.set(api::rec::header::Type, element_type::wall);
+        wall.set<double>(api::rec::element::WallEnd, 4.0);
+        wall.set<double>(api::rec::element::WallThickness, 0.3);
+        wall.set<double>(api::rec::element::WallHeight, 2.7);
+        ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, wall.data(), nullptr), 0);
+        EXPECT_EQ(plan().count(), 5) << "the cache stayed off after the zero count: the host is asked";
+    });
 }
 
 // A command's filter is owned by the cursor and deleted through its base.

@@ -21,68 +21,76 @@ protected:
 };
 
 TEST_F(Element_sets, ANewSetIsCreatedAndAChangedOneReplaced) {
-    element_holder a1 = wall(wall_a1), a2 = wall(wall_a2);
-    Archi_element_set set(std::vector<const Archi_element*>{a1.get(), nullptr}, nullptr);
-    EXPECT_TRUE(set.is_changed());
-    EXPECT_FALSE(set.exists());
-    ASSERT_TRUE(set.create());
-    const API_Guid first = set.guid();
-    EXPECT_FALSE(first.IsNull());
-    EXPECT_EQ(sets_in_host(), 1u);
+    as_command([&] {
+        element_holder a1 = wall(wall_a1), a2 = wall(wall_a2);
+        Archi_element_set set(std::vector<const Archi_element*>{a1.get(), nullptr}, nullptr);
+        EXPECT_TRUE(set.is_changed());
+        EXPECT_FALSE(set.exists());
+        ASSERT_TRUE(set.create());
+        const API_Guid first = set.guid();
+        EXPECT_FALSE(first.IsNull());
+        EXPECT_EQ(sets_in_host(), 1u);
 
-    EXPECT_FALSE(set.add_element(a1.get())) << "an element already listed";
-    EXPECT_FALSE(set.is_changed());
-    ASSERT_TRUE(set.add_element(a2.get()));
-    ASSERT_TRUE(set.create());
-    EXPECT_NE(set.guid(), first);
-    EXPECT_EQ(sets_in_host(), 1u) << "the old host set went once the new one was made";
+        EXPECT_FALSE(set.add_element(a1.get())) << "an element already listed";
+        EXPECT_FALSE(set.is_changed());
+        ASSERT_TRUE(set.add_element(a2.get()));
+        ASSERT_TRUE(set.create());
+        EXPECT_NE(set.guid(), first);
+        EXPECT_EQ(sets_in_host(), 1u) << "the old host set went once the new one was made";
 
-    Archi_element_set read(set.guid());
-    ASSERT_TRUE(read.read());
-    EXPECT_EQ(read.elements(), (std::vector<API_Guid>{guid(wall_a1), guid(wall_a2)}));
+        Archi_element_set read(set.guid());
+        ASSERT_TRUE(read.read());
+        EXPECT_EQ(read.elements(), (std::vector<API_Guid>{guid(wall_a1), guid(wall_a2)}));
+    });
 }
 
 // A refused create keeps the host set the view was read from.
 TEST_F(Element_sets, ARefusedRewriteKeepsTheOldSet) {
-    element_holder a1 = wall(wall_a1), a3 = wall(wall_a3);
-    Archi_element_set set(std::vector<const Archi_element*>{a1.get()}, nullptr);
-    ASSERT_TRUE(set.create());
-    const API_Guid made = set.guid();
-    ASSERT_TRUE(set.add_element(a3.get()));
-    empty_slot(api::ElementSetCreate);
-    EXPECT_FALSE(set.create());
-    EXPECT_TRUE(set.is_changed());
-    Archi_element_set old(made);
-    EXPECT_TRUE(old.read()) << "the old set is still in the project";
+    as_command([&] {
+        element_holder a1 = wall(wall_a1), a3 = wall(wall_a3);
+        Archi_element_set set(std::vector<const Archi_element*>{a1.get()}, nullptr);
+        ASSERT_TRUE(set.create());
+        const API_Guid made = set.guid();
+        ASSERT_TRUE(set.add_element(a3.get()));
+        empty_slot(api::ElementSetCreate);
+        EXPECT_FALSE(set.create());
+        EXPECT_TRUE(set.is_changed());
+        Archi_element_set old(made);
+        EXPECT_TRUE(old.read()) << "the old set is still in the project";
+    });
 }
 
 TEST_F(Element_sets, ASetOfDeletedElementsAddsNothingAndANullSetReadsNothing) {
-    element_holder a1 = wall(wall_a1);
-    Archi_element_set set(std::vector<const Archi_element*>{a1.get()}, nullptr);
-    ASSERT_TRUE(set.create());
-    ASSERT_TRUE(a1->remove());
-    Archi_element_set view(set.guid());
-    Archi_select selection(&plan(), 0);
-    EXPECT_FALSE(view.add_to_selection(selection));
-    EXPECT_EQ(selection.count(), 0);
+    as_command([&] {
+        element_holder a1 = wall(wall_a1);
+        Archi_element_set set(std::vector<const Archi_element*>{a1.get()}, nullptr);
+        ASSERT_TRUE(set.create());
+        ASSERT_TRUE(a1->remove());
+        Archi_element_set view(set.guid());
+        Archi_select selection(&plan(), 0);
+        EXPECT_FALSE(view.add_to_selection(selection));
+        EXPECT_EQ(selection.count(), 0);
 
-    Archi_element_set none{API_Guid()};
-    EXPECT_FALSE(none.read());
+        Archi_element_set none{API_Guid()};
+        EXPECT_FALSE(none.read());
+    });
 }
 
 // Each set element is wrapped under its own type, whatever type the plan's cursor holds.
 TEST_F(Element_sets, AddingToASelectionWrapsEveryType) {
-    element_holder a1 = wall(wall_a1);
-    element_holder window;
-    plan().owned_element_by_guid(window, guid(window_b1), element_type::window);
-    ASSERT_TRUE(window);
-    Archi_element_set set(std::vector<const Archi_element*>{a1.get(), window.get()}, nullptr);
-    ASSERT_TRUE(set.create());
-    Archi_element_set view(set.guid());
-    Archi_select selection(&plan(), 0);
-    ASSERT_TRUE(view.add_to_selection(selection));
-    ASSERT_EQ(selection.count(), 2);
-    EXPECT_EQ(selection.pick_at(1)->element()->type_id(), element_type::window);
+    as_command([&] {
+        element_holder a1 = wall(wall_a1);
+        element_holder window;
+        plan().owned_element_by_guid(window, guid(window_b1), element_type::window);
+        ASSERT_TRUE(window);
+        Archi_element_set set(std::vector<const Archi_element*>{a1.get(), window.get()}, nullptr);
+        ASSERT_TRUE(set.create());
+        Archi_element_set view(set.guid());
+        Archi_select selection(&plan(), 0);
+        ASSERT_TRUE(view.add_to_selection(selection));
+        ASSERT_EQ(selection.count(), 2);
+        EXPECT_EQ(selection.pick_at(1)->element()->type_id(), element_type::window);
+    });
 }
 
 class Databases : public Element_host {};
@@ -158,7 +166,7 @@ TEST_F(Line_type_rewrite, TheSecondLineTypeIsWrittenBackUnchanged) {
     open_line_types(R"([{"index": 1, "name": "Solid Line"}, {"index": 4, "name": "Dashed"},
                         {"index": 7, "name": "Dotted"}])");
     const auto before = host().model().line_types;
-    EXPECT_TRUE(plan().store_next_line_type());
+    EXPECT_TRUE(as_command([&] { return plan().store_next_line_type(); }));
     EXPECT_EQ(attribute_writes::count, 1);
     EXPECT_EQ(attribute_writes::type, std::int32_t(attribute_type::line_type));
     EXPECT_EQ(attribute_writes::index, 4);
@@ -174,7 +182,7 @@ TEST_F(Line_type_rewrite, WithoutASecondLineTypeNothingIsWritten) {
 TEST_F(Line_type_rewrite, ARefusedWriteIsReported) {
     open_line_types(R"([{"index": 1, "name": "Solid Line"}, {"index": 2, "name": "Dashed"}])");
     Archi_frame::host::boundary().table.slot[api::AttributeModify] = nullptr;  // put back at the end
-    EXPECT_FALSE(plan().store_next_line_type());
+    EXPECT_FALSE(as_command([&] { return plan().store_next_line_type(); }));
 }
 
 }  // namespace

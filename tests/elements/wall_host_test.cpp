@@ -24,6 +24,7 @@
 #include "host/model/model.h"
 #include "model3d_fixture.h"
 #include "platform/dg/DG.hpp"
+#include "tests/as_command.h"
 
 namespace {
 
@@ -95,8 +96,6 @@ protected:
     void open(bool with_fill = true) {
         application().release_all();
         host_ = std::make_unique<host::Host>();
-        // Its tests still write outside commands: see tests/README.md.
-        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         ASSERT_EQ(host_->start(), 0);
         dir_ = fs::temp_directory_path() / ("wall_host_" + std::to_string(::getpid()));
@@ -106,6 +105,11 @@ protected:
         ASSERT_TRUE(host_->open_project((dir_ / "walls.json").string(), &error)) << error;
     }
     void SetUp() override { open(); }
+    // A command's code called directly runs as a command of the add-on runs (tests/README.md).
+    template <typename Body>
+    auto as_command(Body&& body) {
+        return test_support::as_command(*host_, std::forward<Body>(body));
+    }
     void TearDown() override {
         walls_.clear();
         host_->unload();
@@ -180,15 +184,17 @@ TEST_F(Walls_with_host, StraightWallWithOpenings) {
 }
 
 TEST_F(Walls_with_host, ElevationWithoutOpeningsLeavesNoTemporaryWall) {
-    Archi_wall& w = wall(kStraight);
-    const std::size_t walls = wall_count();
-    const std::size_t elements = host_->model().elements.size();
-    Archi_polygon plain;
-    ASSERT_TRUE(w.elevation_without_openings(plain));
-    EXPECT_EQ(corners(plain), (corner_list{{0, 0}, {0, 3}, {5, 0}, {5, 3}}));
-    EXPECT_EQ(plain.hole_count(), 0);
-    EXPECT_EQ(wall_count(), walls);
-    EXPECT_EQ(host_->model().elements.size(), elements);
+    as_command([&] {
+        Archi_wall& w = wall(kStraight);
+        const std::size_t walls = wall_count();
+        const std::size_t elements = host_->model().elements.size();
+        Archi_polygon plain;
+        ASSERT_TRUE(w.elevation_without_openings(plain));
+        EXPECT_EQ(corners(plain), (corner_list{{0, 0}, {0, 3}, {5, 0}, {5, 3}}));
+        EXPECT_EQ(plain.hole_count(), 0);
+        EXPECT_EQ(wall_count(), walls);
+        EXPECT_EQ(host_->model().elements.size(), elements);
+    });
 }
 
 TEST_F(Walls_with_host, TrapezoidWall) {
@@ -236,25 +242,29 @@ TEST_F(Walls_with_host, CurvedWallCentreLineAndOutline) {
 }
 
 TEST_F(Walls_with_host, CurvedWallCentrePlanIsTheUnrolledFace) {
-    Archi_wall& w = wall(kCurved);
-    const std::size_t walls = wall_count();
-    Archi_poly_collection plan;
-    w.centre_plan(plan, false, true);
-    EXPECT_EQ(wall_count(), walls);
-    ASSERT_EQ(plan.count(), 1);
-    // The temporary wall is 0.001 thick about the reference arc; its first face lies 0.0005
-    // inside it, faceted in 9 facets of 10 degrees: 18 r sin(5 degrees) long.
-    double length = 18 * (5 - 0.0005) * std::sin(pi / 36);
-    auto round6 = [](double v) { return std::round(v * 1e6) / 1e6; };
-    EXPECT_EQ(corners(*plan[0]), (corner_list{{0, 0}, {0, 2.7}, {round6(length), 0}, {round6(length), 2.7}}));
+    as_command([&] {
+        Archi_wall& w = wall(kCurved);
+        const std::size_t walls = wall_count();
+        Archi_poly_collection plan;
+        w.centre_plan(plan, false, true);
+        EXPECT_EQ(wall_count(), walls);
+        ASSERT_EQ(plan.count(), 1);
+        // The temporary wall is 0.001 thick about the reference arc; its first face lies 0.0005
+        // inside it, faceted in 9 facets of 10 degrees: 18 r sin(5 degrees) long.
+        double length = 18 * (5 - 0.0005) * std::sin(pi / 36);
+        auto round6 = [](double v) { return std::round(v * 1e6) / 1e6; };
+        EXPECT_EQ(corners(*plan[0]), (corner_list{{0, 0}, {0, 2.7}, {round6(length), 0}, {round6(length), 2.7}}));
+    });
 }
 
 TEST_F(Walls_with_host, PlainWallOnAnUpperStoryUnrollsFromItsStartCorner) {
-    Archi_wall& w = wall(kPlain);
-    Archi_poly_collection plan;
-    w.centre_plan(plan, false, true);
-    ASSERT_EQ(plan.count(), 1);
-    EXPECT_EQ(corners(*plan[0]), (corner_list{{0, 0}, {0, 2}, {4, 0}, {4, 2}}));
+    as_command([&] {
+        Archi_wall& w = wall(kPlain);
+        Archi_poly_collection plan;
+        w.centre_plan(plan, false, true);
+        ASSERT_EQ(plan.count(), 1);
+        EXPECT_EQ(corners(*plan[0]), (corner_list{{0, 0}, {0, 2}, {4, 0}, {4, 2}}));
+    });
 }
 
 TEST_F(Walls_with_host, DoorModelMovesIntoItsWall) {
@@ -301,20 +311,22 @@ TEST_F(Walls_with_host, DumpWritesEachEdgeUnderBothItsPolygons) {
 }
 
 TEST_F(Walls_with_host, CoreOfAMissingCompositeRaisesOnlyForTheCentreVector) {
-    Archi_wall& w = wall(kComposite);
-    // The wall's composite goes away while the add-on holds the wall.
-    std::erase_if(host_->model().composites, [](const auto& c) { return c.index == 3; });
-    EXPECT_THROW(w.centre_vector(true), Archi_missing_attribute);
-    Archi_edge line;
-    Archi_segment segment;
-    EXPECT_FALSE(w.centre_line(line, true));
-    EXPECT_FALSE(w.centre_segment(segment, true));
-    // Without the core the whole wall's middle stands.
-    EXPECT_EQ(w.centre_vector(false), Archi_point(0, 0.15, 0));
-    const std::size_t elements = host_->model().elements.size();
-    Archi_poly_collection plan;
-    EXPECT_THROW(w.centre_plan(plan, true, true), Archi_missing_attribute);
-    EXPECT_EQ(host_->model().elements.size(), elements);
+    as_command([&] {
+        Archi_wall& w = wall(kComposite);
+        // The wall's composite goes away while the add-on holds the wall.
+        std::erase_if(host_->model().composites, [](const auto& c) { return c.index == 3; });
+        EXPECT_THROW(w.centre_vector(true), Archi_missing_attribute);
+        Archi_edge line;
+        Archi_segment segment;
+        EXPECT_FALSE(w.centre_line(line, true));
+        EXPECT_FALSE(w.centre_segment(segment, true));
+        // Without the core the whole wall's middle stands.
+        EXPECT_EQ(w.centre_vector(false), Archi_point(0, 0.15, 0));
+        const std::size_t elements = host_->model().elements.size();
+        Archi_poly_collection plan;
+        EXPECT_THROW(w.centre_plan(plan, true, true), Archi_missing_attribute);
+        EXPECT_EQ(host_->model().elements.size(), elements);
+    });
 }
 
 // A fill field of -3 names composite 3, not fill 3; the attribute is the cache's own.
@@ -342,15 +354,17 @@ TEST_F(Walls_with_host, TheFillFieldNamesAFillOrTheCompositeOfANegativeValue) {
 }
 
 TEST_F(Walls_with_host, CopyAtAPointKeepsDirectionAndLengthAndTakesTheOpenings) {
-    Archi_wall& w = wall(kStraight);
-    const std::size_t elements = host_->model().elements.size();
-    std::unique_ptr<Archi_wall> copy(w.place_copy_at(Archi_point(10, 5, 2)));
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->start_point(), Archi_point(10, 5, 2));
-    EXPECT_EQ(copy->end_point(), Archi_point(15, 5, 2));
-    // The copy and its window and door.
-    EXPECT_EQ(host_->model().elements.size(), elements + 3);
-    EXPECT_EQ(host_->model().elements.owned(copy->guid()).size(), 2u);
+    as_command([&] {
+        Archi_wall& w = wall(kStraight);
+        const std::size_t elements = host_->model().elements.size();
+        std::unique_ptr<Archi_wall> copy(w.place_copy_at(Archi_point(10, 5, 2)));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->start_point(), Archi_point(10, 5, 2));
+        EXPECT_EQ(copy->end_point(), Archi_point(15, 5, 2));
+        // The copy and its window and door.
+        EXPECT_EQ(host_->model().elements.size(), elements + 3);
+        EXPECT_EQ(host_->model().elements.owned(copy->guid()).size(), 2u);
+    });
 }
 
 class Walls_without_fill : public Walls_with_host {
@@ -359,19 +373,21 @@ protected:
 };
 
 TEST_F(Walls_without_fill, CentrePlanNamesTheMissingFillAndRemovesItsWall) {
-    Archi_wall& w = wall(kCurved);
-    const std::size_t elements = host_->model().elements.size();
-    Archi_poly_collection plan;
-    try {
-        w.centre_plan(plan, false, true);
-        FAIL() << "no exception";
-    } catch (const Archi_exception& e) {
-        EXPECT_EQ(e.details(), "This process requires ArchiCAD to contain at least one fill attribute.  Error "
-                               "reported by Archi_wall::centre_plan.");
-        EXPECT_EQ(e.code(), 0);
-    }
-    EXPECT_EQ(host_->model().elements.size(), elements);
-    EXPECT_EQ(plan.count(), 0);
+    as_command([&] {
+        Archi_wall& w = wall(kCurved);
+        const std::size_t elements = host_->model().elements.size();
+        Archi_poly_collection plan;
+        try {
+            w.centre_plan(plan, false, true);
+            FAIL() << "no exception";
+        } catch (const Archi_exception& e) {
+            EXPECT_EQ(e.details(), "This process requires ArchiCAD to contain at least one fill attribute.  Error "
+                                   "reported by Archi_wall::centre_plan.");
+            EXPECT_EQ(e.code(), 0);
+        }
+        EXPECT_EQ(host_->model().elements.size(), elements);
+        EXPECT_EQ(plan.count(), 0);
+    });
 }
 
 }  // namespace

@@ -54,10 +54,13 @@ protected:
     api::GSErrCode get(Attribute& rec) { return fake::call<api::fn::AttributeGet>(api::AttributeGet, rec.data()); }
     api::GSErrCode create(Attribute& rec) {
         api::Record<api::rec::attribute_definitions::Size> defs;
-        return fake::call<api::fn::AttributeWrite>(api::AttributeCreate, rec.data(), defs.data());
+        return as_command(
+            [&] { return fake::call<api::fn::AttributeWrite>(api::AttributeCreate, rec.data(), defs.data()); });
     }
     api::GSErrCode modify(Attribute& rec) {
-        return fake::call<api::fn::AttributeWrite>(api::AttributeModify, rec.data(), static_cast<void*>(nullptr));
+        return as_command([&] {
+            return fake::call<api::fn::AttributeWrite>(api::AttributeModify, rec.data(), static_cast<void*>(nullptr));
+        });
     }
     static std::string name(const Attribute& rec) {
         const char* p = reinterpret_cast<const char*>(api::at(rec.data(), ar::Name));
@@ -227,13 +230,14 @@ TEST_F(AttributeTables, MakingACombinationCurrentSetsItsLayers) {
     ASSERT_EQ(fake::dispatch(api::EnvironmentCall, api::code::GCLC, &current), 0);
     EXPECT_EQ(current, 0);
     std::int16_t wanted = 3;
-    ASSERT_EQ(fake::dispatch(api::EnvironmentCall, api::code::CCLC, &wanted), 0);
+    ASSERT_EQ(as_command([&] { return fake::dispatch(api::EnvironmentCall, api::code::CCLC, &wanted); }), 0);
     EXPECT_FALSE(host.model().layers[1].hidden);
     EXPECT_FALSE(host.model().layers[2].locked);
     ASSERT_EQ(fake::dispatch(api::EnvironmentCall, api::code::GCLC, &current), 0);
     EXPECT_EQ(current, 3);
     wanted = 1;
-    EXPECT_EQ(fake::dispatch(api::EnvironmentCall, api::code::CCLC, &wanted), api::err::BadIndex);
+    EXPECT_EQ(as_command([&] { return fake::dispatch(api::EnvironmentCall, api::code::CCLC, &wanted); }),
+              api::err::BadIndex);
     EXPECT_EQ(host.model().current_layer_combination, 3);
 }
 
@@ -253,14 +257,18 @@ TEST_F(AttributeTables, OnlyGoingToAStoryAndSettingItsLevelAreServed) {
     for (std::uint32_t action : {1u, 2u, 3u, 5u}) {
         command.set<std::uint32_t>(sc::Action, action);
         command.set<std::int16_t>(sc::Index, 1);
-        EXPECT_EQ(fake::dispatch(api::EnvironmentCall, api::code::CSTO, command.data()), api::err::BadParameter) << action;
+        EXPECT_EQ(as_command([&] { return fake::dispatch(api::EnvironmentCall, api::code::CSTO, command.data()); }),
+                  api::err::BadParameter)
+            << action;
     }
     command.set<std::uint32_t>(sc::Action, sc::SetLevel);
     command.set<std::int16_t>(sc::Index, 4);
-    EXPECT_EQ(fake::dispatch(api::EnvironmentCall, api::code::CSTO, command.data()), api::err::BadIndex);
+    EXPECT_EQ(as_command([&] { return fake::dispatch(api::EnvironmentCall, api::code::CSTO, command.data()); }),
+              api::err::BadIndex);
     command.set<std::int16_t>(sc::Index, 0);
     command.set<double>(sc::Level, 3.0);
-    EXPECT_EQ(fake::dispatch(api::EnvironmentCall, api::code::CSTO, command.data()), api::err::BadParameter)
+    EXPECT_EQ(as_command([&] { return fake::dispatch(api::EnvironmentCall, api::code::CSTO, command.data()); }),
+              api::err::BadParameter)
         << "the ground floor cannot rise above the first";
     EXPECT_EQ(host.model().stories[0].level, 0.0);
 }

@@ -51,7 +51,11 @@ protected:
         r.set<double>(el::WallEnd, x1);
         r.set<double>(el::WallHeight, 2.7);
         r.set<double>(el::WallThickness, 0.3);
-        EXPECT_EQ(call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr)), 0);
+        EXPECT_EQ(as_command([&] {
+                      return call<api::fn::ElementCreate>(api::ElementCreate, r.data(),
+                                                          static_cast<const void*>(nullptr));
+                  }),
+                  0);
         return r;
     }
     api::GSErrCode create_opening(std::int32_t type, const GS::Guid& wall, Record* out = nullptr) {
@@ -62,7 +66,9 @@ protected:
         r.set<double>(host::layout::opening::Height, 1.2);
         r.set<double>(el::OpeningDistance, 1.0);
         r.set<GS::Guid>(el::OpeningOwner, wall);
-        api::GSErrCode err = call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr));
+        api::GSErrCode err = as_command([&] {
+            return call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr));
+        });
         if (out) *out = r;
         return err;
     }
@@ -70,7 +76,8 @@ protected:
     api::GSErrCode delete_headers(const std::vector<Record>& records) {
         GSHandle h = BMAllocateHandle(std::int64_t(records.size() * lh::Size), ALLOCATE_CLEAR, 0);
         for (std::size_t i = 0; i < records.size(); ++i) std::memcpy(*h + i * lh::Size, records[i].data(), lh::Size);
-        api::GSErrCode err = call<api::fn::ElementDelete>(api::ElementDelete, h, std::int32_t(records.size()));
+        api::GSErrCode err = as_command(
+            [&] { return call<api::fn::ElementDelete>(api::ElementDelete, h, std::int32_t(records.size())); });
         BMKillHandle(&h);
         return err;
     }
@@ -140,8 +147,10 @@ TEST_F(ElementServices, AChangeTakesOnlyTheMaskedBytesAndNeverTheIdentity) {
     std::memset(api::at(mask.data(), lh::Guid), 0xFF, 16);
     GSHandle headers = BMAllocateHandle(lh::Size, 0, 0);
     std::memcpy(*headers, wall.data(), lh::Size);
-    ASSERT_EQ(call<api::fn::ElementsChange>(api::ElementsChange, headers, std::int32_t(1), source.data(),
-                                            static_cast<const void*>(nullptr), mask.data()),
+    ASSERT_EQ(as_command([&] {
+                  return call<api::fn::ElementsChange>(api::ElementsChange, headers, std::int32_t(1), source.data(),
+                                                       static_cast<const void*>(nullptr), mask.data());
+              }),
               0);
     BMKillHandle(&headers);
     Record back = wall;
@@ -203,11 +212,19 @@ TEST_F(ElementServices, LockedLayersLockedElementsAndOthersReservationsRefuseCha
     Record free_wall = create_wall(0, 4);
     Record on_locked = free_wall;
     on_locked.set<std::int16_t>(lh::Layer, 2);
-    EXPECT_NE(call<api::fn::ElementCreate>(api::ElementCreate, on_locked.data(), static_cast<const void*>(nullptr)), 0);
+    EXPECT_NE(as_command([&] {
+                  return call<api::fn::ElementCreate>(api::ElementCreate, on_locked.data(),
+                                                      static_cast<const void*>(nullptr));
+              }),
+              0);
 
     Record locked = create_wall(0, 5), reserved = create_wall(0, 6), hidden = create_wall(0, 7, 3);
     const GS::Guid lg = locked.get<GS::Guid>(lh::Guid), rg = reserved.get<GS::Guid>(lh::Guid);
-    ASSERT_EQ(call<api::fn::ElementTool>(api::ElementTool, &lg, std::int32_t(1), api::code::LOCK, static_cast<void*>(nullptr)), 0);
+    ASSERT_EQ(as_command([&] {
+                  return call<api::fn::ElementTool>(api::ElementTool, &lg, std::int32_t(1), api::code::LOCK,
+                                                    static_cast<void*>(nullptr));
+              }),
+              0);
     host.model().sharing.shared = true;
     host.model().sharing.reservations[rg] = 3;
 
@@ -226,9 +243,10 @@ TEST_F(ElementServices, LockedLayersLockedElementsAndOthersReservationsRefuseCha
         EXPECT_TRUE(call<Filter>(api::ElementFilter, &g, std::uint32_t(0), std::uint32_t(0))) << c.what;
         Record changed = c.record;
         changed.set<double>(el::WallHeight, 1.0);
-        const api::GSErrCode change = call<api::fn::ElementChange>(api::ElementChange, changed.data(),
-                                                                   static_cast<const void*>(nullptr),
-                                                                   static_cast<const void*>(nullptr), std::uint32_t(0), true);
+        const api::GSErrCode change = as_command([&] {
+            return call<api::fn::ElementChange>(api::ElementChange, changed.data(), static_cast<const void*>(nullptr),
+                                                static_cast<const void*>(nullptr), std::uint32_t(0), true);
+        });
         EXPECT_EQ(change == 0, c.editable) << c.what;
         EXPECT_EQ(delete_headers({c.record}) == 0, c.editable) << c.what;
     }
@@ -250,8 +268,10 @@ TEST_F(ElementServices, NotificationsWaitUntilTheAddOnsCallReturns) {
         written = true;
         Record changed = wall;
         changed.set<double>(el::WallHeight, 3.0);
-        call<api::fn::ElementChange>(api::ElementChange, changed.data(), static_cast<const void*>(nullptr),
-                                     static_cast<const void*>(nullptr), std::uint32_t(0), true);
+        as_command([&] {
+            return call<api::fn::ElementChange>(api::ElementChange, changed.data(), static_cast<const void*>(nullptr),
+                                                static_cast<const void*>(nullptr), std::uint32_t(0), true);
+        });
         seen_inside = element_calls();
     };
     fake::state().calls.clear();
@@ -301,7 +321,11 @@ TEST_F(ElementServices, SetsUserDataNotificationRequestsAndLinksReadBack) {
     std::memcpy(*block, "abc", 3);
     data.set<GSHandle>(api::rec::user_data::Data, block);
     GS::Guid set;
-    ASSERT_EQ(call<api::fn::ElementSetCreate>(api::ElementSetCreate, both, std::int32_t(2), data.data(), &set), 0);
+    ASSERT_EQ(as_command([&] {
+                  return call<api::fn::ElementSetCreate>(api::ElementSetCreate, both, std::int32_t(2), data.data(),
+                                                         &set);
+              }),
+              0);
     BMKillHandle(&block);
 
     GSHandle elements = nullptr;
@@ -316,7 +340,7 @@ TEST_F(ElementServices, SetsUserDataNotificationRequestsAndLinksReadBack) {
     GSHandle sets = nullptr;
     ASSERT_EQ(call<api::fn::ElementSetList>(api::ElementSetList, &gb, &sets), 0);
     EXPECT_EQ(guids_of(sets), (std::vector<GS::Guid>{set}));
-    ASSERT_EQ(call<api::fn::ElementSetDelete>(api::ElementSetDelete, &set), 0);
+    ASSERT_EQ(as_command([&] { return call<api::fn::ElementSetDelete>(api::ElementSetDelete, &set); }), 0);
     EXPECT_EQ(call<api::fn::ElementSetGet>(api::ElementSetGet, &set, &elements, back.data()), api::err::BadIndex);
 
     // Notification requests: attached elements are listed by their headers.
@@ -333,7 +357,7 @@ TEST_F(ElementServices, SetsUserDataNotificationRequestsAndLinksReadBack) {
     BMKillHandle(&headers);
 
     // Links read both ways and go with a deleted element.
-    ASSERT_EQ(call<api::fn::ElementLink>(api::ElementLink, &ga, &gb, std::uint32_t(0)), 0);
+    ASSERT_EQ(as_command([&] { return call<api::fn::ElementLink>(api::ElementLink, &ga, &gb, std::uint32_t(0)); }), 0);
     GSHandle links = nullptr;
     ASSERT_EQ(call<api::fn::ElementLinksGet>(api::ElementLinksGet, &gb, &links), 0);
     EXPECT_EQ(guids_of(links), (std::vector<GS::Guid>{ga}));
@@ -348,7 +372,7 @@ TEST_F(ElementServices, SetsUserDataNotificationRequestsAndLinksReadBack) {
     GSHandle udh = ud.get<GSHandle>(api::rec::user_data::Data);
     ASSERT_EQ(BMGetHandleSize(udh), 1);
     BMKillHandle(&udh);
-    ASSERT_EQ(call<api::fn::ElementUserDataClear>(api::ElementUserDataClear, b.data()), 0);
+    ASSERT_EQ(as_command([&] { return call<api::fn::ElementUserDataClear>(api::ElementUserDataClear, b.data()); }), 0);
     EXPECT_EQ(call<api::fn::ElementUserDataGet>(api::ElementUserDataGet, b.data(), ud.data(), std::uint32_t(0)),
               api::err::BadIndex);
 }

@@ -36,38 +36,39 @@ struct Frame {
     host::Ring outline;
     std::vector<host::FrameOpening> openings;
     std::vector<Member> members;
-    std::vector<const host::Parameter*> layout;  // the arrays the layout fills, for comparing
+    std::vector<host::Parameter> layout;  // the arrays the layout fills, for comparing
 };
 
-const host::Parameter* find(const host::Element& e, const std::string& name) {
-    for (const host::Parameter& p : e.parameters)
-        if (p.name == name) return &p;
-    return nullptr;
+using Found = std::optional<host::ParameterView>;
+Found find(const host::Element& e, const std::string& name) {
+    for (const host::ParameterView p : e.parameters)
+        if (p.name == name) return p;
+    return std::nullopt;
 }
-double cell(const host::Parameter* p, int row, int column) {
+double cell(const Found& p, int row, int column) {
     if (!p || p->numbers.empty()) return 0;
     if (!p->is_array()) return p->numbers.front();
     return p->numbers[std::size_t(row) * std::size_t(p->dim2) + std::size_t(column)];
 }
-int rows(const host::Parameter* p) { return !p ? 0 : p->is_array() ? p->dim1 : 1; }
+int rows(const Found& p) { return !p ? 0 : p->is_array() ? p->dim1 : 1; }
 
 Frame frame_of(const host::Element& e) {
     Frame f;
-    const host::Parameter* polygon = find(e, "wallPolygon");
+    const Found polygon = find(e, "wallPolygon");
     for (int k = 0; k < int(cell(find(e, "wallPolygonN"), 0, 0)); ++k)
         f.outline.push_back({cell(polygon, 0, 2 * k), cell(polygon, 0, 2 * k + 1)});
     if (host::ring_area(f.outline) < 0) std::reverse(f.outline.begin(), f.outline.end());
-    const host::Parameter* opening = find(e, "opening_len");
+    const Found opening = find(e, "opening_len");
     for (int r = 0; r < rows(opening); ++r)
         if (cell(opening, r, 2) > cell(opening, r, 0))
             f.openings.push_back({cell(opening, r, 0), cell(opening, r, 1), cell(opening, r, 2), cell(opening, r, 3)});
     const int n = int(cell(find(e, "nFrameElements"), 0, 0));
-    const host::Parameter* names = find(e, "frameElementName");
-    const host::Parameter* counts = find(e, "frameElementPolygonN");
-    const host::Parameter* local = find(e, "frameElementPolygon");
-    const host::Parameter* position = find(e, "frameElementPosition");
-    const host::Parameter* direction = find(e, "frameElementDirection");
-    const host::Parameter* skin = find(e, "frameElementSkin");
+    const Found names = find(e, "frameElementName");
+    const Found counts = find(e, "frameElementPolygonN");
+    const Found local = find(e, "frameElementPolygon");
+    const Found position = find(e, "frameElementPosition");
+    const Found direction = find(e, "frameElementDirection");
+    const Found skin = find(e, "frameElementSkin");
     for (int r = 0; r < n; ++r) {
         Member m;
         m.name = names->texts[std::size_t(r)];
@@ -80,10 +81,10 @@ Frame frame_of(const host::Element& e) {
         }
         f.members.push_back(std::move(m));
     }
-    for (const host::Parameter& p : e.parameters)
+    for (const host::ParameterView p : e.parameters)
         if (p.name.rfind("frameElement", 0) == 0 || p.name.rfind("panel", 0) == 0 || p.name.rfind("member", 0) == 0 ||
             p.name == "nFrameElements" || p.name == "nPanels")
-            f.layout.push_back(&p);
+            f.layout.push_back(p.copy());
     return f;
 }
 
@@ -177,7 +178,7 @@ protected:
         std::map<std::u16string, host::Element> out;
         for (const GS::Guid& g : host().model().current_elements().list(host::kObjectType)) {
             const host::Element& e = *host().model().element(g);
-            const host::Parameter* wall = find(e, "wallGuid");
+            const Found wall = find(e, "wallGuid");
             if (wall && !wall->texts.empty() && find(e, "nFrameElements")) out.emplace(wall->texts[0], e);
         }
         return out;
@@ -200,7 +201,7 @@ protected:
                 const Frame g = frame_of(here.at(wall));
                 ASSERT_EQ(f.layout.size(), g.layout.size()) << where;
                 for (std::size_t k = 0; k < f.layout.size(); ++k) {
-                    const host::Parameter &a = *f.layout[k], &b = *g.layout[k];
+                    const host::Parameter &a = f.layout[k], &b = g.layout[k];
                     EXPECT_EQ(a.texts, b.texts) << where << ": " << a.name;
                     ASSERT_EQ(a.numbers.size(), b.numbers.size()) << where << ": " << a.name;
                     for (std::size_t i = 0; i < a.numbers.size(); ++i)
@@ -210,6 +211,17 @@ protected:
         }
     }
 
+    // A generated project of kGeneratedWalls connected walls, as its saved file gives it.
+    nlohmann::json generated_houses() {
+        host::FramedHouses options;
+        options.walls = kGeneratedWalls;
+        const std::filesystem::path file = folder_.path() / "houses.json";
+        host::save_project(host::generate_framed_houses(options), file.string());
+        std::ifstream in(file);
+        return nlohmann::json::parse(in);
+    }
+
+    static constexpr std::size_t kGeneratedWalls = 17;
     test_support::Temp_folder folder_;
     int opened_ = 0;
 };
@@ -219,13 +231,15 @@ TEST_F(FrameInvariants, HoldOnTheSampleHouseHoweverItLies) {
     check_everywhere(nlohmann::json::parse(in), 8);
 }
 
-TEST_F(FrameInvariants, HoldOnGeneratedHousesHoweverTheyLie) {
-    host::FramedHouses options;
-    options.walls = 17;
-    const std::filesystem::path file = folder_.path() / "houses.json";
-    host::save_project(host::generate_framed_houses(options), file.string());
-    std::ifstream in(file);
-    check_everywhere(nlohmann::json::parse(in), options.walls);
+// The host keeps the frame part's names and descriptions once, however many frames it holds.
+TEST_F(FrameInvariants, EveryFrameSharesItsPartsSchema) {
+    const std::map<std::u16string, host::Element> placed = frames(generated_houses());
+    ASSERT_EQ(placed.size(), kGeneratedWalls);
+    const host::ParameterSchema* schema = placed.begin()->second.parameters.schema();
+    ASSERT_NE(schema, nullptr);
+    for (const auto& [wall, e] : placed) EXPECT_EQ(e.parameters.schema(), schema) << text(wall);
 }
+
+TEST_F(FrameInvariants, HoldOnGeneratedHousesHoweverTheyLie) { check_everywhere(generated_houses(), kGeneratedWalls); }
 
 }  // namespace

@@ -302,16 +302,20 @@ protected:
             frames.push_back(model.elements.add(e)->guid);
         }
     }
-    static host::Parameter& param(host::Element& e, const char* name) {
-        return e.parameters[std::size_t(host::LibraryPart{.parameters = e.parameters}.find_parameter(name))];
+    static host::ParameterView param(const host::Element& e, const char* name) { return e.parameters.find(name).value(); }
+    template <typename Value>
+    static void set(host::Element& e, const char* name, Value v) {
+        e.parameters.edit([&](std::vector<host::Parameter>& values) {
+            host::Parameter& p = values[std::size_t(host::LibraryPart{.parameters = values}.find_parameter(name))];
+            if constexpr (std::is_same_v<Value, double>) p.numbers[0] = v;
+            else p.texts[0] = v;
+        });
     }
-    static void set(host::Element& e, const char* name, const char16_t* text) { param(e, name).texts[0] = text; }
-    static void set(host::Element& e, const char* name, double v) { param(e, name).numbers[0] = v; }
     // The frame's studs and elevation flag when the host next runs its script.
     std::pair<int, bool> refreshed(const GS::Guid& frame) {
         host::Element e = *model.element(frame);
         EXPECT_TRUE(host::run_element_script(host::ScriptEvent::ParametersRead, e, model));
-        const host::Parameter& names = param(e, "frameElementName");
+        const host::ParameterView names = param(e, "frameElementName");
         const int n = int(param(e, "nFrameElements").numbers[0]);
         return {int(std::count(names.texts.begin(), names.texts.begin() + n, u"stud")), param(e, "ElevationOutOfDate").numbers[0] != 0};
     }

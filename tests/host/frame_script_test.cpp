@@ -165,52 +165,51 @@ protected:
         e.set_field<std::uint32_t>(el::ObjectLibraryIndex, 1);
         e.set_field<double>(el::ObjectXRatio, 4.0);
         e.set_field<double>(el::ObjectYRatio, 0.2);
-        e.parameters = host.model().library[0].parameters;
-        param(e.parameters, "getValues").numbers[0] = 1;
-        param(e.parameters, "compositeName").texts[0] = u"Clad Frame";
+        std::vector<host::Parameter> values = host.model().library[0].parameters;
+        param(values, "getValues").numbers[0] = 1;
+        param(values, "compositeName").texts[0] = u"Clad Frame";
+        e.parameters = values;
         stored = host.model().elements.add(e)->guid;
     }
-    double flag_after(const std::function<void(host::Element&)>& edit, host::ScriptEvent event = host::ScriptEvent::ElementStored) {
+    using Values = std::vector<host::Parameter>;
+    double flag_after(const std::function<void(host::Element&, Values&)>& edit,
+                      host::ScriptEvent event = host::ScriptEvent::ElementStored) {
         host::Element copy = *host.model().element(stored);
-        edit(copy);
+        copy.parameters.edit([&](Values& values) { edit(copy, values); });
         EXPECT_TRUE(host::run_element_script(event, copy, host.model()));
-        return param(copy.parameters, "WF_UpdateAll").numbers[0];
+        return param(copy.parameters.list(), "WF_UpdateAll").numbers[0];
     }
     GS::Guid stored;
 };
 
 TEST_F(FrameFlag, IsRaisedWhenThePlacementOrAWallParameterChanged) {
-    EXPECT_EQ(flag_after([](host::Element& e) { e.set_field<double>(el::ObjectXRatio, 4.5); }), 2.0);
-    EXPECT_EQ(flag_after([](host::Element& e) { e.set_field<double>(el::ObjectPosition + 8, 1.0); }), 2.0);
-    EXPECT_EQ(flag_after([](host::Element& e) { e.set_field<double>(el::ObjectAngle, -1.5); }), 2.0);
-    EXPECT_EQ(flag_after([](host::Element& e) { param(e.parameters, "junction_len").numbers[0] = 1.2; }), 2.0);
-    EXPECT_EQ(flag_after([](host::Element& e) {
-                  host::Parameter& p = param(e.parameters, "end_junc_int");
+    EXPECT_EQ(flag_after([](host::Element& e, Values&) { e.set_field<double>(el::ObjectXRatio, 4.5); }), 2.0);
+    EXPECT_EQ(flag_after([](host::Element& e, Values&) { e.set_field<double>(el::ObjectPosition + 8, 1.0); }), 2.0);
+    EXPECT_EQ(flag_after([](host::Element& e, Values&) { e.set_field<double>(el::ObjectAngle, -1.5); }), 2.0);
+    EXPECT_EQ(flag_after([](host::Element&, Values& v) { param(v, "junction_len").numbers[0] = 1.2; }), 2.0);
+    EXPECT_EQ(flag_after([](host::Element&, Values& v) {
+                  host::Parameter& p = param(v, "end_junc_int");
                   p.numbers[0] = 3;
               }),
               2.0);
-    EXPECT_EQ(flag_after([](host::Element& e) { param(e.parameters, "wallPolygon").numbers[2] = 5.0; }), 2.0);
-    EXPECT_EQ(flag_after([](host::Element& e) { param(e.parameters, "compositeName").texts[0] = u"Studs Only"; }), 2.0);
+    EXPECT_EQ(flag_after([](host::Element&, Values& v) { param(v, "wallPolygon").numbers[2] = 5.0; }), 2.0);
+    EXPECT_EQ(flag_after([](host::Element&, Values& v) { param(v, "compositeName").texts[0] = u"Studs Only"; }), 2.0);
 }
 
 TEST_F(FrameFlag, StaysWhenNothingTheMembersDependOnChanged) {
-    EXPECT_EQ(flag_after([](host::Element&) {}), 1.0);
-    EXPECT_EQ(flag_after([](host::Element& e) { param(e.parameters, "frameOutOfDate").numbers[0] = 1; }), 1.0);
-    EXPECT_EQ(flag_after([](host::Element& e) { param(e.parameters, "panelID").texts[0] = u"E7"; }), 1.0);
+    EXPECT_EQ(flag_after([](host::Element&, Values&) {}), 1.0);
+    EXPECT_EQ(flag_after([](host::Element&, Values& v) { param(v, "frameOutOfDate").numbers[0] = 1; }), 1.0);
+    EXPECT_EQ(flag_after([](host::Element&, Values& v) { param(v, "panelID").texts[0] = u"E7"; }), 1.0);
     // The update-flag handler setting 2 back to 1 is not a change of inputs.
-    host.model().element(stored)->parameters = [&] {
-        auto p = host.model().element(stored)->parameters;
-        param(p, "WF_UpdateAll").numbers[0] = 2;
-        return p;
-    }();
-    EXPECT_EQ(flag_after([](host::Element& e) { param(e.parameters, "WF_UpdateAll").numbers[0] = 1; }), 1.0);
+    host.model().element(stored)->parameters.edit([](Values& p) { param(p, "WF_UpdateAll").numbers[0] = 2; });
+    EXPECT_EQ(flag_after([](host::Element&, Values& v) { param(v, "WF_UpdateAll").numbers[0] = 1; }), 1.0);
 }
 
 TEST_F(FrameFlag, OnlyAFlagOfOneIsRaised) {
     auto moved_with_flag = [](double flag) {
-        return [flag](host::Element& e) {
+        return [flag](host::Element& e, Values& v) {
             e.set_field<double>(el::ObjectXRatio, 9.0);
-            param(e.parameters, "WF_UpdateAll").numbers[0] = flag;
+            param(v, "WF_UpdateAll").numbers[0] = flag;
         };
     };
     EXPECT_EQ(flag_after(moved_with_flag(0)), 0.0);
@@ -221,9 +220,10 @@ TEST_F(FrameFlag, ANewFrameIsRaisedAndGetsItsSkins) {
     host::Element fresh = *host.model().element(stored);
     fresh.guid = GS::Guid::Generate();  // not in the project yet
     ASSERT_TRUE(host::run_element_script(host::ScriptEvent::ElementCreated, fresh, host.model()));
-    EXPECT_EQ(param(fresh.parameters, "WF_UpdateAll").numbers[0], 2.0);
-    EXPECT_EQ(param(fresh.parameters, "skinType").dim1, 4);
-    EXPECT_EQ(param(fresh.parameters, "doNotFrame").numbers[0], 0.0);
+    const std::vector<host::Parameter> values = fresh.parameters.list();
+    EXPECT_EQ(param(values, "WF_UpdateAll").numbers[0], 2.0);
+    EXPECT_EQ(param(values, "skinType").dim1, 4);
+    EXPECT_EQ(param(values, "doNotFrame").numbers[0], 0.0);
 }
 
 }  // namespace

@@ -88,12 +88,14 @@ protected:
     }
     // A marker detail with its drawing, linked to the frame as its marker.
     API_Guid add_marker(const API_Guid& frame) {
-        Archi_detail marker;
-        marker.set_name(u"Wall Frame");
-        marker.set_position(Archi_point(8, 2, 0));
-        if (!marker.replace(&application().project().plan())) return API_Guid();
-        if (!link_elements(frame, marker.guid())) return API_Guid();
-        return marker.guid();
+        return as_command([&] {
+            Archi_detail marker;
+            marker.set_name(u"Wall Frame");
+            marker.set_position(Archi_point(8, 2, 0));
+            if (!marker.replace(&application().project().plan())) return API_Guid();
+            if (!link_elements(frame, marker.guid())) return API_Guid();
+            return marker.guid();
+        });
     }
     bool logged_outside_step() {
         for (const std::string& l : host().log())
@@ -239,21 +241,19 @@ TEST_F(Batch_steps, AHandlersOwnStepIsOneOfItsOwnAndWhatItChangedBeforeStaysWith
     EXPECT_FALSE(has_module_data(host.model(), u"Inside"));
 }
 
-// A batch that no undo step raised: what its handlers change stays outside any step.
+// No undo step, no batch: the host refuses a write outside a step, so nothing is told to
+// the handlers and nothing changes outside a step.
 TEST_F(Batch_steps, HandlersChangesInABatchNoStepRaisedAreLoggedAsMadeOutsideAnUndoStep) {
     bool answered = false;
     fake::state().inside = [&] {
-        if (fake::state().calls.back() == "element 1 type 1" && !answered) {
-            answered = true;
-            EXPECT_EQ(create_wall(5, 6), 0);
-        }
+        if (fake::state().calls.back() == "element 1 type 1") answered = true;
     };
-    // Made from outside any command: its notification is delivered at once, in no step.
-    ASSERT_EQ(create_wall(0, 4), 0);
-    EXPECT_TRUE(answered);
-    int lines = 0;
-    for (const std::string& l : host.log()) lines += l == "notification handlers made 1 change outside an undo step";
-    EXPECT_EQ(lines, 1) << "the handler's change, once";
+    const ::host::Model before = host.model();
+    EXPECT_EQ(create_wall(0, 4), api::err::NeedsUndoScope);
+    host.run_command([&] { EXPECT_EQ(create_wall(0, 4), api::err::NeedsUndoScope); }, "");
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(host.model() == before);
+    for (const std::string& l : host.log()) EXPECT_EQ(l.find("outside an undo step"), std::string::npos) << l;
     EXPECT_TRUE(host.undoable_steps().empty());
 }
 

@@ -194,6 +194,10 @@ const RefusedRecord kRefused[] = {
      api::err::BadParameter, "the position x infinity"},
     {"object of a negative size", [](const HostRefusals&) { return RefusedRecords::object_with(el::ObjectXRatio, -0.5); },
      api::err::BadParameter, "the size A -0.5"},
+    {"object of size A 0", [](const HostRefusals&) { return RefusedRecords::object_with(el::ObjectXRatio, 0.0); },
+     api::err::BadParameter, "the size A 0"},
+    {"object of size B 0", [](const HostRefusals&) { return RefusedRecords::object_with(el::ObjectYRatio, 0.0); },
+     api::err::BadParameter, "the size B 0"},
     {"window without its wall",
      [](const HostRefusals& f) {
          Record r = f.window();
@@ -262,6 +266,26 @@ TEST_F(HostRefusals, TheSoundRecordsOfTheTableAreMade) {
         for (Record r : {wall(0, 4), window(), object()}) EXPECT_EQ(create(r), 0) << log_text();
     });
     EXPECT_EQ(host.model().elements.size(), 4u);
+}
+
+// The host's own default objects and lamps have sizes and a part of their kind: made as
+// they are, they are accepted.
+TEST_F(HostRefusals, TheDefaultObjectAndLampAreMadeAsTheHostGivesThem) {
+    host::LibraryPart light;
+    light.name = u"Lamp";
+    light.type = api::rec::libpart::TypeLamp;
+    host.model().library.push_back(light);
+    for (const std::int32_t type : {host::kObjectType, host::kLampType}) {
+        Record r;
+        r.set<std::int32_t>(lh::Type, type);
+        api::Record<api::rec::memo::Size> memo;
+        ASSERT_EQ(call<api::fn::ElementDefaultsGet>(api::ElementDefaultsGet, r.data(), memo.data()), 0) << type;
+        ASSERT_EQ(call<api::fn::MemoDispose>(api::MemoDispose, memo.data()), 0);
+        EXPECT_GT(r.get<double>(el::ObjectXRatio), 0.0) << type;
+        EXPECT_GT(r.get<double>(el::ObjectYRatio), 0.0) << type;
+        EXPECT_EQ(r.get<std::uint32_t>(el::ObjectLibraryIndex), type == host::kLampType ? 3u : 1u) << type;
+        in_step([&] { EXPECT_EQ(create(r), 0) << type << "\n" << log_text(); });
+    }
 }
 
 TEST_F(HostRefusals, AChangeThatWouldMakeAWallOfNoThicknessIsRefusedAndTheWallStays) {

@@ -33,8 +33,6 @@ protected:
     void SetUp() override {
         Archi_frame::application().release_all();
         host_ = std::make_unique<host::Host>();
-        // Its tests still write outside commands: see tests/README.md.
-        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->set_file_root((folder_ / "root").string()));
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         host_->set_own_location((folder_ / "addon" / "Tarnwick Stavework.apx").string());

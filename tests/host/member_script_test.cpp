@@ -19,9 +19,13 @@ namespace {
 namespace el = api::rec::element;
 using Points = std::vector<double>;  // x, y, x, y, ...
 
-host::Parameter& param(host::Element& e, const std::string& name) {
-    for (host::Parameter& p : e.parameters)
+host::Parameter& param(std::vector<host::Parameter>& values, const std::string& name) {
+    for (host::Parameter& p : values)
         if (p.name == name) return p;
+    throw std::runtime_error("no parameter " + name);
+}
+host::ParameterView param(const host::Element& e, const std::string& name) {
+    if (const auto p = e.parameters.find(name)) return *p;
     throw std::runtime_error("no parameter " + name);
 }
 
@@ -46,11 +50,13 @@ protected:
         member.parameters = model.library[0].parameters;
     }
     void give(const Points& outline, double b) {
-        param(member, "memberPolygonN").numbers = {double(outline.size() / 2)};
-        host::Parameter& p = param(member, "memberPolygon");
-        p.dim2 = int(std::max<std::size_t>(outline.size(), 1));
-        p.numbers = outline.empty() ? Points{0} : outline;
-        param(member, "B").numbers = {b};
+        member.parameters.edit([&](std::vector<host::Parameter>& values) {
+            param(values, "memberPolygonN").numbers = {double(outline.size() / 2)};
+            host::Parameter& p = param(values, "memberPolygon");
+            p.dim2 = int(std::max<std::size_t>(outline.size(), 1));
+            p.numbers = outline.empty() ? Points{0} : outline;
+            param(values, "B").numbers = {b};
+        });
     }
     Points values(const std::string& name, std::size_t n) {
         Points v = param(member, name).numbers;

@@ -31,18 +31,25 @@ protected:
         r.set<double>(el::WallEnd, x1);
         r.set<double>(el::WallHeight, 2.7);
         r.set<double>(el::WallThickness, 0.3);
-        EXPECT_EQ(call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr)), 0);
+        EXPECT_EQ(as_command([&] {
+                      return call<api::fn::ElementCreate>(api::ElementCreate, r.data(),
+                                                          static_cast<const void*>(nullptr));
+                  }),
+                  0);
         return r;
     }
     api::GSErrCode change_height(Record r, double height) {
         r.set<double>(el::WallHeight, height);
-        return call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(nullptr),
-                                            static_cast<const void*>(nullptr), std::uint32_t(0), true);
+        return as_command([&] {
+            return call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(nullptr),
+                                                static_cast<const void*>(nullptr), std::uint32_t(0), true);
+        });
     }
     api::GSErrCode remove(const Record& r) {
         GSHandle h = BMAllocateHandle(std::int64_t(lh::Size), ALLOCATE_CLEAR, 0);
         std::memcpy(*h, r.data(), lh::Size);
-        const api::GSErrCode e = call<api::fn::ElementDelete>(api::ElementDelete, h, std::int32_t(1));
+        const api::GSErrCode e =
+            as_command([&] { return call<api::fn::ElementDelete>(api::ElementDelete, h, std::int32_t(1)); });
         BMKillHandle(&h);
         return e;
     }
@@ -131,7 +138,8 @@ TEST_F(NotificationBatches, AChangedElementsFormerStateIsReadableOnlyWhileItsNot
 TEST_F(NotificationBatches, ADeletedElementAndItsLinksAreReadableUntilItsBatchHasBeenDelivered) {
     const Record wall = create_wall(0, 4), frame_wall = create_wall(4, 8);
     const GS::Guid g = wall.get<GS::Guid>(lh::Guid), partner = frame_wall.get<GS::Guid>(lh::Guid);
-    ASSERT_EQ(call<api::fn::ElementLink>(api::ElementLink, &g, &partner, std::uint32_t(0)), 0);
+    ASSERT_EQ(as_command([&] { return call<api::fn::ElementLink>(api::ElementLink, &g, &partner, std::uint32_t(0)); }),
+              0);
     struct Seen {
         api::GSErrCode get, wrong_type, links;
         double end;

@@ -100,14 +100,15 @@ protected:
         f.set_field<double>(el::ObjectAngle, std::atan2(y1 - y0, x1 - x0));
         f.set_field<double>(el::ObjectXRatio, std::hypot(x1 - x0, y1 - y0));
         f.set_field<double>(el::ObjectYRatio, w.field<double>(el::WallThickness));
-        f.parameters = model.part(part)->parameters;
-        for (host::Parameter& p : f.parameters) {
+        std::vector<host::Parameter> values = model.part(part)->parameters;
+        for (host::Parameter& p : values) {
             if (p.name == "wallGuid") p.texts[0] = host::text::utf16(wall_guid);
             if (p.name == "end_junc_int") {
                 p.numbers[0] = start_kind;
                 p.numbers[std::size_t(p.dim2)] = end_kind;
             }
         }
+        f.parameters = std::move(values);
         return model.elements.add(std::move(f))->guid.ConvertToString();
     }
     host::Model model;
@@ -357,8 +358,10 @@ TEST_F(PlanSvg, ACurvedFrameIsDrawnWithArcsAboutItsCentre) {
     const double radius = 5, thickness = wall("South West").field<double>(el::WallThickness);
     GS::Guid g;
     ASSERT_TRUE(g.ConvertFromString(guid.c_str()));
-    for (host::Parameter& p : model.elements.find(g)->parameters)
-        if (p.name == "wall_radius") p.numbers[0] = radius;
+    model.elements.find(g)->parameters.edit([&](std::vector<host::Parameter>& values) {
+        for (host::Parameter& p : values)
+            if (p.name == "wall_radius") p.numbers[0] = radius;
+    });
     const std::string svg = host::plan_svg(model);
     const std::size_t group = svg.find("id=\"frame-" + guid);
     ASSERT_NE(group, std::string::npos);

@@ -55,8 +55,8 @@ std::optional<host::Model> accepted(const json& j) {
 }
 
 // Saves `model`, reads the text back and checks that the reader takes it, that it is the
-// same model (when `same_model`), and that saving it again writes the same text.
-void expect_round_trip(const host::Model& model, bool same_model = true) {
+// same model, and that saving it again writes the same text.
+void expect_round_trip(const host::Model& model) {
     const std::string saved = host::project_to_json(model).dump(2);
     host::Model back;
     try {
@@ -66,7 +66,7 @@ void expect_round_trip(const host::Model& model, bool same_model = true) {
         return;
     }
     back.info = model.info;  // where a project was opened from is not stored in it
-    if (same_model) EXPECT_TRUE(back == model) << "the project read back differs from the one saved";
+    EXPECT_TRUE(back == model) << "the project read back differs from the one saved";
     EXPECT_EQ(host::project_to_json(back).dump(2), saved) << "a second save writes another text";
 }
 
@@ -149,7 +149,9 @@ protected:
     }
 };
 
-// What the writer wrote of them the reader takes, and it saves to the same text again.
+// What the writer wrote of them the reader takes as the same project (the frames the add-on
+// made as equal to their saved form as any element read from a file), and it saves to the
+// same text again.
 TEST_F(FramedExamples, ReadBackAndSaveAgainToTheSameText) {
     start();
     const std::vector<fs::path> examples = projects_in(fs::path(STAVEWORK_SOURCE_DIR) / "examples");
@@ -167,7 +169,7 @@ TEST_F(FramedExamples, ReadBackAndSaveAgainToTheSameText) {
         host.select(walls);
         ASSERT_TRUE(host.menu_command("Place Frames").has_value());
         any_framed = any_framed || host.model().elements.size() > before;
-        expect_round_trip(host.model(), false);
+        expect_round_trip(host.model());
     }
     EXPECT_TRUE(any_framed) << "at least one example gains frames";
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "api/drafting_records.h"
 #include "api/host_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
@@ -208,6 +209,110 @@ constexpr std::array kDatabaseInfo{
 };
 static_assert(sound_layout(rec::database_info::Size, kDatabaseInfo));
 
+namespace pk = rec::pick;
+constexpr std::array kPick{
+    Field{"neighbour id", pk::NeighbourId, 4, 0}, Field{"guid", pk::Guid, 16, 8}, Field{"in-index", pk::InIndex, 2, 24},
+    Field{"field 26", pk::Field26, 2, 26},        Field{"field 28", pk::Field28, 4, 28},
+};
+static_assert(sound_layout(pk::Size, kPick));
+
+// One entry of the block of an element created with its markers.
+namespace mk = rec::marker_entry;
+constexpr std::array kMarkerEntry{
+    Field{"record", mk::Record, 2768, 0},   Field{"mask", mk::Mask, 2768, 2768}, Field{"memo", mk::Memo, 344, 5536},
+    Field{"kind", mk::Kind, 4, 5880},       Field{"field 5884", mk::Field5884, 4, 5884},
+};
+static_assert(sound_layout(mk::Size, kMarkerEntry));
+
+namespace ud = rec::user_data;
+constexpr std::array kUserData{
+    Field{"version", ud::Version, 2, 0}, Field{"platform", ud::Platform, 2, 2}, Field{"flags", ud::Flags, 4, 4},
+    Field{"field 8", ud::Field8, 4, 8},  Field{"data", ud::Data, 8, 16},
+};
+static_assert(sound_layout(ud::Size, kUserData));
+
+namespace le = rec::listing_entry;
+constexpr std::array kListingEntry{
+    Field{"key", le::Key, 4, 0},   Field{"code b", le::CodeB, 4, 4},        Field{"code a", le::CodeA, 4, 8},
+    Field{"kind", le::Kind, 4, 12}, Field{"quantity", le::Quantity, 8, 16},
+};
+static_assert(sound_layout(le::Size, kListingEntry));
+
+// The listing data's texts run each up to the next; the last to the record's end.
+namespace ld = rec::listing_data;
+constexpr std::array kListingData{
+    Field{"field 0", ld::Field0, 4, 0},    Field{"code b", ld::CodeB, 4, 4},    Field{"code a", ld::CodeA, 4, 8},
+    Field{"text 1", ld::Text1, 32, 16},    Field{"text 2", ld::Text2, 32, 48},  Field{"text 3", ld::Text3, 128, 80},
+    Field{"text 4", ld::Text4, 32, 208},   Field{"text 5", ld::Text5, 72, 240},
+};
+static_assert(sound_layout(ld::Size, kListingData));
+
+namespace i3 = rec::info_3d;
+constexpr std::array kInfo3D{Field{"first body", i3::FirstBody, 4, 16}, Field{"last body", i3::LastBody, 4, 20}};
+static_assert(sound_layout(i3::Size, kInfo3D));
+
+namespace ah = rec::attribute_header;
+constexpr std::array kAttributeHeader{
+    Field{"type", ah::Type, 4, 0},           Field{"index", ah::Index, 2, 4}, Field{"flags", ah::Flags, 2, 6},
+    Field{"name", ah::Name, ah::NameSize, 8}, Field{"guid", ah::Guid, 16, 264}, Field{"rest", ah::Rest, 16, 280},
+};
+static_assert(sound_layout(ah::Size, kAttributeHeader));
+
+// The user input records; a prompt holds up to 255 characters and its terminating zero.
+constexpr std::size_t kPrompt = 256;
+namespace pi = rec::point_input;
+constexpr std::array kPointInput{
+    Field{"prompt", pi::Prompt, kPrompt, 0}, Field{"flag 257", pi::Flag257, 1, 257},
+    Field{"cursors", pi::Cursors, 32, 280},  Field{"answer", pi::Answer, 24, 360},
+    Field{"neighbour", pi::Neighbour, 32, 384},
+};
+static_assert(sound_layout(pi::Size, kPointInput));
+namespace li = rec::line_input;
+constexpr std::array kLineInput{
+    Field{"prompt", li::Prompt, kPrompt, 0}, Field{"cursors", li::Cursors, 32, 280},
+    Field{"start", li::Start, 24, 336},      Field{"end", li::End, 24, 360},
+};
+static_assert(sound_layout(li::Size, kLineInput));
+namespace ai = rec::arc_input;
+constexpr std::array kArcInput{
+    Field{"prompt", ai::Prompt, kPrompt, 0},  Field{"flag 256", ai::Flag256, 1, 256},
+    Field{"direction", ai::Direction, 1, 257}, Field{"flag 258", ai::Flag258, 1, 258},
+    Field{"cursors", ai::Cursors, 32, 264},   Field{"centre", ai::Centre, 24, 296},
+    Field{"start", ai::Start, 24, 320},       Field{"end", ai::End, 24, 344},
+};
+static_assert(sound_layout(ai::Size, kArcInput));
+namespace po = rec::polygon_input;
+constexpr std::array kPolygonInput{
+    Field{"prompt", po::Prompt, kPrompt, 0},       Field{"zero 260", po::Zero260, 4, 260},
+    Field{"first point", po::FirstPoint, 24, 320}, Field{"coordinates", po::Coords, 8, 344},
+    Field{"count", po::Count, 4, 360},
+};
+static_assert(sound_layout(po::Size, kPolygonInput));
+
+// The label's part of the element record, as the add-on reads and writes it.
+namespace lb = rec::drafting::label;
+constexpr std::array kLabel{
+    Field{"header", 0, 104, 0},
+    Field{"pen 3", lb::Pen3, 2, 104},
+    Field{"font", lb::Font, 2, 108},
+    Field{"symbol flag", lb::SymbolFlag, 1, 123},
+    Field{"symbol angle", lb::SymbolAngle, 8, 128},
+    Field{"library index", lb::LibraryIndex, 4, 264},
+    Field{"variation", lb::Variation, 4, 328},
+    Field{"text source", lb::TextSource, 4, 340},
+    Field{"text font", lb::TextFont, 2, 362},
+    Field{"text face", lb::TextFace, 2, 364},
+    Field{"text size", lb::TextSize, 8, 368},
+    Field{"pen 1", lb::Pen1, 2, 384},
+    Field{"pen 2", lb::Pen2, 2, 398},
+    Field{"target type", lb::TargetType, 4, 440},
+    Field{"target guid", lb::TargetGuid, 16, 448},
+    Field{"leader begin", lb::LeaderBegin, 16, 464},
+    Field{"leader middle", lb::LeaderMiddle, 16, 480},
+    Field{"leader end", lb::LeaderEnd, 16, 496},
+};
+static_assert(sound_layout(rec::drafting::LabelPart, kLabel));
+
 struct Layout {
     const char* record;
     std::size_t size, host_size;
@@ -227,6 +332,18 @@ TEST(RecordLayout, EveryFieldStandsWhereTheHostPutsIt) {
         {"menu item reference", rec::menu_item_ref::Size, 16, kMenuItem},
         {"selection info", rec::selection_info::Size, 96, kSelectionInfo},
         {"database info", rec::database_info::Size, 1600, kDatabaseInfo},
+        {"pick", pk::Size, 32, kPick},
+        {"marker entry", mk::Size, 5904, kMarkerEntry},
+        {"user data", ud::Size, 24, kUserData},
+        {"listing entry", le::Size, 56, kListingEntry},
+        {"listing data", ld::Size, 312, kListingData},
+        {"3D information", i3::Size, 40, kInfo3D},
+        {"attribute header", ah::Size, 296, kAttributeHeader},
+        {"point input", pi::Size, 448, kPointInput},
+        {"line input", li::Size, 416, kLineInput},
+        {"arc input", ai::Size, 400, kArcInput},
+        {"polygon input", po::Size, 424, kPolygonInput},
+        {"label part", rec::drafting::LabelPart, 544, kLabel},
     };
     for (const Layout& l : layouts) {
         EXPECT_EQ(l.size, l.host_size) << l.record;

@@ -470,7 +470,7 @@ TEST(Project_changes, NameTheElementAndTheParameterAndListOnlyWhatChanged) {
     host::Model after = before;
     GS::Guid second;
     second.data1 = 2;
-    after.element(second)->parameters[1].numbers = {1};
+    after.element(second)->parameters.edit([](std::vector<host::Parameter>& values) { values[1].numbers = {1}; });
 
     const host::ProjectChanges c = host::project_changes(before, after);
     EXPECT_EQ(c.lines, (std::vector<std::string>{"change object \"Stud\" " + second.ConvertToString(),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/app/host.h"
+#include "tests/as_command.h"
 #include "tests/host/fake_addon.h"
 
 class Started_host : public ::testing::Test {
@@ -12,11 +13,13 @@ protected:
         fake::reset();
         ASSERT_TRUE(host.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));
         ASSERT_EQ(host.start(), 0);
-        // Most of these tests still write outside commands: see tests/README.md.
-        if (!strict_undo_steps) host.accept_writes_outside_steps();
         host.clear_log();
         fake::state().calls.clear();
     }
+    // The test's own writes, made as a command of the add-on makes them (tests/README.md).
+    template <typename Body>
+    auto as_command(Body&& body) {
+        return test_support::as_command(host, std::forward<Body>(body));
+    }
     host::Host host;
-    bool strict_undo_steps = false;  // set before SetUp: the host refuses writes outside steps
 };

@@ -28,7 +28,6 @@ using Record = api::Record<api::rec::element::Size>;
 class UndoScope : public Started_host {
 public:
     void SetUp() override {
-        strict_undo_steps = true;
         Started_host::SetUp();
         host::Model& m = host.model();
         m.stories = {host::Story{0, 0.0, "Ground"}, host::Story{1, 3.0, "First"}};

@@ -121,14 +121,17 @@ TEST_P(WallRelations, FollowTheWallsTheServicesChangeAndDelete) {
     rec.set<double>(el::WallStart + 8, s[1]);
     rec.set<double>(el::WallEnd, e[0]);
     rec.set<double>(el::WallEnd + 8, e[1]);
-    ASSERT_EQ(call<api::fn::ElementChange>(api::ElementChange, rec.data(), static_cast<const void*>(nullptr),
-                                           static_cast<const void*>(nullptr), std::uint32_t(0), true), 0);
+    ASSERT_EQ(as_command([&] {
+                  return call<api::fn::ElementChange>(api::ElementChange, rec.data(), static_cast<const void*>(nullptr),
+                                                      static_cast<const void*>(nullptr), std::uint32_t(0), true);
+              }),
+              0);
     EXPECT_EQ(lists_of(a), (Lists{{{}, {}, {}, {"B+"}}}));
     EXPECT_EQ(lists_of(b), (Lists{{{}, {}, {"A+"}, {}}}));
 
     GSHandle heads = BMAllocateHandle(std::int64_t(api::rec::header::Size), ALLOCATE_CLEAR, 0);
     api::set<GS::Guid>(*heads, api::rec::header::Guid, b);
-    ASSERT_EQ(call<api::fn::ElementDelete>(api::ElementDelete, heads, std::int32_t(1)), 0);
+    ASSERT_EQ(as_command([&] { return call<api::fn::ElementDelete>(api::ElementDelete, heads, std::int32_t(1)); }), 0);
     BMKillHandle(&heads);
     EXPECT_EQ(lists_of(a), (Lists{}));
     api::GSErrCode error = 0;

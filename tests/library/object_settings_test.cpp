@@ -200,28 +200,30 @@ void PrintTo(const layer_case& c, std::ostream* os) { *os << c.what; }
 class Object_settings_layer : public Object_settings, public ::testing::WithParamInterface<layer_case> {};
 
 TEST_P(Object_settings_layer, ChosenLayerIsCheckedWithTheUser) {
-    const layer_case& c = GetParam();
-    host().user().answer_object_settings({false, "Stud", c.chosen});
-    if (c.chosen_next != 0) host().user().answer_object_settings({false, "Stud", c.chosen_next});
-    for (short b : c.alert_buttons) host().user().answer_alert(b);
-    std::unique_ptr<Archi_object> made = Archi_object::edit_in_settings_dialog(nullptr, false, false, 0, true);
-    EXPECT_EQ(made != nullptr, c.made);
-    if (made) {
-        EXPECT_EQ(made->layer(), c.chosen_next != 0 ? c.chosen_next : c.chosen);
-    }
-    EXPECT_EQ(host_layer(c.chosen).locked, c.locked_after);
-    EXPECT_EQ(host_layer(c.chosen).hidden, c.hidden_after);
-    EXPECT_EQ(host().user().pending(), 0u);
-    const std::vector<DG::Alert>& alerts = DG::ShownAlerts();
-    ASSERT_EQ(alerts.size(), c.third_buttons.size());
-    for (std::size_t i = 0; i < alerts.size(); ++i) {
-        const std::vector<std::u16string> expected_buttons =
-            c.third_buttons[i].empty()
-                ? std::vector<std::u16string>{u"Choose Layer", u"Cancel"}
-                : std::vector<std::u16string>{u"Choose Layer", u"Cancel", GS::UTF8ToUTF16(c.third_buttons[i])};
-        EXPECT_EQ(alerts[i].buttons, expected_buttons) << i;
-        EXPECT_EQ(alerts[i].largeText, u"Editing...");
-    }
+    as_command([&] {
+        const layer_case& c = GetParam();
+        host().user().answer_object_settings({false, "Stud", c.chosen});
+        if (c.chosen_next != 0) host().user().answer_object_settings({false, "Stud", c.chosen_next});
+        for (short b : c.alert_buttons) host().user().answer_alert(b);
+        std::unique_ptr<Archi_object> made = Archi_object::edit_in_settings_dialog(nullptr, false, false, 0, true);
+        EXPECT_EQ(made != nullptr, c.made);
+        if (made) {
+            EXPECT_EQ(made->layer(), c.chosen_next != 0 ? c.chosen_next : c.chosen);
+        }
+        EXPECT_EQ(host_layer(c.chosen).locked, c.locked_after);
+        EXPECT_EQ(host_layer(c.chosen).hidden, c.hidden_after);
+        EXPECT_EQ(host().user().pending(), 0u);
+        const std::vector<DG::Alert>& alerts = DG::ShownAlerts();
+        ASSERT_EQ(alerts.size(), c.third_buttons.size());
+        for (std::size_t i = 0; i < alerts.size(); ++i) {
+            const std::vector<std::u16string> expected_buttons =
+                c.third_buttons[i].empty()
+                    ? std::vector<std::u16string>{u"Choose Layer", u"Cancel"}
+                    : std::vector<std::u16string>{u"Choose Layer", u"Cancel", GS::UTF8ToUTF16(c.third_buttons[i])};
+            EXPECT_EQ(alerts[i].buttons, expected_buttons) << i;
+            EXPECT_EQ(alerts[i].largeText, u"Editing...");
+        }
+    });
 }
 
 const layer_case layer_cases[] = {
@@ -266,21 +268,23 @@ TEST_F(Object_settings, LayerAlertTextsAndAnswers) {
 }
 
 TEST_F(Object_settings, LayerFoundByNameOrCreated) {
-    const std::size_t layers = host().model().layers.size();
-    std::unique_ptr<Archi_layer> found = Archi_object::find_or_create_layer("Frames");
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->index(), frames);
-    EXPECT_EQ(host().model().layers.size(), layers);
+    as_command([&] {
+        const std::size_t layers = host().model().layers.size();
+        std::unique_ptr<Archi_layer> found = Archi_object::find_or_create_layer("Frames");
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->index(), frames);
+        EXPECT_EQ(host().model().layers.size(), layers);
 
-    std::unique_ptr<Archi_layer> made = Archi_object::find_or_create_layer("Studs");
-    ASSERT_TRUE(made);
-    ASSERT_EQ(host().model().layers.size(), layers + 1);
-    EXPECT_EQ(host().model().layers.back().name, "Studs");
-    EXPECT_EQ(made->index(), host().model().layers.back().index);
-    std::unique_ptr<Archi_layer> again = Archi_object::find_or_create_layer("Studs");
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->index(), made->index());
-    EXPECT_EQ(host().model().layers.size(), layers + 1);
+        std::unique_ptr<Archi_layer> made = Archi_object::find_or_create_layer("Studs");
+        ASSERT_TRUE(made);
+        ASSERT_EQ(host().model().layers.size(), layers + 1);
+        EXPECT_EQ(host().model().layers.back().name, "Studs");
+        EXPECT_EQ(made->index(), host().model().layers.back().index);
+        std::unique_ptr<Archi_layer> again = Archi_object::find_or_create_layer("Studs");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->index(), made->index());
+        EXPECT_EQ(host().model().layers.size(), layers + 1);
+    });
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ std::string object_project(const char* light) {
 }
 
 double host_number(const ::host::Element& e, const std::string& name, std::size_t at = 0) {
-    for (const ::host::Parameter& p : e.parameters)
+    for (const ::host::ParameterView p : e.parameters)
         if (p.name == name) return p.numbers.at(at);
     ADD_FAILURE() << "no parameter " << name;
     return NAN;
@@ -196,35 +196,37 @@ TEST_F(Object_host, WithBothNamesOfASubtypeLoadedTheGermanPartsIdIsKept) {
 // ---- parameters, placing and storing ----
 
 TEST_F(Object_host, ParametersSetOnANewObjectArePlacedAndReadBackWithTheScriptsValues) {
-    auto object = make("Test Frame");
-    ASSERT_NE(object, nullptr);
-    ASSERT_TRUE(object->set_length("len", 2.0));
-    ASSERT_TRUE(object->set_length("ht", 3.0));
-    EXPECT_FALSE(object->set_length("widths", 0.5, 2, 0)) << "outside the array, not grown";
-    ASSERT_TRUE(object->set_length("widths", 0.5, 2, 0, true));
-    ASSERT_TRUE(object->set_string("label", u"north"));
-    object->set_angle(0.5);
-    object->set_position(Archi_point(4.0, 5.0, 1.0));
-    ASSERT_TRUE(object->replace(&plan()));
-    EXPECT_TRUE(object->is_placed());
-    EXPECT_FALSE(object->is_changed());
-    EXPECT_EQ(object->get_real("area"), 6.0) << "the script's value comes back";
+    as_command([&] {
+        auto object = make("Test Frame");
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->set_length("len", 2.0));
+        ASSERT_TRUE(object->set_length("ht", 3.0));
+        EXPECT_FALSE(object->set_length("widths", 0.5, 2, 0)) << "outside the array, not grown";
+        ASSERT_TRUE(object->set_length("widths", 0.5, 2, 0, true));
+        ASSERT_TRUE(object->set_string("label", u"north"));
+        object->set_angle(0.5);
+        object->set_position(Archi_point(4.0, 5.0, 1.0));
+        ASSERT_TRUE(object->replace(&plan()));
+        EXPECT_TRUE(object->is_placed());
+        EXPECT_FALSE(object->is_changed());
+        EXPECT_EQ(object->get_real("area"), 6.0) << "the script's value comes back";
 
-    const ::host::Element& e = stored(*object);
-    EXPECT_EQ(host_number(e, "area"), 6.0);
-    EXPECT_EQ(host_number(e, "widths", 2), 0.5);
-    EXPECT_EQ(e.field<double>(api::rec::element::ObjectAngle), 0.5);
+        const ::host::Element& e = stored(*object);
+        EXPECT_EQ(host_number(e, "area"), 6.0);
+        EXPECT_EQ(host_number(e, "widths", 2), 0.5);
+        EXPECT_EQ(e.field<double>(api::rec::element::ObjectAngle), 0.5);
 
-    element_holder again;
-    plan().owned_element_by_guid(again, object->guid(), element_type::object);
-    auto* read = Archi_object::as_object(again.get());
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->get_real("area"), 6.0);
-    EXPECT_EQ(read->first_dimension("widths"), 3);
-    EXPECT_EQ(read->get_length("widths", 2, 0), 0.5);
-    EXPECT_EQ(read->get_string("label"), u"north");
-    EXPECT_EQ(read->position().x(), 4.0);
-    EXPECT_EQ(read->position().z(), 1.0);
+        element_holder again;
+        plan().owned_element_by_guid(again, object->guid(), element_type::object);
+        auto* read = Archi_object::as_object(again.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->get_real("area"), 6.0);
+        EXPECT_EQ(read->first_dimension("widths"), 3);
+        EXPECT_EQ(read->get_length("widths", 2, 0), 0.5);
+        EXPECT_EQ(read->get_string("label"), u"north");
+        EXPECT_EQ(read->position().x(), 4.0);
+        EXPECT_EQ(read->position().z(), 1.0);
+    });
 }
 
 TEST_F(Object_host, AMissingParameterThrowsWithTheTextNamingThePart) {
@@ -240,59 +242,67 @@ TEST_F(Object_host, AMissingParameterThrowsWithTheTextNamingThePart) {
 }
 
 TEST_F(Object_host, StoreWithRefreshWritesTheScriptsResultsASecondTime) {
-    auto object = placed("Read Stamp");
-    ASSERT_NE(object, nullptr);
-    const double after_place = host_number(stored(*object), "reads");
-    EXPECT_EQ(after_place, 1.0) << "placing reads the script's results once and writes them";
-    ASSERT_TRUE(object->store_and_refresh(nullptr, nullptr, false));
-    EXPECT_EQ(host_number(stored(*object), "reads"), after_place) << "without refresh: one write";
-    ASSERT_TRUE(object->store());
-    EXPECT_EQ(host_number(stored(*object), "reads"), after_place + 1) << "the second write carries the read";
-    EXPECT_EQ(object->get_integer("reads"), after_place + 1);
+    as_command([&] {
+        auto object = placed("Read Stamp");
+        ASSERT_NE(object, nullptr);
+        const double after_place = host_number(stored(*object), "reads");
+        EXPECT_EQ(after_place, 1.0) << "placing reads the script's results once and writes them";
+        ASSERT_TRUE(object->store_and_refresh(nullptr, nullptr, false));
+        EXPECT_EQ(host_number(stored(*object), "reads"), after_place) << "without refresh: one write";
+        ASSERT_TRUE(object->store());
+        EXPECT_EQ(host_number(stored(*object), "reads"), after_place + 1) << "the second write carries the read";
+        EXPECT_EQ(object->get_integer("reads"), after_place + 1);
+    });
 }
 
 TEST_F(Object_host, AGivenMemoIsWrittenBothTimes) {
-    auto object = placed("Read Stamp");
-    ASSERT_NE(object, nullptr);
-    auto source = object->copy();
-    ASSERT_TRUE(source->set_integer("reads", 100));
-    host_memo memo;
-    ASSERT_TRUE(source->write_memo_to_host(memo));
-    EXPECT_TRUE(object->store_and_refresh(nullptr, &memo, true));
-    dispose_memo(memo);
-    EXPECT_EQ(host_number(stored(*object), "reads"), 100.0);
+    as_command([&] {
+        auto object = placed("Read Stamp");
+        ASSERT_NE(object, nullptr);
+        auto source = object->copy();
+        ASSERT_TRUE(source->set_integer("reads", 100));
+        host_memo memo;
+        ASSERT_TRUE(source->write_memo_to_host(memo));
+        EXPECT_TRUE(object->store_and_refresh(nullptr, &memo, true));
+        dispose_memo(memo);
+        EXPECT_EQ(host_number(stored(*object), "reads"), 100.0);
+    });
 }
 
 TEST_F(Object_host, AFailedStoreIsFalseAndLeavesTheProjectAsItWas) {
-    auto object = placed("Test Frame");
-    ASSERT_NE(object, nullptr);
-    const ::host::Model before = host().model();
-    ASSERT_TRUE(object->set_length("len", 9.0));
-    object->set_layer_index(2);  // a locked layer
-    EXPECT_FALSE(object->store());
-    EXPECT_TRUE(object->is_changed());
-    EXPECT_TRUE(host().model() == before);
-    // A new object that the host refuses is not placed.
-    auto refused = make("Test Frame");
-    ASSERT_NE(refused, nullptr);
-    refused->set_layer_index(2);
-    EXPECT_FALSE(refused->replace(&plan()));
-    EXPECT_FALSE(refused->is_placed());
-    EXPECT_TRUE(host().model() == before);
+    as_command([&] {
+        auto object = placed("Test Frame");
+        ASSERT_NE(object, nullptr);
+        const ::host::Model before = host().model();
+        ASSERT_TRUE(object->set_length("len", 9.0));
+        object->set_layer_index(2);  // a locked layer
+        EXPECT_FALSE(object->store());
+        EXPECT_TRUE(object->is_changed());
+        EXPECT_TRUE(host().model() == before);
+        // A new object that the host refuses is not placed.
+        auto refused = make("Test Frame");
+        ASSERT_NE(refused, nullptr);
+        refused->set_layer_index(2);
+        EXPECT_FALSE(refused->replace(&plan()));
+        EXPECT_FALSE(refused->is_placed());
+        EXPECT_TRUE(host().model() == before);
+    });
 }
 
 TEST_F(Object_host, AStoreWhoseScriptValuesCannotBeReadKeepsTheValuesItStored) {
-    auto object = placed("Test Frame");
-    ASSERT_NE(object, nullptr);
-    ASSERT_TRUE(object->set_length("len", 5.0));
-    // Another owner's parameters are open, so the host refuses to open the object's.
-    api::Record<api::rec::param_owner::Size> owner;
-    owner.set<std::int32_t>(api::rec::param_owner::LibraryIndex, read_stamp);
-    ASSERT_EQ(Archi_frame::host::utility(api::code::OPAR, owner.data()), api::err::NoError);
-    EXPECT_FALSE(object->store());
-    EXPECT_EQ(Archi_frame::host::utility(api::code::CPAR), api::err::NoError);
-    EXPECT_EQ(host_number(stored(*object), "len"), 5.0) << "not the part's default";
-    EXPECT_EQ(object->get_length("len"), 5.0);
+    as_command([&] {
+        auto object = placed("Test Frame");
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->set_length("len", 5.0));
+        // Another owner's parameters are open, so the host refuses to open the object's.
+        api::Record<api::rec::param_owner::Size> owner;
+        owner.set<std::int32_t>(api::rec::param_owner::LibraryIndex, read_stamp);
+        ASSERT_EQ(Archi_frame::host::utility(api::code::OPAR, owner.data()), api::err::NoError);
+        EXPECT_FALSE(object->store());
+        EXPECT_EQ(Archi_frame::host::utility(api::code::CPAR), api::err::NoError);
+        EXPECT_EQ(host_number(stored(*object), "len"), 5.0) << "not the part's default";
+        EXPECT_EQ(object->get_length("len"), 5.0);
+    });
 }
 
 TEST_F(Object_host, AnUnplacedObjectKeepsParametersGivenBeforeItsFirstLoadAndReloadTakesTheDefaults) {
@@ -376,110 +386,124 @@ TEST_F(Object_host, HeightIsTheZzyzxLengthInAnyCase) {
 }
 
 TEST_F(Object_host, NamesKeepFifteenCharactersAndTheTerminator) {
-    auto object = make("Test Frame");
-    ASSERT_NE(object, nullptr);
-    object->set_name("Frame of the north wall");
-    EXPECT_EQ(object->name(), "Frame of the no");
-    ASSERT_TRUE(object->replace(&plan()));
-    ASSERT_TRUE(object->refresh());
-    EXPECT_EQ(object->name(), "Frame of the no");
-    EXPECT_EQ(stored(*object).field<std::uint8_t>(api::rec::element::ObjectName + 15), 0);
+    as_command([&] {
+        auto object = make("Test Frame");
+        ASSERT_NE(object, nullptr);
+        object->set_name("Frame of the north wall");
+        EXPECT_EQ(object->name(), "Frame of the no");
+        ASSERT_TRUE(object->replace(&plan()));
+        ASSERT_TRUE(object->refresh());
+        EXPECT_EQ(object->name(), "Frame of the no");
+        EXPECT_EQ(stored(*object).field<std::uint8_t>(api::rec::element::ObjectName + 15), 0);
+    });
 }
 
 TEST_F(Object_host, OptionFlagsAreStoredWithoutMarkingTheObjectChanged) {
-    auto object = placed("Test Frame");
-    ASSERT_NE(object, nullptr);
-    ASSERT_FALSE(object->is_changed());
-    object->set_option_flag_1(1);
-    object->set_option_flag_4(1);
-    EXPECT_FALSE(object->is_changed());
-    ASSERT_TRUE(object->store_and_refresh(nullptr, nullptr, false));
-    EXPECT_EQ(stored(*object).field<std::uint8_t>(api::rec::element::ObjectOption1), 1);
-    EXPECT_EQ(stored(*object).field<std::uint8_t>(api::rec::element::ObjectOption4), 1);
-    EXPECT_EQ(object->option_flag(2), 0);
+    as_command([&] {
+        auto object = placed("Test Frame");
+        ASSERT_NE(object, nullptr);
+        ASSERT_FALSE(object->is_changed());
+        object->set_option_flag_1(1);
+        object->set_option_flag_4(1);
+        EXPECT_FALSE(object->is_changed());
+        ASSERT_TRUE(object->store_and_refresh(nullptr, nullptr, false));
+        EXPECT_EQ(stored(*object).field<std::uint8_t>(api::rec::element::ObjectOption1), 1);
+        EXPECT_EQ(stored(*object).field<std::uint8_t>(api::rec::element::ObjectOption4), 1);
+        EXPECT_EQ(object->option_flag(2), 0);
+    });
 }
 
 // ---- moves ----
 
 TEST_F(Object_host, AMoveEditsThePlacedObjectAndAFailedMoveLeavesThePosition) {
-    auto fresh = make("Test Frame");
-    ASSERT_NE(fresh, nullptr);
-    fresh->set_position(Archi_point(1.0, 1.0, 0.0));
-    EXPECT_FALSE(fresh->move_to(Archi_point(5.0, 5.0, 0.0))) << "the host has no such element";
-    EXPECT_EQ(fresh->position().x(), 1.0);
+    as_command([&] {
+        auto fresh = make("Test Frame");
+        ASSERT_NE(fresh, nullptr);
+        fresh->set_position(Archi_point(1.0, 1.0, 0.0));
+        EXPECT_FALSE(fresh->move_to(Archi_point(5.0, 5.0, 0.0))) << "the host has no such element";
+        EXPECT_EQ(fresh->position().x(), 1.0);
 
-    auto object = placed("Test Frame");
-    ASSERT_NE(object, nullptr);
-    ASSERT_TRUE(object->move_to(Archi_point(3.0, 7.0, 0.5)));
-    EXPECT_EQ(object->position().y(), 7.0);
-    EXPECT_TRUE(object->is_changed());
-    const ::host::Element& e = stored(*object);
-    EXPECT_EQ(e.field<double>(api::rec::element::ObjectPosition), 3.0);
-    EXPECT_EQ(e.field<double>(api::rec::element::ObjectLevel), 0.5);
+        auto object = placed("Test Frame");
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->move_to(Archi_point(3.0, 7.0, 0.5)));
+        EXPECT_EQ(object->position().y(), 7.0);
+        EXPECT_TRUE(object->is_changed());
+        const ::host::Element& e = stored(*object);
+        EXPECT_EQ(e.field<double>(api::rec::element::ObjectPosition), 3.0);
+        EXPECT_EQ(e.field<double>(api::rec::element::ObjectLevel), 0.5);
+    });
 }
 
 // ---- copying values between objects of one part ----
 
 TEST_F(Object_host, FillMemoOfSamePartTakesTheOtherObjectsStoredValues) {
-    auto frame = placed("Test Frame");
-    auto copy = placed("Test Frame");
-    ASSERT_NE(frame, nullptr);
-    ASSERT_NE(copy, nullptr);
-    ASSERT_TRUE(frame->set_length("len", 7.0));
-    ASSERT_TRUE(frame->set_length("widths", 0.9, 1, 0));
-    ASSERT_TRUE(frame->store());
-    ASSERT_TRUE(frame->set_length("len", 8.0)) << "not stored: the copy takes what is stored";
-    EXPECT_TRUE(copy->fill_memo_of_same_part(*frame));
-    EXPECT_EQ(copy->get_length("len"), 7.0);
-    EXPECT_EQ(copy->get_length("widths", 1, 0), 0.9);
-    EXPECT_TRUE(copy->is_changed());
-    ASSERT_TRUE(copy->store());
-    EXPECT_EQ(host_number(stored(*copy), "len"), 7.0);
+    as_command([&] {
+        auto frame = placed("Test Frame");
+        auto copy = placed("Test Frame");
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(frame->set_length("len", 7.0));
+        ASSERT_TRUE(frame->set_length("widths", 0.9, 1, 0));
+        ASSERT_TRUE(frame->store());
+        ASSERT_TRUE(frame->set_length("len", 8.0)) << "not stored: the copy takes what is stored";
+        EXPECT_TRUE(copy->fill_memo_of_same_part(*frame));
+        EXPECT_EQ(copy->get_length("len"), 7.0);
+        EXPECT_EQ(copy->get_length("widths", 1, 0), 0.9);
+        EXPECT_TRUE(copy->is_changed());
+        ASSERT_TRUE(copy->store());
+        EXPECT_EQ(host_number(stored(*copy), "len"), 7.0);
 
-    auto other = placed("Read Stamp");
-    ASSERT_NE(other, nullptr);
-    EXPECT_FALSE(copy->fill_memo_of_same_part(*other));
-    EXPECT_EQ(copy->get_length("len"), 7.0);
+        auto other = placed("Read Stamp");
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(copy->fill_memo_of_same_part(*other));
+        EXPECT_EQ(copy->get_length("len"), 7.0);
+    });
 }
 
 // ---- the host's parameters of placed parts ----
 
 TEST_F(Object_host, PlacedParametersSurviveSavingAndOpeningTheProject) {
-    auto object = placed("Test Frame");
-    ASSERT_NE(object, nullptr);
-    ASSERT_TRUE(object->set_length("widths", 0.7, 2, 0, true));
-    ASSERT_TRUE(object->store());
+    API_Guid stored;
+    as_command([&] {
+        auto object = placed("Test Frame");
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->set_length("widths", 0.7, 2, 0, true));
+        ASSERT_TRUE(object->store());
+        stored = object->guid();
+    });
     const std::string file = (folder_ / "saved.json").string();
     std::string error;
     ASSERT_TRUE(host().save_project(file, &error)) << error;
     ASSERT_TRUE(host().open_project(file, &error)) << error;
-    const ::host::Element* e = host().model().element(object->guid());
+    const ::host::Element* e = host().model().element(stored);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(host_number(*e, "widths", 2), 0.7);
 }
 
 TEST_F(Object_host, EditingAPlacedObjectsParametersRunsItsScriptAndChangesNeitherItNorThePart) {
-    namespace po = api::rec::param_owner;
-    namespace pc = api::rec::param_change;
-    auto object = placed("Test Frame");
-    ASSERT_NE(object, nullptr);
-    api::Record<po::Size> owner;
-    owner.set<std::int32_t>(po::ElementType, po::ObjectType);
-    owner.set<std::int32_t>(po::DatabaseIndex, object->index());
-    ASSERT_EQ(Archi_frame::host::utility(api::code::OPAR, owner.data()), api::err::NoError);
-    api::Record<pc::Size> change;
-    std::memcpy(api::at(change.data(), pc::Name), "len", 3);
-    change.set<double>(pc::Real, 4.0);
-    EXPECT_EQ(Archi_frame::host::utility(api::code::CHGP, change.data()), api::err::NoError);
-    param_result result;
-    ASSERT_EQ(Archi_frame::host::utility(api::code::GPAR, result.data()), api::err::NoError);
-    GSHandle params = result.get<GSHandle>(api::rec::param_result::Params);
-    EXPECT_EQ(api::get<double>(*params + 2 * api::rec::parameter::Size, api::rec::parameter::Value), 4.0)
-        << "area from the changed length";
-    Archi_frame::host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
-    EXPECT_EQ(Archi_frame::host::utility(api::code::CPAR), api::err::NoError);
-    EXPECT_EQ(host_number(stored(*object), "len"), 1.0);
-    EXPECT_EQ(host().model().part(test_frame)->parameters[0].numbers[0], 1.0);
+    as_command([&] {
+        namespace po = api::rec::param_owner;
+        namespace pc = api::rec::param_change;
+        auto object = placed("Test Frame");
+        ASSERT_NE(object, nullptr);
+        api::Record<po::Size> owner;
+        owner.set<std::int32_t>(po::ElementType, po::ObjectType);
+        owner.set<std::int32_t>(po::DatabaseIndex, object->index());
+        ASSERT_EQ(Archi_frame::host::utility(api::code::OPAR, owner.data()), api::err::NoError);
+        api::Record<pc::Size> change;
+        std::memcpy(api::at(change.data(), pc::Name), "len", 3);
+        change.set<double>(pc::Real, 4.0);
+        EXPECT_EQ(Archi_frame::host::utility(api::code::CHGP, change.data()), api::err::NoError);
+        param_result result;
+        ASSERT_EQ(Archi_frame::host::utility(api::code::GPAR, result.data()), api::err::NoError);
+        GSHandle params = result.get<GSHandle>(api::rec::param_result::Params);
+        EXPECT_EQ(api::get<double>(*params + 2 * api::rec::parameter::Size, api::rec::parameter::Value), 4.0)
+            << "area from the changed length";
+        Archi_frame::host::call<api::fn::ParamsDispose>(api::ParamsDispose, &params);
+        EXPECT_EQ(Archi_frame::host::utility(api::code::CPAR), api::err::NoError);
+        EXPECT_EQ(host_number(stored(*object), "len"), 1.0);
+        EXPECT_EQ(host().model().part(test_frame)->parameters[0].numbers[0], 1.0);
+    });
 }
 
 TEST_F(Object_host, ObjectDefaultsKeepTheParametersTheyAreGiven) {
@@ -509,19 +533,21 @@ TEST_F(Object_host, ObjectDefaultsKeepTheParametersTheyAreGiven) {
 }
 
 TEST_F(Object_host, AMalformedParameterListIsRefused) {
-    auto object = placed("Test Frame");
-    ASSERT_NE(object, nullptr);
-    host_memo memo;
-    ASSERT_TRUE(object->write_memo_to_host(memo));
-    // Claim more rows than the array's values hold.
-    GSHandle params = memo.get<GSHandle>(api::rec::memo::Params);
-    char* widths = *params + 3 * api::rec::parameter::Size;
-    api::set<std::int32_t>(widths, api::rec::parameter::Dim1, 50);
-    const ::host::Model before = host().model();
-    EXPECT_FALSE(object->store_and_refresh(nullptr, &memo, false));
-    api::set<std::int32_t>(widths, api::rec::parameter::Dim1, 2);
-    dispose_memo(memo);
-    EXPECT_TRUE(host().model() == before);
+    as_command([&] {
+        auto object = placed("Test Frame");
+        ASSERT_NE(object, nullptr);
+        host_memo memo;
+        ASSERT_TRUE(object->write_memo_to_host(memo));
+        // Claim more rows than the array's values hold.
+        GSHandle params = memo.get<GSHandle>(api::rec::memo::Params);
+        char* widths = *params + 3 * api::rec::parameter::Size;
+        api::set<std::int32_t>(widths, api::rec::parameter::Dim1, 50);
+        const ::host::Model before = host().model();
+        EXPECT_FALSE(object->store_and_refresh(nullptr, &memo, false));
+        api::set<std::int32_t>(widths, api::rec::parameter::Dim1, 2);
+        dispose_memo(memo);
+        EXPECT_TRUE(host().model() == before);
+    });
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "library/object.h"
 #include "library/zone.h"
 #include "platform/dg/DG.hpp"
+#include "tests/as_command.h"
 #include "tests/elements/test_attribute.h"
 
 namespace {
@@ -98,8 +99,6 @@ protected:
     void SetUp() override {
         application().release_all();
         host_ = std::make_unique<host::Host>();
-        // Its tests still write outside commands: see tests/README.md.
-        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         ASSERT_EQ(host_->start(), 0);
         dir_ = fs::temp_directory_path() / ("openings_" + std::to_string(::getpid()));
@@ -116,6 +115,11 @@ protected:
         application().release_all();
         DG::ClearShown();
         fs::remove_all(dir_);
+    }
+    // A command's code called directly runs as a command of the add-on runs (tests/README.md).
+    template <typename Body>
+    auto as_command(Body&& body) {
+        return test_support::as_command(*host_, std::forward<Body>(body));
     }
 
     static API_Guid id(const char* text) {
@@ -207,24 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
 // A window of the host's own part keeps its sizes; the casement's script sizes it from its
 // sashes, whatever width the project gave it.
 TEST_F(Openings_with_host, StoreTakesTheSizesTheScriptGives) {
-    Archi_joinery& plain = opening(kPlainWindow);
-    ASSERT_TRUE(plain.store());
-    EXPECT_DOUBLE_EQ(plain.width(), 1.0);
-    EXPECT_DOUBLE_EQ(plain.height(), 1.2);
+    as_command([&] {
+        Archi_joinery& plain = opening(kPlainWindow);
+        ASSERT_TRUE(plain.store());
+        EXPECT_DOUBLE_EQ(plain.width(), 1.0);
+        EXPECT_DOUBLE_EQ(plain.height(), 1.2);
 
-    Archi_joinery& wide = opening(kWideCasement);
-    EXPECT_DOUBLE_EQ(wide.width(), 1.5);
-    ASSERT_TRUE(wide.store());
-    EXPECT_NEAR(wide.width(), 1.3, 1e-12);  // two sashes of 0.6 in a frame of 0.05
-    EXPECT_NEAR(wide.height(), 1.3, 1e-12);
-    // The host holds the new sizes.
-    ASSERT_TRUE(wide.refresh());
-    EXPECT_NEAR(wide.width(), 1.3, 1e-12);
+        Archi_joinery& wide = opening(kWideCasement);
+        EXPECT_DOUBLE_EQ(wide.width(), 1.5);
+        ASSERT_TRUE(wide.store());
+        EXPECT_NEAR(wide.width(), 1.3, 1e-12);  // two sashes of 0.6 in a frame of 0.05
+        EXPECT_NEAR(wide.height(), 1.3, 1e-12);
+        // The host holds the new sizes.
+        ASSERT_TRUE(wide.refresh());
+        EXPECT_NEAR(wide.width(), 1.3, 1e-12);
 
-    Archi_joinery& door = opening(kDoor, element_type::door);
-    ASSERT_TRUE(door.store());
-    EXPECT_NEAR(door.width(), 0.92, 1e-12);
-    EXPECT_NEAR(door.height(), 2.09, 1e-12);
+        Archi_joinery& door = opening(kDoor, element_type::door);
+        ASSERT_TRUE(door.store());
+        EXPECT_NEAR(door.width(), 0.92, 1e-12);
+        EXPECT_NEAR(door.height(), 2.09, 1e-12);
+    });
 }
 
 // A third sash makes the casement wider by a sash; the project file keeps the changed
@@ -232,13 +238,13 @@ TEST_F(Openings_with_host, StoreTakesTheSizesTheScriptGives) {
 TEST_F(Openings_with_host, ChangedParameterSizesTheWindowAndIsSaved) {
     Archi_joinery& w = opening(kCasement);
     ASSERT_TRUE(w.set_integer("sash_count", 3));
-    ASSERT_TRUE(w.store());
+    ASSERT_TRUE(as_command([&] { return w.store(); }));
     EXPECT_NEAR(w.width(), 1.9, 1e-12);
     save_and_open();
     Archi_joinery& read = opening(kCasement);
     EXPECT_NEAR(read.width(), 1.9, 1e-12);
     EXPECT_EQ(read.get_integer("sash_count"), 3);
-    ASSERT_TRUE(read.store());
+    ASSERT_TRUE(as_command([&] { return read.store(); }));
     EXPECT_NEAR(read.width(), 1.9, 1e-12);
 }
 
@@ -284,16 +290,18 @@ TEST_F(Openings_with_host, CopiesOfWindowsKeepTheLoadedParametersDoorsReadThemAg
 }
 
 TEST_F(Openings_with_host, PlaceCopyInTheOwnWall) {
-    Archi_joinery& w = opening(kCasement);
-    const std::size_t before = live_elements();
-    std::unique_ptr<Archi_joinery> copy(w.place_copy_in(API_Guid()));
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(live_elements(), before + 1);
-    EXPECT_NE(copy->guid(), w.guid());
-    API_Guid owner;
-    EXPECT_EQ(copy->owner_guid(owner), id(kPlainWall));
-    EXPECT_EQ(copy->record().get<API_Guid>(op::SecondGuid), API_Guid());
-    EXPECT_TRUE(copy->remove());
+    as_command([&] {
+        Archi_joinery& w = opening(kCasement);
+        const std::size_t before = live_elements();
+        std::unique_ptr<Archi_joinery> copy(w.place_copy_in(API_Guid()));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(live_elements(), before + 1);
+        EXPECT_NE(copy->guid(), w.guid());
+        API_Guid owner;
+        EXPECT_EQ(copy->owner_guid(owner), id(kPlainWall));
+        EXPECT_EQ(copy->record().get<API_Guid>(op::SecondGuid), API_Guid());
+        EXPECT_TRUE(copy->remove());
+    });
 }
 
 // Attribute fields: the fill field holds a fill or a negated composite; the element's
@@ -372,18 +380,20 @@ class Opening_outline : public Openings_with_host, public ::testing::WithParamIn
 // its oversizes (left and right exchanged for a mirrored opening), whatever the story's
 // level, the wall's base height, its direction and the opening's flip.
 TEST_P(Opening_outline, IsTheHoleInTheOwnWall) {
-    const outline_case& c = GetParam();
-    Archi_joinery& j = opening(c.opening, c.type);
-    Archi_poly_collection outline = j.opening_outline();
-    ASSERT_EQ(outline.count(), 1);
-    const Archi_polygon& p = *outline[0];
-    EXPECT_EQ(p.contour_size(0), 4);
-    EXPECT_EQ(p.orientation(), 2);
-    const Archi_rect box = p.bounding_box();
-    EXPECT_NEAR(box.min(0), c.left, 1e-9);
-    EXPECT_NEAR(box.max(0), c.right, 1e-9);
-    EXPECT_NEAR(box.min(1), c.bottom, 1e-9);
-    EXPECT_NEAR(box.max(1), c.top, 1e-9);
+    as_command([&] {
+        const outline_case& c = GetParam();
+        Archi_joinery& j = opening(c.opening, c.type);
+        Archi_poly_collection outline = j.opening_outline();
+        ASSERT_EQ(outline.count(), 1);
+        const Archi_polygon& p = *outline[0];
+        EXPECT_EQ(p.contour_size(0), 4);
+        EXPECT_EQ(p.orientation(), 2);
+        const Archi_rect box = p.bounding_box();
+        EXPECT_NEAR(box.min(0), c.left, 1e-9);
+        EXPECT_NEAR(box.max(0), c.right, 1e-9);
+        EXPECT_NEAR(box.min(1), c.bottom, 1e-9);
+        EXPECT_NEAR(box.max(1), c.top, 1e-9);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -397,17 +407,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<outline_case>& info) { return info.param.what; });
 
 TEST_F(Openings_with_host, OutlineLeavesNothingBehind) {
-    Archi_joinery& j = opening(kCasement);
-    const std::size_t elements = live_elements();
-    const std::size_t walls = host_->model().elements.list(element_type::wall).size();
-    const std::size_t log = host_->log().size();
-    const host::Model before = host_->model();
-    ASSERT_EQ(j.opening_outline().count(), 1);
-    EXPECT_EQ(live_elements(), elements);
-    EXPECT_EQ(host_->model().elements.list(element_type::wall).size(), walls);
-    EXPECT_EQ(host_->log().size(), log);
-    // The source is only read.
-    EXPECT_EQ(host_->model().elements.find(id(kCasement))->record, before.elements.find(id(kCasement))->record);
+    as_command([&] {
+        Archi_joinery& j = opening(kCasement);
+        const std::size_t elements = live_elements();
+        const std::size_t walls = host_->model().elements.list(element_type::wall).size();
+        const std::size_t log = host_->log().size();
+        const host::Model before = host_->model();
+        ASSERT_EQ(j.opening_outline().count(), 1);
+        EXPECT_EQ(live_elements(), elements);
+        EXPECT_EQ(host_->model().elements.list(element_type::wall).size(), walls);
+        EXPECT_EQ(host_->log().size(), log);
+        // The source is only read.
+        EXPECT_EQ(host_->model().elements.find(id(kCasement))->record, before.elements.find(id(kCasement))->record);
+    });
 }
 
 // A copy the host refuses (the opening's layer is locked, the temporary wall's is not)
@@ -443,78 +455,84 @@ TEST_F(Openings_with_host, NewZoneIsLoadedOnlyWithAnOutline) {
 }
 
 TEST_F(Openings_with_host, ZoneGoesThroughTheProjectAndAFile) {
-    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_index(room_stamp);
-    Archi_zone& zone = *as_zone(made.get());
-    zone.set_polygon(rectangle(4, 3));
-    zone.set_name("Kitchen and dining");
-    ASSERT_TRUE(zone.replace(&plan()));
-    ASSERT_TRUE(zone.is_placed());
-    EXPECT_EQ(zone.name(), "Kitchen and din");
-    const API_Guid guid = zone.guid();
+    as_command([&] {
+        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_index(room_stamp);
+        Archi_zone& zone = *as_zone(made.get());
+        zone.set_polygon(rectangle(4, 3));
+        zone.set_name("Kitchen and dining");
+        ASSERT_TRUE(zone.replace(&plan()));
+        ASSERT_TRUE(zone.is_placed());
+        EXPECT_EQ(zone.name(), "Kitchen and din");
+        const API_Guid guid = zone.guid();
 
-    auto check = [&](const char* when) {
-        std::unique_ptr<Archi_element> read(plan().element_by_guid(guid, zone_type));
-        Archi_zone* z = as_zone(read.get());
-        ASSERT_TRUE(z) << when;
-        double a = 0, b = 0;
-        Archi_point centre;
-        ASSERT_TRUE(z->size_a(a)) << when;
-        ASSERT_TRUE(z->size_b(b)) << when;
-        ASSERT_TRUE(z->position(centre)) << when;
-        EXPECT_DOUBLE_EQ(a, 4) << when;
-        EXPECT_DOUBLE_EQ(b, 3) << when;
-        EXPECT_EQ(centre, Archi_point(2, 1.5, 0)) << when;
-        Archi_poly_collection outline;
-        EXPECT_TRUE(z->polygon(outline));
-        EXPECT_EQ(outline.count(), 1) << when;
-        EXPECT_EQ(z->library_index(), std::uint32_t(room_stamp)) << when;
-        EXPECT_EQ(z->get_string("ROOM_NAME"), u"Room") << when;
-        EXPECT_EQ(z->name(), "Kitchen and din") << when;
-    };
-    check("in the project");
-    save_and_open();
-    check("after saving and opening");
+        auto check = [&](const char* when) {
+            std::unique_ptr<Archi_element> read(plan().element_by_guid(guid, zone_type));
+            Archi_zone* z = as_zone(read.get());
+            ASSERT_TRUE(z) << when;
+            double a = 0, b = 0;
+            Archi_point centre;
+            ASSERT_TRUE(z->size_a(a)) << when;
+            ASSERT_TRUE(z->size_b(b)) << when;
+            ASSERT_TRUE(z->position(centre)) << when;
+            EXPECT_DOUBLE_EQ(a, 4) << when;
+            EXPECT_DOUBLE_EQ(b, 3) << when;
+            EXPECT_EQ(centre, Archi_point(2, 1.5, 0)) << when;
+            Archi_poly_collection outline;
+            EXPECT_TRUE(z->polygon(outline));
+            EXPECT_EQ(outline.count(), 1) << when;
+            EXPECT_EQ(z->library_index(), std::uint32_t(room_stamp)) << when;
+            EXPECT_EQ(z->get_string("ROOM_NAME"), u"Room") << when;
+            EXPECT_EQ(z->name(), "Kitchen and din") << when;
+        };
+        check("in the project");
+        save_and_open();
+        check("after saving and opening");
+    });
 }
 
 // A copy of a loaded zone carries the outline it counts as loaded with: storing the copy
 // writes the outline back instead of an empty one.
 TEST_F(Openings_with_host, ZoneCopyKeepsItsOutline) {
-    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_index(room_stamp);
-    Archi_zone& zone = *as_zone(made.get());
-    zone.set_polygon(rectangle(4, 3));
-    ASSERT_TRUE(zone.replace(&plan()));
-    Archi_zone copy(zone);
-    double a = 0;
-    ASSERT_TRUE(copy.size_a(a));
-    EXPECT_DOUBLE_EQ(a, 4);
-    ASSERT_TRUE(copy.store());
-    std::unique_ptr<Archi_element> read(plan().element_by_guid(zone.guid(), zone_type));
-    ASSERT_TRUE(as_zone(read.get()));
-    ASSERT_TRUE(as_zone(read.get())->size_b(a));
-    EXPECT_DOUBLE_EQ(a, 3);
+    as_command([&] {
+        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_index(room_stamp);
+        Archi_zone& zone = *as_zone(made.get());
+        zone.set_polygon(rectangle(4, 3));
+        ASSERT_TRUE(zone.replace(&plan()));
+        Archi_zone copy(zone);
+        double a = 0;
+        ASSERT_TRUE(copy.size_a(a));
+        EXPECT_DOUBLE_EQ(a, 4);
+        ASSERT_TRUE(copy.store());
+        std::unique_ptr<Archi_element> read(plan().element_by_guid(zone.guid(), zone_type));
+        ASSERT_TRUE(as_zone(read.get()));
+        ASSERT_TRUE(as_zone(read.get())->size_b(a));
+        EXPECT_DOUBLE_EQ(a, 3);
+    });
 }
 
 TEST_F(Openings_with_host, LampGoesThroughTheProjectAndAFile) {
-    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_index(pendant);
-    Archi_lamp* lamp = as_lamp(made.get());
-    ASSERT_TRUE(lamp);
-    EXPECT_EQ(lamp->type_id(), lamp_type);
-    lamp->set_position(Archi_point(2, 3, 0));
-    lamp->set_angle(0.5);
-    ASSERT_TRUE(lamp->replace(&plan()));
-    const API_Guid guid = lamp->guid();
-    auto check = [&](const char* when) {
-        std::unique_ptr<Archi_element> read(plan().element_by_guid(guid, lamp_type));
-        Archi_lamp* l = as_lamp(read.get());
-        ASSERT_TRUE(l) << when;
-        EXPECT_EQ(l->position(), Archi_point(2, 3, 0)) << when;
-        EXPECT_DOUBLE_EQ(l->angle(), 0.5) << when;
-        EXPECT_EQ(l->library_index(), std::uint32_t(pendant)) << when;
-        EXPECT_DOUBLE_EQ(l->get_length("drop"), 0.6) << when;
-    };
-    check("in the project");
-    save_and_open();
-    check("after saving and opening");
+    as_command([&] {
+        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_index(pendant);
+        Archi_lamp* lamp = as_lamp(made.get());
+        ASSERT_TRUE(lamp);
+        EXPECT_EQ(lamp->type_id(), lamp_type);
+        lamp->set_position(Archi_point(2, 3, 0));
+        lamp->set_angle(0.5);
+        ASSERT_TRUE(lamp->replace(&plan()));
+        const API_Guid guid = lamp->guid();
+        auto check = [&](const char* when) {
+            std::unique_ptr<Archi_element> read(plan().element_by_guid(guid, lamp_type));
+            Archi_lamp* l = as_lamp(read.get());
+            ASSERT_TRUE(l) << when;
+            EXPECT_EQ(l->position(), Archi_point(2, 3, 0)) << when;
+            EXPECT_DOUBLE_EQ(l->angle(), 0.5) << when;
+            EXPECT_EQ(l->library_index(), std::uint32_t(pendant)) << when;
+            EXPECT_DOUBLE_EQ(l->get_length("drop"), 0.6) << when;
+        };
+        check("in the project");
+        save_and_open();
+        check("after saving and opening");
+    });
 }
 
 // Parameters belong to placed library parts only; a file that gives them to another element

@@ -46,33 +46,35 @@ private:
 };
 
 TEST_F(Wall_frame_part, IsMadeByNameSetPlacedAndReadBackAfterItsScriptRan) {
-    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
-    auto* object = Archi_object::as_object(made.get());
-    ASSERT_NE(object, nullptr);
-    EXPECT_FALSE(object->is_placed());
+    as_command([&] {
+        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
+        auto* object = Archi_object::as_object(made.get());
+        ASSERT_NE(object, nullptr);
+        EXPECT_FALSE(object->is_placed());
 
-    const double outline[] = {0.0, 0.0, 5.2, 0.0, 5.2, 2.4, 0.0, 2.4};
-    for (int k = 0; k < 8; ++k) ASSERT_TRUE(object->set_length(frame::wall_polygon, outline[k], 0, k));
-    ASSERT_TRUE(object->set_string(frame::wall_guid, u"{0E3A8F52-1D7B-4C1A-9B3E-6D2F1A0C5E47}"));
-    ASSERT_TRUE(object->set_boolean(frame::flip, true));
-    EXPECT_FALSE(object->set_string(frame::junction_guid, u"second", 1, 0)) << "a row past the array, not grown";
-    ASSERT_TRUE(object->set_string(frame::junction_guid, u"second", 1, 0, true));
-    EXPECT_THROW(object->get_length("wallLength"), Archi_except_param);
+        const double outline[] = {0.0, 0.0, 5.2, 0.0, 5.2, 2.4, 0.0, 2.4};
+        for (int k = 0; k < 8; ++k) ASSERT_TRUE(object->set_length(frame::wall_polygon, outline[k], 0, k));
+        ASSERT_TRUE(object->set_string(frame::wall_guid, u"{0E3A8F52-1D7B-4C1A-9B3E-6D2F1A0C5E47}"));
+        ASSERT_TRUE(object->set_boolean(frame::flip, true));
+        EXPECT_FALSE(object->set_string(frame::junction_guid, u"second", 1, 0)) << "a row past the array, not grown";
+        ASSERT_TRUE(object->set_string(frame::junction_guid, u"second", 1, 0, true));
+        EXPECT_THROW(object->get_length("wallLength"), Archi_except_param);
 
-    ASSERT_TRUE(object->replace(&plan()));
-    EXPECT_EQ(object->get_length(frame::a), 5.2) << "the script's value is read back";
+        ASSERT_TRUE(object->replace(&plan()));
+        EXPECT_EQ(object->get_length(frame::a), 5.2) << "the script's value is read back";
 
-    element_holder again;
-    plan().owned_element_by_guid(again, object->guid(), element_type::object);
-    auto* read = Archi_object::as_object(again.get());
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->part_name(), frame::part);
-    EXPECT_EQ(read->get_length(frame::a), 5.2);
-    EXPECT_EQ(read->get_length(frame::wall_polygon, 0, 2), 5.2);
-    EXPECT_EQ(read->get_string(frame::wall_guid), u"{0E3A8F52-1D7B-4C1A-9B3E-6D2F1A0C5E47}");
-    EXPECT_TRUE(read->get_boolean(frame::flip));
-    EXPECT_EQ(read->first_dimension(frame::junction_guid), 2);
-    EXPECT_EQ(read->get_string(frame::junction_guid, 1, 0), u"second");
+        element_holder again;
+        plan().owned_element_by_guid(again, object->guid(), element_type::object);
+        auto* read = Archi_object::as_object(again.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->part_name(), frame::part);
+        EXPECT_EQ(read->get_length(frame::a), 5.2);
+        EXPECT_EQ(read->get_length(frame::wall_polygon, 0, 2), 5.2);
+        EXPECT_EQ(read->get_string(frame::wall_guid), u"{0E3A8F52-1D7B-4C1A-9B3E-6D2F1A0C5E47}");
+        EXPECT_TRUE(read->get_boolean(frame::flip));
+        EXPECT_EQ(read->first_dimension(frame::junction_guid), 2);
+        EXPECT_EQ(read->get_string(frame::junction_guid, 1, 0), u"second");
+    });
 }
 
 }  // namespace

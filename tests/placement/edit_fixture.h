@@ -134,7 +134,7 @@ protected:
         frame->set_angle(angle);
         frame->set_x_ratio(length);
         frame->set_length(pf::wall_radius, radius);
-        if (!frame->replace(&plan())) return nullptr;
+        if (!as_command([&] { return frame->replace(&plan()); })) return nullptr;
         return frame;
     }
     // A marker detail with its drawing, linked to the element as its frame marker.
@@ -143,9 +143,9 @@ protected:
         marker->set_name(u"Wall Frame");
         marker->set_position(Archi_point(0, 0, 0));
         marker->set_angle(angle);
-        if (!marker->replace(&plan())) return nullptr;
-        if (!link_elements(frame.guid(), marker->guid())) return nullptr;
-        return marker;
+        const bool made = as_command(
+            [&] { return marker->replace(&plan()) && link_elements(frame.guid(), marker->guid()); });
+        return made ? std::move(marker) : nullptr;
     }
     // "Flip Frame Orientation" on the frame: its marker turns to the angle and the frame's
     // "flip" becomes the value.

@@ -150,7 +150,7 @@ inline std::vector<wall_view> walls_of(const host::Model& m) {
     std::map<GS::Guid, bool> framed;
     for (const host::Element& e : m.elements)
         if (e.type == host::kObjectType)
-            for (const host::Parameter& p : e.parameters)
+            for (const host::ParameterView p : e.parameters)
                 if (p.name == part_names::frame::wall_guid && !p.texts.empty()) {
                     GS::Guid g;
                     if (g.ConvertFromString(GS::UTF16ToUTF8(p.texts[0]))) framed[g] = true;
@@ -410,7 +410,7 @@ inline std::string frames_belong_to_walls(const host::Model& m) {
     for (const host::Element& e : m.elements) {
         if (e.type != host::kObjectType || part == 0 || host::placed_part(e) != part) continue;
         std::string wall;
-        for (const host::Parameter& p : e.parameters)
+        for (const host::ParameterView p : e.parameters)
             if (p.name == part_names::frame::wall_guid && !p.texts.empty()) wall = GS::UTF16ToUTF8(p.texts[0]);
         GS::Guid g;
         const host::Element* w = g.ConvertFromString(wall) ? m.element(g) : nullptr;

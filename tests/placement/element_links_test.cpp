@@ -55,16 +55,18 @@ TEST_F(Element_links, AreSeenFromEitherEndInTheHostsOrder) {
 }
 
 TEST_F(Element_links, ALinkMadeIsSeenAndAnUnknownElementIsRefused) {
-    ASSERT_TRUE(link_elements(guid_of(wall_s), guid_of(frame_fr)));
-    std::vector<API_Guid> linked;
-    ASSERT_TRUE(linked_elements(guid_of(wall_s), linked));
-    ASSERT_EQ(linked.size(), 1u);
-    EXPECT_EQ(linked[0], guid_of(frame_fr));
+    as_command([&] {
+        ASSERT_TRUE(link_elements(guid_of(wall_s), guid_of(frame_fr)));
+        std::vector<API_Guid> linked;
+        ASSERT_TRUE(linked_elements(guid_of(wall_s), linked));
+        ASSERT_EQ(linked.size(), 1u);
+        EXPECT_EQ(linked[0], guid_of(frame_fr));
 
-    EXPECT_FALSE(link_elements(guid_of(wall_s), guid_of(missing_wall)));
-    linked.assign(3, API_Guid());
-    EXPECT_FALSE(linked_elements(guid_of(missing_wall), linked));
-    EXPECT_TRUE(linked.empty());
+        EXPECT_FALSE(link_elements(guid_of(wall_s), guid_of(missing_wall)));
+        linked.assign(3, API_Guid());
+        EXPECT_FALSE(linked_elements(guid_of(missing_wall), linked));
+        EXPECT_TRUE(linked.empty());
+    });
 }
 
 TEST_F(Element_links, ConnectionListsAreReadNoFurtherThanTheirHandles) {

@@ -155,14 +155,16 @@ struct create_count {
 };
 
 TEST_F(Frame_geometry, ACurvedWallIsUnrolledFromItsBase) {
-    wall_frame_record record(guid_of(wall_k));
-    EXPECT_NEAR(record.centre_line_radius(), 5.0, 1e-9);
-    record.build_wall_outline();
-    ASSERT_GT(record.outline().count(), 0);
-    const Archi_rect box = record.outline().bounding_box();
-    EXPECT_NEAR(box.bottom_left().y(), 0.0, 1e-6) << "the unrolled heights already count from the base";
-    EXPECT_NEAR(box.extent(1), 2.0, 1e-6);
-    EXPECT_NEAR(box.extent(0), 5.0 * pi / 2, 0.05) << "the centre line's length, as the faceted model gives it";
+    as_command([&] {
+        wall_frame_record record(guid_of(wall_k));
+        EXPECT_NEAR(record.centre_line_radius(), 5.0, 1e-9);
+        record.build_wall_outline();
+        ASSERT_GT(record.outline().count(), 0);
+        const Archi_rect box = record.outline().bounding_box();
+        EXPECT_NEAR(box.bottom_left().y(), 0.0, 1e-6) << "the unrolled heights already count from the base";
+        EXPECT_NEAR(box.extent(1), 2.0, 1e-6);
+        EXPECT_NEAR(box.extent(0), 5.0 * pi / 2, 0.05) << "the centre line's length, as the faceted model gives it";
+    });
 }
 
 TEST_F(Frame_geometry, AJoinedCurvedWallKeepsItsCentreAndTurn) {
@@ -187,15 +189,17 @@ TEST_F(Frame_geometry, AnArcAngleOfAMillionthIsStraightForTheOutline) {
 }
 
 TEST_F(Frame_geometry, AHiddenLockedLayerIsOpenedOnlyWhileTheOutlineIsRead) {
-    watch_layer(false);
-    wall_frame_record record(guid_of(wall_u));
-    record.build_wall_outline();
-    EXPECT_GT(layer_watch::seen, 0) << "the wall's model was read";
-    EXPECT_FALSE(layer_watch::seen_hidden);
-    EXPECT_FALSE(layer_watch::seen_locked);
-    ASSERT_NE(host_layer(hidden_layer), nullptr);
-    EXPECT_TRUE(host_layer(hidden_layer)->hidden);
-    EXPECT_TRUE(host_layer(hidden_layer)->locked);
+    as_command([&] {
+        watch_layer(false);
+        wall_frame_record record(guid_of(wall_u));
+        record.build_wall_outline();
+        EXPECT_GT(layer_watch::seen, 0) << "the wall's model was read";
+        EXPECT_FALSE(layer_watch::seen_hidden);
+        EXPECT_FALSE(layer_watch::seen_locked);
+        ASSERT_NE(host_layer(hidden_layer), nullptr);
+        EXPECT_TRUE(host_layer(hidden_layer)->hidden);
+        EXPECT_TRUE(host_layer(hidden_layer)->locked);
+    });
 }
 
 TEST_F(Frame_geometry, TheLayerIsGivenBackWhenReadingFails) {

@@ -45,37 +45,39 @@ Archi_polygon polygon_of(std::initializer_list<std::pair<double, double>> points
 }
 
 TEST_F(Frame_openings, WindowRowOnAStraightWallIsMeasuredFromTheFrameStart) {
-    frame_opening o = loaded(window_1, element_type::window);
-    EXPECT_TRUE(o.is_filled());
-    EXPECT_EQ(o.guid_text, window_1);
-    ASSERT_EQ(o.outline.count(), 1);
-    const Archi_rect hole = o.outline[0]->bounding_box();
+    as_command([&] {
+        frame_opening o = loaded(window_1, element_type::window);
+        EXPECT_TRUE(o.is_filled());
+        EXPECT_EQ(o.guid_text, window_1);
+        ASSERT_EQ(o.outline.count(), 1);
+        const Archi_rect hole = o.outline[0]->bounding_box();
 
-    std::unique_ptr<Archi_object> f = new_frame();
-    frame_opening written = o;
-    written.write_row(*f, 0, false, Archi_point(0.2, 0, 0), 0.0);
-    const double row[] = {1.34, 0.79, 2.26, 2.01, 2.5, 1.5, 3.5, 4.5, 5.5};
-    for (int c = 0; c < 9; ++c) EXPECT_NEAR(f->get_length(frame::opening_len, 0, c), row[c], 1e-9) << "column " << c;
-    EXPECT_EQ(to_ansi(f->get_string(frame::opening_guid, 0, 0)), window_1);
-    EXPECT_EQ(f->get_string(frame::opening_str, 0, 1), u"W1");
-    EXPECT_EQ(f->get_string(frame::opening_str, 0, 2), u"North");
-    const double ints[] = {0, 0, 7, 8, 9};
-    for (int c = 1; c < 5; ++c) EXPECT_EQ(f->get_integer(frame::opening_int, 0, c), ints[c]) << "column " << c;
-    const double sizes[] = {0.9, 1.2, 0.01, 0.01, 0.01, 0.01, 0, 0, 0, 0};
-    for (int c = 0; c < 10; ++c) EXPECT_NEAR(f->get_length(frame::opening_extras, 0, c), sizes[c], 1e-12) << c;
+        std::unique_ptr<Archi_object> f = new_frame();
+        frame_opening written = o;
+        written.write_row(*f, 0, false, Archi_point(0.2, 0, 0), 0.0);
+        const double row[] = {1.34, 0.79, 2.26, 2.01, 2.5, 1.5, 3.5, 4.5, 5.5};
+        for (int c = 0; c < 9; ++c) EXPECT_NEAR(f->get_length(frame::opening_len, 0, c), row[c], 1e-9) << "column " << c;
+        EXPECT_EQ(to_ansi(f->get_string(frame::opening_guid, 0, 0)), window_1);
+        EXPECT_EQ(f->get_string(frame::opening_str, 0, 1), u"W1");
+        EXPECT_EQ(f->get_string(frame::opening_str, 0, 2), u"North");
+        const double ints[] = {0, 0, 7, 8, 9};
+        for (int c = 1; c < 5; ++c) EXPECT_EQ(f->get_integer(frame::opening_int, 0, c), ints[c]) << "column " << c;
+        const double sizes[] = {0.9, 1.2, 0.01, 0.01, 0.01, 0.01, 0, 0, 0, 0};
+        for (int c = 0; c < 10; ++c) EXPECT_NEAR(f->get_length(frame::opening_extras, 0, c), sizes[c], 1e-12) << c;
 
-    // The outline moved 0.2 towards the frame's start, counter-clockwise.
-    EXPECT_EQ(f->get_integer(frame::openpoly_int, 0, 0), 1);
-    ASSERT_EQ(f->get_integer(frame::openpoly_int, 0, 1), 4);
-    double min_x = 1e9, max_x = -1e9;
-    for (int v = 0; v < 4; ++v) {
-        min_x = std::min(min_x, f->get_length(frame::openpoly_len, 0, 2 * v));
-        max_x = std::max(max_x, f->get_length(frame::openpoly_len, 0, 2 * v));
-    }
-    EXPECT_NEAR(min_x, hole.bottom_left().x() - 0.2, 1e-9);
-    EXPECT_NEAR(max_x, hole.top_right().x() - 0.2, 1e-9);
-    EXPECT_NEAR(o.outline[0]->bounding_box().bottom_left().x(), hole.bottom_left().x(), 1e-12)
-        << "the row writer moves its own copy's outline only";
+        // The outline moved 0.2 towards the frame's start, counter-clockwise.
+        EXPECT_EQ(f->get_integer(frame::openpoly_int, 0, 0), 1);
+        ASSERT_EQ(f->get_integer(frame::openpoly_int, 0, 1), 4);
+        double min_x = 1e9, max_x = -1e9;
+        for (int v = 0; v < 4; ++v) {
+            min_x = std::min(min_x, f->get_length(frame::openpoly_len, 0, 2 * v));
+            max_x = std::max(max_x, f->get_length(frame::openpoly_len, 0, 2 * v));
+        }
+        EXPECT_NEAR(min_x, hole.bottom_left().x() - 0.2, 1e-9);
+        EXPECT_NEAR(max_x, hole.top_right().x() - 0.2, 1e-9);
+        EXPECT_NEAR(o.outline[0]->bounding_box().bottom_left().x(), hole.bottom_left().x(), 1e-12)
+            << "the row writer moves its own copy's outline only";
+    });
 }
 
 TEST_F(Frame_openings, OversizesComeFromTheGsSetWhenThePartHasItAndTheAcLeftOversizeIsRequired) {
@@ -220,26 +222,28 @@ TEST_F(Frame_openings, OutlineOfTwoPolygonsGrowsThePolygonTables) {
 }
 
 TEST_F(Frame_openings, ReadRowGivesBackWhatTheRowWriterWrote) {
-    frame_opening o = loaded(window_1, element_type::window);
-    std::unique_ptr<Archi_object> f = new_frame();
-    frame_opening(o).write_row(*f, 0, false, Archi_point(), 0.0);
-    frame_opening back;
-    ASSERT_TRUE(back.read_row(*f, 0));
-    EXPECT_EQ(back.guid_text, o.guid_text);
-    EXPECT_NEAR(back.lower_left.x(), o.lower_left.x(), 1e-12);
-    EXPECT_NEAR(back.upper_right.y(), o.upper_right.y(), 1e-12);
-    EXPECT_EQ(back.name, o.name);
-    EXPECT_EQ(back.user_data.second_text(), "W1");
-    EXPECT_EQ(back.user_data.first_value(), 1.5);
-    EXPECT_EQ(back.user_data.third_integer(), 9);
-    EXPECT_EQ(back.outline.count(), 1);
-    EXPECT_DOUBLE_EQ(back.width, 0.9);
-    EXPECT_DOUBLE_EQ(back.left_oversize, 0.01);
-    EXPECT_TRUE(back.is_filled());
+    as_command([&] {
+        frame_opening o = loaded(window_1, element_type::window);
+        std::unique_ptr<Archi_object> f = new_frame();
+        frame_opening(o).write_row(*f, 0, false, Archi_point(), 0.0);
+        frame_opening back;
+        ASSERT_TRUE(back.read_row(*f, 0));
+        EXPECT_EQ(back.guid_text, o.guid_text);
+        EXPECT_NEAR(back.lower_left.x(), o.lower_left.x(), 1e-12);
+        EXPECT_NEAR(back.upper_right.y(), o.upper_right.y(), 1e-12);
+        EXPECT_EQ(back.name, o.name);
+        EXPECT_EQ(back.user_data.second_text(), "W1");
+        EXPECT_EQ(back.user_data.first_value(), 1.5);
+        EXPECT_EQ(back.user_data.third_integer(), 9);
+        EXPECT_EQ(back.outline.count(), 1);
+        EXPECT_DOUBLE_EQ(back.width, 0.9);
+        EXPECT_DOUBLE_EQ(back.left_oversize, 0.01);
+        EXPECT_TRUE(back.is_filled());
 
-    EXPECT_FALSE(frame_opening().read_row(*f, 3)) << "no such row";
-    f->set_string(frame::opening_guid, u"", 0, 0);
-    EXPECT_FALSE(frame_opening().read_row(*f, 0)) << "an empty row";
+        EXPECT_FALSE(frame_opening().read_row(*f, 3)) << "no such row";
+        f->set_string(frame::opening_guid, u"", 0, 0);
+        EXPECT_FALSE(frame_opening().read_row(*f, 0)) << "an empty row";
+    });
 }
 
 TEST_F(Frame_openings, EdgesOnACurvedWallAreMeasuredAlongTheArc) {

@@ -16,6 +16,7 @@
 #include "core/application.h"
 #include "core/host_call.h"
 #include "core/project.h"
+#include "core/undo_progress.h"
 #include "drafting/detail.h"
 #include "elements/element_links.h"
 #include "elements/plan.h"
@@ -83,11 +84,14 @@ protected:
 })j";
     }
 
-    // Runs the body inside a command of the add-on, as the host calls it: the host's
-    // notifications of its writes are delivered after it returns.
+    // Runs the body inside a command of the add-on, as the host calls it and in the undo step
+    // a command opens: the host's notifications of its writes are delivered after it returns.
     bool command(const std::function<bool()>& body) {
         bool result = false;
-        probe_task& probe = add_probe(probe_item, [&] { result = body(); });
+        probe_task& probe = add_probe(probe_item, [&] {
+            undo_step_guard step("Frame Write");
+            result = body();
+        });
         const int runs = probe.runs;
         EXPECT_EQ(host().menu_command(core_test::menu_id, probe_item), api::err::NoError);
         EXPECT_EQ(probe.runs, runs + 1);
@@ -364,8 +368,10 @@ TEST_F(Frame_write, MarkerIsTheDetailLinkedToTheFrame) {
     Archi_detail marker;
     marker.set_name(u"Wall Frame");
     marker.set_position(Archi_point(0, 0, 0));
-    ASSERT_TRUE(marker.replace(&application().project().plan()));
-    ASSERT_TRUE(link_elements(record->held_frame()->guid(), marker.guid()));
+    ASSERT_TRUE(command([&] {
+        return marker.replace(&application().project().plan()) &&
+               link_elements(record->held_frame()->guid(), marker.guid());
+    }));
 
     std::unique_ptr<Archi_detail> found = record->frame_marker();
     ASSERT_NE(found, nullptr);

@@ -343,7 +343,7 @@ TEST_F(Frames_keep_data, UpdateAfterAWindowIsMovedOrResizedGivesWhatAFreshPlacem
         window->set_width(c.width);
         window->set_height(c.height);
         window->set_sill_height(c.sill);
-        ASSERT_TRUE(window->store());
+        ASSERT_TRUE(as_command([&] { return window->store(); }));
         run("Update Frames", {guid_of(box::south)});
         expect_as_fresh(placement_test::frames_of_project(host()));
     }

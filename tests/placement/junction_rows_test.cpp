@@ -281,57 +281,61 @@ TEST_F(Junction_rows, EndRowsTakeSkinsOnlyFromPlacedPartners) {
 }
 
 TEST_F(Junction_rows, EndRowOfAnUnplacedPartnerCopyTakesTheSkinsOfTheFramePlacedSince) {
-    // The copy was taken before the partner's frame was placed (first pass of a run).
-    std::unique_ptr<Archi_object> copy = new_frame();
-    give_skins(*copy, false);
-    junction_end start;
-    start.set(wall_b, copy.get(), false, Archi_point(0, 0, 0), radians(90), 0.2, 2, 3);
-    std::unique_ptr<Archi_object> placed = placed_frame_of(wall_b, [](Archi_object& p) { give_skins(p, false); });
-    ASSERT_NE(placed, nullptr);
+    as_command([&] {
+        // The copy was taken before the partner's frame was placed (first pass of a run).
+        std::unique_ptr<Archi_object> copy = new_frame();
+        give_skins(*copy, false);
+        junction_end start;
+        start.set(wall_b, copy.get(), false, Archi_point(0, 0, 0), radians(90), 0.2, 2, 3);
+        std::unique_ptr<Archi_object> placed = placed_frame_of(wall_b, [](Archi_object& p) { give_skins(p, false); });
+        ASSERT_NE(placed, nullptr);
 
-    wall_frame_record record = record_with_frame();
-    Archi_object& f = *record.held_frame();
-    record.set_start_junction(start);
-    record.write_junction_rows(false);
-    const std::int32_t skins = placed->first_dimension(frame::skin_type);
-    ASSERT_GT(skins, 0);
-    EXPECT_EQ(f.get_integer(frame::end_junction_skin_n, 0, 0), skins);
-    for (std::int32_t k = 0; k < skins; ++k) {
-        EXPECT_EQ(f.get_length(frame::end_junction_skin_thick, 0, k), placed->get_length(frame::skin_thick, k, 0)) << k;
-        EXPECT_EQ(f.get_integer(frame::end_junction_skin_end_penetration, 0, k),
-                  placed->get_integer(frame::skin_end_penetration, k, 1))
-            << k << ": at the partner's end";
-    }
+        wall_frame_record record = record_with_frame();
+        Archi_object& f = *record.held_frame();
+        record.set_start_junction(start);
+        record.write_junction_rows(false);
+        const std::int32_t skins = placed->first_dimension(frame::skin_type);
+        ASSERT_GT(skins, 0);
+        EXPECT_EQ(f.get_integer(frame::end_junction_skin_n, 0, 0), skins);
+        for (std::int32_t k = 0; k < skins; ++k) {
+            EXPECT_EQ(f.get_length(frame::end_junction_skin_thick, 0, k), placed->get_length(frame::skin_thick, k, 0)) << k;
+            EXPECT_EQ(f.get_integer(frame::end_junction_skin_end_penetration, 0, k),
+                      placed->get_integer(frame::skin_end_penetration, k, 1))
+                << k << ": at the partner's end";
+        }
+    });
 }
 
 TEST_F(Junction_rows, RestoredJunctionsCarryThePartnersOwnFlipValue) {
-    std::unique_ptr<Archi_object> placed = placed_frame_of(wall_b, [](Archi_object& p) { give_skins(p, true); });
-    ASSERT_NE(placed, nullptr);
-    ASSERT_TRUE(placed->get_boolean(frame::composite_flipped));
+    as_command([&] {
+        std::unique_ptr<Archi_object> placed = placed_frame_of(wall_b, [](Archi_object& p) { give_skins(p, true); });
+        ASSERT_NE(placed, nullptr);
+        ASSERT_TRUE(placed->get_boolean(frame::composite_flipped));
 
-    wall_frame_record record = record_with_frame();  // this frame's own wall is not flipped
-    Archi_object& f = *record.held_frame();
-    f.set_string(frame::end_junc_guid, to_unicode(wall_b), 0, 0);
-    f.set_integer(frame::end_junc_int, 3, 0, 0);
-    f.set_integer(frame::end_junc_int, 2, 0, 2);
-    f.set_string(frame::junction_guid, to_unicode(wall_b), 0, 0);
-    f.Archi_parameter_memo::set_angle(frame::junction_ang, radians(90), 0, 0);
+        wall_frame_record record = record_with_frame();  // this frame's own wall is not flipped
+        Archi_object& f = *record.held_frame();
+        f.set_string(frame::end_junc_guid, to_unicode(wall_b), 0, 0);
+        f.set_integer(frame::end_junc_int, 3, 0, 0);
+        f.set_integer(frame::end_junc_int, 2, 0, 2);
+        f.set_string(frame::junction_guid, to_unicode(wall_b), 0, 0);
+        f.Archi_parameter_memo::set_angle(frame::junction_ang, radians(90), 0, 0);
 
-    junction_end start;
-    record.read_end_junction(true, start);
-    EXPECT_EQ(start.kind(), 3);
-    EXPECT_EQ(start.second_kind(), 2);
-    ASSERT_NE(start.partner_frame(), nullptr);
-    EXPECT_TRUE(start.partner_flipped()) << "the partner's value, not this record's";
-    EXPECT_EQ(start.composite_name(), "Timber 90");
+        junction_end start;
+        record.read_end_junction(true, start);
+        EXPECT_EQ(start.kind(), 3);
+        EXPECT_EQ(start.second_kind(), 2);
+        ASSERT_NE(start.partner_frame(), nullptr);
+        EXPECT_TRUE(start.partner_flipped()) << "the partner's value, not this record's";
+        EXPECT_EQ(start.composite_name(), "Timber 90");
 
-    record.read_junction_rows();
-    ASSERT_EQ(record.junctions().size(), 1u);
-    EXPECT_TRUE(record.junctions()[0].partner_flipped());
+        record.read_junction_rows();
+        ASSERT_EQ(record.junctions().size(), 1u);
+        EXPECT_TRUE(record.junctions()[0].partner_flipped());
 
-    EXPECT_EQ(record.partner_frame("not a guid"), nullptr);
-    EXPECT_EQ(record.partner_frame(guid_to_string(API_Guid())), nullptr);
-    EXPECT_EQ(record.partner_frame(wall_c), nullptr) << "a wall without a frame";
+        EXPECT_EQ(record.partner_frame("not a guid"), nullptr);
+        EXPECT_EQ(record.partner_frame(guid_to_string(API_Guid())), nullptr);
+        EXPECT_EQ(record.partner_frame(wall_c), nullptr) << "a wall without a frame";
+    });
 }
 
 TEST_F(Junction_rows, EndPointOfStraightAndCurvedFrames) {

@@ -321,7 +321,7 @@ TEST_F(Sample_house, UpdateAndReplaceRewriteTheExistingFramesAndCancelChangesNot
         // The frame is marked out of date by hand; a rewrite clears the mark.
         std::unique_ptr<Archi_object> marked = frame_of(south_west);
         marked->set_boolean(pf::frame_out_of_date, true);
-        ASSERT_TRUE(marked->store());
+        ASSERT_TRUE(as_command([&] { return marked->store(); }));
         const std::string before = saved();
         DG::ClearShown();
         host().user().check_item("Existing Frames", a.radio, true);
@@ -346,7 +346,7 @@ TEST_F(Sample_house, UpdateFramesRewritesOnlySelectedFramedWallsAndKeepsUnframed
     run("Place Frames", {east});
     std::unique_ptr<Archi_object> marked = frame_of(east);
     marked->set_boolean(pf::frame_out_of_date, true);
-    ASSERT_TRUE(marked->store());
+    ASSERT_TRUE(as_command([&] { return marked->store(); }));
     DG::ClearShown();
 
     run("Update Frames", all_walls);

@@ -58,6 +58,9 @@ protected:
     }
     void SetUp() override {
         library_test::Library_host::SetUp();
+        // The flags are set in the model and told as events of no undo step, which no host
+        // sends: the handler's answers are writes outside a step (tests/README.md).
+        host().accept_writes_outside_steps();
         counted_ = std::make_unique<counted_services>();
     }
     void TearDown() override {
@@ -71,13 +74,17 @@ protected:
         return g;
     }
     ::host::Element& element(const char* text) { return *host().model().current_elements().find(guid(text)); }
-    double& value(const char* text, const char* name) {
-        ::host::Element& e = element(text);
-        for (::host::Parameter& p : e.parameters)
-            if (p.name == name) return p.numbers[0];
+    double value(const char* text, const char* name) {
+        if (const auto p = element(text).parameters.find(name)) return p->numbers[0];
         ADD_FAILURE() << "no parameter " << name;
-        static double none = 0.0;
-        return none;
+        return 0.0;
+    }
+    void set_value(const char* text, const char* name, double v) {
+        ASSERT_TRUE(element(text).parameters.find(name)) << "no parameter " << name;
+        element(text).parameters.edit([&](std::vector<::host::Parameter>& values) {
+            for (::host::Parameter& p : values)
+                if (p.name == name) p.numbers[0] = v;
+        });
     }
     // Parameters, memo, layer, story and the record past its header (which every change
     // fills in from the element's identity) are as expected.
@@ -102,10 +109,12 @@ private:
 };
 
 TEST_F(Update_frame, RaisedFlagIsSetBackToOneWithSizesAndOtherParametersKept) {
-    value(flagged, "WF_UpdateAll") = 2.0;
+    set_value(flagged, "WF_UpdateAll", 2.0);
     ::host::Element expected = element(flagged);
-    for (::host::Parameter& p : expected.parameters)
-        if (p.name == "WF_UpdateAll") p.numbers[0] = 1.0;
+    expected.parameters.edit([](std::vector<::host::Parameter>& values) {
+        for (::host::Parameter& p : values)
+            if (p.name == "WF_UpdateAll") p.numbers[0] = 1.0;
+    });
 
     notify(notified_changed, flagged);
 
@@ -124,14 +133,34 @@ struct untouched_case {
 class Update_frame_untouched : public Update_frame, public ::testing::WithParamInterface<untouched_case> {};
 
 TEST_P(Update_frame_untouched, FlagAtOneOrBelowLeavesTheElementAlone) {
-    value(flagged, "WF_UpdateAll") = GetParam().flag;
+    set_value(flagged, "WF_UpdateAll", GetParam().flag);
     const ::host::Element before = element(flagged);
 
     notify(notified_edited, flagged);
 
     EXPECT_TRUE(same_content(element(flagged), before));
     EXPECT_EQ(element_changes(), 0);
-    EXPECT_EQ(parameter_openings(), 1) << "a part with the flag is opened";
+    EXPECT_EQ(parameter_openings(), 0) << "the stored flag tells: the parameters are not opened";
+}
+
+// The task's own write that set the flag back is reported too, and passed over at the cost
+// of reading what is stored; an edit after it that raises the flag again is answered.
+TEST_F(Update_frame, ItsOwnWriteIsPassedOverAndALaterRaiseIsAnswered) {
+    set_value(flagged, "WF_UpdateAll", 2.0);
+    notify(notified_changed, flagged);
+    ASSERT_EQ(value(flagged, "WF_UpdateAll"), 1.0);
+    ASSERT_EQ(element_changes(), 1);
+    ASSERT_EQ(parameter_openings(), 1);
+
+    notify(notified_changed, flagged);  // the write that set it back
+    EXPECT_EQ(element_changes(), 1);
+    EXPECT_EQ(parameter_openings(), 1);
+
+    set_value(flagged, "WF_UpdateAll", 2.0);  // the user's edit, raised by the part's script
+    notify(notified_edited, flagged);
+    EXPECT_EQ(value(flagged, "WF_UpdateAll"), 1.0);
+    EXPECT_EQ(element_changes(), 2);
+    EXPECT_EQ(parameter_openings(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Update_frame_untouched,
@@ -140,13 +169,13 @@ INSTANTIATE_TEST_SUITE_P(Values, Update_frame_untouched,
                          [](const ::testing::TestParamInfo<untouched_case>& info) { return info.param.what; });
 
 TEST_F(Update_frame, FlagInFirstPositionIsAFlagLikeAnyOther) {
-    value(flag_first, "WF_UpdateAll") = 3.0;
+    set_value(flag_first, "WF_UpdateAll", 3.0);
     notify(notified_changed, flag_first);
     EXPECT_EQ(value(flag_first, "WF_UpdateAll"), 1.0);
 }
 
 TEST_F(Update_frame, PartWithoutTheFlagIsNeverOpenedAndAskedOnce) {
-    value(plain_1, "size") = 2.0;
+    set_value(plain_1, "size", 2.0);
     const ::host::Element before_1 = element(plain_1);
     const ::host::Element before_2 = element(plain_2);
 
@@ -169,7 +198,7 @@ TEST_F(Update_frame, ReloadedPartIsNotClampedAtTheFormerFlagPosition) {
     const std::int32_t index = element(flagged).field<std::int32_t>(api::rec::element::ObjectLibraryIndex);
     *model.part(index) = *model.part(index + 2);
     element(flagged).parameters = model.part(index)->parameters;
-    value(flagged, "size") = 2.0;
+    set_value(flagged, "size", 2.0);
 
     notify(notified_changed, flagged);
 
@@ -178,7 +207,7 @@ TEST_F(Update_frame, ReloadedPartIsNotClampedAtTheFormerFlagPosition) {
 }
 
 TEST_F(Update_frame, NewObjectIsReportedAndPutUnderObservation) {
-    value(flagged, "WF_UpdateAll") = 2.0;
+    set_value(flagged, "WF_UpdateAll", 2.0);
     notify(notified_new, flagged);
     EXPECT_EQ(value(flagged, "WF_UpdateAll"), 1.0);
 

@@ -38,7 +38,7 @@ protected:
         std::unique_ptr<Archi_object> frame = frame_of(wall);
         EXPECT_NE(frame, nullptr);
         if (!frame) return {};
-        std::vector<::host::Parameter> out = model().elements.find(frame->guid())->parameters;
+        std::vector<::host::Parameter> out = model().elements.find(frame->guid())->parameters.list();
         std::erase_if(out, [](const ::host::Parameter& p) {
             return p.name == pf::frame_out_of_date || p.name == pf::wf_update_all;
         });
@@ -57,7 +57,7 @@ protected:
             h.set(api::rec::header::Guid, g);
             headers.push_back(h);
         }
-        ASSERT_TRUE(delete_headers_in_host(headers));
+        ASSERT_TRUE(as_command([&] { return delete_headers_in_host(headers); }));
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(Wall_notifications, AWallTurnedToAnUnframedCompositeMarksItsFrameOutOfDat
     std::unique_ptr<Archi_wall> g = wall(wall_g);
     ASSERT_NE(g, nullptr);
     g->set_fill_index(-unframed_composite);
-    ASSERT_TRUE(g->store());
+    ASSERT_TRUE(as_command([&] { return g->store(); }));
     EXPECT_TRUE(out_of_date(wall_g)) << "its former state was framed";
 }
 
@@ -145,7 +145,7 @@ TEST_F(Wall_notifications, ADeletedObjectThatIsNoFrameKeepsItsLinkedDetail) {
     auto* truck = dynamic_cast<Archi_object*>(part.get());
     ASSERT_NE(truck, nullptr);
     truck->set_position(Archi_point(40, 40, 0));
-    ASSERT_TRUE(truck->replace(&plan()));
+    ASSERT_TRUE(as_command([&] { return truck->replace(&plan()); }));
     std::unique_ptr<Archi_detail> detail = add_marker(*truck);
     ASSERT_NE(detail, nullptr);
 

@@ -160,8 +160,6 @@ protected:
     void SetUp() override {
         application().release_all();
         host_ = std::make_unique<host::Host>();
-        // Its tests still write outside commands: see tests/README.md.
-        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         ASSERT_EQ(host_->start(), 0);
         folder_ = std::filesystem::temp_directory_path() /

@@ -76,8 +76,6 @@ protected:
         DG::ResetDialogs();
         UC::Reset();
         host_ = std::make_unique<::host::Host>();
-        // Its tests still write outside commands: see tests/README.md.
-        host_->accept_writes_outside_steps();
         ASSERT_TRUE(host_->load_linked(&GetExportedFuncAddrs, &SetImportedFuncAddrs));
         ASSERT_EQ(host_->start(), 0);
         ::host::Model& m = host_->model();

@@ -78,6 +78,24 @@ public:
                                                                   &handle) == api::err::NoError;
     }
 
+    // The parameters a placed element holds, as its memo gives them: what was stored, with
+    // no part script run on them (opening the parameters runs it). False, with the list
+    // empty, when the host gives none.
+    bool read_stored(const API_Guid& element) {
+        namespace mm = api::rec::memo;
+        release();
+        api::Record<mm::Size> memo;
+        if (Archi_frame::host::call<api::fn::ElementMemoGet>(api::ElementMemoGet, &element, memo.data(), mm::MaskParams) !=
+            api::err::NoError)
+            return false;
+        // The list takes the records over; the memo, left with nothing, is disposed of.
+        handle = memo.get<GSHandle>(mm::Params);
+        memo.set<GSHandle>(mm::Params, nullptr);
+        Archi_frame::host::call<api::fn::MemoDispose>(api::MemoDispose, memo.data());
+        count = handle ? std::int32_t(std::int64_t(BMGetHandleSize(handle)) / std::int64_t(api::rec::parameter::Size)) : 0;
+        return handle != nullptr;
+    }
+
     GSHandle handle = nullptr;
     std::int32_t count = 0;
 

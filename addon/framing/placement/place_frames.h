@@ -52,7 +52,7 @@ public:
     bool update_record(wall_frame_record& record);
     // True when a part of that name is in the loaded libraries; else the "Loaded Libraries"
     // warning and false.
-    bool check_library_part(const std::string& part_name);
+    static bool check_library_part(const std::string& part_name);
     // Whether the run may write its frames: every selected wall's outline can be read and
     // the layers the frames go on can be used (the user is asked to unlock or show them).
     // False, after the user was told why, when not.

@@ -73,6 +73,7 @@ void update_frame::reset_update_flag(void* header104) {
     if (library_index == 0) return;
     const std::int32_t k = update_flag_index(library_index);
     if (k < 0) return;
+    if (!flag_raised(record.get<API_Guid>(hd::Guid), k)) return;
 
     namespace own = api::rec::param_owner;
     api::Record<own::Size> owner;
@@ -107,6 +108,17 @@ void update_frame::reset_update_flag(void* header104) {
         memo.set<GSHandle>(api::rec::memo::Params, params.handle);
         application().project(0).plan().change_elements(source, &source, &memo, &mask);
     }
+}
+
+// Most notifications of a frame come from writes that left its flag as it was, the task's own
+// write that set it back among them: the stored value tells, without opening the parameters,
+// which runs the part's script and hands every value over twice. A flag stored at another
+// position (the part reloaded) is looked for where the parameters are opened.
+bool update_frame::flag_raised(const API_Guid& guid, std::int32_t position) {
+    host_parameter_list stored;
+    if (!stored.read_stored(guid)) return true;
+    if (!stored.named(position, part_names::frame::wf_update_all)) return true;
+    return stored.number(position) > raised_above;
 }
 
 std::int32_t update_frame::update_flag_index(std::int32_t library_index) {

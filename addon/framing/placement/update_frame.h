@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/task.h"
+#include "platform/gsroot/Guid.hpp"
 
 class update_frame : public Archi_frame::Archi_task {
 public:
@@ -23,6 +24,9 @@ public:
     // checked by name at the cached position, so a reloaded library cannot point it at
     // another parameter.
     std::int32_t update_flag_index(std::int32_t library_index);
+    // Whether the element's stored "WF_UpdateAll" at the position is above 1; true when the
+    // stored parameters cannot tell, so that the parameters are opened and looked at.
+    bool flag_raised(const API_Guid& guid, std::int32_t position);
 
 private:
     std::map<std::int32_t, std::int32_t> cache_;  // library index -> parameter position

@@ -1,6 +1,7 @@
-// "Reference Frames" (item 4): numbers the frames' panels for delivery in order of their
-// distance from the truck drop-off point. The command comes with panel referencing; until
-// then the claimed item shows nothing and changes nothing.
+// "Reference Frames" (item 4): gives the frames of the current story that have no marker
+// yet their panel identifiers in delivery order from the truck drop-off point, with a
+// marker each, and refreshes the junction texts of every frame of the story
+// (framing/referencing).
 #pragma once
 #include <string>
 
@@ -14,6 +15,9 @@ public:
 
     std::string name() const override { return "Reference Panels"; }
     bool menu_command(Archi_frame::Archi_event& event) override;
+
+    // Reads the settings of the current story and runs with the progress window.
+    void reference_frames();
 };
 
 }  // namespace KVRFraming

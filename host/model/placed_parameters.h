@@ -1,0 +1,119 @@
+// The parameter list of a placed library part as the host keeps it: what each parameter is
+// (name, type, description) once per schema, shared by every element whose list has the
+// same parameters in the same order, and only the values in each element.
+#pragma once
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/model/library.h"
+
+namespace host {
+
+// What a parameter is, apart from its values.
+struct ParameterHeader {
+    std::string name;
+    ParamType type = ParamType::Real;
+    std::string description;
+    bool operator==(const ParameterHeader&) const = default;
+};
+using ParameterSchema = std::vector<ParameterHeader>;
+
+// One parameter's values: a single value or a dim1 x dim2 array, as in Parameter.
+struct ParameterValue {
+    int dim1 = 0;
+    int dim2 = 0;
+    std::vector<double> numbers;
+    std::vector<std::u16string> texts;
+    bool operator==(const ParameterValue&) const = default;
+};
+
+class PlacedParameters {
+public:
+    PlacedParameters() = default;
+    PlacedParameters(const std::vector<Parameter>& list) { assign(list); }
+    PlacedParameters(std::vector<Parameter>&& list) { assign(std::move(list)); }
+    PlacedParameters& operator=(const std::vector<Parameter>& list) {
+        assign(list);
+        return *this;
+    }
+    PlacedParameters& operator=(std::vector<Parameter>&& list) {
+        assign(std::move(list));
+        return *this;
+    }
+
+    // Takes the list's values; its schema is the one the element had when the list has the
+    // same parameters, else the one shared by every list of these parameters.
+    void assign(const std::vector<Parameter>& list);
+    void assign(std::vector<Parameter>&& list);
+
+    // Changes the parameters as one list, as a part's script does: `change` edits the whole
+    // list, which the element then takes back.
+    template <typename Change>
+    void edit(Change&& change) {
+        std::vector<Parameter> whole = list();
+        change(whole);
+        assign(std::move(whole));
+    }
+
+    bool empty() const { return values_.empty(); }
+    std::size_t size() const { return values_.size(); }
+    ParameterView operator[](std::size_t i) const;
+    ParameterView at(std::size_t i) const;  // throws std::out_of_range past the end
+    // The parameter named `name` (GDL names compare without case); nullopt when there is none.
+    std::optional<ParameterView> find(std::string_view name) const;
+    // The whole list, names and descriptions with the values, as a part gives it.
+    std::vector<Parameter> list() const;
+    // The schema this list shares; null for an empty list.
+    const ParameterSchema* schema() const { return schema_.get(); }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ParameterView;
+        using difference_type = std::ptrdiff_t;
+        using reference = ParameterView;
+        using pointer = void;
+        const_iterator() = default;
+        const_iterator(const PlacedParameters* list, std::size_t at) : list_(list), at_(at) {}
+        ParameterView operator*() const { return (*list_)[at_]; }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++at_;
+            return was;
+        }
+        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+
+    private:
+        const PlacedParameters* list_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, values_.size()}; }
+
+    // Equal lists have equal parameters and values, whether or not they share a schema.
+    bool operator==(const PlacedParameters& o) const;
+    bool operator==(const std::vector<Parameter>& list) const;
+
+private:
+    template <typename List>
+    void take(List&& list);
+
+    std::shared_ptr<const ParameterSchema> schema_;
+    std::vector<ParameterValue> values_;
+};
+
+// The parameter records and the part-file form of a placed element's list, the same as
+// those of the list it holds (make_parameter_handle, parameters_to_json in library.h).
+char** make_parameter_handle(const PlacedParameters& parameters);
+nlohmann::json parameters_to_json(const PlacedParameters& parameters);
+
+}  // namespace host
