@@ -189,6 +189,68 @@ struct user_step {
 
 inline double rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
 
+// How close to a wall a new or stretched wall may run: nearer, it would lie over it.
+inline constexpr double clear_of_walls = 0.3;
+// Below this sine of the angle between them two walls run alongside each other.
+inline constexpr double alongside_sine = 0.1;
+
+inline double distance_to_wall(const wall_view& w, double x, double y) {
+    const double len = std::max(w.length(), 1e-9);
+    const double t = std::clamp(((x - w.x0) * (w.x1 - w.x0) + (y - w.y0) * (w.y1 - w.y0)) / (len * len), 0.0, 1.0);
+    return std::hypot(x - (w.x0 + t * (w.x1 - w.x0)), y - (w.y0 + t * (w.y1 - w.y0)));
+}
+
+// Whether a wall from (x0, y0) to (x1, y1) would lie over one of the walls (but the one
+// named `except`, the wall itself when it is stretched): its middle comes near a wall, or
+// it runs alongside a wall with a stretch of it near that wall.
+inline bool lies_over_a_wall(double x0, double y0, double x1, double y1, const std::vector<wall_view>& walls,
+                             const std::string& except = "") {
+    const double length = std::max(std::hypot(x1 - x0, y1 - y0), 1e-9);
+    for (const wall_view& w : walls) {
+        if (w.name == except) continue;
+        if (distance_to_wall(w, (x0 + x1) / 2, (y0 + y1) / 2) < clear_of_walls) return true;
+        const double sine = std::fabs((x1 - x0) * (w.y1 - w.y0) - (y1 - y0) * (w.x1 - w.x0)) / (length * std::max(w.length(), 1e-9));
+        if (sine >= alongside_sine) continue;
+        for (const double t : {0.25, 0.75})
+            if (distance_to_wall(w, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t) < clear_of_walls) return true;
+    }
+    return false;
+}
+
+// Whether stretching one end of wall `a` to (x, y) is a step a user could take: the wall
+// keeps room for its windows and doors, keeps its direction (one stretched past its other
+// end lies over itself) and comes to lie over no other wall.
+inline bool stretch_allowed(const wall_view& a, bool start, double x, double y, const std::vector<wall_view>& walls) {
+    const double kx = start ? a.x1 : a.x0, ky = start ? a.y1 : a.y0;
+    if (std::hypot(x - kx, y - ky) < a.needed) return false;
+    const double dx = start ? kx - x : x - kx, dy = start ? ky - y : y - ky;
+    if (dx * (a.x1 - a.x0) + dy * (a.y1 - a.y0) <= 0) return false;
+    return start ? !lies_over_a_wall(x, y, kx, ky, walls, a.name) : !lies_over_a_wall(kx, ky, x, y, walls, a.name);
+}
+
+// Whether a step is one a user could take on the project as it stands. The generator
+// only makes such steps; a sequence shrunk by dropping steps is checked again, as the
+// steps left meet a project that the dropped ones no longer made.
+inline bool allowed_now(const json& step, const std::vector<wall_view>& walls) {
+    if (!step.is_object()) return true;
+    const auto named = [&](const json& name) -> const wall_view* {
+        for (const wall_view& w : walls)
+            if (w.name == name.get<std::string>()) return &w;
+        return nullptr;
+    };
+    if (const auto it = step.find("stretch"); it != step.end()) {
+        const wall_view* a = named(it->at("wall"));
+        const json& to = it->at("to");
+        return a && stretch_allowed(*a, it->at("end") == "start", to[0].get<double>(), to[1].get<double>(), walls);
+    }
+    if (const auto it = step.find("add"); it != step.end()) {
+        const json &from = it->at("from"), &to = it->at("to");
+        return !lies_over_a_wall(from[0].get<double>(), from[1].get<double>(), to[0].get<double>(), to[1].get<double>(), walls);
+    }
+    if (step.contains("delete")) return walls.size() > 3;
+    return true;
+}
+
 // The next step a user could take on the project as it stands; nullopt when the choice
 // made gives none (the caller asks again).
 inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& added) {
@@ -224,11 +286,9 @@ inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& add
             x += pick.between(-0.8, 0.8);
             y += pick.between(-0.8, 0.8);
         }
-        const double kx = start ? a.x1 : a.x0, ky = start ? a.y1 : a.y0;
-        if (std::hypot(x - kx, y - ky) < a.needed) return std::nullopt;
-        // A wall keeps its direction: one stretched past its other end lies over itself.
-        const double dx = start ? kx - x : x - kx, dy = start ? ky - y : y - ky;
-        if (dx * (a.x1 - a.x0) + dy * (a.y1 - a.y0) <= 0) return std::nullopt;
+        x = rounded(x);
+        y = rounded(y);
+        if (!stretch_allowed(a, start, x, y, walls)) return std::nullopt;
         return user_step{{{{"stretch", {{"wall", a.name}, {"end", start ? "start" : "end"}, {"to", point(x, y)}}}}}};
     }
     case 2:
@@ -239,20 +299,17 @@ inline std::optional<user_step> next_step(chooser& pick, host::Host& h, int& add
         // out in the plan.
         const double t = pick.one_in(2) ? (pick.one_in(2) ? 0.0 : 1.0) : pick.between(0.25, 0.75, 20);
         if (a.arc != 0 && t != 0.0 && t != 1.0) return std::nullopt;
-        const double x0 = a.x0 + (a.x1 - a.x0) * t, y0 = a.y0 + (a.y1 - a.y0) * t;
+        const double x0 = rounded(a.x0 + (a.x1 - a.x0) * t), y0 = rounded(a.y0 + (a.y1 - a.y0) * t);
         double x1 = pick.one_in(2) ? b.x0 : b.x1, y1 = x1 == b.x0 ? b.y0 : b.y1;
         if (pick.one_in(2) || std::hypot(x1 - x0, y1 - y0) < 0.5) {
             const double angle = pick.between(0, 2 * M_PI, 16), length = pick.between(1, 3, 20);
             x1 = x0 + length * std::cos(angle);
             y1 = y0 + length * std::sin(angle);
         }
-        // Not drawn over a wall that is there: its middle keeps clear of every wall.
-        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-        for (const wall_view& w : walls) {
-            const double len = std::max(w.length(), 1e-9);
-            const double t = std::clamp(((mx - w.x0) * (w.x1 - w.x0) + (my - w.y0) * (w.y1 - w.y0)) / (len * len), 0.0, 1.0);
-            if (std::hypot(mx - (w.x0 + t * (w.x1 - w.x0)), my - (w.y0 + t * (w.y1 - w.y0))) < 0.3) return std::nullopt;
-        }
+        // Not drawn over a wall that is there.
+        x1 = rounded(x1);
+        y1 = rounded(y1);
+        if (lies_over_a_wall(x0, y0, x1, y1, walls)) return std::nullopt;
         const std::string name = "N" + std::to_string(++added);
         return user_step{{{{"add", {{"wall", name}, {"like", b.name}, {"from", point(x0, y0)}, {"to", point(x1, y1)}}}}}};
     }
@@ -516,6 +573,60 @@ inline bool has_crowded_end(const wall_ends& ends, const std::string& wall) {
     return at_crowded_point(ends, wall, "end at start") || at_crowded_point(ends, wall, "end at end");
 }
 
+// How many walls meet at a point: the ends that lie there and the walls whose side passes
+// through it (a curved wall's side is not looked for).
+inline int walls_at(const wall_ends& ends, double x, double y) {
+    int n = ends_at(ends, x, y);
+    for (const auto& [wall, e] : ends) {
+        const double dx = e[2] - e[0], dy = e[3] - e[1], length = std::hypot(dx, dy);
+        if (length < same_point) continue;
+        const double along = ((x - e[0]) * dx + (y - e[1]) * dy) / length;
+        const double across = std::fabs((x - e[0]) * dy - (y - e[1]) * dx) / length;
+        if (across < same_point && along > same_point && along < length - same_point) ++n;
+    }
+    return n;
+}
+
+// Whether an end of the wall lies where the user flipped or mitred a corner of two walls
+// and a third wall meets too (at its end or along its side). Which walls join end to end
+// at such a point and which abut is then the user's choice, which a fresh placement does
+// not know, and the outline of every frame there (so the openings measured along it)
+// follows that choice.
+inline bool has_end_at(const wall_ends& ends, const std::string& wall, double x, double y) {
+    const auto w = ends.find(wall);
+    if (w == ends.end()) return false;
+    for (const int k : {0, 2})
+        if (std::hypot(w->second[k] - x, w->second[k + 1] - y) < same_point) return true;
+    return false;
+}
+
+// Whether the corner the user chose for walls a and b lies at a point a third wall meets.
+inline bool chosen_corner_shared_at(const wall_ends& ends, const std::string& a, const std::string& b, double x, double y) {
+    return has_end_at(ends, a, x, y) && has_end_at(ends, b, x, y) && walls_at(ends, x, y) >= 3;
+}
+
+inline bool at_chosen_shared_point(const wall_ends& ends, const user_choices& choices, const std::string& wall) {
+    const auto own = ends.find(wall);
+    if (own == ends.end()) return false;
+    for (const int k : {0, 2})
+        for (const auto& [a, b] : choices.corners)
+            if (chosen_corner_shared_at(ends, a, b, own->second[k], own->second[k + 1])) return true;
+    return false;
+}
+
+// Whether a frame's middle junction with `partner` lies at such a point: the partner's end
+// that abutted this wall is one of a chosen corner's, so whether it abuts here still is the
+// user's choice too.
+inline bool chosen_middle(const wall_ends& ends, const user_choices& choices, const std::string& partner) {
+    const auto p = ends.find(partner);
+    if (p == ends.end()) return false;
+    for (const auto& [a, b] : choices.corners)
+        if (a == partner || b == partner)
+            for (const int k : {0, 2})
+                if (chosen_corner_shared_at(ends, a, b, p->second[k], p->second[k + 1])) return true;
+    return false;
+}
+
 // The kind and second kind of an end ("end_junc_int[r]: kind x second").
 inline std::pair<std::string, std::string> end_kinds(const placement_test::frame_content& c, const char* end) {
     const auto found = c.find(end);
@@ -592,6 +703,11 @@ public:
     bool take(const user_step& step) {
         if (!going()) return false;
         ++taken_;
+        for (const json& s : step.scenario)
+            if (!allowed_now(s, walls_of(host_.model()))) {
+                result_.valid = false;
+                return false;
+            }
         std::vector<host::Step> steps;
         try {
             steps = host::scenario_from_json(scenario_of({step}));
@@ -795,6 +911,21 @@ private:
             placement_test::frame_content is = compared_parts(content, wall, r.choices, r.updated_all);
             placement_test::frame_content expected = compared_parts(f->second, wall, r.choices, r.updated_all);
             const std::string& own = wall;
+            // An end the user's choice decides is left out of both sides, whichever wall a
+            // fresh placement joins it with.
+            for (const char* end : {"end at start", "end at end"})
+                if ((content.count(end) && !is.count(end)) || (f->second.count(end) && !expected.count(end))) {
+                    is.erase(end);
+                    expected.erase(end);
+                }
+            if (at_chosen_shared_point(r.ends, r.choices, wall))
+                for (placement_test::frame_content* c : {&is, &expected})
+                    std::erase_if(*c, [](const auto& part) { return part.first == "outline" || part.first.rfind("opening ", 0) == 0; });
+            for (placement_test::frame_content* c : {&is, &expected})
+                std::erase_if(*c, [&](const auto& part) {
+                    const std::string middle = "middle with ";
+                    return part.first.rfind(middle, 0) == 0 && chosen_middle(r.ends, r.choices, part.first.substr(middle.size()));
+                });
             if (!r.updated_all)
                 for (placement_test::frame_content* c : {&is, &expected})
                     std::erase_if(*c, [&](const auto& part) { return at_crowded_point(r.ends, own, part.first); });

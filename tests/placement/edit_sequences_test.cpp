@@ -165,12 +165,64 @@ TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) 
     expect_passes(sample_house(), {from_the_west, all_walls, place, all_walls, update});
 }
 
+// Corners of two of three walls met at one point, flipped or mitred. A wall drawn to the
+// point where "South West" and "South East" meet in line: placed, the new wall's end joins
+// "South West" and "South East" abuts the new wall's side; joined end to end, the two south
+// walls leave the new wall's end to abut one of them, and its frame must no longer hold the
+// junction with "South East". A wall drawn from where "Bedroom" abuts "Hall": both abut
+// "Hall"; joined end to end, neither does, and the hall's frame must no longer hold
+// junctions with them.
+TEST_F(Edit_sequences, EditingACornerOfTwoOfThreeWallsMetAtOnePointRelinksTheThird) {
+    struct corner_case {
+        json added;
+        std::vector<std::string> edited;
+    };
+    const std::vector<corner_case> cases = {
+        {{{"add", {{"wall", "N1"}, {"like", "South West"}, {"from", {0.0, 4.2}}, {"to", {6.0, 0.0}}}}},
+         {"South West", "South East"}},
+        {{{"add", {{"wall", "N1"}, {"like", "Bedroom"}, {"from", {8.0, 4.0}}, {"to", {4.5, 7.0}}}}}, {"Bedroom", "N1"}},
+    };
+    for (const corner_case& c : cases)
+        for (const char* command : {"Corner to Mitre", "Flip Junction"}) {
+            SCOPED_TRACE(c.added.dump() + " " + command);
+            expect_passes(sample_house(), {c.added, all_walls, place,
+                                           {{"select", {{"named", c.edited}, {"linked", frame_part}}}},
+                                           {{"command", command}}});
+        }
+}
+
+// A wall drawn from the corner of the north and west walls into the house, its reference
+// line on a face so that its centre line misses that corner: linked first, it joins the
+// north wall, whose frame edge then stops short of the corner, and the west wall's start
+// meets both walls' ends but joins neither. It stands free rather than being written
+// "not linked".
+TEST_F(Edit_sequences, AnEndThatJoinsNoneOfTheWallsItMeetsIsAFreeEnd) {
+    seeded_chooser pick(120007);
+    const json house = generated_house(pick);
+    const json from_the_corner = {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {0.0, 5.3}}, {"to", {5.198, 2.65}}}}};
+    expect_passes(house, {from_the_corner, all_walls, place});
+    expect_passes(house, {from_the_corner, all_walls, place, all_walls, update});
+}
+
+// The north wall's end stretched along its line past the corner with the west wall: the
+// west wall's start, joined end to end with it, now abuts its side, so the west frame's
+// junction changed and must be marked out of date, though the north wall's start and line
+// stayed where they were.
+TEST_F(Edit_sequences, StretchingAWallPastACornerMarksTheFrameThatNowAbutsItsSide) {
+    seeded_chooser pick(120059);
+    const json house = generated_house(pick);
+    expect_passes(house, {{{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6"}}}}},
+                          place,
+                          {{"stretch", {{"wall", "W4"}, {"end", "end"}, {"to", {-0.088, 6.5}}}}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk. Off in the
-// suite while random runs still find cases left open, of which the first seeds show one:
-// "Corner to Mitre" (or "Flip Junction") on two of three walls whose ends meet at one point
-// rewrites the two frames and leaves the third holding a junction with a frame whose end no
-// longer abuts it (seed 7924: a wall drawn to the corner of "South West" and "South East",
-// then those two mitred). Run it with --gtest_also_run_disabled_tests.
+// suite while random runs still find cases left open, of which the first seeds show one
+// (seed 7921): "Place Frames" in batches where three wall ends meet at one point. The bay's
+// frame and a new wall's frame, placed first, join end to end there; the west wall's frame,
+// placed last with the bay unselected, abuts at that point, and the bay's frame comes out
+// holding a middle junction with the west wall whose start names the other wall. Run it
+// with --gtest_also_run_disabled_tests.
 TEST_F(Edit_sequences, DISABLED_RandomSequencesKeepEveryFrameTrueToItsWall) {
     const std::uint64_t first = from_environment("STAVEWORK_PROPERTY_SEED", bounded_seed);
     const std::uint64_t count = from_environment("STAVEWORK_PROPERTY_SEQUENCES", bounded_sequences);

@@ -2,8 +2,12 @@
 // corner where the walls of two selected frames meet and rewrite the frames there; "Flip
 // Frame Orientation" turns each selected frame to face the other side of its wall and
 // turns its marker with it. Also the lookups from a frame to its wall and its marker.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/localised_strings.h"
 #include "core/notify.h"
@@ -15,6 +19,7 @@
 #include "framing/placement/frame_arc.h"
 #include "framing/placement/place_frames.h"
 #include "framing/placement/task_strings.h"
+#include "geometry/edge.h"
 #include "geometry/line.h"
 #include "geometry/rounding.h"
 #include "library/object.h"
@@ -53,6 +58,33 @@ double half_arc_angle(double arc_length, double radius) { return radius == 0.0 ?
 double polar_angle(const Archi_point& direction) {
     const double angle = Archi_polar(direction).angle();
     return equal_to_decimals(angle, 2.0 * std::numbers::pi, polar_decimals) ? 0.0 : angle;
+}
+
+// Drops the middle junctions that name a wall of the edited corner (`corner`: the walls met
+// at one end of it) from those walls and from `sides`, the walls whose side one of the
+// corner's ends abutted: how the corner's walls meet there is relinked from scratch, and a
+// junction read from a frame that the relink does not make again would name a wall whose
+// end no longer abuts it. A junction counts as at the corner when it lies within a wall's
+// thickness of the corner's point (walls met at one end can meet again only far from it).
+void forget_joins_at_corner(const std::vector<wall_frame_record*>& corner, const std::vector<wall_frame_record*>& sides,
+                            const Archi_point& point) {
+    std::set<std::string> texts;
+    double reach = 0.0;
+    for (wall_frame_record* w : corner) {
+        texts.insert(w->guid_text());
+        reach = std::max(reach, w->wall_thickness());
+    }
+    std::vector<wall_frame_record*> walls = corner;
+    walls.insert(walls.end(), sides.begin(), sides.end());
+    for (wall_frame_record* w : walls) {
+        const std::vector<junction_end> middles = w->junctions();
+        std::vector<junction_end> kept;
+        for (const junction_end& middle : middles)
+            if (!texts.count(middle.partner_text()) || middle.point().distance_2d(point) > reach) kept.push_back(middle);
+        if (kept.size() == middles.size()) continue;
+        for (const junction_end& middle : middles) w->remove_junction(middle.partner_text());
+        for (const junction_end& middle : kept) w->add_junction(middle);
+    }
 }
 
 }  // namespace
@@ -96,7 +128,9 @@ void place_frames::edit_frame_corner(bool mitre) {
         for (bool at_start : {true, false}) {
             const std::vector<wall_connection>& list = relations.lists[at_start ? 0 : 1];
             if (!in_connection_list(b->wall_guid(), list)) continue;
-            link_wall_end(*a, at_start, junction_partners_loading(list));
+            const std::set<wall_partner> partners = junction_partners_loading(list);
+            forget_corner_joins(*a, at_start, partners);
+            link_wall_end(*a, at_start, partners);
             found = true;
         }
     }
@@ -105,6 +139,27 @@ void place_frames::edit_frame_corner(bool mitre) {
     // Every record: the two frames and the other walls met at that end of A.
     records_.rewind();
     while (wall_frame_record* record = records_.next()) write_relinked_frame(*record);
+}
+
+void place_frames::forget_corner_joins(wall_frame_record& a, bool at_start, const std::set<wall_partner>& partners) {
+    std::vector<wall_frame_record*> corner{&a};
+    std::vector<const junction_end*> ends{&a.junction_at_end(at_start)};
+    for (const wall_partner& partner : partners) {
+        corner.push_back(partner.record());
+        ends.push_back(&partner.record()->junction_at_end(partner.connection_flag()));
+    }
+    // The walls whose side an end of the corner abutted: their records are written with
+    // the corner's.
+    std::vector<wall_frame_record*> sides;
+    for (const junction_end* end : ends) {
+        API_Guid side;
+        if (end->second_kind() != junction_kind::middle || !side.ConvertFromString(end->partner_text())) continue;
+        if (wall_frame_record* record = record_loading(side);
+            record && std::find(corner.begin(), corner.end(), record) == corner.end())
+            sides.push_back(record);
+    }
+    const Archi_edge line = a.wall_centre_line();
+    forget_joins_at_corner(corner, sides, at_start ? line.start() : line.end());
 }
 
 void place_frames::flip_frame_orientation() {

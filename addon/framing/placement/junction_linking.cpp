@@ -87,19 +87,18 @@ std::set<wall_partner> place_frames::junction_partners(const std::vector<wall_co
 
 std::set<wall_partner> place_frames::junction_partners_loading(const std::vector<wall_connection>& list) {
     std::set<wall_partner> partners;
-    for (const wall_connection& item : list) {
-        wall_frame_record* found = records_.find(item.guid);
-        if (!found) {
-            std::unique_ptr<Archi_element> element(
-                application().project().plan().element_by_guid(item.guid, element_type::wall));
-            if (!dynamic_cast<Archi_wall*>(element.get())) continue;
-            wall_frame_record loaded(std::unique_ptr<Archi_wall>(static_cast<Archi_wall*>(element.release())));
-            loaded.sync_junctions();
-            found = records_.insert(loaded);
-        }
-        partners.insert(wall_partner(found, item.flag, flip_junction));
-    }
+    for (const wall_connection& item : list)
+        if (wall_frame_record* found = record_loading(item.guid)) partners.insert(wall_partner(found, item.flag, flip_junction));
     return partners;
+}
+
+wall_frame_record* place_frames::record_loading(const API_Guid& wall) {
+    if (wall_frame_record* found = records_.find(wall)) return found;
+    std::unique_ptr<Archi_element> element(application().project().plan().element_by_guid(wall, element_type::wall));
+    if (!dynamic_cast<Archi_wall*>(element.get())) return nullptr;
+    wall_frame_record loaded(std::unique_ptr<Archi_wall>(static_cast<Archi_wall*>(element.release())));
+    loaded.sync_junctions();
+    return records_.insert(loaded);
 }
 
 void place_frames::link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners) {
@@ -109,8 +108,11 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     for (const wall_partner& partner : partners) link_both_ways(record, *partner.record());
     junction_end& end = record.junction_at_end(side);
     if (keeps_junction(record, side) && end.kind() != junction_kind::none) return;
-    if (partners.empty()) {
+    const auto free_end = [&] {
         end.set("", nullptr, false, end_point(record.wall_centre_line(), side), 0.0, 0.0, junction_kind::free_end, 0);
+    };
+    if (partners.empty()) {
+        free_end();
         return;
     }
     auto it = partners.begin();
@@ -124,6 +126,12 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
             joined = join_end_to_side(*it->record(), record, side);
         }
     }
+    // Walls meet this end but it joined none of them: each is already joined to another
+    // there, and the end misses their frames' edges (a wall whose centre line is off the
+    // point where the others meet). It stands free, as an end with no partner does; left
+    // as it was, the frame would be written with no junction kind at all, or, when
+    // relinking, with a junction its former partner no longer names.
+    if (!joined) free_end();
 }
 
 bool place_frames::keeps_junction(const wall_frame_record& record, bool side) const {

@@ -63,6 +63,9 @@ public:
     void link_frame_junctions(wall_frame_record& record);
     std::set<wall_partner> junction_partners(const std::vector<Archi_frame::wall_connection>& list);
     std::set<wall_partner> junction_partners_loading(const std::vector<Archi_frame::wall_connection>& list);
+    // The record of a wall in `records`, made from the plan (with the middle junctions its
+    // frame holds) and inserted when there is none; null when the element is no wall.
+    wall_frame_record* record_loading(const API_Guid& wall);
     void link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners);
     // Whether the junction an end holds stands: always without rebuild_junctions, else once
     // this command joined the end.
@@ -75,6 +78,9 @@ public:
 
     // ---- editing commands ----
     void edit_frame_corner(bool mitre);
+    // Before the corner at one end of A is relinked: the middle junctions among the walls
+    // met there, and those of walls whose side one of their ends abutted, are dropped.
+    void forget_corner_joins(wall_frame_record& a, bool at_start, const std::set<wall_partner>& partners);
     void flip_frame_orientation();
     static std::unique_ptr<Archi_frame::Archi_wall> wall_of_frame(const Archi_frame::Archi_element& element);
     static std::unique_ptr<Archi_frame::Archi_detail> marker_of_frame(const Archi_frame::Archi_element& element);

@@ -235,6 +235,15 @@ bool same_body(const Archi_wall& a, const Archi_wall& b) {
 // Whether two plan points are the same to the bit: a frame holds its wall's ends exactly.
 bool same_place(const Archi_point& a, const Archi_point& b) { return a.x() == b.x() && a.y() == b.y(); }
 
+// Nearer than this, a wall's end lies at a point where walls meet.
+constexpr double meeting_distance = 1e-6;
+
+// Whether one of the neighbour's ends lies at the point: it met the wall there.
+bool has_end_at(const Archi_wall& neighbour, const Archi_point& point) {
+    return neighbour.start_point().distance_2d(point) < meeting_distance ||
+           neighbour.end_point().distance_2d(point) < meeting_distance;
+}
+
 }  // namespace
 
 void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Archi_wall* former) {
@@ -255,7 +264,14 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
         for (const wall_connection& c : relations.lists[0]) take(c, start_kept);
         for (const wall_connection& c : relations.lists[1]) take(c, end_kept);
         for (const wall_connection& c : relations.lists[2]) take(c, c.flag ? start_kept : end_kept);
-        for (const wall_connection& c : relations.lists[3]) take(c, start_kept);
+        // A wall whose end abuts the side now but met the former wall at an end that moved
+        // (the wall was stretched past it) had an end-to-end junction with it, not this one.
+        const auto met_a_moved_end = [&](const API_Guid& neighbour) {
+            const std::unique_ptr<Archi_wall> other = wall_in_plan(neighbour);
+            return other && ((!start_kept && has_end_at(*other, former->start_point())) ||
+                             (!end_kept && has_end_at(*other, former->end_point())));
+        };
+        for (const wall_connection& c : relations.lists[3]) take(c, start_kept && !met_a_moved_end(c.guid));
     }
     // The walls it was joined with when frames were last written (the links), and the
     // walls it meets now: their junctions with it are no longer what their frames hold,
