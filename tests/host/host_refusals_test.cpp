@@ -175,6 +175,20 @@ const RefusedRecord kRefused[] = {
          return r;
      },
      api::err::BadIndex, "no layer has the index 9"},
+    {"wall on layer 0 in a project that has layers",
+     [](const HostRefusals&) {
+         Record r = HostRefusals::wall(0, 4);
+         r.set<std::int16_t>(lh::Layer, 0);
+         return r;
+     },
+     api::err::BadIndex, "layer 0 names no layer of a project that has layers"},
+    {"object on layer 0 in a project that has layers",
+     [](const HostRefusals&) {
+         Record r = HostRefusals::object();
+         r.set<std::int16_t>(lh::Layer, 0);
+         return r;
+     },
+     api::err::BadIndex, "layer 0 names no layer of a project that has layers"},
     {"object of a library part that does not exist",
      [](const HostRefusals&) {
          Record r = HostRefusals::object();

@@ -48,10 +48,10 @@ protected:
               {"name": "size", "type": "length", "default": 2.5}]}
           ],
           "objects": [
-            {"guid": "{00000000-0000-4000-8000-0000000000A1}", "part": "Flagged", "position": [1, 2], "x_ratio": 4.25, "y_ratio": 0.3},
-            {"guid": "{00000000-0000-4000-8000-0000000000A2}", "part": "Flag First", "position": [0, 0]},
-            {"guid": "{00000000-0000-4000-8000-0000000000A3}", "part": "Plain", "position": [0, 0]},
-            {"guid": "{00000000-0000-4000-8000-0000000000A4}", "part": "Plain", "position": [5, 0]}
+            {"guid": "{00000000-0000-4000-8000-0000000000A1}", "part": "Flagged", "position": [1, 2], "x_ratio": 4.25, "y_ratio": 0.3, "layer": 1},
+            {"guid": "{00000000-0000-4000-8000-0000000000A2}", "part": "Flag First", "position": [0, 0], "layer": 1},
+            {"guid": "{00000000-0000-4000-8000-0000000000A3}", "part": "Plain", "position": [0, 0], "layer": 1},
+            {"guid": "{00000000-0000-4000-8000-0000000000A4}", "part": "Plain", "position": [5, 0], "layer": 1}
           ]})";
     }
     void SetUp() override {
