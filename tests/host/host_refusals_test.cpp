@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
 #include "tests/host/started_host.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -333,6 +335,48 @@ TEST_F(HostRefusals, AnUnknownLayerIsRefusedAlsoWhenTheProjectHasNoLayers) {
         r.set<std::int16_t>(lh::Layer, 0);
         EXPECT_EQ(create(r), 0) << "layer 0 is none";
     });
+}
+
+// A saved project may hold an element on layer 0 beside layers, which no host gives a new
+// element: it loads as it was saved, and the host takes a change of it only where the change
+// puts it on a layer.
+TEST_F(HostRefusals, ASavedElementOnLayer0LoadsAndIsChangedOnlyOntoALayer) {
+    const test_support::Temp_folder folder;
+    const std::string file = (folder.path() / "saved.json").string();
+    std::ofstream(file) << R"({"stavework_project": 1, "layers": [{"index": 1, "name": "Walls"}],
+      "walls": [{"guid": "{00000000-0000-4000-8000-0000000000C1}", "start": [0, 0], "end": [4, 0],
+                 "thickness": 0.3, "height": 2.7}]})";
+    std::string error;
+    ASSERT_TRUE(host.open_project(file, &error)) << error;
+    GS::Guid g;
+    ASSERT_TRUE(g.ConvertFromString("{00000000-0000-4000-8000-0000000000C1}"));
+    ASSERT_NE(host.model().element(g), nullptr);
+    EXPECT_EQ(host.model().element(g)->layer, 0);
+
+    in_step([&] {
+        Record r;
+        r.set<std::uint32_t>(lh::Type, host::kWallType);
+        r.set<GS::Guid>(lh::Guid, g);
+        ASSERT_EQ(call<api::fn::ElementGet>(api::ElementGet, r.data(), std::uint32_t(0)), 0);
+        r.set<double>(el::WallHeight, 3.0);
+        Record mask;
+        mask.set<std::uint64_t>(el::WallHeight, ~std::uint64_t(0));
+        const host::Model before = host.model();
+        EXPECT_EQ(call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(mask.data()),
+                                               static_cast<const void*>(nullptr), std::uint32_t(0), true),
+                  api::err::BadIndex);
+        EXPECT_TRUE(host.model() == before);
+        EXPECT_TRUE(logged("layer 0 names no layer of a project that has layers")) << log_text();
+
+        r.set<std::int16_t>(lh::Layer, 1);
+        mask.set<std::int16_t>(lh::Layer, -1);
+        EXPECT_EQ(call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(mask.data()),
+                                               static_cast<const void*>(nullptr), std::uint32_t(0), true),
+                  0)
+            << log_text();
+    });
+    EXPECT_EQ(host.model().element(g)->layer, 1);
+    EXPECT_EQ(host.model().element(g)->field<double>(el::WallHeight), 3.0);
 }
 
 TEST_F(HostRefusals, AnElementWithARefusedMarkerIsNotMadeAndTheRefusalIsAnswered) {
