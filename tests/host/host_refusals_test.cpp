@@ -140,6 +140,10 @@ public:
         r.set<double>(at, v);
         return r;
     }
+    static Record on_layer(Record r, std::int16_t layer) {
+        r.set<std::int16_t>(lh::Layer, layer);
+        return r;
+    }
     static Record object_with(std::size_t at, double v) {
         Record r = object();
         r.set<double>(at, v);
@@ -171,26 +175,14 @@ const RefusedRecord kRefused[] = {
      },
      api::err::BadIndex, "no story has the index 7"},
     {"wall on a layer that does not exist",
-     [](const HostRefusals&) {
-         Record r = HostRefusals::wall(0, 4);
-         r.set<std::int16_t>(lh::Layer, 9);
-         return r;
-     },
-     api::err::BadIndex, "no layer has the index 9"},
+     [](const HostRefusals&) { return RefusedRecords::on_layer(HostRefusals::wall(0, 4), 9); }, api::err::BadIndex,
+     "no layer has the index 9"},
     {"wall on layer 0 in a project that has layers",
-     [](const HostRefusals&) {
-         Record r = HostRefusals::wall(0, 4);
-         r.set<std::int16_t>(lh::Layer, 0);
-         return r;
-     },
-     api::err::BadIndex, "layer 0 names no layer of a project that has layers"},
+     [](const HostRefusals&) { return RefusedRecords::on_layer(HostRefusals::wall(0, 4), 0); }, api::err::BadIndex,
+     "layer 0 names no layer of a project that has layers"},
     {"object on layer 0 in a project that has layers",
-     [](const HostRefusals&) {
-         Record r = HostRefusals::object();
-         r.set<std::int16_t>(lh::Layer, 0);
-         return r;
-     },
-     api::err::BadIndex, "layer 0 names no layer of a project that has layers"},
+     [](const HostRefusals&) { return RefusedRecords::on_layer(HostRefusals::object(), 0); }, api::err::BadIndex,
+     "layer 0 names no layer of a project that has layers"},
     {"object of a library part that does not exist",
      [](const HostRefusals&) {
          Record r = HostRefusals::object();
