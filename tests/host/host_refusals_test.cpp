@@ -110,6 +110,19 @@ public:
     static api::GSErrCode create(Record& r) {
         return call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr));
     }
+    // The wall's record as the host keeps it.
+    static Record stored_wall(const GS::Guid& g) {
+        Record r;
+        r.set<std::uint32_t>(lh::Type, host::kWallType);
+        r.set<GS::Guid>(lh::Guid, g);
+        EXPECT_EQ(call<api::fn::ElementGet>(api::ElementGet, r.data(), std::uint32_t(0)), 0);
+        return r;
+    }
+    // Changes the element the record names, the fields the mask covers, without a memo.
+    static api::GSErrCode change(Record& r, const Record& mask) {
+        return call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(mask.data()),
+                                            static_cast<const void*>(nullptr), std::uint32_t(0), true);
+    }
     bool logged(const std::string& part) const {
         for (const std::string& line : host.log())
             if (line.find(part) != std::string::npos) return true;
@@ -298,17 +311,12 @@ TEST_F(HostRefusals, TheDefaultObjectAndLampAreMadeAsTheHostGivesThem) {
 
 TEST_F(HostRefusals, AChangeThatWouldMakeAWallOfNoThicknessIsRefusedAndTheWallStays) {
     in_step([&] {
-        Record r;
-        r.set<std::uint32_t>(lh::Type, host::kWallType);
-        r.set<GS::Guid>(lh::Guid, wall_guid);
-        ASSERT_EQ(call<api::fn::ElementGet>(api::ElementGet, r.data(), std::uint32_t(0)), 0);
+        Record r = stored_wall(wall_guid);
         r.set<double>(el::WallThickness, 0.0);
         Record mask;
         mask.set<std::uint64_t>(el::WallThickness, ~std::uint64_t(0));  // every byte of the field
         const host::Model before = host.model();
-        EXPECT_EQ(call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(mask.data()),
-                                               static_cast<const void*>(nullptr), std::uint32_t(0), true),
-                  api::err::BadParameter);
+        EXPECT_EQ(change(r, mask), api::err::BadParameter);
         EXPECT_TRUE(host.model() == before);
         EXPECT_TRUE(logged("element change refused: wall")) << log_text();
         EXPECT_TRUE(logged("the thickness 0")) << log_text();
@@ -346,26 +354,18 @@ TEST_F(HostRefusals, ASavedElementOnLayer0LoadsAndIsChangedOnlyOntoALayer) {
     EXPECT_EQ(host.model().element(g)->layer, 0);
 
     in_step([&] {
-        Record r;
-        r.set<std::uint32_t>(lh::Type, host::kWallType);
-        r.set<GS::Guid>(lh::Guid, g);
-        ASSERT_EQ(call<api::fn::ElementGet>(api::ElementGet, r.data(), std::uint32_t(0)), 0);
+        Record r = stored_wall(g);
         r.set<double>(el::WallHeight, 3.0);
         Record mask;
         mask.set<std::uint64_t>(el::WallHeight, ~std::uint64_t(0));
         const host::Model before = host.model();
-        EXPECT_EQ(call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(mask.data()),
-                                               static_cast<const void*>(nullptr), std::uint32_t(0), true),
-                  api::err::BadIndex);
+        EXPECT_EQ(change(r, mask), api::err::BadIndex);
         EXPECT_TRUE(host.model() == before);
         EXPECT_TRUE(logged("layer 0 names no layer of a project that has layers")) << log_text();
 
         r.set<std::int16_t>(lh::Layer, 1);
         mask.set<std::int16_t>(lh::Layer, -1);
-        EXPECT_EQ(call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(mask.data()),
-                                               static_cast<const void*>(nullptr), std::uint32_t(0), true),
-                  0)
-            << log_text();
+        EXPECT_EQ(change(r, mask), 0) << log_text();
     });
     EXPECT_EQ(host.model().element(g)->layer, 1);
     EXPECT_EQ(host.model().element(g)->field<double>(el::WallHeight), 3.0);
