@@ -233,8 +233,6 @@ std::optional<api::GSErrCode> Host::menu_command(const std::string& title) {
     return std::nullopt;
 }
 
-void Host::accept_writes_outside_steps() { impl_->writes_outside_steps_accepted = true; }
-
 void Host::run_command(const std::function<void()>& body, const std::string& step) {
     HostState* d = impl_.get();
     d->call_addon(step.empty() ? std::string("command") : "command " + step, [&] {

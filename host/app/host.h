@@ -88,9 +88,6 @@ public:
     // project only inside an undo step: code that writes outside a command of the add-on
     // (a test's own changes through the services, a command called directly) runs here.
     void run_command(const std::function<void()>& body, const std::string& step = "Command");
-    // Makes the host accept writes outside undo steps (counted and logged as such), as no
-    // real host does: only for test fixtures whose changes are not yet made in run_command.
-    void accept_writes_outside_steps();
 
     // Projects. The host always holds one project: a new, empty one at first. Opening or
     // creating a project closes the one that is open first (event 32).
@@ -123,6 +120,11 @@ public:
     // it would have no length.
     bool add_wall(const GS::Guid& like, const std::string& name, double x0, double y0, double x1, double y1,
                   std::string* error = nullptr);
+    // One number parameter of a placed element (an object, lamp, window or door) set to
+    // `value`, as in its settings dialog: the part's script runs as on a store, and the
+    // element is told of as changed (3) with its former state. Refused for a parameter the
+    // element does not have, a text or an array, and a value that is not finite.
+    bool set_parameter(const GS::Guid& element, const std::string& name, double value, std::string* error = nullptr);
     // An element deleted, a wall with its windows and doors: a delete (5) for each.
     bool delete_element(const GS::Guid& element, std::string* error = nullptr);
     // The element a user names: a GUID text, or the name of exactly one element (walls,

@@ -1,12 +1,14 @@
 // The user's own edits of the plan between commands: moving a wall, stretching one of its
-// ends, drawing a new wall, deleting an element. Each is checked as the host checks a user's edit, kept as an
-// undo step of its own, and told to the add-on as the host tells its own edits.
+// ends, drawing a new wall, setting a parameter, deleting an element. Each is checked as the
+// host checks a user's edit, kept as an undo step of its own, and told to the add-on as the
+// host tells its own edits.
 #include <cmath>
 
 #include "api/host_records.h"
 #include "host/app/host.h"
 #include "host/model/element_exchange.h"
 #include "host/model/wall_connections.h"
+#include "host/parts/part_scripts.h"
 #include "host/services/element_services.h"
 #include "host/services/host_state.h"
 
@@ -141,6 +143,33 @@ bool Host::add_wall(const GS::Guid& like, const std::string& name, double x0, do
         Element* made = d.model.current_elements().add(std::move(w));
         d.changed();
         services::notify(d, services::notification::New, *made);
+        return true;
+    });
+}
+
+bool Host::set_parameter(const GS::Guid& element, const std::string& name, double value, std::string* error) {
+    HostState& d = *impl_;
+    if (!std::isfinite(value)) return refuse(error, "parameter: the value is not finite");
+    return user_edit(d, element, 0, "parameter " + name, error, [&](std::string& why) {
+        Element& e = *d.model.current_elements().find(element);
+        const std::optional<ParameterView> p = e.parameters.find(name);
+        if (!p) {
+            why = "the element has no parameter " + name;
+            return false;
+        }
+        if (p->type == ParamType::String || p->is_array()) {
+            why = name + " is not a single number";
+            return false;
+        }
+        const std::string found = p->name;  // as the part spells it
+        const Element former = e;
+        e.parameters.edit([&](std::vector<Parameter>& values) {
+            for (Parameter& v : values)
+                if (v.name == found) v.numbers[0] = value;
+        });
+        run_element_script(ScriptEvent::ElementStored, e, d.model);
+        d.changed();
+        services::notify(d, services::notification::Change, e, former);
         return true;
     });
 }

@@ -52,7 +52,9 @@ ElementFault placement_fault(const Model& m, const Element& e) {
     // A model without a story list has the one ground story 0.
     if (m.stories.empty() ? e.story != 0 : !m.story(e.story))
         return missing("no story has the index " + std::to_string(e.story));
-    // Layer 0 is none; any other index names a layer of the project, whether it has layers or not.
+    // Layer indices count from 1: in a project with layers every element is on one of them;
+    // a project without layers has none to name, and its elements carry 0.
+    if (e.layer == 0 && !m.layers.empty()) return missing("layer 0 names no layer of a project that has layers");
     if (e.layer != 0 && !find_attribute(m.layers, e.layer))
         return missing("no layer has the index " + std::to_string(e.layer));
     if (is_library_part_type(e.type)) {

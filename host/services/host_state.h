@@ -213,7 +213,6 @@ struct HostState {
     // belongs to that step). Otherwise the host refuses it: err::NeedsUndoScope, logged as
     // "<service> refused: no undo step is open".
     api::GSErrCode undo_scope(const char* service);
-    bool writes_outside_steps_accepted = false;  // Host::accept_writes_outside_steps
     // The step whose changes raise notifications now: the open one, the user's edit, or the
     // step of the batch being delivered; 0 for none.
     std::uint64_t raising_step() const {

@@ -50,7 +50,7 @@ api::GSErrCode HostState::close_undo_step(bool by_host) {
 }
 
 api::GSErrCode HostState::undo_scope(const char* service) {
-    if (undo_open || edit_step_id != 0 || (delivering && delivering->step != 0) || writes_outside_steps_accepted)
+    if (undo_open || edit_step_id != 0 || (delivering && delivering->step != 0))
         return api::err::NoError;
     add_log(std::string(service) + " refused: no undo step is open");
     return api::err::NeedsUndoScope;

@@ -33,6 +33,7 @@ protected:
         d->set_angle(1.5);
         d->set_position(Archi_point(3, 4, 0));
         d->set_option_2(1);
+        d->set_layer_index(default_layer());
         return d;
     }
 };
@@ -237,6 +238,7 @@ TEST_F(Detail, AMarkerObjectGoesWithItsParametersAndItsMemoIsReleased) {
         r.set(api::rec::header::Type, element_type::object);
         r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, 1);
         set_object_sizes(r);
+        on_default_layer(r);
         Archi_object marker(r, nullptr, nullptr);
         ASSERT_TRUE(marker.load_memo());
         ASSERT_TRUE(marker.set_boolean("GS_ShowDetName", false));

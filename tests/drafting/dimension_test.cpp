@@ -148,6 +148,7 @@ TEST_F(Dimension, RadialLevelAndAngleDimensionsAreWrittenWithoutAMemo) {
         for (const kind& k : kinds) {
             SCOPED_TRACE(k.what);
             std::unique_ptr<Archi_element> d(k.make());
+            d->set_layer_index(default_layer());
             ASSERT_TRUE(d->replace(&plan()));
             host_memo memo;
             ASSERT_TRUE(allocate_memo_part(memo, mm::Text, 4));

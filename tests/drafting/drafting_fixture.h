@@ -60,6 +60,7 @@ protected:
         r.set(api::rec::header::Type, element_type::object);
         r.set<std::uint32_t>(api::rec::element::ObjectLibraryIndex, std::uint32_t(model().library.size()));
         set_object_sizes(r);
+        on_default_layer(r);
         return r;
     }
     // An object's sizes A and B, which a host refuses to be 0.

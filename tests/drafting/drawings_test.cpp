@@ -28,6 +28,7 @@ protected:
     std::unique_ptr<Archi_placed_drawing> placed(const Archi_polygon& outline) {
         auto d = std::make_unique<Archi_placed_drawing>();
         d->set_polygon(outline);
+        d->set_layer_index(default_layer());
         EXPECT_TRUE(d->load_memo()) << "an unplaced drawing holding an outline counts as loaded";
         EXPECT_TRUE(d->replace(&plan()));
         EXPECT_FALSE(in_host(d->guid())->memo.count(mm::Coords)) << "a replace sends the record alone";

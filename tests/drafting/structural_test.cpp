@@ -452,6 +452,7 @@ TEST_F(Roof_plane, AnUnplacedRoofIsNeverLoadedAndACopyKeepsOutlineAndEdges) {
         edge.set<double>(8, 0.75);
         ASSERT_TRUE(allocate_memo_part(m.memo, api::rec::memo::RoofEdges, 2 * api::rec::memo::RoofEdgeSize));
         std::memcpy(memo_part(m.memo, api::rec::memo::RoofEdges) + api::rec::memo::RoofEdgeSize, edge.data(), api::rec::memo::RoofEdgeSize);
+        on_default_layer(m.record);
         Archi_roof r(m.record, m.memo, &plan());
         ASSERT_TRUE(r.replace(&plan()));
 

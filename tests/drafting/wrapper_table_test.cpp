@@ -98,18 +98,21 @@ struct wrapper_type {
 class Wrapper_table : public Drafting_host {
 public:
     Archi_plan& the_plan() { return plan(); }
-    // The wrapper the factory makes of a record with the type and nothing else (arcs and
-    // circles with ratio 1), or with `from`'s bytes.
+    // The wrapper the factory makes of a record with the type and the default layer and
+    // nothing else (arcs and circles with ratio 1), or with `from`'s bytes.
     std::unique_ptr<Archi_element> blank(std::uint32_t type, host_record r = host_record{}) {
         r.set(api::rec::header::Type, type);
+        if (r.get<std::int16_t>(api::rec::header::Layer) == 0) r.set<std::int16_t>(api::rec::header::Layer, default_layer());
         if (type == element_type::arc) r.set(ac::Ratio, 1.0);
         if (type == element_type_drafting::circle) r.set(cc::Ratio, 1.0);
         const element_factory make = factory_of(type);
         EXPECT_NE(make, nullptr);
         return std::unique_ptr<Archi_element>(make ? make(r, &plan(), nullptr) : nullptr);
     }
+    // The wrapper placed in the plan, on the default layer when it names none.
     template <class W>
     std::unique_ptr<Archi_element> placed(std::unique_ptr<W> w) {
+        if (w->layer() == 0) w->set_layer_index(default_layer());
         EXPECT_TRUE(w->replace(&plan()));
         return w;
     }

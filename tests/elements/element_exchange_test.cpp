@@ -107,6 +107,7 @@ TEST_P(Refused_writes, KeepTheElementAndTheChangedFlag) {
         const refused_write& c = GetParam();
         host_record arc;
         arc.set(api::rec::header::Type, element_type::arc);
+        on_default_layer(arc);
         ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, arc.data(), nullptr), 0);
         std::unique_ptr<Archi_element> e(c.type == element_type::arc
                                              ? plan().element_by_guid(arc.get<API_Guid>(api::rec::header::Guid), element_type::arc)
@@ -133,6 +134,7 @@ TEST_F(Element_exchange, StoringAPlacedArcMakesItAnew) {
     as_command([&] {
         host_record arc;
         arc.set(api::rec::header::Type, element_type::arc);
+        on_default_layer(arc);
         ASSERT_EQ(Archi_frame::host::call<api::fn::ElementCreate>(api::ElementCreate, arc.data(), nullptr), 0);
         const API_Guid old = arc.get<API_Guid>(api::rec::header::Guid);
         std::unique_ptr<Archi_element> e(plan().element_by_guid(old, element_type::arc));

@@ -132,6 +132,14 @@ protected:
         ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
     }
     Archi_plan& plan() { return Archi_frame::application().project(0).plan(); }
+    // The layer the host's defaults put a new element on: the project's first, none (0) in a
+    // project without layers. A host refuses an element on layer 0 where there are layers.
+    std::int16_t default_layer() {
+        const ::host::Model& m = host().model();
+        return std::int16_t(m.layers.empty() ? 0 : m.layers.front().index);
+    }
+    // The record put on the default layer.
+    void on_default_layer(host_record& r) { r.set<std::int16_t>(api::rec::header::Layer, default_layer()); }
     // The factories of the element classes that are built, in place of the probe.
     void use_built_factories() { element_factory_map() = saved_factories_; }
     // The add-on finds the host's service empty (until the test ends), as with a host

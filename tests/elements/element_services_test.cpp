@@ -90,6 +90,8 @@ TEST_F(Marker_writes, ADetailIsCreatedWithItsMarkerAndReplacedAfterwards) {
         probe_element detail(element_type::detail);
         host_record record, marker;
         marker.set(api::rec::header::Type, std::uint32_t(24));
+        detail.set_layer_index(default_layer());
+        on_default_layer(marker);
         ASSERT_TRUE(detail.create_with_marker(record, nullptr, &plan(), &marker, nullptr, nullptr, nullptr));
         EXPECT_NE(detail.index(), 0);
         const API_Guid first = detail.guid();

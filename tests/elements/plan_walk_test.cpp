@@ -184,6 +184,7 @@ TEST_F(Plan_walk, ACountOfZeroTurnsTheCacheOff) {
         plan().set_filter(0, element_type::wall, nullptr, 0);
         host_record wall;
         wall.set(api::rec::header::Type, element_type::wall);
+        on_default_layer(wall);
         wall.set<double>(api::rec::element::WallEnd, 4.0);
         wall.set<double>(api::rec::element::WallThickness, 0.3);
         wall.set<double>(api::rec::element::WallHeight, 2.7);

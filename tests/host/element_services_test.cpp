@@ -61,6 +61,7 @@ protected:
     api::GSErrCode create_opening(std::int32_t type, const GS::Guid& wall, Record* out = nullptr) {
         Record r;
         r.set<std::uint32_t>(lh::Type, type);
+        r.set<std::int16_t>(lh::Layer, 1);  // the wall's
         r.set<std::uint32_t>(host::layout::opening::LibraryIndex, type == host::kWindowType ? 1 : 2);
         r.set<double>(host::layout::opening::Width, 0.9);
         r.set<double>(host::layout::opening::Height, 1.2);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/gsroot/GSMemory.hpp"
 #include "tests/host/fake_addon.h"
 #include "tests/host/started_host.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -108,6 +110,19 @@ public:
     static api::GSErrCode create(Record& r) {
         return call<api::fn::ElementCreate>(api::ElementCreate, r.data(), static_cast<const void*>(nullptr));
     }
+    // The wall's record as the host keeps it.
+    static Record stored_wall(const GS::Guid& g) {
+        Record r;
+        r.set<std::uint32_t>(lh::Type, host::kWallType);
+        r.set<GS::Guid>(lh::Guid, g);
+        EXPECT_EQ(call<api::fn::ElementGet>(api::ElementGet, r.data(), std::uint32_t(0)), 0);
+        return r;
+    }
+    // Changes the element the record names, the fields the mask covers, without a memo.
+    static api::GSErrCode change(Record& r, const Record& mask) {
+        return call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(mask.data()),
+                                            static_cast<const void*>(nullptr), std::uint32_t(0), true);
+    }
     bool logged(const std::string& part) const {
         for (const std::string& line : host.log())
             if (line.find(part) != std::string::npos) return true;
@@ -136,6 +151,10 @@ public:
     static Record wall_with(std::size_t at, double v) {
         Record r = wall(0, 4);
         r.set<double>(at, v);
+        return r;
+    }
+    static Record on_layer(Record r, std::int16_t layer) {
+        r.set<std::int16_t>(lh::Layer, layer);
         return r;
     }
     static Record object_with(std::size_t at, double v) {
@@ -169,12 +188,14 @@ const RefusedRecord kRefused[] = {
      },
      api::err::BadIndex, "no story has the index 7"},
     {"wall on a layer that does not exist",
-     [](const HostRefusals&) {
-         Record r = HostRefusals::wall(0, 4);
-         r.set<std::int16_t>(lh::Layer, 9);
-         return r;
-     },
-     api::err::BadIndex, "no layer has the index 9"},
+     [](const HostRefusals&) { return RefusedRecords::on_layer(HostRefusals::wall(0, 4), 9); }, api::err::BadIndex,
+     "no layer has the index 9"},
+    {"wall on layer 0 in a project that has layers",
+     [](const HostRefusals&) { return RefusedRecords::on_layer(HostRefusals::wall(0, 4), 0); }, api::err::BadIndex,
+     "layer 0 names no layer of a project that has layers"},
+    {"object on layer 0 in a project that has layers",
+     [](const HostRefusals&) { return RefusedRecords::on_layer(HostRefusals::object(), 0); }, api::err::BadIndex,
+     "layer 0 names no layer of a project that has layers"},
     {"object of a library part that does not exist",
      [](const HostRefusals&) {
          Record r = HostRefusals::object();
@@ -290,17 +311,12 @@ TEST_F(HostRefusals, TheDefaultObjectAndLampAreMadeAsTheHostGivesThem) {
 
 TEST_F(HostRefusals, AChangeThatWouldMakeAWallOfNoThicknessIsRefusedAndTheWallStays) {
     in_step([&] {
-        Record r;
-        r.set<std::uint32_t>(lh::Type, host::kWallType);
-        r.set<GS::Guid>(lh::Guid, wall_guid);
-        ASSERT_EQ(call<api::fn::ElementGet>(api::ElementGet, r.data(), std::uint32_t(0)), 0);
+        Record r = stored_wall(wall_guid);
         r.set<double>(el::WallThickness, 0.0);
         Record mask;
         mask.set<std::uint64_t>(el::WallThickness, ~std::uint64_t(0));  // every byte of the field
         const host::Model before = host.model();
-        EXPECT_EQ(call<api::fn::ElementChange>(api::ElementChange, r.data(), static_cast<const void*>(mask.data()),
-                                               static_cast<const void*>(nullptr), std::uint32_t(0), true),
-                  api::err::BadParameter);
+        EXPECT_EQ(change(r, mask), api::err::BadParameter);
         EXPECT_TRUE(host.model() == before);
         EXPECT_TRUE(logged("element change refused: wall")) << log_text();
         EXPECT_TRUE(logged("the thickness 0")) << log_text();
@@ -319,6 +335,40 @@ TEST_F(HostRefusals, AnUnknownLayerIsRefusedAlsoWhenTheProjectHasNoLayers) {
         r.set<std::int16_t>(lh::Layer, 0);
         EXPECT_EQ(create(r), 0) << "layer 0 is none";
     });
+}
+
+// A saved project may hold an element on layer 0 beside layers, which no host gives a new
+// element: it loads as it was saved, and the host takes a change of it only where the change
+// puts it on a layer.
+TEST_F(HostRefusals, ASavedElementOnLayer0LoadsAndIsChangedOnlyOntoALayer) {
+    const test_support::Temp_folder folder;
+    const std::string file = (folder.path() / "saved.json").string();
+    std::ofstream(file) << R"({"stavework_project": 1, "layers": [{"index": 1, "name": "Walls"}],
+      "walls": [{"guid": "{00000000-0000-4000-8000-0000000000C1}", "start": [0, 0], "end": [4, 0],
+                 "thickness": 0.3, "height": 2.7}]})";
+    std::string error;
+    ASSERT_TRUE(host.open_project(file, &error)) << error;
+    GS::Guid g;
+    ASSERT_TRUE(g.ConvertFromString("{00000000-0000-4000-8000-0000000000C1}"));
+    ASSERT_NE(host.model().element(g), nullptr);
+    EXPECT_EQ(host.model().element(g)->layer, 0);
+
+    in_step([&] {
+        Record r = stored_wall(g);
+        r.set<double>(el::WallHeight, 3.0);
+        Record mask;
+        mask.set<std::uint64_t>(el::WallHeight, ~std::uint64_t(0));
+        const host::Model before = host.model();
+        EXPECT_EQ(change(r, mask), api::err::BadIndex);
+        EXPECT_TRUE(host.model() == before);
+        EXPECT_TRUE(logged("layer 0 names no layer of a project that has layers")) << log_text();
+
+        r.set<std::int16_t>(lh::Layer, 1);
+        mask.set<std::int16_t>(lh::Layer, -1);
+        EXPECT_EQ(change(r, mask), 0) << log_text();
+    });
+    EXPECT_EQ(host.model().element(g)->layer, 1);
+    EXPECT_EQ(host.model().element(g)->field<double>(el::WallHeight), 3.0);
 }
 
 TEST_F(HostRefusals, AnElementWithARefusedMarkerIsNotMadeAndTheRefusalIsAnswered) {

@@ -78,7 +78,7 @@ inline std::string placement_project() {
                               {"name": "gs_lower_oversize", "type": "length", "default": 0.01}]}],
   "walls": [
     {"guid": ")j" + std::string(wall_a) + R"j(", "index": 1, "start": [0, 0], "end": [8, 0], "thickness": 0.3, "height": 3.0,
-     "reference_line": 0,
+     "reference_line": 0, "layer": 1,
      "windows": [
        {"guid": ")j" + window_1 + R"j(", "part": "Window (Wall)", "distance": 2.0, "width": 0.9, "height": 1.2, "sill": 0.8,
         "parameters": [{"name": "A", "type": "length", "default": 0.9}, {"name": "B", "type": "length", "default": 1.2},
@@ -89,8 +89,8 @@ inline std::string placement_project() {
         "user_data": {"version": 1, "hex": ")j" + user_data_hex() + R"j("}},
        {"guid": ")j" + window_2 + R"j(", "index": 7, "part": "Window (Wall)", "distance": 4.5, "width": 0.6, "height": 0.6, "sill": 1.2},
        {"guid": ")j" + gs_only_window + R"j(", "part": "Gs Window", "distance": 6.5, "width": 0.9, "height": 1.2, "sill": 0.8}]},
-    {"guid": ")j" + wall_b + R"j(", "index": 2, "start": [8, 0], "end": [8, 6], "thickness": 0.2, "height": 3.0, "reference_line": 0},
-    {"guid": ")j" + wall_c + R"j(", "index": 3, "start": [0, 10], "end": [8, 10], "thickness": 0.3, "height": 3.0, "reference_line": 0,
+    {"guid": ")j" + wall_b + R"j(", "index": 2, "start": [8, 0], "end": [8, 6], "thickness": 0.2, "height": 3.0, "reference_line": 0, "layer": 1},
+    {"guid": ")j" + wall_c + R"j(", "index": 3, "start": [0, 10], "end": [8, 10], "thickness": 0.3, "height": 3.0, "reference_line": 0, "layer": 1,
      "doors": [
        {"guid": ")j" + door_1 + R"j(", "part": "Tarnwick Panel Door", "distance": 2.0, "width": 0.92, "height": 2.09},
        {"guid": ")j" + mirrored_door + R"j(", "part": "Tarnwick Panel Door", "distance": 5.0, "width": 0.92, "height": 2.09,
