@@ -398,10 +398,9 @@ const FrameLayout& layout_of(const GS::Guid& frame, FrameInput input) {
 }
 
 // Lays out the frame's members and panels; answers whether anything of the layout changed.
-bool lay_out(ScriptRun& run, const Composite* composite) {
+bool lay_out(ScriptRun& run, const std::vector<FrameSkin>& skins) {
     std::vector<SkinRules> rules;
-    if (composite)
-        for (const FrameSkin& s : frame_skins(run.model, *composite)) rules.push_back(s.rules);
+    for (const FrameSkin& s : skins) rules.push_back(s.rules);
     const FrameLayout& layout = layout_of(run.element->guid, frame_input(run.values, std::move(rules)));
     std::vector<Parameter> before;
     for (const Parameter& p : run.values)
@@ -418,10 +417,16 @@ bool lay_out(ScriptRun& run, const Composite* composite) {
 
 void frame_part(ScriptRun& run) {
     const Composite* composite = frame_composite(run.model, run.values);
-    if (number_of(run.values, "getValues", 0) != 0) {
+    const bool get_values = number_of(run.values, "getValues", 0) != 0;
+    const bool custom = number_of(run.values, "customFrame", 0) != 0;
+    const bool laying_out = run.element && !custom;
+    // The composite's skins, read once for the skin rows and the layout alike.
+    const std::vector<FrameSkin> skins =
+        composite && (get_values || laying_out) ? frame_skins(run.model, *composite) : std::vector<FrameSkin>();
+    if (get_values) {
         if (composite) {
             set_number(run.values, "doNotFrame", composite_is_framed_by_part(*composite) ? 0 : 1);
-            write_skins(run.values, frame_skins(run.model, *composite));
+            write_skins(run.values, skins);
         } else {
             set_number(run.values, "doNotFrame", 1);
             default_skins(run.values, run.part.parameters);
@@ -429,8 +434,7 @@ void frame_part(ScriptRun& run) {
     }
     if (!run.element) return;
     const bool inputs = inputs_changed(run);
-    const bool custom = number_of(run.values, "customFrame", 0) != 0;
-    const bool laid_out = !custom && lay_out(run, composite);
+    const bool laid_out = laying_out && lay_out(run, skins);
     if (inputs || laid_out) set_number(run.values, "ElevationOutOfDate", 1);
     if (number_of(run.values, "WF_UpdateAll", 0) == 1 && inputs) set_number(run.values, "WF_UpdateAll", 2);
 }
