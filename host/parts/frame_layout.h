@@ -34,6 +34,7 @@ struct PanelType {
 struct EndRule {
     int end_studs = 1;      // studs side by side at the end
     int backing_studs = 0;  // studs at the partner's inner face
+    bool operator==(const EndRule&) const = default;
 };
 
 struct OpeningRule {
@@ -41,6 +42,7 @@ struct OpeningRule {
     bool cripples_above = true, cripples_below = true, sill_trimmer = true, cut_bottom_plate = false;
     std::vector<double> lintel_spans, lintel_depths;  // rows by rising span
     std::u16string lintel_macro;
+    bool operator==(const OpeningRule&) const = default;
 };
 
 // Where the end rules of a frame end are kept: one per junction kind.
@@ -62,6 +64,7 @@ struct FramingRules {
     int tee_backing = 0;
     bool windows = false, doors = false;
     OpeningRule window, door;
+    bool operator==(const FramingRules&) const = default;
 };
 
 struct BattenRules {
@@ -69,11 +72,13 @@ struct BattenRules {
     MemberType batten;
     double spacing = 0.45;
     bool vertical = false;
+    bool operator==(const BattenRules&) const = default;
 };
 
 struct PanelRules {
     bool present = false;
     PanelType type;  // its sheet_width runs along the wall, sheet_length up it
+    bool operator==(const PanelRules&) const = default;
 };
 
 inline constexpr int kSkinTypeFraming = 1, kSkinTypeBattens = 2, kSkinTypePanels = 3;
@@ -84,17 +89,21 @@ struct SkinRules {
     FramingRules framing;
     BattenRules battens;
     PanelRules panels;
+    bool operator==(const SkinRules&) const = default;
 };
 
 struct FrameOpening {
     double left = 0, bottom = 0, right = 0, top = 0;
+    bool operator==(const FrameOpening&) const = default;
 };
 struct FrameEnd {
     int kind = 0;
     double partner_thickness = 0;
+    bool operator==(const FrameEnd&) const = default;
 };
 struct FrameTee {
     double distance = 0, thickness = 0;
+    bool operator==(const FrameTee&) const = default;
 };
 
 struct FrameInput {
@@ -103,6 +112,7 @@ struct FrameInput {
     FrameEnd start, end;
     std::vector<FrameTee> tees;
     std::vector<SkinRules> skins;
+    bool operator==(const FrameInput&) const = default;
 };
 
 struct LaidMember {

@@ -4,8 +4,11 @@
 #include "host/parts/frame_script.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <list>
 #include <string>
 #include <type_traits>
 
@@ -346,12 +349,59 @@ bool is_layout(std::string_view name) {
     return false;
 }
 
+// Whether two lists of numbers hold the same bits: a zero of the other sign is another input.
+template <typename T>
+bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(double) == 0, "numbers only, no padding");
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+bool same_bits(const FrameEnd& a, const FrameEnd& b) {
+    return a.kind == b.kind && std::bit_cast<std::uint64_t>(a.partner_thickness) == std::bit_cast<std::uint64_t>(b.partner_thickness);
+}
+
+// Whether a layout laid out from `a` is the layout of `b`: equal inputs, and the wall's
+// numbers equal to the bit, since the layout carries some of them through as they are.
+bool same_input(const FrameInput& a, const FrameInput& b) {
+    return a == b && same_bits(a.outline, b.outline) && same_bits(a.openings, b.openings) && same_bits(a.tees, b.tees) &&
+           same_bits(a.start, b.start) && same_bits(a.end, b.end);
+}
+
+// The layouts of the frames whose scripts ran last, each with the inputs it came from. The
+// host runs a frame's script on every store and every read of its parameters, mostly on
+// unchanged inputs; the layout is a function of its inputs alone, so equal inputs take the
+// kept layout and any other inputs lay the frame out again. The frames a command works on
+// run their scripts close together, so a few kept layouts serve them without the memory
+// growing with the project.
+constexpr std::size_t kKeptLayouts = 64;
+
+struct KeptLayout {
+    GS::Guid frame;
+    FrameInput input;
+    FrameLayout layout;
+};
+
+const FrameLayout& layout_of(const GS::Guid& frame, FrameInput input) {
+    thread_local std::list<KeptLayout> kept;  // the most recent first
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptLayout& k) { return k.frame == frame; });
+    if (it != kept.end()) {
+        kept.splice(kept.begin(), kept, it);
+        if (!same_input(it->input, input)) {
+            it->layout = lay_out_frame(input);
+            it->input = std::move(input);
+        }
+        return it->layout;
+    }
+    if (kept.size() >= kKeptLayouts) kept.pop_back();
+    FrameLayout layout = lay_out_frame(input);
+    kept.push_front({frame, std::move(input), std::move(layout)});
+    return kept.front().layout;
+}
+
 // Lays out the frame's members and panels; answers whether anything of the layout changed.
-bool lay_out(ScriptRun& run, const Composite* composite) {
+bool lay_out(ScriptRun& run, const std::vector<FrameSkin>& skins) {
     std::vector<SkinRules> rules;
-    if (composite)
-        for (const FrameSkin& s : frame_skins(run.model, *composite)) rules.push_back(s.rules);
-    const FrameLayout layout = lay_out_frame(frame_input(run.values, std::move(rules)));
+    for (const FrameSkin& s : skins) rules.push_back(s.rules);
+    const FrameLayout& layout = layout_of(run.element->guid, frame_input(run.values, std::move(rules)));
     std::vector<Parameter> before;
     for (const Parameter& p : run.values)
         if (is_layout(p.name)) before.push_back(p);
@@ -367,10 +417,16 @@ bool lay_out(ScriptRun& run, const Composite* composite) {
 
 void frame_part(ScriptRun& run) {
     const Composite* composite = frame_composite(run.model, run.values);
-    if (number_of(run.values, "getValues", 0) != 0) {
+    const bool get_values = number_of(run.values, "getValues", 0) != 0;
+    const bool custom = number_of(run.values, "customFrame", 0) != 0;
+    const bool laying_out = run.element && !custom;
+    // The composite's skins, read once for the skin rows and the layout alike.
+    const std::vector<FrameSkin> skins =
+        composite && (get_values || laying_out) ? frame_skins(run.model, *composite) : std::vector<FrameSkin>();
+    if (get_values) {
         if (composite) {
             set_number(run.values, "doNotFrame", composite_is_framed_by_part(*composite) ? 0 : 1);
-            write_skins(run.values, frame_skins(run.model, *composite));
+            write_skins(run.values, skins);
         } else {
             set_number(run.values, "doNotFrame", 1);
             default_skins(run.values, run.part.parameters);
@@ -378,8 +434,7 @@ void frame_part(ScriptRun& run) {
     }
     if (!run.element) return;
     const bool inputs = inputs_changed(run);
-    const bool custom = number_of(run.values, "customFrame", 0) != 0;
-    const bool laid_out = !custom && lay_out(run, composite);
+    const bool laid_out = laying_out && lay_out(run, skins);
     if (inputs || laid_out) set_number(run.values, "ElevationOutOfDate", 1);
     if (number_of(run.values, "WF_UpdateAll", 0) == 1 && inputs) set_number(run.values, "WF_UpdateAll", 2);
 }
@@ -465,13 +520,14 @@ std::vector<FrameSkin> frame_skins(const Model& model, const Composite& composit
             first_core = std::min(first_core, i);
             last_core = i;
         }
+    const MacroIndex& macros = macro_index(model);
     std::vector<FrameSkin> out;
     double z = 0;
     for (std::size_t i = 0; i < skins.size(); ++i) {
         FrameSkin s;
         if (i < composite.skin_presets.size()) s.preset = text::utf16(composite.skin_presets[i]);
         std::u16string layer;
-        s.rules = skin_rules(model, s.preset, skins[i].core ? kSkinFraming : kSkinPanel, layer);
+        s.rules = skin_rules(macros, s.preset, skins[i].core ? kSkinFraming : kSkinPanel, layer);
         s.type = s.rules.type;
         s.z = z;
         s.rules.z = z;

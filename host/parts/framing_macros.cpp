@@ -26,12 +26,12 @@ std::vector<double> numbers(const LibraryPart& part, const char* name) {
 }
 
 // The macro a parameter of `part` names.
-const LibraryPart* named(const Model& m, const LibraryPart& part, const char* parameter, const char* subtype) {
-    return find_macro(m, text_of(part, parameter), subtype);
+const LibraryPart* named(const MacroIndex& m, const LibraryPart& part, const char* parameter, const char* subtype) {
+    return m.find(text_of(part, parameter), subtype);
 }
 
-bool member_type(const Model& m, const std::u16string& name, MemberType& t) {
-    const LibraryPart* p = find_macro(m, name, kTimberMemberSubtype);
+bool member_type(const MacroIndex& m, const std::u16string& name, MemberType& t) {
+    const LibraryPart* p = m.find(name, kTimberMemberSubtype);
     if (!p) return false;
     t.macro = p->name;
     t.preset = p->name;
@@ -49,7 +49,7 @@ bool member_type(const Model& m, const std::u16string& name, MemberType& t) {
 
 int count(const LibraryPart& p, const char* name) { return std::max(0, int(number(p, name, 0))); }
 
-bool opening_rule(const Model& m, const LibraryPart* p, OpeningRule& r) {
+bool opening_rule(const MacroIndex& m, const LibraryPart* p, OpeningRule& r) {
     if (!p) return false;
     r.kings = count(*p, "kingStuds");
     r.jacks = count(*p, "jackStuds");
@@ -65,7 +65,7 @@ bool opening_rule(const Model& m, const LibraryPart* p, OpeningRule& r) {
     return true;
 }
 
-void framing_rules(const Model& m, const LibraryPart& skin, FramingRules& f) {
+void framing_rules(const MacroIndex& m, const LibraryPart& skin, FramingRules& f) {
     if (const LibraryPart* s = named(m, skin, "studSetout", kStudSetoutSubtype)) {
         f.studs = member_type(m, text_of(*s, "studMember"), f.stud);
         f.centres = number(*s, "studCentres", f.centres);
@@ -97,7 +97,7 @@ void framing_rules(const Model& m, const LibraryPart& skin, FramingRules& f) {
     }
 }
 
-void panel_rules(const Model& m, const LibraryPart& skin, PanelRules& r) {
+void panel_rules(const MacroIndex& m, const LibraryPart& skin, PanelRules& r) {
     const LibraryPart* p = named(m, skin, "panel", kPanelSubtype);
     if (!p) return;
     PanelType& t = r.type;
@@ -122,33 +122,67 @@ void panel_rules(const Model& m, const LibraryPart& skin, PanelRules& r) {
 
 }  // namespace
 
-const LibraryPart* find_macro(const Model& model, const std::u16string& name, const char* subtype) {
+bool MacroIndex::built_from(const std::vector<LibraryPart>& library) const {
+    if (library.size() != entries_.size()) return false;
+    for (std::size_t i = 0; i < library.size(); ++i) {
+        const LibraryPart& p = library[i];
+        const Entry& e = entries_[i];
+        if (p.name != e.name || p.unique_id != e.unique_id || p.parent_id != e.parent_id) return false;
+    }
+    return true;
+}
+
+void MacroIndex::build(const std::vector<LibraryPart>& library) {
+    entries_.clear();
+    by_name_.clear();
+    subtype_.clear();
+    for (std::size_t i = 0; i < library.size(); ++i) {
+        const LibraryPart& p = library[i];
+        entries_.push_back({p.name, p.unique_id, p.parent_id});
+        by_name_[p.name].push_back(i);
+        subtype_[text::utf8(p.name)] = i;
+    }
+}
+
+const LibraryPart* MacroIndex::find(const std::u16string& name, const char* subtype) const {
     if (name.empty()) return nullptr;
-    const std::u16string subtype_name = text::utf16(subtype);
-    const LibraryPart* base = nullptr;
-    for (const LibraryPart& p : model.library)
-        if (p.name == subtype_name) base = &p;
-    if (!base) return nullptr;
-    for (const LibraryPart& p : model.library)
-        if (p.name == name && p.parent_id == base->unique_id) return &p;
+    const auto base = subtype_.find(std::string_view(subtype));
+    if (base == subtype_.end()) return nullptr;
+    const auto named = by_name_.find(name);
+    if (named == by_name_.end()) return nullptr;
+    const std::string& base_id = (*library_)[base->second].unique_id;
+    for (std::size_t i : named->second)
+        if ((*library_)[i].parent_id == base_id) return &(*library_)[i];
     return nullptr;
 }
 
-SkinRules skin_rules(const Model& m, const std::u16string& preset, int fallback_type, std::u16string& layer) {
+const MacroIndex& macro_index(const Model& model) {
+    // One index per thread: whichever model asks, the index is checked against its library.
+    thread_local MacroIndex index;
+    if (!index.built_from(model.library)) index.build(model.library);
+    index.library_ = &model.library;
+    return index;
+}
+
+const LibraryPart* find_macro(const Model& model, const std::u16string& name, const char* subtype) {
+    return macro_index(model).find(name, subtype);
+}
+
+SkinRules skin_rules(const MacroIndex& m, const std::u16string& preset, int fallback_type, std::u16string& layer) {
     SkinRules r;
     r.type = fallback_type;
     layer.clear();
-    if (const LibraryPart* p = find_macro(m, preset, kFramingSkinSubtype)) {
+    if (const LibraryPart* p = m.find(preset, kFramingSkinSubtype)) {
         r.type = kSkinTypeFraming;
         framing_rules(m, *p, r.framing);
         layer = text_of(*p, "skinLayer");
-    } else if (const LibraryPart* p = find_macro(m, preset, kBattenSkinSubtype)) {
+    } else if (const LibraryPart* p = m.find(preset, kBattenSkinSubtype)) {
         r.type = kSkinTypeBattens;
         r.battens.present = member_type(m, text_of(*p, "battenMember"), r.battens.batten);
         r.battens.spacing = number(*p, "battenSpacing", r.battens.spacing);
         r.battens.vertical = number(*p, "battenDirection", 0) != 0;
         layer = text_of(*p, "skinLayer");
-    } else if (const LibraryPart* p = find_macro(m, preset, kPanelSkinSubtype)) {
+    } else if (const LibraryPart* p = m.find(preset, kPanelSkinSubtype)) {
         r.type = kSkinTypePanels;
         panel_rules(m, *p, r.panels);
         layer = text_of(*p, "skinLayer");

@@ -3,7 +3,10 @@
 // junctions, openings, lintels, battens, sheets, timber members). A composite skin names its
 // skin macro; the skin macro names the macros of its aspects, each by its part name.
 #pragma once
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "host/parts/frame_layout.h"
 
@@ -30,6 +33,33 @@ inline constexpr const char* kOpeningRulesSubtype = "Tarnwick Wall Frame Opening
 inline constexpr const char* kOpeningSubtype = "Tarnwick Wall Frame Opening";
 inline constexpr const char* kLintelSubtype = "Tarnwick Wall Frame Lintel";
 
+// The loaded library's parts by name, so that a macro is found without a walk through the
+// library. It holds the names and ids it was built from and is built again when the
+// library's differ (a part added, removed, renamed or given other ids).
+class MacroIndex {
+public:
+    // The loaded part named `name` that derives directly from the subtype part named
+    // `subtype` (the last part of that name); null when there is none.
+    const LibraryPart* find(const std::u16string& name, const char* subtype) const;
+
+private:
+    friend const MacroIndex& macro_index(const Model& model);
+    struct Entry {
+        std::u16string name;
+        std::string unique_id, parent_id;
+    };
+    bool built_from(const std::vector<LibraryPart>& library) const;
+    void build(const std::vector<LibraryPart>& library);
+
+    const std::vector<LibraryPart>* library_ = nullptr;
+    std::vector<Entry> entries_;  // the library's names and ids as the index was built
+    std::unordered_map<std::u16string, std::vector<std::size_t>> by_name_;  // positions, in library order
+    std::map<std::string, std::size_t, std::less<>> subtype_;  // by UTF-8 name: the last part's position
+};
+
+// The index of the model's library, built again only when the library's names or ids changed.
+const MacroIndex& macro_index(const Model& model);
+
 // The loaded part named `name` that derives directly from the subtype part named
 // `subtype`; null when there is none.
 const LibraryPart* find_macro(const Model& model, const std::u16string& name, const char* subtype);
@@ -37,6 +67,6 @@ const LibraryPart* find_macro(const Model& model, const std::u16string& name, co
 // The rules of a skin from the skin macro `preset`: its type is that of the macro's kind
 // (framing, battens, panels); a preset that names no skin macro gives `fallback_type` and
 // no members. `layer` is the skin macro's "skinLayer" ("" without a macro).
-SkinRules skin_rules(const Model& model, const std::u16string& preset, int fallback_type, std::u16string& layer);
+SkinRules skin_rules(const MacroIndex& macros, const std::u16string& preset, int fallback_type, std::u16string& layer);
 
 }  // namespace host

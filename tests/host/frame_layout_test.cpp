@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -334,6 +337,110 @@ TEST_F(MacroChange, StudCentresOfOneSetoutChangeExactlyTheFramesThatUseIt) {
     EXPECT_EQ(refreshed(frames[0]), std::make_pair(6, true));
     EXPECT_EQ(refreshed(frames[1]), before[1]) << "the lined frame's setout is another";
     EXPECT_EQ(refreshed(frames[2]), std::make_pair(6, true));
+}
+
+// A frame's script run twice, its inputs changed between the runs in one way each: the
+// second run's values must be those of a run that never saw the first. A run on a thread of
+// its own keeps nothing of the runs before it.
+class LayoutReuse : public MacroChange {
+protected:
+    using Values = std::vector<host::Parameter>;
+    static Values run(host::Element e, const host::Model& m) {
+        EXPECT_TRUE(host::run_element_script(host::ScriptEvent::ParametersRead, e, m));
+        return e.parameters.list();
+    }
+    static Values run_fresh(const host::Element& e, const host::Model& m) {
+        Values out;
+        std::thread([&] { out = run(e, m); }).join();
+        return out;
+    }
+    // Equal to the bit: a zero of the other sign is another value.
+    static bool same_bits(const Values& a, const Values& b) {
+        auto same = [](const host::Parameter& p, const host::Parameter& q) {
+            return p.name == q.name && p.type == q.type && p.dim1 == q.dim1 && p.dim2 == q.dim2 && p.texts == q.texts &&
+                   p.numbers.size() == q.numbers.size() &&
+                   (p.numbers.empty() || std::memcmp(p.numbers.data(), q.numbers.data(), p.numbers.size() * sizeof(double)) == 0);
+        };
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+    }
+    // The laid-out members and panels of a frame's values.
+    static Values laid_out(const Values& values) {
+        Values out;
+        for (const host::Parameter& p : values)
+            if (p.name.starts_with("frameElement") || p.name.starts_with("panel") || p.name.starts_with("member")) out.push_back(p);
+        return out;
+    }
+    static void edit(host::Element& e, const char* name, const std::function<void(host::Parameter&)>& f) {
+        e.parameters.edit([&](Values& values) { f(values[std::size_t(host::LibraryPart{.parameters = values}.find_parameter(name))]); });
+    }
+    static host::LibraryPart& part_of(host::Model& m, const char16_t* name) {
+        return m.library[std::size_t(m.find_part_by_name(name) - 1)];
+    }
+};
+
+TEST_F(LayoutReuse, EveryChangeOfAnInputLaysTheFrameOutAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(host::Model&, host::Element&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the outline", [](host::Model&, host::Element& e) {
+             edit(e, "wallPolygon", [](host::Parameter& p) { p.numbers[2] = p.numbers[4] = 3.7; });
+         }},
+        {"an opening", [](host::Model&, host::Element& e) {
+             edit(e, "opening_len", [](host::Parameter& p) { p.numbers = {1.0, 0.9, 1.9, 2.1, 0, 0, 0, 0, 0}; });
+         }},
+        {"an end's junction kind", [](host::Model&, host::Element& e) {
+             edit(e, "end_junc_int", [](host::Parameter& p) { p.numbers[0] = 2; });
+             edit(e, "end_junc_len", [](host::Parameter& p) { p.numbers[0] = 0.09; });
+         }},
+        {"a tee junction", [](host::Model&, host::Element& e) {
+             edit(e, "junction_len", [](host::Parameter& p) { p.numbers = {1.5, 0.09}; });
+         }},
+        {"the composite named", [](host::Model&, host::Element& e) {
+             edit(e, "compositeName", [](host::Parameter& p) { p.texts[0] = u"Lined Frame"; });
+         }},
+        {"the composite's skin macros", [](host::Model& m, host::Element&) {
+             m.composites[0].skin_presets[1] = "Tarnwick Frame Skin 70";
+         }},
+        {"the composite's skin thickness", [](host::Model& m, host::Element&) { m.composites[0].skins[0].thickness = 0.05; }},
+        {"a macro's value", [](host::Model& m, host::Element&) {
+             host::LibraryPart& setout = part_of(m, u"Tarnwick Stud Setout 600 90x45");
+             setout.parameters[std::size_t(setout.find_parameter("studCentres"))].numbers[0] = 0.45;
+         }},
+        {"a macro renamed", [](host::Model& m, host::Element&) { part_of(m, u"Tarnwick Stud Setout 600 90x45").name += u" (old)"; }},
+        {"a macro taken out of its subtype", [](host::Model& m, host::Element&) {
+             part_of(m, u"Tarnwick Stud Setout 600 90x45").parent_id.clear();
+         }},
+        {"a macro removed", [](host::Model& m, host::Element&) {
+             // The last of the library, so that the frames' part keeps its index.
+             host::LibraryPart setout = part_of(m, u"Tarnwick Stud Setout 600 90x45");
+             part_of(m, u"Tarnwick Stud Setout 600 90x45").name = u"elsewhere";
+             m.library.push_back(setout);
+             m.library.back().parent_id.clear();
+         }},
+    };
+    const host::Model original = model;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model = original;
+        host::Element e = *model.element(frames[0]);
+        const Values before = run(e, model);
+        ASSERT_TRUE(same_bits(before, run_fresh(e, model)));
+        ASSERT_TRUE(same_bits(before, run(e, model))) << "unchanged inputs, the same values";
+        c.change(model, e);
+        const Values after = run(e, model);
+        EXPECT_TRUE(same_bits(after, run_fresh(e, model)));
+        EXPECT_NE(laid_out(after), laid_out(before)) << "the change reaches the layout";
+    }
+}
+
+TEST_F(LayoutReuse, AZeroOfTheOtherSignIsAnotherOutline) {
+    host::Element e = *model.element(frames[0]);
+    const Values before = run(e, model);
+    edit(e, "wallPolygon", [](host::Parameter& p) { p.numbers[0] = p.numbers[6] = -0.0; });
+    const Values after = run(e, model);
+    EXPECT_TRUE(same_bits(after, run_fresh(e, model)));
 }
 
 
