@@ -138,7 +138,7 @@ constexpr std::array kObject{
 };
 static_assert(sound_layout(el::ObjectPart, kObject));
 
-// The memo: one 8-byte handle per part.
+// The memo: one 8-byte handle per part; a cut plane hands its section line out at 192.
 constexpr std::array kMemo{
     Field{"coordinates", mm::Coords, 8, 0},        Field{"contour ends", mm::ContourEnds, 8, 8},
     Field{"arcs", mm::Arcs, 8, 16},                Field{"vertex ids", mm::VertexIds, 8, 24},
@@ -146,6 +146,7 @@ constexpr std::array kMemo{
     Field{"roof edges", mm::RoofEdges, 8, 48},     Field{"z values", mm::Z, 8, 56},
     Field{"mesh points", mm::MeshPoints, 8, 64},   Field{"level ends", mm::LevelEnds, 8, 72},
     Field{"dimension points", mm::DimensionPoints, 8, 80}, Field{"text", mm::Text, 8, 96},
+    Field{"section line coordinates", rec::drafting::cut_plane::MemoCoordinates, 8, 192},
 };
 static_assert(sound_layout(mm::Size, kMemo));
 
