@@ -138,7 +138,7 @@ constexpr std::array kObject{
 };
 static_assert(sound_layout(el::ObjectPart, kObject));
 
-// The memo: one 8-byte handle per part.
+// The memo: one 8-byte handle per part; a cut plane hands its section line out at 192.
 constexpr std::array kMemo{
     Field{"coordinates", mm::Coords, 8, 0},        Field{"contour ends", mm::ContourEnds, 8, 8},
     Field{"arcs", mm::Arcs, 8, 16},                Field{"vertex ids", mm::VertexIds, 8, 24},
@@ -146,6 +146,7 @@ constexpr std::array kMemo{
     Field{"roof edges", mm::RoofEdges, 8, 48},     Field{"z values", mm::Z, 8, 56},
     Field{"mesh points", mm::MeshPoints, 8, 64},   Field{"level ends", mm::LevelEnds, 8, 72},
     Field{"dimension points", mm::DimensionPoints, 8, 80}, Field{"text", mm::Text, 8, 96},
+    Field{"section line coordinates", rec::drafting::cut_plane::MemoCoordinates, 8, 192},
 };
 static_assert(sound_layout(mm::Size, kMemo));
 
@@ -313,6 +314,286 @@ constexpr std::array kLabel{
 };
 static_assert(sound_layout(rec::drafting::LabelPart, kLabel));
 
+// The drafting elements' parts of the element record, each field as the add-on reads or
+// writes it. A host polygon header is six 32-bit counts (coordinates, contours, arcs, ...).
+namespace dr = rec::drafting;
+constexpr std::size_t kPolygonHeader = 24;
+constexpr std::size_t kShortName = 16;    // 15 characters and a NUL
+constexpr std::size_t kWideText = 512;    // 256 UTF-16 units with the terminating 0
+
+namespace ht = dr::hatch;
+constexpr std::array kHatch{
+    Field{"header", 0, 104, 0},
+    Field{"pen 1", ht::Pen1, 2, 104},
+    Field{"pen 2", ht::Pen2, 2, 106},
+    Field{"pen 3", ht::Pen3, 2, 108},
+    Field{"fill", ht::Fill, 2, 110},
+    Field{"line type", ht::LineType, 2, 112},
+    Field{"name", ht::Name, kShortName, 120},
+    Field{"pen 4", ht::Pen4, 2, 144},
+    Field{"polygon counts", ht::PolygonCounts, kPolygonHeader, 320},
+    Field{"own orientation", ht::OwnOrientation, 4, 368},
+    Field{"pattern flags", ht::PatternFlags, 4, 376},
+    Field{"origin", ht::Origin, 16, 384},
+    Field{"direction x", ht::DirectionX, 8, 400},
+    Field{"direction y", ht::DirectionY, 8, 408},
+};
+static_assert(sound_layout(dr::HatchPart, kHatch));
+
+// The linear dimension; the text style and the marker hold their own fields.
+namespace dm = dr::dimension;
+constexpr std::array kDimension{
+    Field{"header", 0, 104, 0},
+    Field{"line pen", dm::LinePen, 2, 104},
+    Field{"kind", dm::Kind, 4, 112},
+    Field{"style", dm::Style, 4, 116},
+    Field{"point mode", dm::PointMode, 4, 124},
+    Field{"point value", dm::PointValue, 8, 128},
+    Field{"text style", dm::TextStyle, 176, 136},
+    Field{"text pen", dm::TextPen, 2, 136, "text style"},
+    Field{"text font", dm::TextFont, 2, 140, "text style"},
+    Field{"text size", dm::TextSize, 8, 144, "text style"},
+    Field{"marker", dm::Marker, 16, 312},
+    Field{"marker type", dm::MarkerType, 4, 312, "marker"},
+    Field{"marker pen", dm::MarkerPen, 2, 318, "marker"},
+    Field{"marker size", dm::MarkerLength, 8, 320, "marker"},
+    Field{"option flag", dm::OptionFlag, 1, 331},
+    Field{"reference", dm::Reference, 16, 360},
+    Field{"direction", dm::Direction, 16, 376},
+    Field{"arc reference", dm::ArcReference, 80, 392},
+    Field{"point count", dm::PointCount, 4, 472},
+};
+static_assert(sound_layout(dr::DimensionPart, kDimension));
+
+// The arc reference of a dimension of an arc, offsets within its 80-byte block.
+constexpr std::array kArcReference{
+    Field{"type", dm::ArcRefType, 4, 0},   Field{"flag", dm::ArcRefFlag, 1, 4},
+    Field{"index", dm::ArcRefIndex, 4, 8}, Field{"guid", dm::ArcRefGuid, 16, 16},
+    Field{"point", dm::ArcRefPoint, 16, 40},
+};
+static_assert(sound_layout(dm::ArcReferenceSize, kArcReference));
+
+namespace dp = dr::dimension_point;
+constexpr std::array kDimensionPoint{
+    Field{"element reference", dp::Base, 40, 0},
+    Field{"element type", dp::BaseType, 4, 0, "element reference"},
+    Field{"element index", dp::BaseIndex, 4, 8, "element reference"},
+    Field{"vertex", dp::BaseVertex, 4, 12, "element reference"},
+    Field{"coordinate", dp::Coordinate, 16, 40},
+    Field{"value", dp::Value, 8, 256},
+    Field{"mode", dp::Mode, 4, 264},
+    Field{"flag", dp::Flag, 1, 268},
+    Field{"position", dp::Position, 16, 272},
+};
+static_assert(sound_layout(dp::Size, kDimensionPoint));
+
+// The radial and angle dimensions share their pens; the level dimension has two.
+constexpr std::array kRadialOrAngleDimension{
+    Field{"header", 0, 104, 0},
+    Field{"pen 1", dm::Pen1, 2, 104},
+    Field{"pen 2", dm::Pen2, 2, 134},
+    Field{"pen 3", dm::Pen3, 2, 176},
+};
+static_assert(sound_layout(dr::RadialPart, kRadialOrAngleDimension));
+static_assert(sound_layout(dr::AnglePart, kRadialOrAngleDimension));
+constexpr std::array kLevelDimension{
+    Field{"header", 0, 104, 0},
+    Field{"pen 1", dm::Pen1, 2, 104},
+    Field{"pen 2", dm::LevelPen2, 2, 160},
+};
+static_assert(sound_layout(dr::LevelPart, kLevelDimension));
+
+namespace nb = dr::neighbour;
+constexpr std::array kNeighbour{
+    Field{"kind", nb::Kind, 4, 0}, Field{"guid", nb::Guid, 16, 8}, Field{"number", nb::Number, 2, 24},
+    Field{"field 28", nb::Field28, 4, 28},
+};
+static_assert(sound_layout(nb::Size, kNeighbour));
+
+namespace ac = dr::arc;
+constexpr std::array kArc{
+    Field{"header", 0, 104, 0},
+    Field{"pen 1", ac::Pen1, 2, 104},
+    Field{"line type", ac::LineType, 2, 106},
+    Field{"pen 2", ac::Pen2, 2, 118},
+    Field{"field 128", ac::Field128, 8, 128},
+    Field{"name", ac::Name, kShortName, 136},
+    Field{"origin", ac::Origin, 16, 184},
+    Field{"radius", ac::Radius, 8, 200},
+    Field{"field 208", ac::Field208, 8, 208},
+    Field{"ratio", ac::Ratio, 8, 216},
+    Field{"begin angle", ac::BeginAngle, 8, 224},
+    Field{"end angle", ac::EndAngle, 8, 232},
+    Field{"flag 241", ac::Flag241, 1, 241},
+};
+static_assert(sound_layout(dr::ArcPart, kArc));
+
+namespace dt = dr::detail;
+constexpr std::array kDetail{
+    Field{"header", 0, 104, 0},
+    Field{"pen", dt::Pen, 2, 104},
+    Field{"line type", dt::LineType, 2, 106},
+    Field{"position", dt::Position, 16, 112},
+    Field{"angle", dt::Angle, 8, 128},
+    Field{"name", dt::Name, kWideText, 144},
+    Field{"id", dt::Id, kWideText, 656},
+    Field{"option 1", dt::Option1, 1, 1168},
+    Field{"database id", dt::DatabaseId, 8, 1176},
+    Field{"database id part", dt::DatabaseIdPart16, 2, 1178, "database id"},
+    Field{"database number", dt::DatabaseNumber, 4, 1180, "database id"},
+    Field{"polygon counts", dt::PolygonCounts, kPolygonHeader, 1216},
+    Field{"option 2", dt::Option2, 1, 1288},
+};
+static_assert(sound_layout(dr::DetailPart, kDetail));
+
+namespace tx = dr::text;
+constexpr std::array kText{
+    Field{"header", 0, 104, 0},
+    Field{"pen", tx::Pen, 2, 104},
+    Field{"field 106", tx::Field106, 2, 106},
+    Field{"font", tx::Font, 2, 108},
+    Field{"anchor", tx::Anchor, 4, 112},
+    Field{"field 116", tx::Field116, 4, 116},
+    Field{"field 128", tx::Field128, 8, 128},
+    Field{"angle", tx::Angle, 8, 136},
+    Field{"position", tx::Position, 16, 184},
+    Field{"width", tx::Width, 8, 200},
+    Field{"height", tx::Height, 8, 208},
+    Field{"field 216", tx::Field216, 1, 216},
+    Field{"field 220", tx::Field220, 4, 220},
+};
+static_assert(sound_layout(dr::TextPart, kText));
+
+namespace sp = dr::spline;
+constexpr std::array kSpline{
+    Field{"header", 0, 104, 0},
+    Field{"pen 1", sp::Pen1, 2, 104},
+    Field{"line type", sp::LineType, 2, 106},
+    Field{"pen 2", sp::Pen2, 2, 118},
+    Field{"name", sp::Name, kShortName, 136},
+};
+static_assert(sound_layout(sp::Part, kSpline));
+
+namespace pl = dr::polyline;
+constexpr std::array kPolyline{
+    Field{"header", 0, 104, 0},
+    Field{"line type", pl::LineType, 2, 106},
+    Field{"name", pl::Name, kShortName, 136},
+    Field{"polygon counts", pl::PolygonCounts, kPolygonHeader, 184},
+};
+static_assert(sound_layout(pl::Part, kPolyline));
+
+// Cut planes and elevations share the record; the three linked objects lie side by side.
+namespace cp = dr::cut_plane;
+constexpr std::array kCutPlane{
+    Field{"header", 0, 104, 0},
+    Field{"pen 1", cp::Pen1, 2, 112},
+    Field{"pen 2", cp::Pen2, 2, 114},
+    Field{"line type", cp::LineType, 2, 116},
+    Field{"pen 3", cp::Pen3, 2, 118},
+    Field{"pen 4", cp::Pen4, 2, 120},
+    Field{"height flag", cp::HeightFlag, 1, 147},
+    Field{"lower level", cp::LowerLevel, 8, 160},
+    Field{"upper level", cp::UpperLevel, 8, 168},
+    Field{"text 1", cp::Text1, kWideText, 176},
+    Field{"text 2", cp::Text2, kWideText, 688},
+    Field{"fill", cp::Fill, 2, 1212},
+    Field{"linked objects", cp::LinkedObjects, 12, 1248},
+    Field{"point count", cp::PointCount, 2, 1288},
+    Field{"forward", cp::Forward, 1, 1290},
+    Field{"database id", cp::DatabaseId, 8, 1296},
+    Field{"database id part", cp::DatabaseIdPart16, 2, 1298, "database id"},
+    Field{"database number", cp::DatabaseNumber, 4, 1300, "database id"},
+};
+static_assert(sound_layout(cp::Part, kCutPlane));
+
+namespace sc = dr::section;
+constexpr std::array kSectionElement{
+    Field{"header", 0, 104, 0},
+    Field{"source type", sc::SourceType, 4, 104},
+    Field{"source guid", sc::SourceGuid, 16, 112},
+};
+static_assert(sound_layout(sc::Part, kSectionElement));
+
+// The placed drawing's texts are 255 narrow characters and a NUL.
+namespace pd = dr::placed_drawing;
+constexpr std::size_t kNarrowText = 256;
+constexpr std::array kPlacedDrawing{
+    Field{"header", 0, 104, 0},
+    Field{"text 1", pd::Text1, kNarrowText, 104},
+    Field{"text 1 mode", pd::Text1Mode, 4, 360},
+    Field{"text 2 mode", pd::Text2Mode, 4, 364},
+    Field{"text 2", pd::Text2, kNarrowText, 368},
+    Field{"angle", pd::Angle, 8, 632},
+    Field{"scale 1", pd::Scale1, 8, 640},
+    Field{"scale 2", pd::Scale2, 8, 656},
+    Field{"line type", pd::LineType, 2, 692},
+    Field{"pen", pd::Pen, 2, 694},
+    Field{"linked object", pd::LinkedObject, 4, 732},
+    Field{"polygon counts", pd::PolygonCounts, kPolygonHeader, 792},
+    Field{"stored guid", pd::StoredGuid, 16, 824},
+    Field{"reference point", pd::ReferencePoint, 16, 856},
+};
+static_assert(sound_layout(pd::Part, kPlacedDrawing));
+
+// The drawing link the host fills in; its two pointers are 64-bit.
+namespace dl = dr::drawing_link;
+constexpr std::array kDrawingLink{
+    Field{"value 1", dl::Value1, 4, 0},
+    Field{"source guid", dl::SourceGuid, 16, 8},
+    Field{"location", dl::Location, 8, 24},
+    Field{"text 1", dl::Text1, kNarrowText, 36},
+    Field{"text 2", dl::Text2, kNarrowText, 292},
+    Field{"value 2", dl::Value2, 4, 548},
+    Field{"flag", dl::Flag, 1, 552},
+    Field{"pointer block", dl::PointerBlock, 8, 560},
+};
+static_assert(sound_layout(dl::Size, kDrawingLink));
+
+namespace ws = dr::worksheet;
+constexpr std::array kWorksheet{
+    Field{"header", 0, 104, 0},
+    Field{"pen", ws::Pen, 2, 104},
+    Field{"line type", ws::LineType, 2, 106},
+    Field{"database id", ws::DatabaseId, 8, 1176},
+    Field{"database id part", ws::DatabaseIdPart16, 2, 1178, "database id"},
+    Field{"database number", ws::DatabaseNumber, 4, 1180, "database id"},
+    Field{"polygon counts", ws::PolygonCounts, kPolygonHeader, 1216},
+};
+static_assert(sound_layout(ws::Part, kWorksheet));
+
+namespace ln = dr::line;
+constexpr std::array kLine{
+    Field{"header", 0, 104, 0},
+    Field{"pen 1", ln::Pen1, 2, 104},
+    Field{"line type", ln::LineType, 2, 106},
+    Field{"pen 2", ln::Pen2, 2, 118},
+    Field{"begin", ln::Begin, 16, 168},
+    Field{"end", ln::End, 16, 184},
+};
+static_assert(sound_layout(dr::LinePart, kLine));
+
+namespace hs = dr::hotspot;
+constexpr std::array kHotspot{
+    Field{"header", 0, 104, 0},
+    Field{"pen", hs::Pen, 2, 104},
+    Field{"position", hs::Position, 16, 112},
+};
+static_assert(sound_layout(dr::HotspotPart, kHotspot));
+
+namespace cc = dr::circle;
+constexpr std::array kCircle{
+    Field{"header", 0, 104, 0},
+    Field{"pen", cc::Pen, 2, 104},
+    Field{"line type", cc::LineType, 2, 106},
+    Field{"name", cc::Name, kShortName, 120},
+    Field{"centre", cc::Centre, 16, 168},
+    Field{"radius", cc::Radius, 8, 184},
+    Field{"field 192", cc::Field192, 8, 192},
+    Field{"ratio", cc::Ratio, 8, 200},
+};
+static_assert(sound_layout(dr::CirclePart, kCircle));
+
 struct Layout {
     const char* record;
     std::size_t size, host_size;
@@ -344,6 +625,27 @@ TEST(RecordLayout, EveryFieldStandsWhereTheHostPutsIt) {
         {"arc input", ai::Size, 400, kArcInput},
         {"polygon input", po::Size, 424, kPolygonInput},
         {"label part", rec::drafting::LabelPart, 544, kLabel},
+        {"hatch part", dr::HatchPart, 504, kHatch},
+        {"linear dimension part", dr::DimensionPart, 584, kDimension},
+        {"dimension arc reference", dm::ArcReferenceSize, 80, kArcReference},
+        {"dimension point", dp::Size, 344, kDimensionPoint},
+        {"radial dimension part", dr::RadialPart, 488, kRadialOrAngleDimension},
+        {"level dimension part", dr::LevelPart, 576, kLevelDimension},
+        {"angle dimension part", dr::AnglePart, 752, kRadialOrAngleDimension},
+        {"neighbour", nb::Size, 32, kNeighbour},
+        {"arc part", dr::ArcPart, 272, kArc},
+        {"detail part", dr::DetailPart, 1360, kDetail},
+        {"text part", dr::TextPart, 272, kText},
+        {"spline part", sp::Part, 184, kSpline},
+        {"polyline part", pl::Part, 240, kPolyline},
+        {"cut plane part", cp::Part, 1496, kCutPlane},
+        {"section element part", sc::Part, 168, kSectionElement},
+        {"placed drawing part", pd::Part, 896, kPlacedDrawing},
+        {"drawing link", dl::Size, 584, kDrawingLink},
+        {"worksheet part", ws::Part, 1360, kWorksheet},
+        {"line part", dr::LinePart, 232, kLine},
+        {"hotspot part", dr::HotspotPart, 144, kHotspot},
+        {"circle part", dr::CirclePart, 240, kCircle},
     };
     for (const Layout& l : layouts) {
         EXPECT_EQ(l.size, l.host_size) << l.record;
@@ -353,6 +655,9 @@ TEST(RecordLayout, EveryFieldStandsWhereTheHostPutsIt) {
     EXPECT_EQ(rec::ElementHeader, 104u);
     EXPECT_LE(el::WallPart, rec::Element);
     EXPECT_LE(el::ObjectPart, rec::Element);
+    // The group and the camera are carried whole; only their sizes are the host's.
+    EXPECT_EQ(dr::GroupPart, 232u);
+    EXPECT_EQ(dr::CameraPart, 408u);
 }
 
 // The layout check itself sees an overlap, a field past its record and a false nesting.
