@@ -1,4 +1,4 @@
-// Layer flags (show, hide, lock, unlock) written back through the specification, and the
+// Layer flags (show, hide, lock, unlock) written back through the attribute cursor, and the
 // saver that records the user's layer setup and puts it back.
 #include "attributes/layers.h"
 
