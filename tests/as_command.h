@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "host/app/host.h"
 
 namespace test_support {
@@ -12,15 +14,24 @@ namespace test_support {
 // The undo step a test's own changes are made in.
 inline const std::string kTestStep = "Test changes";
 
-// Runs `body` through Host::run_command and gives back what it returned.
+// Runs `body` through Host::run_command and gives back what it returned. The host ends a
+// command that throws as it ends any failing call into the add-on, so a body that stops
+// early would leave the checks after it unrun and the test green: a body that does not run
+// to its end fails the test. A test that expects the command to end in an exception calls
+// Host::run_command itself.
 template <typename Body>
 auto as_command(host::Host& host, Body&& body, const std::string& step = kTestStep) {
     using Result = std::invoke_result_t<Body&>;
+    auto run_to_end = [&](auto&& run) {
+        bool finished = false;
+        host.run_command([&] { run(); finished = true; }, step);
+        if (!finished) ADD_FAILURE() << "the body of step \"" << step << "\" did not run to its end";
+    };
     if constexpr (std::is_void_v<Result>) {
-        host.run_command(body, step);
+        run_to_end(body);
     } else {
         Result result{};
-        host.run_command([&] { result = body(); }, step);
+        run_to_end([&] { result = body(); });
         return result;
     }
 }
