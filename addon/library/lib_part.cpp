@@ -150,14 +150,6 @@ bool Archi_lib_part::read_parameter_handle(GSHandle params) {
     return is_loaded();
 }
 
-bool Archi_lib_part::drop_memo() {
-    if (!is_placed() || is_changed()) return false;
-    Archi_parameter_memo::clear();
-    clear_gables();
-    set_loaded(false);
-    return true;
-}
-
 std::optional<bool> Archi_lib_part::read_script_parameters() {
     const std::optional<bool> read = read_element_parameters(*this);
     if (read) set_loaded(*read);

@@ -99,12 +99,6 @@ public:
     bool read_default_parameters();
     // The list from a bare handle of 1080-byte records; the loaded flag.
     bool read_parameter_handle(GSHandle params);
-    // Lets go of the loaded parameters and gables of a placed element that has not changed
-    // since they were read: the next read or store loads them again from the host, so
-    // nothing is lost and a holder of many elements keeps only what it read out of them.
-    // An element that is not placed, or that changed, keeps them (the host could not give
-    // them back); false then.
-    bool drop_memo();
 
     // The library index the wrapper was made with (the value library_index() also holds).
     std::uint32_t part_index() const { return part_index_; }

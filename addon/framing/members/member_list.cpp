@@ -42,17 +42,8 @@ void member_list::fill(std::unique_ptr<member_filter> filter) {
     for (std::int32_t i = 0; i < found.count(); ++i) {
         std::unique_ptr<framing_member> member =
             create_framing_member(found.pick_at(i)->element(), want_members_, frame_);
-        if (!member) continue;
-        keep_only_what_was_read(*member);
-        members_.push_back(std::move(member));
+        if (member) members_.push_back(std::move(member));
     }
-}
-
-// A member has read what it keeps; its copy of the element's parameters (a full record for
-// every parameter of the part, tens of kilobytes) goes until an operation asks for more,
-// when the element reads them again from the host.
-void member_list::keep_only_what_was_read(framing_member& member) {
-    if (Archi_object* object = member.object()) object->drop_memo();
 }
 
 framing_member* member_list::at(std::int32_t index) const {

@@ -44,7 +44,6 @@ public:
 
 private:
     void fill(std::unique_ptr<member_filter> filter);
-    static void keep_only_what_was_read(framing_member& member);
     // The host selection takes (or gives up) the members' elements.
     void set_selected(bool selected) const;
 
