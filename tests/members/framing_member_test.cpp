@@ -30,7 +30,7 @@ TEST_F(Member_host, ReadPolygonsMirrorsTurnsAndMovesTheLocalOutline) {
          {{10, 0}, {10, -1}, {8, -1}, {8, 0}}},
     };
     for (const placement_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             std::unique_ptr<Archi_object> object = placed_member(c.setup);
             ASSERT_NE(object, nullptr) << c.what;
             std::unique_ptr<framing_member> member = member_from_plan(object->guid());
@@ -60,7 +60,7 @@ TEST_F(Member_host, RepeatedPointsCollapseAndACountOfZeroGivesNoOutline) {
         {"count beyond the array", {{1, 1}, {2, 1}, {2, 3}}, 6, {{1, 1}, {2, 1}, {2, 3}, {0, 0}}},
     };
     for (const outline_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             std::unique_ptr<Archi_object> object = placed_member({});
             ASSERT_NE(object, nullptr);
             write_outline(*object, c.written);
@@ -75,7 +75,7 @@ TEST_F(Member_host, RepeatedPointsCollapseAndACountOfZeroGivesNoOutline) {
 }
 
 TEST_F(Member_host, ComparisonPolygonsAreLocalAndAllTakeTheFirstCount) {
-    as_command([&] {
+    in_step([&] {
         member_setup s;
         s.at = Archi_point(5, 7, 0);
         s.angle = pi / 3;
@@ -103,7 +103,7 @@ TEST_F(Member_host, ComparisonPolygonsAreLocalAndAllTakeTheFirstCount) {
 }
 
 TEST_F(Member_host, AMemberWithoutComparisonPolygonsHasNone) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_object> object = placed_member({});
         ASSERT_NE(object, nullptr);
         object->set_integer(mp::n_comparison_polygons, 0);
@@ -116,7 +116,7 @@ TEST_F(Member_host, AMemberWithoutComparisonPolygonsHasNone) {
 }
 
 TEST_F(Member_host, TheMemberKeepsItsValuesButNotTheElementsParameters) {
-    as_command([&] {
+    in_step([&] {
         member_setup s;
         s.preset = "Nog";
         std::unique_ptr<Archi_object> object = placed_member(s);
@@ -151,7 +151,7 @@ TEST_F(Member_host, TheMemberKeepsItsValuesButNotTheElementsParameters) {
 }
 
 TEST_F(Member_host, TheFactoryMakesMembersOfObjectsAndPanelsOfFills) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_object> object = placed_member({});
         std::unique_ptr<Archi_hatch> fill = placed_fill(rectangle(0, 0, 1.2, 2.4), sheets_layer);
         std::unique_ptr<Archi_object> frame = frame_with_skins({u"Studs", u"Sheets"});
@@ -166,7 +166,7 @@ TEST_F(Member_host, TheFactoryMakesMembersOfObjectsAndPanelsOfFills) {
 }
 
 TEST_F(Member_host, ErasingAMemberDeletesItsElement) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_object> object = placed_member({});
         std::unique_ptr<framing_member> member = member_from_plan(object->guid());
         member->erase();

@@ -68,7 +68,7 @@ TEST_F(Member_write_back, MembersOfOnePresetShareATypeWhateverTheirOtherValues) 
         {"one preset", {"Stud", "Stud", "Stud"}, {1, 1, 1}, 1},
     };
     for (const type_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             member_type_list types;
             for (std::size_t i = 0; i < c.presets.size(); ++i) {
                 member_setup s;
@@ -87,7 +87,7 @@ TEST_F(Member_write_back, MembersOfOnePresetShareATypeWhateverTheirOtherValues) 
 }
 
 TEST_F(Member_write_back, StoreInFrameWritesTheMembersRow) {
-    as_command([&] {
+    in_step([&] {
         member_setup s;
         s.at = Archi_point(1.5, 0.25, 0);
         s.angle = 0.3;
@@ -164,7 +164,7 @@ TEST_F(Member_write_back, TheOutlineArraysWidenToTheMemberWithTheMostVertices) {
         {"4 entries fit", {four, four}, 8, 4},
     };
     for (const widen_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             const auto rows = std::int32_t(c.outlines.size()) + 1;
             std::unique_ptr<Archi_object> frame = frame_with_skins({u"Studs"});
             size_frame_elements(*frame, rows);
@@ -224,7 +224,7 @@ TEST_F(Member_write_back, SetPolygonTakesTheOutlineIntoTheObjectsOwnCoordinates)
          {{10, -0.4}, {10, -1}, {8, -1}, {8, -0.4}}, {{0, 0}, {0.6, 0}, {0.6, 2}, {0, 2}}, Archi_point(10, -0.4, 0), 0.6},
     };
     for (const outline_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             std::unique_ptr<Archi_object> object = placed_member(c.setup);
             std::unique_ptr<framing_member> member = member_from_plan(object->guid());
             member->set_polygon(polygon_of(c.given));
@@ -251,7 +251,7 @@ TEST_F(Member_write_back, SetPolygonTakesTheOutlineIntoTheObjectsOwnCoordinates)
 }
 
 TEST_F(Member_write_back, AClonesOutlineBecomesANewElementWithTheMembersValues) {
-    as_command([&] {
+    in_step([&] {
         member_setup s;
         s.preset = "Top Plate";
         std::unique_ptr<Archi_object> object = placed_member(s);
@@ -277,7 +277,7 @@ TEST_F(Member_write_back, AClonesOutlineBecomesANewElementWithTheMembersValues) 
 }
 
 TEST_F(Member_write_back, AddToScheduleWritesTheMembersRowAndTakesTheFirstMembersLayer) {
-    as_command([&] {
+    in_step([&] {
         member_setup s;
         s.preset = "Stud";
         std::unique_ptr<Archi_object> stud = placed_member(s);

@@ -113,7 +113,7 @@ protected:
 };
 
 TEST_F(Panel_member, AFillWithoutItsOwnOrientationIsReadAlongTheAxes) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_hatch> fill = placed_fill(rectangle(3, 1, 5.4, 2.2), sheets_layer);
         std::unique_ptr<framing_member> member = panel_from_plan(fill->guid(), *frame_);
         auto* panel = dynamic_cast<framing_member_panel*>(member.get());
@@ -159,7 +159,7 @@ TEST_F(Panel_member, AnOrientedFillGivesItsAngleAndRebuildsToItsOutline) {
         {"300 degrees", 5 * pi / 3, Archi_point(5, 2, 0)},
     };
     for (const oriented_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             const Archi_polygon outline = turned_rectangle(2.4, 1.2, c.angle, Archi_point(5, 2, 0));
             std::unique_ptr<Archi_hatch> fill = placed_fill(outline, sheets_layer, true, c.angle, c.origin);
             std::unique_ptr<framing_member> member = panel_from_plan(fill->guid(), *frame_);
@@ -192,7 +192,7 @@ TEST_F(Panel_member, AnOrientedFillGivesItsAngleAndRebuildsToItsOutline) {
 }
 
 TEST_F(Panel_member, ThePanelRowHoldsEveryContourOneAfterAnother) {
-    as_command([&] {
+    in_step([&] {
         Archi_polygon outline = rectangle(1, 1, 3.4, 2.2);
         outline.add_hole(rectangle(1.5, 1.5, 2, 2));
         std::unique_ptr<Archi_hatch> with_hole = placed_fill(outline, sheets_layer);
@@ -258,7 +258,7 @@ TEST_F(Panel_member, ThePanelTypeIsTheFirstRowOfTheFrameItFits) {
         {"longer than the sheet", 2.402, "Q", "Ply Q"},  // the next row has no sheet length
     };
     for (const lookup_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             std::unique_ptr<Archi_hatch> fill = placed_fill(rectangle(0, 0, c.length, 1.2), sheets_layer);
             frame_ = frame_with_skins({u"Studs", u"Sheets"});
             add_panel_type(0, *fill, 1, 0, 0, u"S");  // another skin
@@ -278,7 +278,7 @@ TEST_F(Panel_member, ThePanelTypeIsTheFirstRowOfTheFrameItFits) {
 }
 
 TEST_F(Panel_member, APanelOfNoTypeIsUnspecified) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_hatch> fill = placed_fill(rectangle(0, 0, 2.4, 1.2), sheets_layer);
         add_panel_type(0, *fill, 2, 2.0, 1.2, u"P");  // too short a sheet
         std::unique_ptr<framing_member> panel = panel_from_plan(fill->guid(), *frame_);
@@ -291,7 +291,7 @@ TEST_F(Panel_member, APanelOfNoTypeIsUnspecified) {
 }
 
 TEST_F(Panel_member, TheCuttingListRowHoldsTheLocalShapeOnly) {
-    as_command([&] {
+    in_step([&] {
         Archi_polygon outline = rectangle(1, 1, 3.4, 2.2);
         outline.add_hole(rectangle(1.5, 1.5, 2, 2));
         std::unique_ptr<Archi_hatch> with_hole = placed_fill(outline, sheets_layer);
@@ -334,7 +334,7 @@ TEST_F(Panel_member, TheCuttingListRowHoldsTheLocalShapeOnly) {
 
 // A panel with nothing to compare by: a fill without a polygon, or a copy.
 TEST_F(Panel_member, APanelWithoutComparisonPolygonsIsScheduledWithoutThem) {
-    as_command([&] {
+    in_step([&] {
         Archi_hatch bare;
         bare.set_layer_index(sheets_layer);
         framing_member_panel empty(bare, *frame_);
@@ -367,7 +367,7 @@ TEST_F(Panel_member, APanelWithoutComparisonPolygonsIsScheduledWithoutThem) {
 }
 
 TEST_F(Panel_member, SetPolygonGivesThePlacedFillItsOutlineAndAClonesMakesANewFill) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_hatch> fill = placed_fill(rectangle(0, 0, 2.4, 1.2), sheets_layer);
         std::unique_ptr<framing_member> panel = panel_from_plan(fill->guid(), *frame_);
         panel->set_polygon(rectangle(0, 0, 1.2, 1.2));
