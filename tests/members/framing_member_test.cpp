@@ -4,6 +4,9 @@
 // of its element.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdio>
 #include <numbers>
 
 #include "tests/members/member_model_fixture.h"
@@ -173,6 +176,41 @@ TEST_F(Member_host, ErasingAMemberDeletesItsElement) {
         EXPECT_EQ(from_plan(object->guid(), element_type::object), nullptr);
         EXPECT_FALSE(member->is_editable()) << "an element no longer placed";
     });
+}
+
+// What the allocator hands out now, in bytes.
+std::size_t allocated_bytes() { return mallinfo2().uordblks; }
+
+// The heap that `count` values made by `make` hold together, per value.
+template <typename Make>
+double held_per_value(std::size_t count, Make make) {
+    std::vector<decltype(make())> held;
+    held.reserve(count);
+    const std::size_t before = allocated_bytes();
+    for (std::size_t i = 0; i < count; ++i) held.push_back(make());
+    return double(allocated_bytes() - before) / double(count);
+}
+
+// A member keeps the values it read and its element's record, not the element's parameter
+// memo, which a copy of the element's wrapper carries whole.
+TEST_F(Member_host, AMemberHoldsFarLessThanACopyOfItsElement) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not report what it hands out";
+#else
+    in_step([&] {
+        std::unique_ptr<Archi_object> object = placed_member({});
+        std::unique_ptr<Archi_element> element = from_plan(object->guid(), element_type::object);
+        Archi_object& placed = *Archi_object::as_object(element.get());
+        ASSERT_TRUE(placed.load_memo());
+        constexpr std::size_t count = 200;
+        const double per_copy = held_per_value(count, [&] { return placed.copy(); });
+        const double per_member = held_per_value(count, [&] { return create_framing_member(&placed, true, nullptr); });
+        RecordProperty("bytes_per_wrapper_copy", int(per_copy));
+        RecordProperty("bytes_per_member", int(per_member));
+        std::printf("heap held: %.0f bytes per wrapper copy, %.0f bytes per member\n", per_copy, per_member);
+        EXPECT_LT(per_member * 4, per_copy);
+    });
+#endif
 }
 
 struct skin_case {
