@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "drafting/label.h"
 #include "tests/members/member_model_fixture.h"
 
 namespace member_model_test {
@@ -211,6 +212,38 @@ TEST_F(Member_host, AMemberHoldsFarLessThanACopyOfItsElement) {
         EXPECT_LT(per_member * 4, per_copy);
     });
 #endif
+}
+
+TEST_F(Member_host, RenameKeepsFifteenCharactersAndLabelsAttachToPlacedElementsOnly) {
+    in_step([&] {
+        std::unique_ptr<Archi_object> object = placed_member({});
+        std::unique_ptr<Archi_hatch> fill = placed_fill(rectangle(0, 0, 1.2, 2.4), sheets_layer);
+        std::unique_ptr<Archi_object> frame = frame_with_skins({u"Studs", u"Sheets"});
+        std::vector<std::unique_ptr<framing_member>> members;
+        members.push_back(member_from_plan(object->guid()));
+        members.push_back(panel_from_plan(fill->guid(), *frame));
+        const std::vector<std::pair<API_Guid, std::uint32_t>> elements = {
+            {object->guid(), element_type::object}, {fill->guid(), element_type_drafting::hatch}};
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            framing_member& member = *members[i];
+            member.rename("ABCDEFGHIJKLMNOPQRST");
+            EXPECT_EQ(from_plan(elements[i].first, elements[i].second)->name(), "ABCDEFGHIJKLMNO") << i;
+
+            Archi_label label;
+            member.attach_label(label);
+            EXPECT_EQ(label.target_guid(), elements[i].first) << i;
+            EXPECT_EQ(label.target_type(), elements[i].second) << i;
+            host_header header;
+            EXPECT_EQ(member.element_header(header).get<API_Guid>(api::rec::header::Guid), elements[i].first) << i;
+            API_Guid linked;
+            EXPECT_EQ(member.linked_guid(linked), API_Guid()) << "no label recorded yet, " << i;
+
+            std::unique_ptr<framing_member> clone = member.clone_as_new();
+            Archi_label unattached;
+            clone->attach_label(unattached);
+            EXPECT_EQ(unattached.target_guid(), API_Guid()) << "an element not placed takes no label, " << i;
+        }
+    });
 }
 
 struct skin_case {
