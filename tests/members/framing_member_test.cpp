@@ -4,8 +4,12 @@
 // of its element.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdio>
 #include <numbers>
 
+#include "drafting/label.h"
 #include "tests/members/member_model_fixture.h"
 
 namespace member_model_test {
@@ -30,7 +34,7 @@ TEST_F(Member_host, ReadPolygonsMirrorsTurnsAndMovesTheLocalOutline) {
          {{10, 0}, {10, -1}, {8, -1}, {8, 0}}},
     };
     for (const placement_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             std::unique_ptr<Archi_object> object = placed_member(c.setup);
             ASSERT_NE(object, nullptr) << c.what;
             std::unique_ptr<framing_member> member = member_from_plan(object->guid());
@@ -60,7 +64,7 @@ TEST_F(Member_host, RepeatedPointsCollapseAndACountOfZeroGivesNoOutline) {
         {"count beyond the array", {{1, 1}, {2, 1}, {2, 3}}, 6, {{1, 1}, {2, 1}, {2, 3}, {0, 0}}},
     };
     for (const outline_case& c : cases) {
-        as_command([&] {
+        in_step([&] {
             std::unique_ptr<Archi_object> object = placed_member({});
             ASSERT_NE(object, nullptr);
             write_outline(*object, c.written);
@@ -75,7 +79,7 @@ TEST_F(Member_host, RepeatedPointsCollapseAndACountOfZeroGivesNoOutline) {
 }
 
 TEST_F(Member_host, ComparisonPolygonsAreLocalAndAllTakeTheFirstCount) {
-    as_command([&] {
+    in_step([&] {
         member_setup s;
         s.at = Archi_point(5, 7, 0);
         s.angle = pi / 3;
@@ -103,7 +107,7 @@ TEST_F(Member_host, ComparisonPolygonsAreLocalAndAllTakeTheFirstCount) {
 }
 
 TEST_F(Member_host, AMemberWithoutComparisonPolygonsHasNone) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_object> object = placed_member({});
         ASSERT_NE(object, nullptr);
         object->set_integer(mp::n_comparison_polygons, 0);
@@ -116,7 +120,7 @@ TEST_F(Member_host, AMemberWithoutComparisonPolygonsHasNone) {
 }
 
 TEST_F(Member_host, TheMemberKeepsItsValuesButNotTheElementsParameters) {
-    as_command([&] {
+    in_step([&] {
         member_setup s;
         s.preset = "Nog";
         std::unique_ptr<Archi_object> object = placed_member(s);
@@ -151,7 +155,7 @@ TEST_F(Member_host, TheMemberKeepsItsValuesButNotTheElementsParameters) {
 }
 
 TEST_F(Member_host, TheFactoryMakesMembersOfObjectsAndPanelsOfFills) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_object> object = placed_member({});
         std::unique_ptr<Archi_hatch> fill = placed_fill(rectangle(0, 0, 1.2, 2.4), sheets_layer);
         std::unique_ptr<Archi_object> frame = frame_with_skins({u"Studs", u"Sheets"});
@@ -166,12 +170,79 @@ TEST_F(Member_host, TheFactoryMakesMembersOfObjectsAndPanelsOfFills) {
 }
 
 TEST_F(Member_host, ErasingAMemberDeletesItsElement) {
-    as_command([&] {
+    in_step([&] {
         std::unique_ptr<Archi_object> object = placed_member({});
         std::unique_ptr<framing_member> member = member_from_plan(object->guid());
         member->erase();
         EXPECT_EQ(from_plan(object->guid(), element_type::object), nullptr);
         EXPECT_FALSE(member->is_editable()) << "an element no longer placed";
+    });
+}
+
+// What the allocator hands out now, in bytes.
+std::size_t allocated_bytes() { return mallinfo2().uordblks; }
+
+// The heap that `count` values made by `make` hold together, per value.
+template <typename Make>
+double held_per_value(std::size_t count, Make make) {
+    std::vector<decltype(make())> held;
+    held.reserve(count);
+    const std::size_t before = allocated_bytes();
+    for (std::size_t i = 0; i < count; ++i) held.push_back(make());
+    return double(allocated_bytes() - before) / double(count);
+}
+
+// A member keeps the values it read and its element's record, not the element's parameter
+// memo, which a copy of the element's wrapper carries whole.
+TEST_F(Member_host, AMemberHoldsFarLessThanACopyOfItsElement) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not report what it hands out";
+#else
+    in_step([&] {
+        std::unique_ptr<Archi_object> object = placed_member({});
+        std::unique_ptr<Archi_element> element = from_plan(object->guid(), element_type::object);
+        Archi_object& placed = *Archi_object::as_object(element.get());
+        ASSERT_TRUE(placed.load_memo());
+        constexpr std::size_t count = 200;
+        const double per_copy = held_per_value(count, [&] { return placed.copy(); });
+        const double per_member = held_per_value(count, [&] { return create_framing_member(&placed, true, nullptr); });
+        RecordProperty("bytes_per_wrapper_copy", int(per_copy));
+        RecordProperty("bytes_per_member", int(per_member));
+        std::printf("heap held: %.0f bytes per wrapper copy, %.0f bytes per member\n", per_copy, per_member);
+        EXPECT_LT(per_member * 4, per_copy);
+    });
+#endif
+}
+
+TEST_F(Member_host, RenameKeepsFifteenCharactersAndLabelsAttachToPlacedElementsOnly) {
+    in_step([&] {
+        std::unique_ptr<Archi_object> object = placed_member({});
+        std::unique_ptr<Archi_hatch> fill = placed_fill(rectangle(0, 0, 1.2, 2.4), sheets_layer);
+        std::unique_ptr<Archi_object> frame = frame_with_skins({u"Studs", u"Sheets"});
+        std::vector<std::unique_ptr<framing_member>> members;
+        members.push_back(member_from_plan(object->guid()));
+        members.push_back(panel_from_plan(fill->guid(), *frame));
+        const std::vector<std::pair<API_Guid, std::uint32_t>> elements = {
+            {object->guid(), element_type::object}, {fill->guid(), element_type_drafting::hatch}};
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            framing_member& member = *members[i];
+            member.rename("ABCDEFGHIJKLMNOPQRST");
+            EXPECT_EQ(from_plan(elements[i].first, elements[i].second)->name(), "ABCDEFGHIJKLMNO") << i;
+
+            Archi_label label;
+            member.attach_label(label);
+            EXPECT_EQ(label.target_guid(), elements[i].first) << i;
+            EXPECT_EQ(label.target_type(), elements[i].second) << i;
+            host_header header;
+            EXPECT_EQ(member.element_header(header).get<API_Guid>(api::rec::header::Guid), elements[i].first) << i;
+            API_Guid linked;
+            EXPECT_EQ(member.linked_guid(linked), API_Guid()) << "no label recorded yet, " << i;
+
+            std::unique_ptr<framing_member> clone = member.clone_as_new();
+            Archi_label unattached;
+            clone->attach_label(unattached);
+            EXPECT_EQ(unattached.target_guid(), API_Guid()) << "an element not placed takes no label, " << i;
+        }
     });
 }
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/application.h"
+#include "core/exceptions.h"
 #include "core/project.h"
 #include "core/string_utils.h"
 #include "drafting/hatch.h"
@@ -78,6 +80,26 @@ protected:
     std::string project_json() const override { return member_project; }
 
     Archi_plan& plan() { return application().project(0).plan(); }
+
+    // Runs `body` as a command step and checks that it ran to its end: the host ends a step
+    // that throws as it ends a command, so what follows the throw would not be checked.
+    template <typename Body>
+    void in_step(Body&& body) {
+        bool finished = false;
+        as_command([&] {
+            try {
+                body();
+            } catch (const Archi_exception& e) {
+                ADD_FAILURE() << "the step threw: " << e.message() << " " << e.details();
+                throw;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the step threw: " << e.what();
+                throw;
+            }
+            finished = true;
+        });
+        EXPECT_TRUE(finished) << "the step ended early: an exception or a failed assertion";
+    }
 
     // A new object of the named part, not placed.
     static std::unique_ptr<Archi_object> new_object(const char* part) {
