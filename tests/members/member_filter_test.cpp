@@ -82,12 +82,13 @@ TEST_F(Member_filter, EveryOperatorOnTextsNumbersIntegersAndBooleans) {
         {"integer <", {pm::member_anchor, "<", 0}, "001"},
         {"integer ><", {pm::member_anchor, "><", -3, 3}, "011"},
         {"integer <>", {pm::member_anchor, "<>", 0}, "101"},
-        // Booleans count as 0 and 1.
-        {"boolean = 1", {pm::member_flat, "=", 1}, "100"},
-        {"boolean <> 1", {pm::member_flat, "<>", 1}, "011"},
-        {"boolean > 0", {pm::member_flat, ">", 0}, "100"},
-        {"boolean <= 0", {pm::member_flat, "<=", 0}, "011"},
-        {"boolean ><", {pm::member_flat, "><", 0.5, 2}, "100"},
+        // A boolean is neither of the integer nor of the real family: a number criterion
+        // on it fails whatever the operator and whatever the member's value.
+        {"boolean = 1", {pm::member_flat, "=", 1}, "000"},
+        {"boolean <> 1", {pm::member_flat, "<>", 1}, "000"},
+        {"boolean > 0", {pm::member_flat, ">", 0}, "000"},
+        {"boolean <= 0", {pm::member_flat, "<=", 0}, "000"},
+        {"boolean ><", {pm::member_flat, "><", 0.5, 2}, "000"},
         // A number criterion on a string, or on a parameter the part lacks.
         {"number criterion on a string", {pm::member_grade, "<>", 0}, "000"},
         {"missing parameter", {"memberColour", "<>", 0}, "000"},

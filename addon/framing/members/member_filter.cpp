@@ -28,8 +28,8 @@ bool ends_with(const std::string& value, const std::string& part) {
     return value.size() >= part.size() && value.compare(value.size() - part.size(), part.size(), part) == 0;
 }
 
-// The value at (0, 0) of an integer-family or real-family parameter as a double; a boolean
-// (or switch) counts as 0 or 1. None for any other kind.
+// The value at (0, 0) of an integer-family or real-family parameter as a double. None for
+// any other kind: a boolean (or switch) is neither, so a number criterion on it fails.
 std::optional<double> number_value(const Archi_parameter& parameter) {
     if (const auto* p = dynamic_cast<const Archi_int_parameter*>(&parameter)) {
         std::int32_t v = 0;
@@ -40,11 +40,6 @@ std::optional<double> number_value(const Archi_parameter& parameter) {
         double v = 0.0;
         p->get(v, 0, 0);
         return v;
-    }
-    if (const auto* p = dynamic_cast<const Archi_bool_parameter*>(&parameter)) {
-        bool v = false;
-        p->get(v, 0, 0);
-        return v ? 1.0 : 0.0;
     }
     return std::nullopt;
 }
