@@ -50,9 +50,7 @@ api::GSErrCode change_window(HostState& d, void* p1) {
     if (!p1) return api::err::BadParameter;
     const View* v = view_of(d.model, p1);
     if (!v) return api::err::BadIndex;
-    if (!(*v == d.model.current_window)) d.add_log("window " + view_text(*v));
-    d.model.current_window = *v;
-    d.model.current_database = *v;
+    d.bring_to_front(*v);
     return api::err::NoError;
 }
 
