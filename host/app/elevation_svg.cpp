@@ -39,7 +39,7 @@ namespace dt = api::rec::drafting::detail;
 namespace ht = api::rec::drafting::hatch;
 namespace mm = api::rec::memo;
 
-constexpr std::int32_t kDetailType = 32, kHatchType = 18;
+constexpr std::int32_t kDetailType = 32;
 constexpr double kTitleRoom = 40;  // above the drawing
 constexpr double kLegendWidth = 260, kLegendRow = 22, kSwatch = 14;
 constexpr double kHatchSpacing = 6;  // px between the lines of a panel's hatching

@@ -25,7 +25,7 @@ namespace dt = api::rec::drafting::detail;
 namespace dbi = api::rec::database_info;
 namespace el = api::rec::element;
 
-constexpr std::int32_t kHatchType = 18, kLineType = 19, kLampType = 7, kPlacedDrawingType = 30;
+constexpr std::int32_t kLineType = 19, kLampType = 7, kPlacedDrawingType = 30;
 
 // The elements that own a database of their own, where their record keeps its id, and of
 // which type the database is.

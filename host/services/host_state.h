@@ -262,6 +262,8 @@ struct HostState {
     // call into the add-on returns (at once when none runs); bringing the window already in
     // front posts nothing.
     void bring_to_front(const View& v);
+    // Posts the window-change event: the window in front is another than it was.
+    void post_window_change();
 
     api::GSErrCode deliver_menu(std::int16_t menu_id, std::int32_t item);
     api::GSErrCode deliver_project_event(std::uint32_t code, std::int32_t param);

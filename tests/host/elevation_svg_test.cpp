@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,28 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "api/drafting_records.h"
-#include "api/host_records.h"
-#include "api/record.h"
-#include "api/services_records.h"
 #include "host/app/elevation_svg.h"
 #include "host/app/plan_svg.h"
-#include "host/model/library.h"
 #include "host/model/model.h"
 #include "host/parts/frame_script.h"
-#include "platform/gsroot/GSMemory.hpp"
-#include "tests/host/started_host.h"
+#include "tests/host/elevation_fixture.h"
 #include "tests/temp_folder.h"
 
 namespace {
 
-using fake::call;
-namespace el = api::rec::element;
-namespace lh = api::rec::header;
 namespace dt = api::rec::drafting::detail;
-namespace ht = api::rec::drafting::hatch;
-namespace mm = api::rec::memo;
-namespace dbi = api::rec::database_info;
 
 // What the picture holds, as an XML parser reads it.
 struct Picture {
@@ -120,123 +107,15 @@ std::string colour_of(const std::string& style, const std::string& kind) {
     return std::regex_search(style, m, rule) ? m[1].str() : "";
 }
 
-char** handle_of(const std::vector<std::uint8_t>& bytes) {
-    char** h = BMAllocateHandle(std::int64_t(bytes.size()), 0, 0);
-    std::memcpy(*h, bytes.data(), bytes.size());
-    return h;
-}
-
-class ElevationSvg : public Started_host {
+class ElevationSvg : public Elevation_host {
 protected:
-    void SetUp() override {
-        Started_host::SetUp();
-        for (const char* part : {"Tarnwick Wall Frame Subtype", "Tarnwick Wall Frame", "Tarnwick Framing Member"})
-            host.model().library.push_back(host::load_part_file(host::default_parts_dir() + "/" + part + ".json"));
-    }
-    std::string last_log() const { return host.log().empty() ? "" : host.log().back(); }
-    std::int32_t part(const char16_t* name) { return host.model().find_part_by_name(name); }
-
-    // A frame marker (a detail) named `id` on the plan: the host gives it a drawing of its own.
-    std::uint32_t add_marker(const std::u16string& id) {
-        api::Record<el::Size> r;
-        r.set<std::int32_t>(lh::Type, 32);
-        for (std::size_t i = 0; i < id.size(); ++i) r.set<std::uint16_t>(dt::Id + 2 * i, id[i]);
-        EXPECT_EQ(call<api::fn::ElementCreate>(api::ElementCreate, r.data(), nullptr), 0);
-        return std::uint32_t(r.get<std::int32_t>(dt::DatabaseNumber));
-    }
-    static void switch_to(std::int32_t type, std::uint32_t number) {
-        api::Record<dbi::Size> info;
-        info.set<std::int32_t>(dbi::Type, type);
-        info.set<std::int32_t>(dbi::Number, std::int32_t(number));
-        EXPECT_EQ(fake::dispatch(api::AutomateCall, api::code::CHWD, info.data()), 0);
-    }
-    // An object of the part at (x, y) turned by `angle`, `a` by `b`, with some of its
-    // parameters set.
-    void add_object(std::int32_t library_index, double x, double y, double angle, double a, double b,
-                    const std::function<void(std::vector<host::Parameter>&)>& set) {
-        api::Record<el::Size> r;
-        r.set<std::int32_t>(lh::Type, host::kObjectType);
-        r.set<std::uint8_t>(lh::HasMemo, 1);
-        r.set<std::uint32_t>(el::ObjectLibraryIndex, std::uint32_t(library_index));
-        r.set<double>(el::ObjectPosition, x);
-        r.set<double>(el::ObjectPosition + 8, y);
-        r.set<double>(el::ObjectAngle, angle);
-        r.set<double>(el::ObjectXRatio, a);
-        r.set<double>(el::ObjectYRatio, b);
-        std::vector<host::Parameter> values = host.model().part(library_index)->parameters;
-        set(values);
-        api::Record<mm::Size> memo;
-        char** params = host::make_parameter_handle(values);
-        memo.set<char**>(mm::Params, params);
-        EXPECT_EQ(call<api::fn::ElementCreate>(api::ElementCreate, r.data(), memo.data()), 0) << last_log();
-        host::free_parameter_handle(params);
-    }
-    static void put(std::vector<host::Parameter>& values, const std::string& name, std::vector<double> numbers,
-                    int rows = 0) {
-        for (host::Parameter& p : values)
-            if (p.name == name) {
-                p.dim1 = rows;
-                p.dim2 = rows ? int(numbers.size()) / rows : 0;
-                p.numbers = std::move(numbers);
-                return;
-            }
-        FAIL() << "no parameter " << name;
-    }
-    static void put_text(std::vector<host::Parameter>& values, const std::string& name, const std::u16string& text) {
-        for (host::Parameter& p : values)
-            if (p.name == name) {
-                p.dim1 = p.dim2 = 0;
-                p.texts = {text};
-                return;
-            }
-        FAIL() << "no parameter " << name;
-    }
-    // A member of `purpose` whose outline in its own axes is `length` by `thick`.
-    void add_member(const std::u16string& purpose, double x, double y, double angle, double length, double thick) {
-        add_object(part(host::kMemberPartName), x, y, angle, length, thick, [&](std::vector<host::Parameter>& v) {
-            put_text(v, "memberPurpose", purpose);
-            put(v, "memberPolygonN", {4});
-            put(v, "memberPolygon", {0, 0, length, 0, length, thick, 0, thick}, 1);
-        });
-    }
-    // A fill with one outline and a pattern orientation of its own along `angle`.
-    void add_panel(const std::vector<std::array<double, 2>>& outline, double angle) {
-        api::Record<el::Size> r;
-        r.set<std::int32_t>(lh::Type, 18);
-        r.set<std::uint8_t>(lh::HasMemo, 1);
-        r.set<std::int16_t>(ht::Fill, 2);
-        r.set<std::uint32_t>(ht::OwnOrientation, 1);
-        r.set<double>(ht::DirectionX, std::cos(angle));
-        r.set<double>(ht::DirectionY, std::sin(angle));
-        std::vector<std::uint8_t> coords(mm::CoordSize), ends(2 * sizeof(std::int32_t));
-        auto add = [&](const std::array<double, 2>& p) {
-            const std::size_t at = coords.size();
-            coords.resize(at + mm::CoordSize);
-            std::memcpy(coords.data() + at, &p[0], 8);
-            std::memcpy(coords.data() + at + 8, &p[1], 8);
-        };
-        for (const auto& p : outline) add(p);
-        add(outline.front());
-        const auto end = std::int32_t(outline.size() + 1);
-        std::memcpy(ends.data() + sizeof(std::int32_t), &end, sizeof end);
-        r.set<std::int32_t>(ht::PolygonCounts, end);
-        r.set<std::int32_t>(ht::PolygonCounts + 4, 1);
-        api::Record<mm::Size> memo;
-        char** c = handle_of(coords);
-        char** e = handle_of(ends);
-        memo.set<char**>(mm::Coords, c);
-        memo.set<char**>(mm::ContourEnds, e);
-        EXPECT_EQ(call<api::fn::ElementCreate>(api::ElementCreate, r.data(), memo.data()), 0) << last_log();
-        BMKillHandle(&c);
-        BMKillHandle(&e);
-    }
     // The elevation of a 3 m by 2.4 m frame with a window 1 m to 2 m along, 0.9 m to 2.1 m up:
     // two studs, a bottom plate, a lintel, and a sheet turned a quarter.
     std::uint32_t fill_elevation() {
         std::uint32_t drawing = 0;
         as_command([&] {
             drawing = add_marker(u"WF-07");
-            switch_to(dt::DrawingDatabase, drawing);
+            to_drawing(drawing);
             add_object(part(host::kFramePartName), 0, 0, 0, 3, 0.09, [&](std::vector<host::Parameter>& v) {
                 put(v, "A", {3});
                 put(v, "ZZYZX", {2.4});
@@ -248,7 +127,7 @@ protected:
             add_member(u"Plate", 0, 0, 0, 3, 0.045);
             add_member(u"Lintel", 1, 2.1, 0, 1, 0.19);
             add_panel({{0, 0}, {1.2, 0}, {1.2, 2.4}, {0, 2.4}}, quarter);
-            switch_to(dbi::FloorPlan, 0);
+            to_plan();
         });
         return drawing;
     }
@@ -352,9 +231,9 @@ TEST_F(ElevationSvg, MarkersWithTheSameOrNoIdentifierGetPicturesOfTheirOwn) {
         for (const std::u16string& id : {std::u16string(u"A/1"), std::u16string(u"A/1"), std::u16string()}) {
             const std::uint32_t d = add_marker(id);
             drawings.push_back(d);
-            switch_to(dt::DrawingDatabase, d);
+            to_drawing(d);
             add_member(u"Nog", 0, 1, 0, 0.5, 0.045);
-            switch_to(dbi::FloorPlan, 0);
+            to_plan();
         }
     });
     std::vector<std::string> names;
