@@ -222,9 +222,11 @@ std::string elevation_svg(const Model& model, std::uint32_t database) {
             members.push_back({e.guid.ConvertToString(), member_kind(e), svg::text_parameter(e, "memberName"),
                                member_outline(model, e)});
             svg::include_contour(canvas, members.back().outline);
-        } else if (e.type == kObjectType && frame_subtype) {
+        } else if (e.type == kObjectType) {
             const LibraryPart* part = model.part(placed_part(e));
-            if (!part || !derives_from(model.library, part->unique_id, frame_subtype->unique_id)) continue;
+            const bool frame = part && (part->name == kFramePartName ||
+                                        (frame_subtype && derives_from(model.library, part->unique_id, frame_subtype->unique_id)));
+            if (!frame) continue;
             frames.push_back(frame_copy(e));
             svg::include_contour(canvas, frames.back().outline);
         } else if (e.type == kHatchType) {

@@ -25,6 +25,7 @@
 #include "host/model/model.h"
 #include "host/parts/frame_script.h"
 #include "tests/host/elevation_fixture.h"
+#include "tests/host/xml_parse.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -76,12 +77,7 @@ void XMLCALL on_text(void* data, const XML_Char* s, int n) {
 
 Picture parse(const std::string& svg) {
     Picture p;
-    XML_Parser parser = XML_ParserCreate("UTF-8");
-    XML_SetUserData(parser, &p);
-    XML_SetElementHandler(parser, on_start, on_end);
-    XML_SetCharacterDataHandler(parser, on_text);
-    p.well_formed = XML_Parse(parser, svg.data(), int(svg.size()), 1) == XML_STATUS_OK;
-    XML_ParserFree(parser);
+    p.well_formed = test_support::parse_xml(svg, &p, on_start, on_end, on_text);
     return p;
 }
 
