@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,19 @@ TEST_F(ElevationServices, CountsScaleAndZoomAreTheCurrentDatabasesOwn) {
         EXPECT_NE(zoom(), (std::array<double, 4>{-1, -1, 4, 3}));
         ASSERT_EQ(switch_to(dt::DrawingDatabase, drawing, api::code::CDAT), 0);
         EXPECT_EQ(scale(), 50);  // kept with its database
+        to_plan();
+    });
+}
+
+TEST_F(ElevationServices, ADrawingWithoutAZoomOfItsOwnShowsTheBoxOfItsMembersAndFills) {
+    as_command([&] {
+        to_drawing(add_marker(u"Z1"));
+        add_member(u"Stud", 0.5, 0.1, std::numbers::pi / 2, 2.4, 0.045);  // upright: x 0.455 to 0.5
+        add_panel({{0.2, 0}, {1.2, 0}, {1.2, 2.4}, {0.2, 2.4}}, 0);
+        ASSERT_EQ(fake::dispatch(api::DatabaseCall, api::code::SZOM, nullptr), 0);  // zoom to the content
+        const std::array<double, 4> box = zoom();
+        const std::array<double, 4> want{0.2, 0, 1.2, 2.5};
+        for (std::size_t i = 0; i < box.size(); ++i) EXPECT_NEAR(box[i], want[i], 1e-12) << i;
         to_plan();
     });
 }
