@@ -1,7 +1,8 @@
 // Window changes: a switch to another window ('CHWD', or the user's own) posts the
 // window-change project event, delivered after the running call returns and only to an
 // add-on that installed a handler for it; the window already in front and a change of the
-// current database alone ('CDAT') post nothing.
+// current database alone ('CDAT') post nothing; deleting the drawing in front brings the
+// plan to the front, which is a window change too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +125,17 @@ TEST_F(WindowChanges, TheUsersOwnSwitchTellsAtOnceAndNotWhileACommandRuns) {
     EXPECT_FALSE(switched);
     EXPECT_EQ(events(), 1);
     EXPECT_EQ(host->model().current_window.number, 8u);
+}
+
+TEST_F(WindowChanges, DeletingTheDrawingInFrontBringsThePlanToTheFrontAndTellsOfIt) {
+    in_command([] {
+        EXPECT_EQ(fake::call<api::fn::UndoStepOpen>(api::UndoStepOpen, "Delete drawings"), 0);
+        EXPECT_EQ(call(api::code::CHWD, kDetailDatabase, 7), 0);
+        EXPECT_EQ(call(api::code::DDAT, kDetailDatabase, 7), 0);
+        EXPECT_EQ(call(api::code::DDAT, kDetailDatabase, 8), 0);  // not in front: no window change
+    });
+    EXPECT_EQ(fake::state().calls, (std::vector<std::string>{"menu 32401/1", kWindowEvent, kWindowEvent}));
+    EXPECT_EQ(host->model().current_window.type, dbi::FloorPlan);
 }
 
 }  // namespace
