@@ -163,17 +163,22 @@ Panel panel_of(const Element& e) {
     return p;
 }
 
-// The detail whose drawing has this database, in whichever database it lies; null for none.
-const Element* marker_of(const Model& model, std::uint32_t database) {
-    auto in = [&](const ElementStore& store) -> const Element* {
+// The details by the database of their drawings, wherever they lie: the plan's first, then
+// those of the other databases; the first found of a database wins.
+std::map<std::uint32_t, const Element*> markers_by_drawing(const Model& model) {
+    std::map<std::uint32_t, const Element*> out;
+    auto add = [&](const ElementStore& store) {
         for (const Element& e : store)
-            if (e.type == kDetailType && std::uint32_t(e.field<std::int32_t>(dt::DatabaseNumber)) == database) return &e;
-        return nullptr;
+            if (e.type == kDetailType) out.try_emplace(std::uint32_t(e.field<std::int32_t>(dt::DatabaseNumber)), &e);
     };
-    if (const Element* e = in(model.elements)) return e;
-    for (const auto& [number, store] : model.database_elements)
-        if (const Element* e = in(store)) return e;
-    return nullptr;
+    add(model.elements);
+    for (const auto& [number, store] : model.database_elements) add(store);
+    return out;
+}
+
+const Element* marker_of(const std::map<std::uint32_t, const Element*>& markers, std::uint32_t database) {
+    const auto it = markers.find(database);
+    return it == markers.end() ? nullptr : it->second;
 }
 
 const View* view_of(const Model& model, std::uint32_t database) {
@@ -205,118 +210,149 @@ std::string multi_path(const Canvas& canvas, const std::vector<std::vector<Plan_
     return d;
 }
 
-}  // namespace
-
-std::string elevation_svg(const Model& model, std::uint32_t database) {
-    static const ElementStore kEmpty;
-    const auto found = model.database_elements.find(database);
-    const ElementStore& store = found == model.database_elements.end() ? kEmpty : found->second;
-    const std::int32_t member_part = model.find_part_by_name(kMemberPartName);
-    const LibraryPart* frame_subtype = model.part(model.find_part_by_name(kFrameSubtypeName));
+// What a drawing shows, fitted into the drawing area; the members' kinds with their counts.
+struct Drawing {
     std::vector<Member> members;
     std::vector<Panel> panels;
     std::vector<Frame_copy> frames;
+    std::map<std::string, int> kinds;
     Canvas canvas;
+};
+
+bool is_frame_copy(const Model& model, const Element& e, const LibraryPart* frame_subtype) {
+    const LibraryPart* part = model.part(placed_part(e));
+    return part && (part->name == kFramePartName ||
+                    (frame_subtype && derives_from(model.library, part->unique_id, frame_subtype->unique_id)));
+}
+
+Drawing drawing_of(const Model& model, const ElementStore& store) {
+    const std::int32_t member_part = model.find_part_by_name(kMemberPartName);
+    const LibraryPart* frame_subtype = model.part(model.find_part_by_name(kFrameSubtypeName));
+    Drawing d;
     for (const Element& e : store) {
         if (e.type == kObjectType && member_part != 0 && placed_part(e) == member_part) {
-            members.push_back({e.guid.ConvertToString(), member_kind(e), svg::text_parameter(e, "memberName"),
-                               member_outline(model, e)});
-            svg::include_contour(canvas, members.back().outline);
-        } else if (e.type == kObjectType) {
-            const LibraryPart* part = model.part(placed_part(e));
-            const bool frame = part && (part->name == kFramePartName ||
-                                        (frame_subtype && derives_from(model.library, part->unique_id, frame_subtype->unique_id)));
-            if (!frame) continue;
-            frames.push_back(frame_copy(e));
-            svg::include_contour(canvas, frames.back().outline);
+            d.members.push_back({e.guid.ConvertToString(), member_kind(e), svg::text_parameter(e, "memberName"),
+                                 member_outline(model, e)});
+            svg::include_contour(d.canvas, d.members.back().outline);
+            ++d.kinds[d.members.back().kind];
+        } else if (e.type == kObjectType && is_frame_copy(model, e, frame_subtype)) {
+            d.frames.push_back(frame_copy(e));
+            svg::include_contour(d.canvas, d.frames.back().outline);
         } else if (e.type == kHatchType) {
-            panels.push_back(panel_of(e));
-            for (const auto& c : panels.back().contours) svg::include_contour(canvas, c);
+            d.panels.push_back(panel_of(e));
+            for (const auto& c : d.panels.back().contours) svg::include_contour(d.canvas, c);
         }
     }
-    canvas.fit();
+    d.canvas.fit();
+    return d;
+}
+
+// The style sheet, with a fill colour for each kind the drawing has.
+std::string style_of(const Drawing& d) {
     std::set<std::string> kinds;
-    std::map<std::string, int> counts;
-    for (const Member& m : members) {
-        kinds.insert(m.kind);
-        ++counts[m.kind];
-    }
-    const std::map<std::string, std::string> colours = kind_colours(kinds);
-
-    const Element* marker = marker_of(model, database);
-    const View* view = view_of(model, database);
-    const std::string id = marker ? svg::detail_id(*marker) : (view ? view->name : std::to_string(database));
-    const double scale = view ? view->scale : 0;
-    const double legend_x = canvas.width();
-    const double legend_height = kMargin + kLegendRow * double(kinds.size() + 4);
-    const double body_height = std::max(canvas.height(), legend_height);
-    const double width = legend_x + kLegendWidth, height = kTitleRoom + body_height + svg::kScaleBarRoom;
-
-    std::ostringstream out;
+    for (const auto& [kind, count] : d.kinds) kinds.insert(kind);
     std::string style =
         ".title{font:bold 18px sans-serif}.frame-outline{fill:none;stroke:#000;stroke-width:2}"
         ".opening{fill:#fff;stroke:#1f5fbf;stroke-width:1.5}.member{stroke:#333;stroke-width:0.5}"
         ".panel{stroke:#555;stroke-width:1;fill-opacity:0.6}.hatch-line{stroke:#777;stroke-width:0.7}"
         ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}";
-    for (const auto& [kind, colour] : colours)
-        if (kinds.count(kind)) {
-            const std::string k = svg::escaped(kind);
-            style += ".member[data-kind=\"" + k + "\"],.swatch[data-kind=\"" + k + "\"]{fill:" + colour + "}";
-        }
-    svg::open_picture(out, width, height, style);
-    out << "<title>" << svg::escaped(id) << "</title>\n"
-        << "<text class=\"title\" x=\"" << number(kMargin) << "\" y=\"" << number(kTitleRoom * 0.7) << "\" data-database=\""
-        << database << "\" data-scale=\"" << number(scale) << "\">" << svg::escaped(id)
-        << (scale > 0 ? " (1:" + scale_text(scale) + ")" : "") << "</text>\n"
-        << "<g transform=\"translate(0," << number(kTitleRoom) << ")\">\n";
+    for (const auto& [kind, colour] : kind_colours(kinds)) {
+        if (!kinds.count(kind)) continue;
+        const std::string k = svg::escaped(kind);
+        style += ".member[data-kind=\"" + k + "\"],.swatch[data-kind=\"" + k + "\"]{fill:" + colour + "}";
+    }
+    return style;
+}
+
+// Each panel's hatching, a pattern of its own turned to the panel's orientation, then the panels.
+void write_panels(std::ostream& out, const Drawing& d) {
     out << "<defs>\n";
-    for (std::size_t i = 0; i < panels.size(); ++i)
+    for (std::size_t i = 0; i < d.panels.size(); ++i)
         out << "<pattern id=\"hatch-" << i << "\" patternUnits=\"userSpaceOnUse\" width=\"" << number(kHatchSpacing)
             << "\" height=\"" << number(kHatchSpacing) << "\" patternTransform=\"rotate("
-            << number(-panels[i].angle * 180 / std::numbers::pi) << ")\"><rect width=\"" << number(kHatchSpacing)
+            << number(-d.panels[i].angle * 180 / std::numbers::pi) << ")\"><rect width=\"" << number(kHatchSpacing)
             << "\" height=\"" << number(kHatchSpacing) << "\" fill=\"#f5e6c8\"/><line class=\"hatch-line\" x1=\"0\" y1=\"0\" x2=\""
             << number(kHatchSpacing) << "\" y2=\"0\"/></pattern>\n";
     out << "</defs>\n<g id=\"panels\">\n";
-    for (std::size_t i = 0; i < panels.size(); ++i) {
-        const Panel& p = panels[i];
+    for (std::size_t i = 0; i < d.panels.size(); ++i) {
+        const Panel& p = d.panels[i];
         if (p.contours.empty()) continue;
         out << "<path class=\"panel\" id=\"panel-" << p.guid << "\" data-fill=\"" << p.fill << "\" data-angle=\""
             << number(p.angle * 180 / std::numbers::pi) << "\" fill=\"url(#hatch-" << i << ")\" fill-rule=\"evenodd\" d=\""
-            << multi_path(canvas, p.contours) << "\"/>\n";
+            << multi_path(d.canvas, p.contours) << "\"/>\n";
     }
-    out << "</g>\n<g id=\"members\">\n";
-    for (const Member& m : members) {
+    out << "</g>\n";
+}
+
+void write_members_and_frames(std::ostream& out, const Drawing& d) {
+    out << "<g id=\"members\">\n";
+    for (const Member& m : d.members) {
         if (m.outline.size() < 3) continue;
         out << "<path class=\"member\" id=\"member-" << m.guid << "\" data-kind=\"" << svg::escaped(m.kind)
-            << "\" data-name=\"" << svg::escaped(m.name) << "\" d=\"" << svg::path_of(canvas, m.outline) << "\"/>\n";
+            << "\" data-name=\"" << svg::escaped(m.name) << "\" d=\"" << svg::path_of(d.canvas, m.outline) << "\"/>\n";
     }
     out << "</g>\n<g id=\"frames\">\n";
-    for (const Frame_copy& f : frames) {
+    for (const Frame_copy& f : d.frames) {
         out << "<g class=\"frame\" id=\"frame-" << f.guid << "\">\n"
-            << "<path class=\"frame-outline\" d=\"" << svg::path_of(canvas, f.outline) << "\"/>\n";
-        for (const auto& o : f.openings) out << "<path class=\"opening\" d=\"" << svg::path_of(canvas, o) << "\"/>\n";
+            << "<path class=\"frame-outline\" d=\"" << svg::path_of(d.canvas, f.outline) << "\"/>\n";
+        for (const auto& o : f.openings) out << "<path class=\"opening\" d=\"" << svg::path_of(d.canvas, o) << "\"/>\n";
         out << "</g>\n";
     }
     out << "</g>\n";
-    svg::scale_bar(out, canvas, body_height + svg::kScaleBarRoom / 2);
-    out << "</g>\n<g id=\"legend\" class=\"legend\">\n"
-        << "<text x=\"" << number(legend_x) << "\" y=\"" << number(kMargin) << "\">Members by kind</text>\n";
+}
+
+double legend_height(const Drawing& d) { return kMargin + kLegendRow * double(d.kinds.size() + 4); }
+
+// A swatch and a count per kind, then the panels' count and what the outlines mean.
+void write_legend(std::ostream& out, const Drawing& d) {
+    const double x = d.canvas.width();
+    out << "<g id=\"legend\" class=\"legend\">\n"
+        << "<text x=\"" << number(x) << "\" y=\"" << number(kMargin) << "\">Members by kind</text>\n";
     double row = kMargin + kLegendRow;
-    for (const std::string& kind : kinds) {
-        out << "<rect class=\"swatch\" data-kind=\"" << svg::escaped(kind) << "\" x=\"" << number(legend_x) << "\" y=\""
-            << number(row - kSwatch + 2) << "\" width=\"" << number(kSwatch) << "\" height=\"" << number(kSwatch)
-            << "\"/><text class=\"legend-kind\" data-kind=\"" << svg::escaped(kind) << "\" data-count=\"" << counts[kind]
-            << "\" x=\"" << number(legend_x + kSwatch + 6) << "\" y=\"" << number(row) << "\">" << svg::escaped(kind) << " ("
-            << counts[kind] << ")</text>\n";
+    for (const auto& [kind, count] : d.kinds) {
+        const std::string k = svg::escaped(kind);
+        out << "<rect class=\"swatch\" data-kind=\"" << k << "\" x=\"" << number(x) << "\" y=\"" << number(row - kSwatch + 2)
+            << "\" width=\"" << number(kSwatch) << "\" height=\"" << number(kSwatch) << "\"/><text class=\"legend-kind\" data-kind=\""
+            << k << "\" data-count=\"" << count << "\" x=\"" << number(x + kSwatch + 6) << "\" y=\"" << number(row) << "\">" << k
+            << " (" << count << ")</text>\n";
         row += kLegendRow;
     }
-    out << "<text class=\"legend-panel\" data-count=\"" << panels.size() << "\" x=\"" << number(legend_x) << "\" y=\""
-        << number(row + kLegendRow) << "\">hatched: panels (" << panels.size() << ")</text>\n"
-        << "<text class=\"legend-frame\" x=\"" << number(legend_x) << "\" y=\"" << number(row + 2 * kLegendRow)
-        << "\">black outline: the frame, blue: its openings</text>\n";
-    out << "</g>\n</g>\n";
+    out << "<text class=\"legend-panel\" data-count=\"" << d.panels.size() << "\" x=\"" << number(x) << "\" y=\""
+        << number(row + kLegendRow) << "\">hatched: panels (" << d.panels.size() << ")</text>\n"
+        << "<text class=\"legend-frame\" x=\"" << number(x) << "\" y=\"" << number(row + 2 * kLegendRow)
+        << "\">black outline: the frame, blue: its openings</text>\n</g>\n";
+}
+
+// The picture of one drawing, whose marker is given (null for none).
+std::string elevation_picture(const Model& model, std::uint32_t database, const Element* marker) {
+    static const ElementStore kEmpty;
+    const auto found = model.database_elements.find(database);
+    const Drawing d = drawing_of(model, found == model.database_elements.end() ? kEmpty : found->second);
+    const View* view = view_of(model, database);
+    const std::string id = svg::escaped(marker ? svg::detail_id(*marker) : (view ? view->name : std::to_string(database)));
+    const double scale = view ? view->scale : 0;
+    const double body_height = std::max(d.canvas.height(), legend_height(d));
+    std::ostringstream out;
+    svg::open_picture(out, d.canvas.width() + kLegendWidth, kTitleRoom + body_height + svg::kScaleBarRoom, style_of(d));
+    out << "<title>" << id << "</title>\n"
+        << "<text class=\"title\" x=\"" << number(kMargin) << "\" y=\"" << number(kTitleRoom * 0.7) << "\" data-database=\""
+        << database << "\" data-scale=\"" << number(scale) << "\">" << id
+        << (scale > 0 ? " (1:" + scale_text(scale) + ")" : "") << "</text>\n"
+        << "<g transform=\"translate(0," << number(kTitleRoom) << ")\">\n";
+    write_panels(out, d);
+    write_members_and_frames(out, d);
+    svg::scale_bar(out, d.canvas, body_height + svg::kScaleBarRoom / 2);
+    out << "</g>\n";
+    write_legend(out, d);
+    out << "</g>\n";
     svg::close_picture(out);
     return out.str();
+}
+
+}  // namespace
+
+std::string elevation_svg(const Model& model, std::uint32_t database) {
+    return elevation_picture(model, database, marker_of(markers_by_drawing(model), database));
 }
 
 namespace {
@@ -332,16 +368,17 @@ std::string file_safe(const std::string& id) {
 std::vector<Picture_file> project_pictures(const Model& model) {
     std::vector<Picture_file> out{{"plan.svg", plan_svg(model)}};
     std::set<std::string> names{out.front().name};
+    const std::map<std::uint32_t, const Element*> markers = markers_by_drawing(model);
     for (const View& v : model.databases) {
         if (v.type != dt::DrawingDatabase) continue;
         const auto store = model.database_elements.find(v.number);
         if (store == model.database_elements.end() || store->second.size() == 0) continue;
-        const Element* marker = marker_of(model, v.number);
+        const Element* marker = marker_of(markers, v.number);
         const std::string id = file_safe(marker ? svg::detail_id(*marker) : "");
         std::string name = "elevation-" + (id.empty() ? std::to_string(v.number) : id) + ".svg";
         if (names.count(name)) name = "elevation-" + id + "-" + std::to_string(v.number) + ".svg";
         names.insert(name);
-        out.push_back({name, elevation_svg(model, v.number)});
+        out.push_back({name, elevation_picture(model, v.number, marker)});
     }
     return out;
 }
