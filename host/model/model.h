@@ -51,6 +51,9 @@ struct View {
     bool operator==(const View&) const = default;
 };
 
+// Whether two views are of the same database, whatever scale or zoom their copies carry.
+inline bool same_database(const View& a, const View& b) { return a.type == b.type && a.number == b.number; }
+
 // Host element type ids by the names project files may use ("wall" 1, "object" 6, ...).
 constexpr std::int32_t kWallType = 1;
 constexpr std::int32_t kWindowType = 4;
@@ -58,6 +61,7 @@ constexpr std::int32_t kDoorType = 5;
 constexpr std::int32_t kObjectType = 6;
 constexpr std::int32_t kLampType = 7;
 constexpr std::int32_t kLabelType = 16;
+constexpr std::int32_t kHatchType = 18;
 std::optional<std::int32_t> element_type_from_name(const std::string& name);
 std::string element_type_name(std::int32_t type);  // the number as text when it has no name
 
