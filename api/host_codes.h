@@ -122,7 +122,8 @@ constexpr std::uint32_t Open = 4;           // a project was opened
 constexpr std::uint32_t PreSave = 8;        // the project is about to be saved
 constexpr std::uint32_t Closed = 32;        // the project is gone: the add-on drops its context
 constexpr std::uint32_t Quit = 64;          // the host quits
-constexpr std::uint32_t ModelReady = 0x80000;  // sent after an open, once the model can be read
+constexpr std::uint32_t WindowChanged = 0x80000;  // the window in front changed: after each effective
+                                                 // switch, and after an open once the plan is in front
 }  // namespace project_event
 
 }  // namespace api

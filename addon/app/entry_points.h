@@ -19,7 +19,7 @@ namespace Archi_frame {
 // The project-event codes the add-on asks the host for, in the order of installation.
 constexpr std::uint32_t installed_project_events[] = {
     api::project_event::New,     api::project_event::NewAndReset, api::project_event::Open,
-    api::project_event::PreSave, api::project_event::ModelReady,  api::project_event::Closed,
+    api::project_event::PreSave, api::project_event::WindowChanged,  api::project_event::Closed,
     api::project_event::Quit};
 
 // The guards placed in the description record.

@@ -299,7 +299,7 @@ bool Host::open_project(const std::string& path, std::string* error) {
     impl_->replace_model(std::move(loaded_model));
     impl_->add_log("project opened " + std::filesystem::path(path).filename().string());
     project_event(api::project_event::Open);
-    project_event(api::project_event::ModelReady);
+    project_event(api::project_event::WindowChanged);
     return true;
 }
 

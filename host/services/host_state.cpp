@@ -243,12 +243,10 @@ void HostState::bring_to_front(const View& v) {
 }
 
 void HostState::post_window_change() {
-    // The host's own window-change event; it goes out after an open too, when the opened
-    // project's window comes up.
-    constexpr std::uint32_t kWindowChanged = api::project_event::ModelReady;
+    // The same event goes out after an open too, when the opened project's window comes up.
     const View& v = model.current_window;
     add_log("window " + (v.name.empty() ? std::to_string(v.type) : "'" + v.name + "'"));
-    send([this] { return deliver_project_event(kWindowChanged, 0); });
+    send([this] { return deliver_project_event(api::project_event::WindowChanged, 0); });
 }
 
 api::GSErrCode HostState::deliver_menu(std::int16_t menu_id, std::int32_t item) {

@@ -142,7 +142,7 @@ TEST_F(ProjectFiles, ARefusedFileLeavesTheOpenProjectAsItWas) {
     EXPECT_TRUE(fake::state().calls.empty());  // no project events for a project that did not open
 }
 
-TEST_F(ProjectFiles, OpeningSendsOpenThenModelReadyAndTheLocationIsTheFile) {
+TEST_F(ProjectFiles, OpeningSendsOpenThenWindowChangedAndTheLocationIsTheFile) {
     fake::reset();
     host::Host h;
     ASSERT_TRUE(h.load_linked(&fake::get_exported, &fake::set_imported, fake::kModuleName));

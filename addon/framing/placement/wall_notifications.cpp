@@ -109,7 +109,7 @@ std::unique_ptr<Archi_wall> wall_in_plan(const API_Guid& guid) {
 bool place_frames::project_event(Archi_event& event) {
     if (event.code() == api::project_event::Open) {
         open_pending_ = true;
-    } else if (event.code() == api::project_event::ModelReady && open_pending_) {
+    } else if (event.code() == api::project_event::WindowChanged && open_pending_) {
         open_pending_ = false;
         if (observed_count() > 0) return false;
         Archi_plan& walls = plan();
