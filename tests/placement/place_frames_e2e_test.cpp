@@ -30,6 +30,7 @@
 #include "platform/dg/DG.hpp"
 #include "core/string_utils.h"
 #include "tests/core/core_fixture.h"
+#include "tests/placement/counted_services.h"
 #include "tests/placement/fresh_placement.h"
 #include "tests/sample_house.h"
 #include "tests/saved_project.h"
@@ -236,6 +237,22 @@ TEST_F(Sample_house, PlacesOneLinkedFramePerFramedWallWithItsJunctionsOutlineAnd
     EXPECT_EQ(frames, framed_walls.size());
     EXPECT_NE(svg.find("data-wall=\"" + to_ansi(frame_of(bedroom)->get_string(pf::wall_guid)) + "\" data-start-kind=\"3\" data-end-kind=\"4\""),
               std::string::npos);
+}
+
+// The frames a run writes are left with their update flag at 1 by the run's own last store,
+// so the update-flag task, told of every frame when the step closes, changes none of them.
+TEST_F(Sample_house, EveryFrameARunWritesIsLeftUpToDateSoTheUpdateFlagTaskChangesNone) {
+    open(sample_house());
+    for (const char* command : {"Place Frames", "Update Frames"}) {
+        placement_test::counted_services counted;
+        run(command, all_walls);
+        EXPECT_EQ(placement_test::counted_services::element_parameter_changes(), 0) << command;
+        for (const char* wall : framed_walls) {
+            std::unique_ptr<Archi_object> frame = frame_of(wall);
+            ASSERT_NE(frame, nullptr) << wall;
+            EXPECT_EQ(frame->get_integer(pf::wf_update_all), 1) << command << " " << wall;
+        }
+    }
 }
 
 TEST_F(Sample_house, TheRunIsOneUndoStepWithItsProgressPhasesAndUndoRestoresTheProject) {
