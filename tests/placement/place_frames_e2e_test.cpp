@@ -29,6 +29,7 @@
 #include "library/object.h"
 #include "platform/dg/DG.hpp"
 #include "core/string_utils.h"
+#include "tests/as_command.h"
 #include "tests/core/core_fixture.h"
 #include "tests/placement/counted_services.h"
 #include "tests/placement/fresh_placement.h"
@@ -252,6 +253,24 @@ TEST_F(Sample_house, EveryFrameARunWritesIsLeftUpToDateSoTheUpdateFlagTaskChange
             ASSERT_NE(frame, nullptr) << wall;
             EXPECT_EQ(frame->get_integer(pf::wf_update_all), 1) << command << " " << wall;
         }
+    }
+}
+
+// The runs read back what the frame part's script made of a write without writing it again,
+// which holds only while the script, run on the values it left, leaves them as they are:
+// every frame's values stored once more change nothing of the project, placed or updated.
+TEST_F(Sample_house, AFramesValuesStoredAgainAsItsScriptLeftThemChangeNothing) {
+    open(sample_house());
+    for (const char* command : {"Place Frames", "Update Frames"}) {
+        run(command, all_walls);
+        const std::string before = saved();
+        for (const char* wall : framed_walls) {
+            std::unique_ptr<Archi_object> frame = frame_of(wall);
+            ASSERT_NE(frame, nullptr) << wall;
+            EXPECT_TRUE(test_support::as_command(host(), [&] { return frame->store_and_refresh(nullptr, nullptr, false); }))
+                << wall;
+        }
+        EXPECT_TRUE(saved() == before) << command << ": a frame stored again changed the project";
     }
 }
 
