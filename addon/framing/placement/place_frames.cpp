@@ -128,6 +128,8 @@ void place_frames::place_or_update_frames() {
     // Each guard closes what it opened on every way out, an exception included.
     undo_step_guard undo(title);
     group_suspension_guard groups(true);
+    // Whether the part frames a composite is asked once per composite in the run.
+    composite_test_scope composites;
     Archi_progress progress;
     progress.open(title, update ? 2 : 3);
 
