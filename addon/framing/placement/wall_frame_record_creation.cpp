@@ -142,16 +142,18 @@ bool place_in_plan(Archi_object& object, const API_Guid& wall, std::uint32_t lay
 
 }  // namespace
 
-bool wall_frame_record::place_or_refresh() {
+bool wall_frame_record::place_or_refresh(bool whole) {
     load_wall();
     find_frame();
     if (has_frame()) return write_frame_from_wall(*this);
     if (!frame_) create_frame_object();
     if (!frame_ || !wall_) return false;
 
-    write_junction_rows(false);
-    write_opening_rows(false);
-    write_wall_polygon();
+    if (whole) {
+        write_junction_rows(false);
+        write_opening_rows(false);
+        write_wall_polygon();
+    }
     Archi_point at = start_junction_.point();
     at.set_z(at.z() + wall_->base_height());
     frame_->set_x_ratio(frame_edge().length());
