@@ -5,15 +5,15 @@
 // linked element" is the one linked first (links read from a file were made in its order).
 // The link from an element to a marker sub-element made with it is the element's part, not
 // a relation asked for: it comes after the element's other links.
-// Each change gives the set a revision no other set has had, and a copy keeps it: two sets of
-// one revision hold the same links, so that telling whether the links changed since a copy
-// was taken costs nothing when they did not.
+// A copy shares the links of its source until either changes: copying the links of a large
+// project costs nothing, and telling whether they changed since a copy was taken costs
+// nothing when they did not.
 #pragma once
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -27,48 +27,30 @@ public:
     using Link = std::pair<GS::Guid, GS::Guid>;
     using const_iterator = std::set<Link>::const_iterator;
 
-    LinkSet() = default;
-    LinkSet(const LinkSet&) = default;
-    LinkSet& operator=(const LinkSet&) = default;
-    // A set moved from is left empty, with the revision of a set never changed.
-    LinkSet(LinkSet&& other) noexcept { *this = std::move(other); }
-    LinkSet& operator=(LinkSet&& other) noexcept {
-        if (this == &other) return *this;
-        links_ = std::move(other.links_);
-        by_end_ = std::move(other.by_end_);
-        made_ = std::move(other.made_);
-        next_made_ = other.next_made_;
-        revision_ = other.revision_;
-        other.links_.clear();
-        other.by_end_.clear();
-        other.made_.clear();
-        other.next_made_ = 0;
-        other.revision_ = 0;
-        return *this;
-    }
-
     bool insert(const Link& link, bool to_sub_element = false) {
-        if (!links_.insert(link).second) return false;
-        by_end_.insert({link.second, link.first});
-        made_[link] = {to_sub_element, next_made_++};
-        revise();
+        if (body().links.count(link)) return false;
+        Body& b = writable();
+        b.links.insert(link);
+        b.by_end.insert({link.second, link.first});
+        b.made[link] = {to_sub_element, b.next_made++};
         return true;
     }
-    std::size_t count(const Link& link) const { return links_.count(link); }
-    bool empty() const { return links_.empty(); }
-    std::size_t size() const { return links_.size(); }
-    const_iterator begin() const { return links_.begin(); }
-    const_iterator end() const { return links_.end(); }
-    bool operator==(const LinkSet& other) const { return revision_ == other.revision_ || links_ == other.links_; }
+    std::size_t count(const Link& link) const { return body().links.count(link); }
+    bool empty() const { return body().links.empty(); }
+    std::size_t size() const { return body().links.size(); }
+    const_iterator begin() const { return body().links.begin(); }
+    const_iterator end() const { return body().links.end(); }
+    bool operator==(const LinkSet& other) const { return body_ == other.body_ || body().links == other.body().links; }
 
     // The links with the element at either end, in the order they were made.
     std::vector<Link> links_of(const GS::Guid& element) const {
+        const Body& b = body();
         std::vector<Link> out;
-        for (auto it = by_end_.lower_bound({element, GS::Guid()}); it != by_end_.end() && it->first == element; ++it)
+        for (auto it = b.by_end.lower_bound({element, GS::Guid()}); it != b.by_end.end() && it->first == element; ++it)
             out.push_back({it->second, element});
-        for (auto it = links_.lower_bound({element, GS::Guid()}); it != links_.end() && it->first == element; ++it)
+        for (auto it = b.links.lower_bound({element, GS::Guid()}); it != b.links.end() && it->first == element; ++it)
             if (it->second != element) out.push_back(*it);  // a link to itself is there once
-        std::sort(out.begin(), out.end(), [this](const Link& a, const Link& b) { return made_.at(a) < made_.at(b); });
+        std::sort(out.begin(), out.end(), [&b](const Link& x, const Link& y) { return b.made.at(x) < b.made.at(y); });
         return out;
     }
     // The elements linked to the element either way, in the same order.
@@ -80,27 +62,37 @@ public:
     // Removes the element's links and answers them, in the same order.
     std::vector<Link> remove_links_of(const GS::Guid& element) {
         std::vector<Link> gone = links_of(element);
+        if (gone.empty()) return gone;
+        Body& b = writable();
         for (const Link& link : gone) {
-            links_.erase(link);
-            by_end_.erase({link.second, link.first});
-            made_.erase(link);
+            b.links.erase(link);
+            b.by_end.erase({link.second, link.first});
+            b.made.erase(link);
         }
-        if (!gone.empty()) revise();
         return gone;
     }
 
 private:
-    void revise() {
-        static std::atomic<std::uint64_t> last{0};
-        revision_ = ++last;
+    struct Body {
+        std::set<Link> links;   // (from, to)
+        std::set<Link> by_end;  // (to, from)
+        // Each link's place in the order they were made, links to sub-elements after the others.
+        std::map<Link, std::pair<bool, std::uint64_t>> made;
+        std::uint64_t next_made = 0;
+    };
+    const Body& body() const {
+        static const Body none;
+        return body_ ? *body_ : none;
+    }
+    // The links of this set alone, to change: taken apart from the copies that share them.
+    Body& writable() {
+        if (!body_) body_ = std::make_shared<Body>();
+        else if (body_.use_count() > 1) body_ = std::make_shared<Body>(*body_);
+        return *body_;
     }
 
-    std::set<Link> links_;   // (from, to)
-    std::set<Link> by_end_;  // (to, from)
-    // Each link's place in the order they were made, links to sub-elements after the others.
-    std::map<Link, std::pair<bool, std::uint64_t>> made_;
-    std::uint64_t next_made_ = 0;
-    std::uint64_t revision_ = 0;  // 0: never changed, so empty
+    // Null without links (a set moved from, too); shared by copies until one of them changes.
+    std::shared_ptr<Body> body_;
 };
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "host/model/link_set.h"
 
@@ -33,10 +34,16 @@ TEST(Link_set, ACopyEqualsItsSourceUntilEitherChanges) {
     copy.insert({guid_of(3), guid_of(4)});
     EXPECT_FALSE(copy == source) << "a link added to the copy";
     EXPECT_FALSE(source == copy);
+    EXPECT_EQ(source.size(), 2u) << "the source keeps its own links";
+    EXPECT_EQ(source.count({guid_of(3), guid_of(4)}), 0u);
+    EXPECT_EQ(copy.linked(guid_of(3)), (std::vector<GS::Guid>{guid_of(2), guid_of(4)})) << "in the order made";
 
     LinkSet other = source;
     ASSERT_EQ(other.remove_links_of(guid_of(3)).size(), 1u);
     EXPECT_FALSE(other == source) << "a link removed from a copy";
+    EXPECT_EQ(source.linked(guid_of(3)), std::vector<GS::Guid>{guid_of(2)}) << "the source keeps it";
+    source.insert({guid_of(7), guid_of(8)});
+    EXPECT_EQ(other.count({guid_of(7), guid_of(8)}), 0u) << "nor does a change of the source reach a copy";
 
     LinkSet again = source;
     EXPECT_FALSE(again.insert({guid_of(1), guid_of(2)})) << "a link already there";
