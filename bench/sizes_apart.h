@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,27 @@ inline double peak_bytes() {
 // What the allocator hands out now, in bytes.
 inline double allocated_bytes() { return double(mallinfo2().uordblks); }
 
+// The pattern of the last "--benchmark_filter=" among the arguments, or "" when none was given.
+inline std::string given_filter(int argc, char** argv) {
+    const std::string option = "--benchmark_filter=";
+    std::string pattern;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(option, 0) == 0) pattern = arg.substr(option.size());
+    }
+    return pattern;
+}
+
 // Runs `run` once per size in a child process, one after the other, with the filter
-// "NAME/SIZE" so that the child runs that size only; answers nonzero when a child failed.
+// "NAME/SIZE" so that the child runs that size only; a size whose "NAME/SIZE" the caller's own
+// filter does not match is not run. Answers nonzero when a child failed.
 template <typename Run>
 int each_size_apart(int argc, char** argv, const std::string& name, const std::vector<std::size_t>& sizes, Run run) {
+    const std::string pattern = given_filter(argc, argv);
+    const std::regex wanted(pattern.empty() ? std::string(".") : pattern);
     int failed = 0;
     for (std::size_t size : sizes) {
+        if (!std::regex_search(name + "/" + std::to_string(size), wanted)) continue;
         const pid_t child = fork();
         if (child < 0) return 1;
         if (child == 0) {

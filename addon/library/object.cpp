@@ -331,12 +331,17 @@ bool Archi_object::store(const host_record* template_record, host_memo* memo) {
     return store_and_refresh(template_record, memo, true);
 }
 
+bool Archi_object::store_and_reread() { return store_element(nullptr, nullptr) && refresh_parameters(); }
+
 bool Archi_object::replace(Archi_drawing* drawing) {
+    return replace_and_reread(drawing) && store_element(nullptr, nullptr);
+}
+
+bool Archi_object::replace_and_reread(Archi_drawing* drawing) {
     const bool ok = write_block(nullptr, [&](host_record& record, host_memo* memo) {
         return replace_record(record, memo, drawing);
     });
-    if (!ok || !refresh_parameters()) return false;
-    return store_element(nullptr, nullptr);
+    return ok && refresh_parameters();
 }
 
 bool Archi_object::change_element(Archi_drawing* drawing) {

@@ -123,6 +123,11 @@ public:
     // Writes record and memo; with refresh, rereads the parameters as the part's script
     // leaves them and writes again.
     bool store_and_refresh(const host_record* mask, host_memo* memo, bool refresh);
+    // As store and replace, but the parameters reread from the host are not written again:
+    // for a part whose script, run on the values it left, leaves them as they are, the second
+    // write of store and replace changes nothing.
+    bool store_and_reread();
+    bool replace_and_reread(Archi_drawing* drawing = nullptr);
     // Moves the placed object by a host element edit; the record follows with the next store.
     bool move_to(const Archi_point& target);
     // As replace, but changes the element in place with every field and memo part, and

@@ -379,8 +379,9 @@ const std::vector<LogLine>& Host::log() const { return impl_->log; }
 void Host::clear_log() { impl_->log.clear(); }
 ScriptedUser& Host::user() { return user_; }
 Model& Host::model() {
-    // Whoever holds the model may change its walls directly.
-    impl_->model_replaced();
+    // Whoever holds the model may change its walls directly: the wall index looks at every
+    // wall again before its next answer.
+    impl_->wall_index.check_later();
     return impl_->model;
 }
 

@@ -5,11 +5,15 @@
 // linked element" is the one linked first (links read from a file were made in its order).
 // The link from an element to a marker sub-element made with it is the element's part, not
 // a relation asked for: it comes after the element's other links.
+// A copy shares the links of its source until either changes: copying the links of a large
+// project costs nothing, and telling whether they changed since a copy was taken costs
+// nothing when they did not.
 #pragma once
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -24,26 +28,29 @@ public:
     using const_iterator = std::set<Link>::const_iterator;
 
     bool insert(const Link& link, bool to_sub_element = false) {
-        if (!links_.insert(link).second) return false;
-        by_end_.insert({link.second, link.first});
-        made_[link] = {to_sub_element, next_made_++};
+        if (body().links.count(link)) return false;
+        Body& b = writable();
+        b.links.insert(link);
+        b.by_end.insert({link.second, link.first});
+        b.made[link] = {to_sub_element, b.next_made++};
         return true;
     }
-    std::size_t count(const Link& link) const { return links_.count(link); }
-    bool empty() const { return links_.empty(); }
-    std::size_t size() const { return links_.size(); }
-    const_iterator begin() const { return links_.begin(); }
-    const_iterator end() const { return links_.end(); }
-    bool operator==(const LinkSet& other) const { return links_ == other.links_; }
+    std::size_t count(const Link& link) const { return body().links.count(link); }
+    bool empty() const { return body().links.empty(); }
+    std::size_t size() const { return body().links.size(); }
+    const_iterator begin() const { return body().links.begin(); }
+    const_iterator end() const { return body().links.end(); }
+    bool operator==(const LinkSet& other) const { return body_ == other.body_ || body().links == other.body().links; }
 
     // The links with the element at either end, in the order they were made.
     std::vector<Link> links_of(const GS::Guid& element) const {
+        const Body& b = body();
         std::vector<Link> out;
-        for (auto it = by_end_.lower_bound({element, GS::Guid()}); it != by_end_.end() && it->first == element; ++it)
+        for (auto it = b.by_end.lower_bound({element, GS::Guid()}); it != b.by_end.end() && it->first == element; ++it)
             out.push_back({it->second, element});
-        for (auto it = links_.lower_bound({element, GS::Guid()}); it != links_.end() && it->first == element; ++it)
+        for (auto it = b.links.lower_bound({element, GS::Guid()}); it != b.links.end() && it->first == element; ++it)
             if (it->second != element) out.push_back(*it);  // a link to itself is there once
-        std::sort(out.begin(), out.end(), [this](const Link& a, const Link& b) { return made_.at(a) < made_.at(b); });
+        std::sort(out.begin(), out.end(), [&b](const Link& x, const Link& y) { return b.made.at(x) < b.made.at(y); });
         return out;
     }
     // The elements linked to the element either way, in the same order.
@@ -55,20 +62,37 @@ public:
     // Removes the element's links and answers them, in the same order.
     std::vector<Link> remove_links_of(const GS::Guid& element) {
         std::vector<Link> gone = links_of(element);
+        if (gone.empty()) return gone;
+        Body& b = writable();
         for (const Link& link : gone) {
-            links_.erase(link);
-            by_end_.erase({link.second, link.first});
-            made_.erase(link);
+            b.links.erase(link);
+            b.by_end.erase({link.second, link.first});
+            b.made.erase(link);
         }
         return gone;
     }
 
 private:
-    std::set<Link> links_;   // (from, to)
-    std::set<Link> by_end_;  // (to, from)
-    // Each link's place in the order they were made, links to sub-elements after the others.
-    std::map<Link, std::pair<bool, std::uint64_t>> made_;
-    std::uint64_t next_made_ = 0;
+    struct Body {
+        std::set<Link> links;   // (from, to)
+        std::set<Link> by_end;  // (to, from)
+        // Each link's place in the order they were made, links to sub-elements after the others.
+        std::map<Link, std::pair<bool, std::uint64_t>> made;
+        std::uint64_t next_made = 0;
+    };
+    const Body& body() const {
+        static const Body none;
+        return body_ ? *body_ : none;
+    }
+    // The links of this set alone, to change: taken apart from the copies that share them.
+    Body& writable() {
+        if (!body_) body_ = std::make_shared<Body>();
+        else if (body_.use_count() > 1) body_ = std::make_shared<Body>(*body_);
+        return *body_;
+    }
+
+    // Null without links (a set moved from, too); shared by copies until one of them changes.
+    std::shared_ptr<Body> body_;
 };
 
 }  // namespace host

@@ -182,6 +182,40 @@ void Wall_index::erase(std::uint32_t slot) {
     free_.push_back(slot);
 }
 
+bool Wall_index::same_line(const Line& a, const Line& b) {
+    return a.guid == b.guid && a.index == b.index && a.story == b.story && a.ax == b.ax && a.ay == b.ay &&
+           a.bx == b.bx && a.by == b.by && a.sweep == b.sweep && a.cx == b.cx && a.cy == b.cy &&
+           a.radius == b.radius && a.from == b.from && a.tolerance == b.tolerance;
+}
+
+void Wall_index::make_current(const ElementStore& store) {
+    if (!built_) return build(store);
+    if (!unchecked_) return;
+    unchecked_ = false;
+    // The walls that changed or came, and the slots of those that changed or went.
+    std::vector<Line> changed;
+    std::vector<std::uint32_t> stale;
+    std::size_t walls = 0;
+    for (const Element& e : store) {
+        Line l;
+        const bool is_line = line_of(e, l);
+        walls += is_line;
+        const auto it = slot_of_.find(e.guid);
+        if (it != slot_of_.end() && is_line && same_line(lines_[it->second], l)) continue;
+        if (it != slot_of_.end()) stale.push_back(it->second);
+        if (is_line) changed.push_back(l);
+    }
+    if (walls - changed.size() + stale.size() != slot_of_.size())
+        for (const auto& [guid, slot] : slot_of_)
+            if (!store.find(guid)) stale.push_back(slot);
+    // Cells are sized for the walls of the last build: when many walls changed, or one needs
+    // larger cells than those, the index is built afresh.
+    const bool too_fine = std::any_of(changed.begin(), changed.end(), [&](const Line& l) { return 8 * l.tolerance > size_; });
+    if (too_fine || 2 * (changed.size() + stale.size()) > walls) return build(store);
+    for (std::uint32_t slot : stale) erase(slot);
+    for (const Line& l : changed) insert(l);
+}
+
 void Wall_index::update(const ElementStore& store, const GS::Guid& wall) {
     if (!built_) return;
     if (auto it = slot_of_.find(wall); it != slot_of_.end()) erase(it->second);

@@ -44,6 +44,11 @@ public:
     void update(const ElementStore& store, const GS::Guid& wall);
     void clear();
     bool built() const { return built_; }
+    // The store may have changed without the index being told: before the next query every
+    // wall is looked at once and those that changed, came or went are updated.
+    void check_later() { unchecked_ = built_; }
+    // Brings an index that may be out of step in line with the store (built when it is not).
+    void make_current(const ElementStore& store);
     // The connections of a wall the index holds; false when it holds none of that GUID
     // (not a wall, a polygon wall, or one whose coordinates are not finite).
     bool connections(const GS::Guid& wall, Wall_connection_lists& out) const;
@@ -78,7 +83,10 @@ private:
     void insert(const Line& l);
     void erase(std::uint32_t slot);
 
+    static bool same_line(const Line& a, const Line& b);
+
     bool built_ = false;
+    bool unchecked_ = false;
     double size_ = 1.0;  // of a cell
     std::vector<Line> lines_;
     std::vector<std::uint32_t> free_;

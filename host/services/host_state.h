@@ -254,7 +254,7 @@ struct HostState {
     // the delivery of that batch; null for others.
     const Element* deleted_element(const GS::Guid& guid) const;
     std::vector<GS::Guid> deleted_links(const GS::Guid& guid) const;
-    // The project's model was replaced (undo, redo, another project, or changed directly).
+    // The project's model was replaced (undo, redo, another project).
     void model_replaced() { wall_index.clear(); }
 
     // The window `v` comes to the front, and its database becomes the current one. A switch

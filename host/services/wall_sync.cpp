@@ -30,7 +30,7 @@ api::GSErrCode relations_get(api::ModuleHandle handle, const GS::Guid* element, 
     if (!wall || wall->type != kWallType) return api::err::BadIndex;
     Wall_connection_lists lists;
     if (&store == &d->model.elements) {
-        if (!d->wall_index.built()) d->wall_index.build(store);
+        d->wall_index.make_current(store);
         if (!d->wall_index.connections(*element, lists)) return api::err::BadIndex;
     } else {
         Wall_index other;

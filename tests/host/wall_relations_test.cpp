@@ -139,6 +139,31 @@ TEST_P(WallRelations, FollowTheWallsTheServicesChangeAndDelete) {
     EXPECT_EQ(error, api::err::BadIndex);
 }
 
+// Walls changed, added and removed in the model directly, without the services: the lists
+// asked next follow them, though the host was told of none of it.
+TEST_P(WallRelations, FollowTheWallsChangedDirectlyInTheModel) {
+    const GS::Guid a = wall("A", 0, 0, 5, 0), b = wall("B", 5, 0, 5, 3), c = wall("C", 0, 0, 0, 4);
+    // Enough walls that the few changed are updated in the index rather than it built again.
+    for (int i = 0; i < 12; ++i) wall("far " + std::to_string(i), 100.0 * (i + 1), 0, 100.0 * (i + 1) + 3, 0);
+    ASSERT_EQ(lists_of(a), (Lists{{{"C+"}, {"B+"}, {}, {}}}));
+
+    host::Element& moved = *host.model().elements.find(b);
+    const auto s = placed(2, 0), e = placed(2, 3);
+    moved.set_field<double>(el::WallStart, s[0]);
+    moved.set_field<double>(el::WallStart + 8, s[1]);
+    moved.set_field<double>(el::WallEnd, e[0]);
+    moved.set_field<double>(el::WallEnd + 8, e[1]);
+    ASSERT_TRUE(host.model().elements.remove(c));
+    names.erase(c);
+    const GS::Guid d = wall("D", 5, 0, 5, -2);
+    EXPECT_EQ(lists_of(a), (Lists{{{}, {"D+"}, {}, {"B+"}}}));
+    EXPECT_EQ(lists_of(b), (Lists{{{}, {}, {"A+"}, {}}}));
+    EXPECT_EQ(lists_of(d), (Lists{{{"A-"}, {}, {}, {}}}));
+    api::GSErrCode error = 0;
+    lists_of(c, &error);
+    EXPECT_EQ(error, api::err::BadIndex) << "a wall taken out of the model has no lists";
+}
+
 const Placement kPlacements[] = {
     {"at_the_origin", 0, 0, 0},
     {"turned", 0.61, 0, 0},

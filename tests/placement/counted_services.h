@@ -1,9 +1,13 @@
 // Host services the add-on calls, counted on their way to the host: the library part's
-// parameters, the parameter editing of the utility dispatcher ('OPAR') and element changes.
+// parameters, the parameter editing of the utility dispatcher ('OPAR', and the changes made
+// while a placed element's parameters are open) and element changes.
 // A test makes one after the host started; the services are the host's own again when it goes.
 #pragma once
 #include <map>
 
+#include <cstring>
+
+#include "api/core_records.h"
 #include "api/host_codes.h"
 #include "api/host_table.h"
 #include "core/host_call.h"
@@ -22,6 +26,8 @@ public:
         table.slot[api::ElementsChange] = reinterpret_cast<api::HostFunction>(&elements_change);
         part_parameter_reads() = 0;
         parameter_openings() = 0;
+        element_parameter_changes() = 0;
+        element_open() = false;
         element_changes() = 0;
     }
     counted_services(const counted_services&) = delete;
@@ -38,12 +44,21 @@ public:
         static int n = 0;
         return n;
     }
+    static int& element_parameter_changes() {
+        static int n = 0;
+        return n;
+    }
     static int& element_changes() {
         static int n = 0;
         return n;
     }
 
 private:
+    // Whether the parameters open in the dispatcher are a placed element's.
+    static bool& element_open() {
+        static bool open = false;
+        return open;
+    }
     static std::map<int, api::HostFunction>& originals() {
         static std::map<int, api::HostFunction> slots;
         return slots;
@@ -58,7 +73,15 @@ private:
         return original<api::fn::LibpartParamsGet>(api::LibpartParamsGet)(m, index, a, b, count, params);
     }
     static api::GSErrCode utility(api::ModuleHandle m, std::uint32_t code, void* p1, void* p2, void* p3) {
-        if (code == api::code::OPAR) ++parameter_openings();
+        if (code == api::code::OPAR) {
+            ++parameter_openings();
+            std::int32_t database_index = 0;
+            std::memcpy(&database_index, static_cast<const char*>(p1) + api::rec::param_owner::DatabaseIndex,
+                        sizeof database_index);
+            element_open() = database_index != 0;
+        }
+        if (code == api::code::CHGP && element_open()) ++element_parameter_changes();
+        if (code == api::code::CPAR) element_open() = false;
         return original<api::fn::Dispatcher>(api::UtilityCall)(m, code, p1, p2, p3);
     }
     static api::GSErrCode elements_change(api::ModuleHandle m, GSHandle headers, std::int32_t count, const void* source,

@@ -29,7 +29,9 @@
 #include "library/object.h"
 #include "platform/dg/DG.hpp"
 #include "core/string_utils.h"
+#include "tests/as_command.h"
 #include "tests/core/core_fixture.h"
+#include "tests/placement/counted_services.h"
 #include "tests/placement/fresh_placement.h"
 #include "tests/sample_house.h"
 #include "tests/saved_project.h"
@@ -236,6 +238,40 @@ TEST_F(Sample_house, PlacesOneLinkedFramePerFramedWallWithItsJunctionsOutlineAnd
     EXPECT_EQ(frames, framed_walls.size());
     EXPECT_NE(svg.find("data-wall=\"" + to_ansi(frame_of(bedroom)->get_string(pf::wall_guid)) + "\" data-start-kind=\"3\" data-end-kind=\"4\""),
               std::string::npos);
+}
+
+// The frames a run writes are left with their update flag at 1 by the run's own last store,
+// so the update-flag task, told of every frame when the step closes, changes none of them.
+TEST_F(Sample_house, EveryFrameARunWritesIsLeftUpToDateSoTheUpdateFlagTaskChangesNone) {
+    open(sample_house());
+    for (const char* command : {"Place Frames", "Update Frames"}) {
+        placement_test::counted_services counted;
+        run(command, all_walls);
+        EXPECT_EQ(placement_test::counted_services::element_parameter_changes(), 0) << command;
+        for (const char* wall : framed_walls) {
+            std::unique_ptr<Archi_object> frame = frame_of(wall);
+            ASSERT_NE(frame, nullptr) << wall;
+            EXPECT_EQ(frame->get_integer(pf::wf_update_all), 1) << command << " " << wall;
+        }
+    }
+}
+
+// The runs read back what the frame part's script made of a write without writing it again,
+// which holds only while the script, run on the values it left, leaves them as they are:
+// every frame's values stored once more change nothing of the project, placed or updated.
+TEST_F(Sample_house, AFramesValuesStoredAgainAsItsScriptLeftThemChangeNothing) {
+    open(sample_house());
+    for (const char* command : {"Place Frames", "Update Frames"}) {
+        run(command, all_walls);
+        const std::string before = saved();
+        for (const char* wall : framed_walls) {
+            std::unique_ptr<Archi_object> frame = frame_of(wall);
+            ASSERT_NE(frame, nullptr) << wall;
+            EXPECT_TRUE(test_support::as_command(host(), [&] { return frame->store_and_refresh(nullptr, nullptr, false); }))
+                << wall;
+        }
+        EXPECT_TRUE(saved() == before) << command << ": a frame stored again changed the project";
+    }
 }
 
 TEST_F(Sample_house, TheRunIsOneUndoStepWithItsProgressPhasesAndUndoRestoresTheProject) {

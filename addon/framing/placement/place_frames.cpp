@@ -128,6 +128,8 @@ void place_frames::place_or_update_frames() {
     // Each guard closes what it opened on every way out, an exception included.
     undo_step_guard undo(title);
     group_suspension_guard groups(true);
+    // Whether the part frames a composite is asked once per composite in the run.
+    composite_test_scope composites;
     Archi_progress progress;
     progress.open(title, update ? 2 : 3);
 
@@ -275,11 +277,11 @@ std::int16_t place_frames::ask_existing_frames() {
     return existing_frames_choice;
 }
 
+// The second pass writes every frame whole once all walls are linked: a new frame is placed
+// here without its outline, openings and junction rows.
 bool place_frames::place_record(wall_frame_record& record) {
     link_frame_junctions(record);
-    record.collect_openings();
-    record.build_wall_outline();
-    return record.place_or_refresh();
+    return record.place_or_refresh(false);
 }
 
 bool place_frames::update_record(wall_frame_record& record) {

@@ -148,7 +148,10 @@ public:
     // ---- creation ----
     void create_frame_object();
     // False when no frame could be had, or when the host refused a store or the placement.
-    bool place_or_refresh();
+    // Without `whole`, a new frame is placed with its identity, size and place only, for a
+    // run that writes every frame whole once all its walls are linked: the part's script
+    // then lays the frame's members out once.
+    bool place_or_refresh(bool whole = true);
     // "frameOutOfDate" := true on the wall's frame, stored; false when a store failed.
     bool mark_out_of_date();
     // The first detail linked to the frame; null when none. The caller owns it.

@@ -128,11 +128,13 @@ namespace {
 // ways. All or nothing: when a step is refused, a frame that got into the project is taken
 // out again (its links go with it), so no wall is left linked to a frame that is not there.
 // A frame just placed is observed by nobody yet: it is attached without first listing every
-// observed element, which would cost a walk over the whole project per frame.
+// observed element, which would cost a walk over the whole project per frame. The frame
+// part's script leaves its own values as they are: what it made of the new frame is read
+// back without being written again.
 bool place_in_plan(Archi_object& object, const API_Guid& wall, std::uint32_t layer, const Archi_point& at) {
     object.set_position(at);
     object.set_layer_index(std::int16_t(layer));
-    const bool placed = object.replace(&application().project(0).plan()) && object.attach_observer(false) &&
+    const bool placed = object.replace_and_reread(&application().project(0).plan()) && object.attach_observer(false) &&
                         link_elements(wall, object.guid()) && link_elements(object.guid(), wall);
     if (!placed && object.is_placed()) object.remove();
     return placed;
@@ -140,16 +142,18 @@ bool place_in_plan(Archi_object& object, const API_Guid& wall, std::uint32_t lay
 
 }  // namespace
 
-bool wall_frame_record::place_or_refresh() {
+bool wall_frame_record::place_or_refresh(bool whole) {
     load_wall();
     find_frame();
     if (has_frame()) return write_frame_from_wall(*this);
     if (!frame_) create_frame_object();
     if (!frame_ || !wall_) return false;
 
-    write_junction_rows(false);
-    write_opening_rows(false);
-    write_wall_polygon();
+    if (whole) {
+        write_junction_rows(false);
+        write_opening_rows(false);
+        write_wall_polygon();
+    }
     Archi_point at = start_junction_.point();
     at.set_z(at.z() + wall_->base_height());
     frame_->set_x_ratio(frame_edge().length());

@@ -221,8 +221,14 @@ bool write_frame_from_wall(wall_frame_record& record) {
     object->set_integer(frame::wf_update_all, 1);
     object->set_boolean(frame::frame_out_of_date, false);
 
-    // Each write answers the host's verdict: a refused one ends the write as failed.
-    if (!object->store()) return false;
+    // Each write answers the host's verdict: a refused one ends the write as failed. The
+    // frame part's script leaves its own values as they are, so what it made of this write
+    // is read back without being written again.
+    if (!object->store_and_reread()) return false;
     if (!object->move_to(position)) return false;
+    // The writes above raised the update flag, and the values read back carry it raised.
+    // The last store leaves it up to date, as the update-flag task would have set it once
+    // this command's notifications arrive; the task then has nothing to write.
+    object->set_integer(frame::wf_update_all, 1);
     return object->store_and_refresh(nullptr, nullptr, false);
 }
