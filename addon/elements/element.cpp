@@ -456,20 +456,12 @@ bool Archi_element::is_grouped() const {
 }
 
 bool Archi_element::is_selected() const {
-    api::Record<api::rec::selection_info::Size> info;
-    handle_guard picks;
-    const api::GSErrCode err =
-        host::call<api::fn::SelectionGet>(api::SelectionGet, info.data(), &picks.h, std::int32_t(0));
-    handle_guard marquee{info.get<GSHandle>(api::rec::selection_info::Handle)};
-    if ((err != api::err::NoError && err != api::err::SelectionRecordsLimited) ||
-        info.get<std::uint32_t>(api::rec::selection_info::Kind) == 0 || !picks.h)
-        return false;
-    const std::size_t n = std::size_t(BMGetHandleSize(picks.h)) / api::rec::pick::Size;
+    std::vector<host_pick> picks;
+    if (!host_selection_picks(0, picks)) return false;
     const API_Guid g = guid();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char* p = *picks.h + i * api::rec::pick::Size;
-        if (api::get<API_Guid>(p, api::rec::pick::Guid) != g) continue;
-        if (element_type_of_neighbour(api::get<std::uint32_t>(p, api::rec::pick::NeighbourId)) == type_id()) return true;
+    for (const host_pick& pick : picks) {
+        if (pick.get<API_Guid>(api::rec::pick::Guid) != g) continue;
+        if (element_type_of_neighbour(pick.get<std::uint32_t>(api::rec::pick::NeighbourId)) == type_id()) return true;
     }
     return false;
 }

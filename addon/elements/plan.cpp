@@ -487,20 +487,24 @@ std::int32_t Archi_drawing::enable_count_cache() {
 
 void Archi_drawing::disable_count_cache() { cached_count_ = 0; }
 
-bool Archi_drawing::use_selection() {
-    if (pick_list_in_use_) return true;
-    pick_list_.clear();
+bool host_selection_picks(std::int32_t flag, std::vector<host_pick>& out) {
     api::Record<si::Size> info;
     handle_guard picks;
-    const api::GSErrCode err =
-        host::call<api::fn::SelectionGet>(api::SelectionGet, info.data(), &picks.h, std::int32_t(0));
+    const api::GSErrCode err = host::call<api::fn::SelectionGet>(api::SelectionGet, info.data(), &picks.h, flag);
     handle_guard marquee{info.get<GSHandle>(si::Handle)};
     if ((err != api::err::NoError && err != api::err::SelectionRecordsLimited) || info.get<std::uint32_t>(si::Kind) == 0)
         return false;
     const std::size_t n = picks.h ? std::size_t(BMGetHandleSize(picks.h)) / api::rec::pick::Size : 0;
-    pick_list_.resize(n);
+    out.resize(n);
     for (std::size_t i = 0; i < n; ++i)
-        std::memcpy(pick_list_[i].data(), *picks.h + i * api::rec::pick::Size, api::rec::pick::Size);
+        std::memcpy(out[i].data(), *picks.h + i * api::rec::pick::Size, api::rec::pick::Size);
+    return true;
+}
+
+bool Archi_drawing::use_selection() {
+    if (pick_list_in_use_) return true;
+    pick_list_.clear();
+    if (!host_selection_picks(0, pick_list_)) return false;
     pick_list_in_use_ = !pick_list_.empty();
     return true;
 }

@@ -55,6 +55,11 @@ element_factory factory_of(std::uint32_t type);
 // null) in one host call; false when the host refuses or no handle can be had.
 bool delete_headers_in_host(const std::vector<host_header>& headers);
 
+// The pick records of the host's current selection, in selection order (`flag` is the
+// host's selection-get argument); false, `out` untouched, when nothing is selected or the
+// host cannot say.
+bool host_selection_picks(std::int32_t flag, std::vector<host_pick>& out);
+
 // The walk's type order: t + 1 up to the highest type, then 0 (the end); and back.
 std::uint32_t next_element_type(std::uint32_t type);
 std::uint32_t previous_element_type(std::uint32_t type);
