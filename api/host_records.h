@@ -185,6 +185,7 @@ constexpr std::size_t ObjectName = 176;          // 16 bytes, NUL-terminated
 constexpr std::size_t ObjectNameSize = 16;
 constexpr std::size_t ObjectLibraryIndex = 264;  // u32
 constexpr std::size_t ObjectPosition = 272;      // x, y doubles
+constexpr std::size_t ObjectLinkedGuid = 288;    // 16-byte GUID of the label attached to the object; null when none
 
 // Windows (type 4) and doors (type 5) in a wall: the same part size, other fields.
 constexpr std::size_t OpeningSill = 136;         // double

@@ -71,6 +71,8 @@ public:
     // The 1-based number of the frame's skin whose "skinLayer" names the layer; 0 when
     // none does. Layer 1 goes by the name "ArchiCAD".
     static std::int32_t skin_of_layer(std::int16_t layer, Archi_frame::Archi_object& frame);
+    // The name layer 1 goes by for the skins' "skinLayer".
+    static constexpr char layer_one_name[] = "ArchiCAD";
 
     Archi_frame::Archi_point position() const { return position_; }
     double length() const { return length_; }
@@ -93,6 +95,8 @@ protected:
     // The fields a copying subclass takes over; the comparison polygons are not copied and
     // the copy owns no element.
     framing_member(const framing_member& other);
+    // Whether the host lets the element be edited; false for null.
+    static bool element_is_editable(const Archi_frame::Archi_element* element);
 
     Archi_frame::Archi_point position_;
     double length_ = 0.0;
@@ -109,7 +113,9 @@ protected:
     Archi_frame::Archi_poly_collection comparison_polygons_;
 };
 
-// A placed framing-member object ("Tarnwick Framing Member").
+// A placed framing-member object ("Tarnwick Framing Member"). It keeps the values it reads
+// when it is made and a copy of the object's record; the object's parameters are read from
+// the project again by the operations that need more of them, and dropped afterwards.
 class framing_member_object : public framing_member {
 public:
     // Copies the wrapper (owned) and reads the member's values and polygons from it.
@@ -138,7 +144,14 @@ protected:
     framing_member_object(const framing_member_object& other);
 
 private:
+    class parameters_lease;
+    // Drops the parameters of a placed element; its next read takes them from the project.
+    static void release_parameters(Archi_frame::Archi_object& element);
+
     Archi_frame::Archi_object* element_ = nullptr;
+    // Of "memberPolygonN": its rows and its value, for contour_count.
+    std::int32_t polygon_rows_ = 0;
+    std::int32_t polygon_entries_ = 0;
 };
 
 // A new member for an element of a member list, the caller's: with `want_members` a

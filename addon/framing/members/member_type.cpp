@@ -3,10 +3,12 @@
 #include "framing/members/member_type.h"
 
 #include "core/string_utils.h"
+#include "framing/part_names.h"
 #include "library/object.h"
 
 using Archi_frame::Archi_object;
 using Archi_frame::to_unicode;
+namespace fp = part_names::frame;
 
 namespace {
 // Sizes closer than this are the same size for the type tables.
@@ -34,17 +36,17 @@ member_type_object::member_type_object(std::string macro, std::string preset, st
 }
 
 void member_type_object::store_in_frame(Archi_object& frame, std::int32_t row) const {
-    frame.set_string("memberMacro", to_unicode(macro_), row);
-    frame.set_string("memberPreset", to_unicode(preset_), row);
-    frame.set_string("memberGUID", to_unicode(guid_), row);
-    frame.set_string("memberDescription", to_unicode(description_), row);
-    frame.set_string("memberTreatment", to_unicode(treatment_), row);
-    frame.set_string("memberGrade", to_unicode(grade_), row);
-    frame.set_length("memberWidth", width_, row);
-    frame.set_length("memberThick", thickness_, row);
-    frame.set_integer("memberMaterial", material_, row);
-    frame.set_integer("memberSectionFill", section_fill_, row);
-    frame.set_boolean("memberComposite", composite_, row);
+    frame.set_string(fp::member_macro, to_unicode(macro_), row);
+    frame.set_string(fp::member_preset, to_unicode(preset_), row);
+    frame.set_string(fp::member_guid, to_unicode(guid_), row);
+    frame.set_string(fp::member_description, to_unicode(description_), row);
+    frame.set_string(fp::member_treatment, to_unicode(treatment_), row);
+    frame.set_string(fp::member_grade, to_unicode(grade_), row);
+    frame.set_length(fp::member_width, width_, row);
+    frame.set_length(fp::member_thick, thickness_, row);
+    frame.set_integer(fp::member_material, material_, row);
+    frame.set_integer(fp::member_section_fill, section_fill_, row);
+    frame.set_boolean(fp::member_composite, composite_, row);
 }
 
 member_type_panel::member_type_panel(std::int32_t skin_index, std::int32_t fill_index, std::int32_t pen,
@@ -57,12 +59,12 @@ member_type_panel::member_type_panel(std::int32_t skin_index, std::int32_t fill_
 }
 
 void member_type_panel::store_in_frame(Archi_object& frame, std::int32_t row) const {
-    frame.set_integer("panelTypeSkinIndex", skin_index_, row);
-    frame.set_integer("panelFill", fill_index_, row);
-    frame.set_integer("panelPen", pen_, row);
-    frame.set_integer("panelFillPen", fill_pen_, row);
-    frame.set_integer("panelBkgdPen", background_pen_, row);
-    frame.set_length("panelSheetLength", sheet_length_, row);
-    frame.set_length("panelSheetWidth", width_, row);
-    frame.set_boolean("panelTypeUsed", used_, row);
+    frame.set_integer(fp::panel_type_skin_index, skin_index_, row);
+    frame.set_integer(fp::panel_fill, fill_index_, row);
+    frame.set_integer(fp::panel_pen, pen_, row);
+    frame.set_integer(fp::panel_fill_pen, fill_pen_, row);
+    frame.set_integer(fp::panel_bkgd_pen, background_pen_, row);
+    frame.set_length(fp::panel_sheet_length, sheet_length_, row);
+    frame.set_length(fp::panel_sheet_width, width_, row);
+    frame.set_boolean(fp::panel_type_used, used_, row);
 }
