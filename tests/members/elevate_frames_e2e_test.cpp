@@ -237,16 +237,19 @@ TEST_F(Elevate_frames, ASecondRunChangesNothing) {
     EXPECT_EQ(saved(), once);
 }
 
-TEST_F(Elevate_frames, AMovedWallHasOnlyItsElevationRebuilt) {
+// The bedroom wall's free end is moved out by a metre and its frame updated: the frame's
+// layout changes, and its library part marks the elevation out of date.
+TEST_F(Elevate_frames, AWallWhoseEndMovedHasOnlyItsElevationRebuilt) {
     frame_and_reference();
     elevate();
     std::map<std::string, std::vector<API_Guid>> before;
     for (const char* wall : framed_walls) before[wall] = elevation_of(wall).guids;
     std::string error;
-    ASSERT_TRUE(host().move_wall(guid_of(bedroom), 0.0, 0.3, &error)) << error;
+    ASSERT_TRUE(host().stretch_wall(guid_of(bedroom), false, 3.0, 4.0, &error)) << error;
+    run_menu("Update Frames", {bedroom});
     EXPECT_TRUE(out_of_date(bedroom));
     for (const char* wall : framed_walls)
-        if (wall != bedroom && wall != hall) EXPECT_FALSE(out_of_date(wall)) << wall;
+        if (wall != bedroom) EXPECT_FALSE(out_of_date(wall)) << wall;
 
     elevate();
     for (const char* wall : framed_walls) {
@@ -260,7 +263,7 @@ TEST_F(Elevate_frames, AMovedWallHasOnlyItsElevationRebuilt) {
             for (const auto& m : e.members)
                 EXPECT_EQ(std::count(before[wall].begin(), before[wall].end(), m->guid()), 0);
             EXPECT_EQ(std::int32_t(e.members.size()), integer(*frame_of(wall), pf::n_frame_elements));
-        } else if (wall != hall) {
+        } else {
             EXPECT_EQ(e.guids, before[wall]);
         }
     }
@@ -276,7 +279,8 @@ TEST_F(Elevate_frames, ACustomFrameIsNotRebuilt) {
         ASSERT_TRUE(frame->store());
     }, "Custom frame");
     std::string error;
-    ASSERT_TRUE(host().move_wall(guid_of(bedroom), 0.0, 0.3, &error)) << error;
+    ASSERT_TRUE(host().stretch_wall(guid_of(bedroom), false, 3.0, 4.0, &error)) << error;
+    run_menu("Update Frames", {bedroom});
     ASSERT_TRUE(out_of_date(bedroom));
 
     elevate(true);
@@ -336,7 +340,9 @@ TEST_F(Elevate_frames, OneElevationStepGivesTheLayersBackTheirFlags) {
     const std::int16_t framing = layer_named("Framing");
     set_layer_flags(framing, hidden_and_locked);
     host().run_command([&] {
+        // The frame as read from the floor plan, its parameters with it.
         std::unique_ptr<Archi_object> frame = frame_of(west);
+        ASSERT_TRUE(frame->load_memo());
         std::unique_ptr<Archi_detail> marker = place_frames::marker_of_frame(*frame);
         ASSERT_TRUE(marker);
         Archi_plan& plan = application().project().plan();
