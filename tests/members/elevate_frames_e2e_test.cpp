@@ -27,6 +27,7 @@
 #include "drafting/attribute_lookup.h"
 #include "drafting/detail.h"
 #include "drafting/hatch.h"
+#include "elements/element_links.h"
 #include "elements/plan.h"
 #include "elements/select.h"
 #include "framing/members/synchronise_elevation.h"
@@ -35,6 +36,7 @@
 #include "framing/placement/wall_frame_record.h"
 #include "host/app/host.h"
 #include "host/model/model.h"
+#include "library/lib_part.h"
 #include "library/object.h"
 #include "platform/dg/DG.hpp"
 #include "tests/placement/fresh_placement.h"
@@ -64,6 +66,7 @@ std::string sample_house(bool with_member_part = true) {
     std::ifstream in(std::string(STAVEWORK_SOURCE_DIR) + "/examples/sample-house.json");
     nlohmann::json project = nlohmann::json::parse(in);
     if (with_member_part) project["library"].push_back(pm::part);
+    project["library"].push_back(part_names::cutting_list::part);
     std::int16_t index = 3;
     for (const std::string& name : skin_layers) project["layers"].push_back({{"index", ++index}, {"name", name}});
     return project.dump(1);
@@ -167,6 +170,35 @@ protected:
             l->set_flags(flags);
             ASSERT_TRUE(l->write(application().project().spec_cache()));
         }, "Layer flags");
+    }
+    // A new object of the part in the wall's elevation (at x on its base line).
+    API_Guid place_in_elevation(const char* wall, const char* part, double x) {
+        API_Guid placed{};
+        std::unique_ptr<Archi_detail> marker = marker_of(wall);
+        EXPECT_TRUE(marker);
+        if (!marker) return placed;
+        host().run_command([&] {
+            Archi_plan& plan = application().project().plan();
+            database_info_record home, drawing;
+            ASSERT_TRUE(plan.window_info(home));
+            marker->database_info(drawing);
+            ASSERT_TRUE(plan.set_window(drawing));
+            std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part);
+            Archi_object* object = Archi_object::as_object(made.get());
+            ASSERT_TRUE(object);
+            object->set_position(Archi_point(x, -1.0, 0.0));
+            EXPECT_TRUE(object->replace(&plan));
+            placed = object->guid();
+            ASSERT_TRUE(plan.set_window(home));
+        }, "Place in elevation");
+        return placed;
+    }
+    void set_cutting_list(const char* wall, const std::string& name) {
+        host().run_command([&] {
+            std::unique_ptr<Archi_object> frame = frame_of(wall);
+            frame->set_string(pf::cutting_list, to_unicode(name));
+            ASSERT_TRUE(frame->store());
+        }, "Cutting list");
     }
     std::int32_t integer(Archi_object& o, const char* name, std::int32_t row = 0, std::int32_t column = 0) {
         return std::int32_t(o.get_integer(name, row, column));
@@ -322,6 +354,72 @@ TEST_F(Elevate_frames, AFrameWhoseDrawingCannotBeShownKeepsItsFlag) {
     EXPECT_TRUE(out_of_date(west));
     for (const char* wall : framed_walls)
         if (wall != west) EXPECT_FALSE(out_of_date(wall)) << wall;
+}
+
+// The frame's "cuttingList" names the cutting list the rebuild takes away: its alias stands
+// for the standard cutting list, and a name that would pick frames takes nothing away.
+struct cutting_list_case {
+    const char* name;
+    const char* cutting_list;
+    std::size_t lists_left;  // of the two placed
+};
+
+class Cutting_lists : public Elevate_frames, public ::testing::WithParamInterface<cutting_list_case> {};
+
+TEST_P(Cutting_lists, TheRebuildRemovesOnlyTheFirstOfTheFramesCuttingList) {
+    const cutting_list_case& c = GetParam();
+    frame_and_reference();
+    elevate();
+    const API_Guid copy = elevation_of(west).frames.front()->guid();
+    const API_Guid first = place_in_elevation(west, part_names::cutting_list::part, 1.0);
+    const API_Guid second = place_in_elevation(west, part_names::cutting_list::part, 3.0);
+    set_cutting_list(west, c.cutting_list);
+    elevate(true);
+
+    const elevation e = elevation_of(west);
+    ASSERT_EQ(e.frames.size(), 1u);
+    EXPECT_EQ(e.frames.front()->guid(), copy);
+    std::vector<API_Guid> lists;
+    for (const auto& m : e.members)
+        if (m->part_name() == part_names::cutting_list::part) lists.push_back(m->guid());
+    EXPECT_EQ(lists.size(), c.lists_left);
+    if (c.lists_left == 1) EXPECT_EQ(lists.front(), second);
+    if (c.lists_left == 2) EXPECT_EQ(lists.front(), first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Cutting_lists,
+    ::testing::Values(cutting_list_case{"Alias", "Frame Cutting List", 1},
+                      cutting_list_case{"PartName", "tarnwick wall frame cutting list", 1},
+                      cutting_list_case{"WallFrame", "wall frame", 2},
+                      cutting_list_case{"FramePartName", "Tarnwick Wall Frame", 2},
+                      cutting_list_case{"Empty", "", 2}),
+    [](const ::testing::TestParamInfo<cutting_list_case>& i) { return std::string(i.param.name); });
+
+// A marker linked first with an object that is not a frame is passed over; the run goes on
+// with the frames' own markers.
+TEST_F(Elevate_frames, AMarkerOfAnotherObjectIsPassedOver) {
+    frame_and_reference();
+    host().run_command([&] {
+        Archi_plan& plan = application().project().plan();
+        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part_names::cutting_list::part);
+        Archi_object* list = Archi_object::as_object(made.get());
+        ASSERT_TRUE(list);
+        list->set_position(Archi_point(20, 20, 0));
+        ASSERT_TRUE(list->replace(&plan));
+        Archi_detail detail;
+        detail.set_id(u"X1");
+        detail.set_position(Archi_point(20, 20, 0));
+        ASSERT_TRUE(detail.replace(&plan));
+        ASSERT_TRUE(link_elements(detail.guid(), list->guid()));
+        ASSERT_TRUE(link_elements(list->guid(), detail.guid()));
+    }, "Another marker");
+    elevate();
+    EXPECT_TRUE(DG::ShownAlerts().empty());
+    for (const char* wall : framed_walls) {
+        EXPECT_FALSE(out_of_date(wall)) << wall;
+        EXPECT_EQ(elevation_of(wall).frames.size(), 1u) << wall;
+    }
 }
 
 TEST_F(Elevate_frames, CancellingTheDialogChangesNothing) {
