@@ -35,6 +35,7 @@ void ElevateFramesOnReferencedHouses(benchmark::State& state) {
         state.SkipWithError("Place Frames failed");
         return;
     }
+    const std::size_t frames = host.model().current_elements().list(object_type).size();
     host.select({});
     host.user().click(-50.0, -50.0);
     if (host.menu_command("Reference Frames") != std::optional<api::GSErrCode>(0)) {
@@ -42,7 +43,6 @@ void ElevateFramesOnReferencedHouses(benchmark::State& state) {
         return;
     }
     const host::Model referenced = host.model();
-    const std::size_t frames = referenced.current_elements().list(object_type).size();
     if (referenced.current_elements().list(detail_type).size() != frames) {
         state.SkipWithError("not every frame was marked");
         return;
