@@ -320,6 +320,21 @@ void Host::select(const std::vector<GS::Guid>& elements) {
     selection_changed(elements.empty() ? GS::NULLGuid : elements.front());
 }
 
+bool Host::switch_window(std::int32_t type, std::uint32_t number, std::string* error) {
+    HostState& d = *impl_;
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (d.call_depth > 0) return refuse("a command runs");
+    for (const View& v : d.model.databases)
+        if (v.type == type && (number == 0 || v.number == number)) {
+            d.bring_to_front(v);
+            return true;
+        }
+    return refuse("the project has no window of type " + std::to_string(type) + " and number " + std::to_string(number));
+}
+
 void Host::set_action_transform(const void* record152) {
     if (!record152) {
         impl_->action_transform.reset();

@@ -127,6 +127,12 @@ public:
     bool set_parameter(const GS::Guid& element, const std::string& name, double value, std::string* error = nullptr);
     // An element deleted, a wall with its windows and doors: a delete (5) for each.
     bool delete_element(const GS::Guid& element, std::string* error = nullptr);
+    // The user brings the window of a database to the front, by its type (1 floor plan, 3
+    // detail, ...) and the database's own number (0: the first of the type). A switch to
+    // another window tells the add-on (window-change event 0x80000); the window already in
+    // front tells nothing. Refused while a call into the add-on runs and for a window the
+    // project does not have.
+    bool switch_window(std::int32_t type, std::uint32_t number, std::string* error = nullptr);
     // The element a user names: a GUID text, or the name of exactly one element (walls,
     // objects, lamps, windows and doors carry names); null and *error when there is none or
     // the name is not unique.

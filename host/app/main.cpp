@@ -19,6 +19,7 @@
 
 #include "host/app/host.h"
 #include "host/app/frame_report.h"
+#include "host/app/elevation_svg.h"
 #include "host/app/plan_svg.h"
 #include "host/app/runner.h"
 #include "host/model/guid_source.h"
@@ -109,7 +110,7 @@ struct Options {
     std::string addon = STAVEWORK_DEFAULT_ADDON;
     std::string files;
     std::string parts;
-    std::string project, save, svg;
+    std::string project, save, svg, svg_dir;
     std::vector<std::string> commands, selections, answer_files, scenario_files;
     std::uint64_t seed = host::kDefaultGuidSeed;
     bool frames = false;
@@ -157,6 +158,9 @@ void add_run_options(Command_line& cl, Options& o) {
     cl.scenario = one_each(run->add_option("--scenario", o.scenario_files, "run a list of steps (JSON)"));
     run->add_option("--save", o.save, "write the project here when every step has succeeded");
     run->add_option("--svg", o.svg, "write the plan as an SVG picture here when every step has succeeded");
+    run->add_option("--svg-dir", o.svg_dir,
+                    "write the plan (plan.svg) and every elevation (elevation-<marker>.svg) as SVG pictures "
+                    "into this folder when every step has succeeded");
     run->add_option("--seed", o.seed,
                     "start the sequence of new element GUIDs from this number; default: " +
                         std::to_string(host::kDefaultGuidSeed) + ", so that the same steps give the same GUIDs");
@@ -283,7 +287,7 @@ std::optional<int> check_answers_used(host::Host& h) {
     return kFailed;
 }
 
-// What a run that succeeded writes and prints: --save, --frames, --svg. An exit code when
+// What a run that succeeded writes and prints: --save, --frames, --svg, --svg-dir. An exit code when
 // a file cannot be written.
 std::optional<int> write_outputs(host::Host& h, const Options& o) {
     std::string error;
@@ -292,9 +296,10 @@ std::optional<int> write_outputs(host::Host& h, const Options& o) {
         return kFailed;
     }
     if (o.frames) host::print_frames(h.model(), std::cout);
-    if (!o.svg.empty()) {
+    if (!o.svg.empty() || !o.svg_dir.empty()) {
         try {
-            host::save_plan_svg(h.model(), o.svg);
+            if (!o.svg.empty()) host::save_plan_svg(h.model(), o.svg);
+            if (!o.svg_dir.empty()) host::save_project_pictures(h.model(), o.svg_dir);
         } catch (const std::exception& e) {
             complain() << e.what() << "\n";
             return kFailed;

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -15,6 +13,7 @@
 
 #include "api/drafting_records.h"
 #include "api/host_records.h"
+#include "host/app/svg_drawing.h"
 #include "host/model/element_exchange.h"
 #include "host/model/project_file.h"
 #include "host/model/text.h"
@@ -25,12 +24,23 @@ namespace host {
 
 namespace {
 
-constexpr double kDrawing = 1000;  // width (or height) of the drawing area, px
-constexpr double kMargin = 30;
+using svg::Canvas;
+using svg::escaped;
+using svg::include_contour;
+using svg::path_of;
+using svg::kMargin;
+using svg::number;
+using svg::Pt;
+using svg::cell;
+using svg::rows_of;
+using svg::text_cell;
+using svg::text_parameter;
+using svg::whole_cell;
+
 constexpr double kLegendWidth = 400;
 constexpr double kLabelSize = 12;
 constexpr double kLegendRow = 22;
-constexpr double kScaleBarRoom = 50;  // below the plan and legend
+constexpr double kScaleBarRoom = svg::kScaleBarRoom;
 constexpr std::int32_t kDetailType = 32;
 constexpr const char16_t* kTruckPartName = u"Tarnwick Truck Drop-off Point";
 
@@ -46,10 +56,6 @@ constexpr Kind kKinds[] = {
     {4, "free end"},
     {7, "in line"},
     {8, "mitre, or end at another angle"},
-};
-
-struct Pt {
-    double x = 0, y = 0;
 };
 
 // Where a frame lies in plan, from its object: the insertion point is the start of its line
@@ -90,128 +96,7 @@ std::vector<Plan_point> frame_outline(const Frame& f) {
     return {{a.x, a.y, sweep}, {b.x, b.y, 0}, {c.x, c.y, -sweep}, {d.x, d.y, 0}};
 }
 
-std::string number(double v) {
-    if (std::abs(v) < 0.005) v = 0;
-    char t[32];
-    std::snprintf(t, sizeof t, "%.2f", v);
-    return t;
-}
-
-std::string escaped(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<ParameterView> numeric_parameter(const Element& e, const char* name) {
-    for (const ParameterView p : e.parameters)
-        if (text::equal_ignoring_ascii_case(p.name, name) && !param_type_is_text(p.type)) return p;
-    return std::nullopt;
-}
-
-// Cell [row][column] of a numeric array parameter, 0 when there is none.
-double cell(const Element& e, const char* name, int row, int column) {
-    const std::optional<ParameterView> p = numeric_parameter(e, name);
-    if (!p) return 0;
-    if (!p->is_array()) return row == 0 && column == 0 && !p->numbers.empty() ? p->numbers.front() : 0;
-    if (column >= p->dim2) return 0;
-    const std::size_t at = std::size_t(row) * std::size_t(p->dim2) + std::size_t(column);
-    return at < p->numbers.size() ? p->numbers[at] : 0;
-}
-
-int rows_of(const Element& e, const char* name) {
-    const std::optional<ParameterView> p = numeric_parameter(e, name);
-    return p && p->is_array() ? p->dim1 : 0;
-}
-
-int whole_cell(const Element& e, const char* name, int row, int column) { return int(std::trunc(cell(e, name, row, column))); }
-
-// Cell [row][0] of a text parameter (its value when it is single), "" when there is none.
-std::string text_cell(const Element& e, const char* name, int row) {
-    for (const ParameterView p : e.parameters) {
-        if (!text::equal_ignoring_ascii_case(p.name, name) || p.type != ParamType::String) continue;
-        const std::size_t at = p.is_array() ? std::size_t(row) * std::size_t(std::max(1, p.dim2)) : std::size_t(row);
-        return at < p.texts.size() && (p.is_array() || row == 0) ? text::utf8(p.texts[at]) : "";
-    }
-    return "";
-}
-
-std::string text_parameter(const Element& e, const char* name) { return text_cell(e, name, 0); }
-
-class Canvas {
-public:
-    void include(Pt p) {
-        lo_.x = std::min(lo_.x, p.x);
-        lo_.y = std::min(lo_.y, p.y);
-        hi_.x = std::max(hi_.x, p.x);
-        hi_.y = std::max(hi_.y, p.y);
-    }
-    void fit() {
-        if (lo_.x > hi_.x) lo_ = hi_ = Pt{};
-        const double span = std::max({hi_.x - lo_.x, hi_.y - lo_.y, 1e-6});
-        scale_ = kDrawing / span;
-    }
-    double width() const { return 2 * kMargin + (hi_.x - lo_.x) * scale_; }
-    double height() const { return 2 * kMargin + (hi_.y - lo_.y) * scale_; }
-    double scale() const { return scale_; }
-    double plan_width() const { return hi_.x - lo_.x; }
-    std::string x(double v) const { return number(kMargin + (v - lo_.x) * scale_); }
-    std::string y(double v) const { return number(kMargin + (hi_.y - v) * scale_); }
-    std::string at(Pt p) const { return x(p.x) + "," + y(p.y); }
-
-private:
-    Pt lo_{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    Pt hi_{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-    double scale_ = 1;
-};
-
-// A contour as a path: straight edges as lines, curved ones as circular arcs.
-std::string path_of(const Canvas& c, const std::vector<Plan_point>& contour) {
-    std::string d;
-    for (std::size_t i = 0; i < contour.size(); ++i) {
-        const Plan_point& p = contour[i];
-        if (i == 0) d += "M" + c.at({p.x, p.y});
-        const Plan_point& q = contour[(i + 1) % contour.size()];
-        if (p.sweep == 0) {
-            if (i + 1 < contour.size()) d += " L" + c.at({q.x, q.y});
-            continue;
-        }
-        const double chord = std::hypot(q.x - p.x, q.y - p.y);
-        const double r = chord / (2 * std::sin(std::abs(p.sweep) / 2)) * c.scale();
-        // Counter-clockwise in the plan is clockwise once y is turned down.
-        d += " A" + number(r) + "," + number(r) + " 0 " + (std::abs(p.sweep) > std::numbers::pi ? "1" : "0") + "," +
-             (p.sweep > 0 ? "0" : "1") + " " + c.at({q.x, q.y});
-    }
-    return d + " Z";
-}
-
-// The middle of the arc from p to q: a counter-clockwise arc bulges to the right of its chord.
-Pt arc_middle(const Plan_point& p, const Plan_point& q) {
-    const double dx = q.x - p.x, dy = q.y - p.y, chord = std::hypot(dx, dy);
-    if (chord == 0) return {p.x, p.y};
-    const double r = chord / (2 * std::sin(std::abs(p.sweep) / 2));
-    const double sagitta = (r - r * std::cos(p.sweep / 2)) * (p.sweep > 0 ? 1 : -1);
-    return {(p.x + q.x) / 2 + dy / chord * sagitta, (p.y + q.y) / 2 - dx / chord * sagitta};
-}
-
 std::string guid_text(const GS::Guid& g) { return g.ConvertToString(); }
-
-void include_contour(Canvas& canvas, const std::vector<Plan_point>& contour) {
-    for (std::size_t i = 0; i < contour.size(); ++i) {
-        const Plan_point& p = contour[i];
-        canvas.include({p.x, p.y});
-        if (p.sweep != 0) canvas.include(arc_middle(p, contour[(i + 1) % contour.size()]));
-    }
-}
 
 // Whether the wall of this GUID text is curved to the right (its arc angle negative);
 // false for a straight wall or one the project does not hold.
@@ -261,40 +146,12 @@ std::string wall_label(const Element& wall) {
     return ansi.empty() ? guid_text(wall.guid) : text::utf8_from_ansi(ansi);
 }
 
-std::string scale_text(double metres) {
-    char t[32];
-    if (metres >= 1) std::snprintf(t, sizeof t, "%g m", metres);
-    else std::snprintf(t, sizeof t, "%g mm", metres * 1000);
-    return t;
-}
-
-// A length of 1, 2 or 5 times a power of ten, near a fifth of the plan's width.
-double scale_bar_length(double plan_width) {
-    const double wanted = std::max(plan_width / 5, 1e-3);
-    const double power = std::pow(10.0, std::floor(std::log10(wanted)));
-    for (double step : {5.0, 2.0, 1.0})
-        if (step * power <= wanted) return step * power;
-    return power;
-}
-
-}  // namespace
-
-// A detail's identifier text.
-std::string detail_id(const Element& e) {
-    namespace dt = api::rec::drafting::detail;
-    std::u16string id;
-    for (std::size_t i = 0; i + 1 < dt::TextUnits; ++i) {
-        const auto unit = e.field<std::uint16_t>(dt::Id + 2 * i);
-        if (unit == 0) break;
-        id += char16_t(unit);
-    }
-    return text::utf8(id);
-}
-
 struct Marker {
     std::string guid, id;
     Pt at;
 };
+
+}  // namespace
 
 std::string plan_svg(const Model& model) {
     const ElementStore& store = model.elements;
@@ -328,7 +185,7 @@ std::string plan_svg(const Model& model) {
             canvas.include(trucks.back());
         } else if (e.type == kDetailType) {
             namespace dt = api::rec::drafting::detail;
-            markers.push_back({guid_text(e.guid), detail_id(e), {e.field<double>(dt::Position), e.field<double>(dt::Position + 8)}});
+            markers.push_back({guid_text(e.guid), svg::detail_id(e), {e.field<double>(dt::Position), e.field<double>(dt::Position + 8)}});
             canvas.include(markers.back().at);
         }
     }
@@ -341,18 +198,18 @@ std::string plan_svg(const Model& model) {
     const double height = std::max(canvas.height(), legend_height) + kScaleBarRoom;
 
     std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(width) << "\" height=\"" << number(height)
-        << "\" viewBox=\"0 0 " << number(width) << " " << number(height) << "\">\n"
-        << "<style>.wall{fill:#d8d8d8;stroke:#000;stroke-width:1}g[data-framed=false]>path.wall{fill:#f3d9d9;stroke-dasharray:6,3}"
-           ".opening{fill:#fff;stroke:#1f5fbf;stroke-width:1}"
-           ".frame-outline{fill:none;stroke:#c0392b;stroke-width:1.5}.junction,.junction-middle{font:"
-        << number(kLabelSize) << "px sans-serif;fill:#c0392b;text-anchor:middle;dominant-baseline:middle}"
-           ".junction-mark{fill:#fff;stroke:#c0392b;stroke-width:1}"
-           ".wall-name{font:11px sans-serif;fill:#333;text-anchor:middle}"
-           ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}"
-           ".marker{fill:#1f5fbf;stroke:none}.marker-id{font:bold 12px sans-serif;fill:#1f5fbf}"
-           ".truck{fill:none;stroke:#2e7d32;stroke-width:2}.truck-label{font:12px sans-serif;fill:#2e7d32}</style>\n";
+    const std::string style =
+        ".wall{fill:#d8d8d8;stroke:#000;stroke-width:1}g[data-framed=false]>path.wall{fill:#f3d9d9;stroke-dasharray:6,3}"
+        ".opening{fill:#fff;stroke:#1f5fbf;stroke-width:1}"
+        ".frame-outline{fill:none;stroke:#c0392b;stroke-width:1.5}.junction,.junction-middle{font:" +
+        number(kLabelSize) +
+        "px sans-serif;fill:#c0392b;text-anchor:middle;dominant-baseline:middle}"
+        ".junction-mark{fill:#fff;stroke:#c0392b;stroke-width:1}"
+        ".wall-name{font:11px sans-serif;fill:#333;text-anchor:middle}"
+        ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}"
+        ".marker{fill:#1f5fbf;stroke:none}.marker-id{font:bold 12px sans-serif;fill:#1f5fbf}"
+        ".truck{fill:none;stroke:#2e7d32;stroke-width:2}.truck-label{font:12px sans-serif;fill:#2e7d32}";
+    svg::open_picture(out, width, height, style);
     out << "<g id=\"walls\">\n";
     for (const Wall& w : walls) {
         const std::string id = guid_text(w.element->guid);
@@ -422,13 +279,9 @@ std::string plan_svg(const Model& model) {
         out << "</g>\n";
     }
     // The scale bar under the plan, a round length in metres.
-    const double bar = scale_bar_length(canvas.plan_width());
     const double bar_y = std::max(canvas.height(), legend_height) + kScaleBarRoom / 2;
-    out << "</g>\n<g id=\"scale\" data-metres=\"" << number(bar) << "\">\n"
-        << "<line class=\"scale-bar\" x1=\"" << number(kMargin) << "\" y1=\"" << number(bar_y) << "\" x2=\""
-        << number(kMargin + bar * canvas.scale()) << "\" y2=\"" << number(bar_y) << "\"/>\n"
-        << "<text class=\"scale-label\" x=\"" << number(kMargin) << "\" y=\"" << number(bar_y + 16) << "\">"
-        << scale_text(bar) << "</text>\n";
+    out << "</g>\n";
+    svg::scale_bar(out, canvas, bar_y);
     out << "</g>\n<g id=\"legend\" class=\"legend\">\n"
         << "<text x=\"" << number(legend_x) << "\" y=\"" << number(kMargin)
         << "\">Junction kinds at frame ends: own kind/partner's kind</text>\n";
@@ -442,7 +295,8 @@ std::string plan_svg(const Model& model) {
         << "\">a ringed 1 on a frame: another wall's end meets it there</text>\n"
         << "<text class=\"legend-unframed\" x=\"" << number(legend_x) << "\" y=\"" << number(row + 2 * kLegendRow)
         << "\">dashed pink wall: no frame placed on it</text>\n";
-    out << "</g>\n</svg>\n";
+    out << "</g>\n";
+    svg::close_picture(out);
     return out.str();
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "api/drafting_records.h"
 #include "api/host_records.h"
 #include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
@@ -16,6 +17,9 @@ namespace {
 
 namespace el = api::rec::element;
 namespace lo = layout::opening;
+
+// Below this length a pattern orientation's vector gives no direction.
+constexpr double kNoDirection = 1e-9;
 
 ElementFault bad(std::string reason) { return {api::err::BadParameter, std::move(reason)}; }
 ElementFault missing(std::string reason) { return {api::err::BadIndex, std::move(reason)}; }
@@ -147,6 +151,19 @@ ElementFault object_fault(const Element& o) {
                     [&] { return size(o, el::ObjectYRatio, "the size B"); });
 }
 
+// A fill's pattern origin lies within the model space, and an orientation of its own has
+// a direction.
+ElementFault hatch_fault(const Element& h) {
+    namespace ht = api::rec::drafting::hatch;
+    if (auto f = first_of([&] { return coordinate(h, ht::Origin, "the pattern origin x"); },
+                          [&] { return coordinate(h, ht::Origin + 8, "the pattern origin y"); }))
+        return f;
+    if (h.field<std::uint32_t>(ht::OwnOrientation) == 0) return {};
+    const double x = h.field<double>(ht::DirectionX), y = h.field<double>(ht::DirectionY);
+    if (std::isfinite(x) && std::isfinite(y) && std::hypot(x, y) > kNoDirection) return {};
+    return bad("the pattern orientation (" + number_text(x) + ", " + number_text(y) + ") has no direction");
+}
+
 }  // namespace
 
 ElementFault element_fault(const Model& m, const ElementStore& store, const Element& e) {
@@ -158,6 +175,7 @@ ElementFault element_fault(const Model& m, const ElementStore& store, const Elem
     case kDoorType: return opening_fault(store, e);
     case kObjectType:
     case kLampType: return object_fault(e);
+    case kHatchType: return hatch_fault(e);
     default: return {};
     }
 }

@@ -279,6 +279,8 @@ Element default_element(const Model& m, std::int32_t type) {
     default:
         fill_drafting_defaults(e);
         fill_structural_defaults(m, e);
+        // A new fill shows the project's first fill pattern.
+        if (type == kHatchType) e.set_field<std::int16_t>(api::rec::drafting::hatch::Fill, fill);
         break;
     }
     return e;

@@ -58,6 +58,7 @@ constexpr std::int32_t kDoorType = 5;
 constexpr std::int32_t kObjectType = 6;
 constexpr std::int32_t kLampType = 7;
 constexpr std::int32_t kLabelType = 16;
+constexpr std::int32_t kHatchType = 18;
 std::optional<std::int32_t> element_type_from_name(const std::string& name);
 std::string element_type_name(std::int32_t type);  // the number as text when it has no name
 

@@ -10,6 +10,7 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "api/services_records.h"
+#include "host/model/element_exchange.h"
 #include "host/services/drafting_services.h"
 #include "host/services/service_util.h"
 #include "platform/gsroot/GSMemory.hpp"
@@ -50,9 +51,7 @@ api::GSErrCode change_window(HostState& d, void* p1) {
     if (!p1) return api::err::BadParameter;
     const View* v = view_of(d.model, p1);
     if (!v) return api::err::BadIndex;
-    if (!(*v == d.model.current_window)) d.add_log("window " + view_text(*v));
-    d.model.current_window = *v;
-    d.model.current_database = *v;
+    d.bring_to_front(*v);
     return api::err::NoError;
 }
 
@@ -81,9 +80,9 @@ View* current_view(Model& m) {
     return nullptr;
 }
 
-// Without a zoom of its own a database shows its content: the box of its walls' ends and
-// its objects' positions.
-std::array<double, 4> content_box(const ElementStore& store) {
+// Without a zoom of its own a database shows its content: the box of its walls' ends, its
+// objects' and lamps' boxes (placed as the objects are) and its fills' outlines.
+std::array<double, 4> content_box(const Model& m, const ElementStore& store) {
     namespace el = api::rec::element;
     std::array<double, 4> box{};
     bool any = false;
@@ -96,8 +95,18 @@ std::array<double, 4> content_box(const ElementStore& store) {
         if (e.type == kWallType) {
             add(e.field<double>(el::WallStart), e.field<double>(el::WallStart + 8));
             add(e.field<double>(el::WallEnd), e.field<double>(el::WallEnd + 8));
-        } else if (e.type == kObjectType) {
-            add(e.field<double>(el::ObjectPosition), e.field<double>(el::ObjectPosition + 8));
+        } else if (e.type == kObjectType || e.type == kLampType) {
+            for (std::int32_t corner = 1; corner <= 4; ++corner) {
+                double xy[2];
+                if (object_corner(m, e, corner, xy)) add(xy[0], xy[1]);
+            }
+        } else if (e.type == kHatchType) {
+            const auto coords = e.memo.find(api::rec::memo::Coords);
+            if (coords == e.memo.end()) continue;
+            // Entry 0 is unused.
+            for (std::size_t at = api::rec::memo::CoordSize; at + api::rec::memo::CoordSize <= coords->second.size();
+                 at += api::rec::memo::CoordSize)
+                add(api::get<double>(coords->second.data(), at), api::get<double>(coords->second.data(), at + 8));
         }
     }
     return box;
@@ -109,7 +118,7 @@ api::GSErrCode zoom(HostState& d, std::uint32_t c, void* p1) {
     auto* values = static_cast<double*>(p1);
     if (c == code::GZOM) {
         if (!values) return api::err::BadParameter;
-        const std::array<double, 4> box = v->zoom ? *v->zoom : content_box(d.model.current_elements());
+        const std::array<double, 4> box = v->zoom ? *v->zoom : content_box(d.model, d.model.current_elements());
         std::copy(box.begin(), box.end(), values);
         return api::err::NoError;
     }

@@ -25,7 +25,7 @@ namespace dt = api::rec::drafting::detail;
 namespace dbi = api::rec::database_info;
 namespace el = api::rec::element;
 
-constexpr std::int32_t kHatchType = 18, kLineType = 19, kLampType = 7, kPlacedDrawingType = 30;
+constexpr std::int32_t kLineType = 19, kLampType = 7, kPlacedDrawingType = 30;
 
 // The elements that own a database of their own, where their record keeps its id, and of
 // which type the database is.
@@ -77,15 +77,18 @@ View* find_database(Model& m, std::int32_t type, std::uint32_t number) {
 }
 
 // Removes a database other than the floor plan with its elements; the floor plan becomes
-// current when it was.
+// current when it was, and comes to the front when its window was in front.
 void remove_database(HostState& d, std::int32_t type, std::uint32_t number) {
     Model& m = d.model;
     const bool current = m.current_database.type == type && m.current_database.number == number;
     std::erase_if(m.databases, [&](const View& v) { return v.type == type && v.number == number; });
     m.database_elements.erase(number);
     if (current) m.current_database = m.databases.front();
-    if (m.current_window.type == type && m.current_window.number == number) m.current_window = m.databases.front();
+    const bool in_front = m.current_window.type == type && m.current_window.number == number;
+    if (in_front) m.current_window = m.databases.front();
     d.add_log("database " + std::to_string(number) + " deleted");
+    // Its window closes, and the floor plan's comes to the front.
+    if (in_front) d.post_window_change();
 }
 
 }  // namespace

@@ -235,6 +235,23 @@ bool HostState::deliver_batch() {
     return true;
 }
 
+void HostState::bring_to_front(const View& v) {
+    // A window is the same by its database, whatever scale or zoom its copy carries.
+    const bool effective = v.type != model.current_window.type || v.number != model.current_window.number;
+    model.current_window = v;
+    model.current_database = v;
+    if (effective) post_window_change();
+}
+
+void HostState::post_window_change() {
+    // The host's own window-change event; it goes out after an open too, when the opened
+    // project's window comes up.
+    constexpr std::uint32_t kWindowChanged = api::project_event::ModelReady;
+    const View& v = model.current_window;
+    add_log("window " + (v.name.empty() ? std::to_string(v.type) : "'" + v.name + "'"));
+    send([this] { return deliver_project_event(kWindowChanged, 0); });
+}
+
 api::GSErrCode HostState::deliver_menu(std::int16_t menu_id, std::int32_t item) {
     auto it = menu_handlers.find(menu_id);
     std::string what = "menu " + std::to_string(menu_id) + "/" + std::to_string(item);

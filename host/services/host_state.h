@@ -267,6 +267,14 @@ struct HostState {
     // The project's model was replaced (undo, redo, another project, or changed directly).
     void model_replaced() { wall_index.clear(); }
 
+    // The window `v` comes to the front, and its database becomes the current one. A switch
+    // to another window posts the window-change project event, delivered after the running
+    // call into the add-on returns (at once when none runs); bringing the window already in
+    // front posts nothing.
+    void bring_to_front(const View& v);
+    // Posts the window-change event: the window in front is another than it was.
+    void post_window_change();
+
     api::GSErrCode deliver_menu(std::int16_t menu_id, std::int32_t item);
     api::GSErrCode deliver_project_event(std::uint32_t code, std::int32_t param);
     api::GSErrCode deliver_element_event(std::uint32_t notification, std::int32_t type, const GS::Guid& guid);

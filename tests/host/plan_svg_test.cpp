@@ -25,6 +25,7 @@
 #include "core/application.h"
 #include "tests/core/core_fixture.h"
 #include "tests/placement/edit_fixture.h"
+#include "tests/host/xml_parse.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -65,13 +66,7 @@ void XMLCALL on_text(void* data, const XML_Char* s, int n) {
 
 Picture parse(const std::string& svg) {
     Picture p;
-    XML_Parser parser = XML_ParserCreate("UTF-8");
-    XML_SetUserData(parser, &p);
-    XML_SetElementHandler(parser, on_start, on_end);
-    XML_SetCharacterDataHandler(parser, on_text);
-    p.well_formed = XML_Parse(parser, svg.data(), int(svg.size()), 1) == XML_STATUS_OK;
-    if (!p.well_formed) p.error = XML_ErrorString(XML_GetErrorCode(parser));
-    XML_ParserFree(parser);
+    p.well_formed = test_support::parse_xml(svg, &p, on_start, on_end, on_text, &p.error);
     return p;
 }
 
