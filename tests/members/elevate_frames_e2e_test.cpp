@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/application.h"
+#include "core/localised_strings.h"
 #include "core/project.h"
 #include "core/string_utils.h"
 #include "attributes/attribute.h"
@@ -34,6 +35,7 @@
 #include "framing/part_names.h"
 #include "framing/placement/place_frames.h"
 #include "framing/placement/wall_frame_record.h"
+#include "host/app/elevation_svg.h"
 #include "host/app/host.h"
 #include "host/model/model.h"
 #include "library/lib_part.h"
@@ -420,6 +422,48 @@ TEST_F(Elevate_frames, AMarkerOfAnotherObjectIsPassedOver) {
         EXPECT_FALSE(out_of_date(wall)) << wall;
         EXPECT_EQ(elevation_of(wall).frames.size(), 1u) << wall;
     }
+}
+
+// How often the text occurs in the picture.
+std::size_t occurrences(const std::string& text, const std::string& of) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(of); at != std::string::npos; at = text.find(of, at + of.size())) ++n;
+    return n;
+}
+
+// The picture of the first elevation (the west wall's, E1) as the host draws it: a member
+// outline per member coloured by kind with a legend of the kinds, a hatched path per
+// panel, the frame's outline and openings, the identifier as the title and a scale bar.
+TEST_F(Elevate_frames, TheFirstElevationsPictureShowsItsMembersPanelsAndFrame) {
+    frame_and_reference();
+    elevate();
+    std::unique_ptr<Archi_detail> marker = marker_of(west);
+    ASSERT_TRUE(marker);
+    ASSERT_EQ(to_ansi(marker->id()), "E1");
+    const elevation e = elevation_of(west);
+    const std::string svg = host::elevation_svg(host().model(), std::uint32_t(marker->database_number()));
+
+    EXPECT_NE(svg.find("<title>E1</title>"), std::string::npos);
+    EXPECT_NE(svg.find(">E1 (1:50)</text>"), std::string::npos);
+    EXPECT_EQ(occurrences(svg, "<path class=\"member\""), e.members.size());
+    // Kinds by purpose, in lower case: each with its swatch and its count in the legend.
+    std::map<std::string, int> kinds;
+    for (const auto& m : e.members) {
+        const std::string purpose = make_lower(to_ansi(m->get_string(pm::member_purpose)));
+        ++kinds[purpose.empty() ? make_lower(to_ansi(m->get_string(pm::member_name))) : purpose];
+    }
+    EXPECT_GE(kinds.size(), 3u);
+    for (const auto& [kind, count] : kinds) {
+        EXPECT_NE(svg.find("<rect class=\"swatch\" data-kind=\"" + kind + "\""), std::string::npos) << kind;
+        EXPECT_NE(svg.find("data-kind=\"" + kind + "\" data-count=\"" + std::to_string(count) + "\""),
+                  std::string::npos) << kind;
+        EXPECT_EQ(occurrences(svg, "<path class=\"member\" id=\"member-"), e.members.size());
+    }
+    EXPECT_EQ(occurrences(svg, "<path class=\"panel\""), e.fills.size());
+    EXPECT_EQ(occurrences(svg, "fill=\"url(#hatch-"), e.fills.size());
+    EXPECT_EQ(occurrences(svg, "<path class=\"frame-outline\""), 1u);
+    EXPECT_GE(occurrences(svg, "<path class=\"opening\""), 1u);
+    EXPECT_NE(svg.find("scale-bar"), std::string::npos);
 }
 
 TEST_F(Elevate_frames, CancellingTheDialogChangesNothing) {
