@@ -62,12 +62,15 @@ constexpr short ok = 1, cancel = 2, reelevate_all = 3, dimension = 11;
 }
 constexpr char dialog[] = "Elevate Frames";
 
-// The sample house with the member part loaded (unless told otherwise) and a layer for
-// every skin.
+// The sample house (which loads the member part) without the member part when told so,
+// with the cutting-list part and a layer for every skin.
 std::string sample_house(bool with_member_part = true) {
     std::ifstream in(std::string(STAVEWORK_SOURCE_DIR) + "/examples/sample-house.json");
     nlohmann::json project = nlohmann::json::parse(in);
-    if (with_member_part) project["library"].push_back(pm::part);
+    if (!with_member_part) {
+        nlohmann::json& library = project["library"];
+        library.erase(std::remove(library.begin(), library.end(), pm::part), library.end());
+    }
     project["library"].push_back(part_names::cutting_list::part);
     std::int16_t index = 3;
     for (const std::string& name : skin_layers) project["layers"].push_back({{"index", ++index}, {"name", name}});

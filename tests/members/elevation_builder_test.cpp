@@ -4,6 +4,7 @@
 // outlines, skin layers and panel types, and the builder without its member part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -51,7 +52,10 @@ struct entry {
 std::string project(bool with_member_part) {
     std::ifstream in(std::string(STAVEWORK_SOURCE_DIR) + "/examples/sample-house.json");
     nlohmann::json p = nlohmann::json::parse(in);
-    if (with_member_part) p["library"].push_back(pm::part);
+    if (!with_member_part) {
+        nlohmann::json& library = p["library"];
+        library.erase(std::remove(library.begin(), library.end(), pm::part), library.end());
+    }
     p["layers"].push_back({{"index", 4}, {"name", "Framing"}, {"hidden", true}, {"locked", true}});
     p["layers"].push_back({{"index", 5}, {"name", "Linings"}});
     p["walls"] = nlohmann::json::array();
