@@ -1,6 +1,6 @@
 // The member tests' host: a project whose current database is a frame's elevation (a
 // detail drawing beside the floor plan), with the member part, parts that look like it or
-// like a frame without being one, and three layers (one hidden, one locked). The test
+// like a frame without being one, and four layers (one hidden, one the test locks). The test
 // places members, other objects and fills in the elevation inside a command step.
 #pragma once
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ namespace member_list_test {
 constexpr std::int16_t plain_layer = 1;
 constexpr std::int16_t stud_layer = 2;
 constexpr std::int16_t hidden_layer = 3;
-constexpr std::int16_t locked_layer = 4;
+constexpr std::int16_t locked_layer = 4;  // locked by the test once its elements are placed
 
 // A part with the member part's parameters under another name, and parts that derive
 // from the wall-frame subtype or miss it: the frame id in lower case, one with another
@@ -42,7 +42,7 @@ inline std::string member_project() {
     return R"j({
   "stavework_project": 1,
   "layers": [{"index": 1, "name": "ArchiCAD Layer"}, {"index": 2, "name": "Studs"},
-             {"index": 3, "name": "Hidden", "hidden": true}, {"index": 4, "name": "Locked", "locked": true}],
+             {"index": 3, "name": "Hidden", "hidden": true}, {"index": 4, "name": "Locked"}],
   "library": ["Tarnwick Wall Frame Subtype", "Tarnwick Framing Member",
     {"name": ")j" + std::string(lookalike_part) + R"j(",
      "unique_id": "{6A4E1F0C-0101-4C1D-9E10-00000000A101}-{00000000-0000-0000-0000-000000000001}",
@@ -117,6 +117,12 @@ protected:
             EXPECT_TRUE(fill->replace(&plan()));
             return fill;
         });
+    }
+
+    // The user locks the layer between commands.
+    void lock_layer(std::int16_t index) {
+        for (host::Layer& layer : host().model().layers)
+            if (layer.index == index) layer.locked = true;
     }
 
     // The user's selection, as the host keeps it.

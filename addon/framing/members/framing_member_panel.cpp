@@ -221,9 +221,10 @@ void framing_member_panel::store_in_frame(Archi_object& frame, std::int32_t row,
     entry_target target{frame, fp::panel_polygon, fp::panel_polygon_s, row};
     const std::int32_t outline_entries = write_contour(outline_, target, frame_codes);
     frame.set_integer(fp::panel_polygon_n, outline_entries, row, 1, true);
-    for (int h = 0; h < outline_.hole_count(); ++h) {
+    // Holes count from 1; the count of contour c stands in column c.
+    for (int h = 1; h <= outline_.hole_count(); ++h) {
         const std::int32_t entries = write_contour(outline_.hole(h), target, frame_codes);
-        frame.set_integer(fp::panel_polygon_n, entries, row, h + 2, true);
+        frame.set_integer(fp::panel_polygon_n, entries, row, h + 1, true);
     }
 }
 
