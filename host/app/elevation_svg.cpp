@@ -341,8 +341,9 @@ std::string elevation_picture(const Model& model, std::uint32_t database, const 
         << "<g transform=\"translate(0," << number(kTitleRoom) << ")\">\n";
     write_panels(out, d);
     write_members_and_frames(out, d);
-    svg::scale_bar(out, d.canvas, body_height + svg::kScaleBarRoom / 2);
-    out << "</g>\n";
+    // An empty drawing has no extent to measure.
+    if (!d.members.empty() || !d.panels.empty() || !d.frames.empty())
+        svg::scale_bar(out, d.canvas, body_height + svg::kScaleBarRoom / 2);
     write_legend(out, d);
     out << "</g>\n";
     svg::close_picture(out);

@@ -15,7 +15,7 @@
 namespace host {
 
 // The picture of the detail drawing whose database has this number; an empty database
-// gives a picture with the title and nothing drawn.
+// gives a picture with the title and the legend, without a scale bar.
 std::string elevation_svg(const Model& model, std::uint32_t database);
 
 struct Picture_file {

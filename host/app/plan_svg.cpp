@@ -282,7 +282,7 @@ std::string plan_svg(const Model& model) {
     const double bar_y = std::max(canvas.height(), legend_height) + kScaleBarRoom / 2;
     out << "</g>\n";
     svg::scale_bar(out, canvas, bar_y);
-    out << "</g>\n<g id=\"legend\" class=\"legend\">\n"
+    out << "<g id=\"legend\" class=\"legend\">\n"
         << "<text x=\"" << number(legend_x) << "\" y=\"" << number(kMargin)
         << "\">Junction kinds at frame ends: own kind/partner's kind</text>\n";
     double row = kMargin + kLegendRow;

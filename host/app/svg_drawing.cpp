@@ -121,7 +121,7 @@ void scale_bar(std::ostream& out, const Canvas& canvas, double y) {
         << "<line class=\"scale-bar\" x1=\"" << number(kMargin) << "\" y1=\"" << number(y) << "\" x2=\""
         << number(kMargin + bar * canvas.scale()) << "\" y2=\"" << number(y) << "\"/>\n"
         << "<text class=\"scale-label\" x=\"" << number(kMargin) << "\" y=\"" << number(y + 16) << "\">"
-        << scale_text(bar) << "</text>\n";
+        << scale_text(bar) << "</text>\n</g>\n";
 }
 
 std::optional<ParameterView> numeric_parameter(const Element& e, const char* name) {

@@ -55,8 +55,8 @@ void include_contour(Canvas& canvas, const std::vector<Plan_point>& contour);
 // The opening of a picture of this size with its style sheet, and its end.
 void open_picture(std::ostream& out, double width, double height, const std::string& style);
 void close_picture(std::ostream& out);
-// The scale bar at the drawing's left at height y: a round length near a fifth of the
-// drawing's width, in metres or millimetres.
+// The scale bar at the drawing's left at height y, a group of its own: a round length near a
+// fifth of the drawing's width, in metres or millimetres.
 void scale_bar(std::ostream& out, const Canvas& canvas, double y);
 
 // Values of a placed part's parameters, by name without regard to case: cell [row][column]

@@ -51,6 +51,9 @@ struct View {
     bool operator==(const View&) const = default;
 };
 
+// Whether two views are of the same database, whatever scale or zoom their copies carry.
+inline bool same_database(const View& a, const View& b) { return a.type == b.type && a.number == b.number; }
+
 // Host element type ids by the names project files may use ("wall" 1, "object" 6, ...).
 constexpr std::int32_t kWallType = 1;
 constexpr std::int32_t kWindowType = 4;

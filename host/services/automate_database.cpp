@@ -76,7 +76,7 @@ void fill(void* record, const View& v) {
 // The stored copy of the current database, where its scale and zoom live.
 View* current_view(Model& m) {
     for (View& v : m.databases)
-        if (v.type == m.current_database.type && v.number == m.current_database.number) return &v;
+        if (same_database(v, m.current_database)) return &v;
     return nullptr;
 }
 

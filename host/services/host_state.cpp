@@ -236,8 +236,7 @@ bool HostState::deliver_batch() {
 }
 
 void HostState::bring_to_front(const View& v) {
-    // A window is the same by its database, whatever scale or zoom its copy carries.
-    const bool effective = v.type != model.current_window.type || v.number != model.current_window.number;
+    const bool effective = !same_database(v, model.current_window);
     model.current_window = v;
     model.current_database = v;
     if (effective) post_window_change();

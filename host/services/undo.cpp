@@ -275,8 +275,7 @@ bool step_back_or_forth(HostState& d, bool undoing, std::string* step) {
     d.model_replaced();
     d.add_log(std::string(verb) + " '" + record.name + "'");
     // Putting back a step that changed the window brings the other window to the front.
-    if (window.type != d.model.current_window.type || window.number != d.model.current_window.number)
-        d.post_window_change();
+    if (!same_database(window, d.model.current_window)) d.post_window_change();
     if (step) *step = record.name;
     to.push_back(std::move(record));
     return true;

@@ -221,6 +221,17 @@ TEST_F(ElevationSvg, TheSameProjectGivesTheSameTextAndTheRunWritesOnePicturePerD
     EXPECT_TRUE(std::filesystem::exists(out / "plan.svg"));
 }
 
+TEST_F(ElevationSvg, AnEmptyDrawingHasItsTitleAndNothingDrawn) {
+    std::uint32_t drawing = 0;
+    as_command([&] { drawing = add_marker(u"E9"); });
+    const Picture p = parse(host::elevation_svg(host.model(), drawing));
+    ASSERT_TRUE(p.well_formed);
+    EXPECT_EQ(p.title, "E9");
+    EXPECT_TRUE(p.scale.empty());
+    for (const char* drawn : {"member", "panel", "frame-outline", "opening", "scale-bar", "legend-kind"})
+        EXPECT_EQ(p.by_class.count(drawn), 0u) << drawn;
+}
+
 TEST_F(ElevationSvg, MarkersWithTheSameOrNoIdentifierGetPicturesOfTheirOwn) {
     std::vector<std::uint32_t> drawings;
     as_command([&] {
