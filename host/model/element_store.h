@@ -144,6 +144,7 @@ public:
 
     // The journal that notes what the store changes from now on; null for none.
     void set_journal(Store_journal* journal) { journals_[0] = journal; }
+    Store_journal* journal() const { return journals_[0]; }
     // A second journal, for an onlooker that wants to know what changed over a while: it
     // notes what the journal notes, and what `apply` puts back as well. Null for none.
     void set_watch(Store_journal* watch) { journals_[1] = watch; }

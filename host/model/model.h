@@ -165,15 +165,17 @@ public:
     bool same_attributes(const Model& o) const;
 };
 
-// Every part of the project but the floor plan's elements and the 3D models (which are built
-// again on every ask), one by one: an undo step keeps the parts it changed.
+// Every part of the project but the elements of its databases and the 3D models (which are
+// built again on every ask), one by one: an undo step keeps the parts it changed. The
+// elements are kept element by element (the floor plan's) or database by database (the
+// other databases'), as far as a step touched them.
 inline constexpr auto model_parts = std::make_tuple(
     &Model::stories, &Model::current_story, &Model::pens, &Model::layers, &Model::line_types, &Model::fills,
     &Model::composites, &Model::materials, &Model::cities, &Model::layer_combinations,
     &Model::current_layer_combination, &Model::zone_categories, &Model::fonts, &Model::profiles, &Model::library,
     &Model::library_folders, &Model::databases, &Model::current_database, &Model::current_window, &Model::info,
     &Model::sharing, &Model::selection, &Model::element_sets, &Model::element_defaults, &Model::element_links,
-    &Model::database_elements, &Model::drawing_links, &Model::module_data, &Model::view_options);
+    &Model::drawing_links, &Model::module_data, &Model::view_options);
 
 // Calls f(i, member) for each of the parts, i counting from 0.
 template <typename F>

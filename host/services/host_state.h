@@ -35,11 +35,13 @@ struct ParameterSession {
     std::vector<Parameter> parameters;  // the working copy
 };
 
-// The states of what changed between two times, at both: the floor plan's elements touched
-// and the other parts of the project changed (a bit per part of model_parts; the Models hold
-// those parts only).
+// The states of what changed between two times, at both: the floor plan's elements touched,
+// the other databases whose elements changed (none: the database did not exist), and the
+// other parts of the project changed (a bit per part of model_parts; the Models hold those
+// parts only).
 struct Delta {
     Store_states elements_before, elements_after;
+    std::map<std::uint32_t, std::optional<ElementStore>> databases_before, databases_after;
     std::uint64_t parts = 0;
     Model parts_before, parts_after;
 };
@@ -152,6 +154,10 @@ struct HostState {
     // plan's elements in the journal, the other parts by their state then, kept in `parts_then`.
     Store_journal journal;
     Model parts_then;
+    // The other databases' elements as they were then, and a journal per database that
+    // tells whether its elements changed since (a store without its journal is new).
+    std::map<std::uint32_t, ElementStore> databases_then;
+    std::map<std::uint32_t, Store_journal> database_journals;
     Delta gap;  // what changed outside steps since the last step's end, up to the last start
     std::deque<UndoRecord> undo_history;    // closed steps, the next to undo last
     std::deque<UndoRecord> redo_history;    // undone steps, the next to redo last
@@ -199,6 +205,10 @@ struct HostState {
     void file_changes(Delta& delta);
     // Puts back the project as it was at the last start.
     void revert_changes();
+    // The other databases' part of file_changes, and of revert_changes and apply.
+    std::vector<std::uint32_t> changed_databases();
+    void file_database_changes(Delta& delta);
+    void put_databases(const std::map<std::uint32_t, std::optional<ElementStore>>& states);
     // Puts the states a delta keeps at one of its ends into the project.
     void apply(const Delta& delta, bool before);
     // Replaces the open project: the close event, then a fresh model and host state.

@@ -63,9 +63,13 @@ namespace {
 Delta one_after_another(Delta earlier, Delta later) {
     earlier.elements_before.add_missing(later.elements_before);
     later.elements_after.add_missing(earlier.elements_after);
+    earlier.databases_before.merge(later.databases_before);
+    later.databases_after.merge(earlier.databases_after);
     Delta both;
     both.elements_before = std::move(earlier.elements_before);
     both.elements_after = std::move(later.elements_after);
+    both.databases_before = std::move(earlier.databases_before);
+    both.databases_after = std::move(later.databases_after);
     both.parts = earlier.parts | later.parts;
     each_model_part([&](std::size_t i, auto part) {
         const std::uint64_t bit = std::uint64_t(1) << i;
@@ -122,6 +126,7 @@ void HostState::file_changes(Delta& record) {
     }
     before.elements.resize(kept);
     after.elements.resize(kept);
+    file_database_changes(record);
     each_model_part([&](std::size_t i, auto part) {
         if (model.*part == parts_then.*part) return;
         const std::uint64_t bit = std::uint64_t(1) << i;
@@ -132,9 +137,66 @@ void HostState::file_changes(Delta& record) {
     });
 }
 
+// The databases whose elements changed since their state then: their journal noted a
+// change, or they are new (a store without its journal) or gone.
+std::vector<std::uint32_t> HostState::changed_databases() {
+    std::vector<std::uint32_t> changed;
+    for (auto& [number, store] : model.database_elements) {
+        Store_journal& noted = database_journals[number];
+        if (store.journal() == &noted && noted.empty() && databases_then.count(number)) continue;
+        changed.push_back(number);
+    }
+    for (const auto& [number, store] : databases_then)
+        if (!model.database_elements.count(number)) changed.push_back(number);
+    return changed;
+}
+
+// Only the databases that changed are copied.
+void HostState::file_database_changes(Delta& record) {
+    for (const std::uint32_t number : changed_databases()) {
+        const auto then = databases_then.find(number);
+        const auto now = model.database_elements.find(number);
+        if (!record.databases_before.count(number))
+            record.databases_before[number] =
+                then == databases_then.end() ? std::nullopt : std::optional<ElementStore>(std::move(then->second));
+        if (now == model.database_elements.end()) {
+            record.databases_after[number] = std::nullopt;
+            databases_then.erase(number);
+            database_journals.erase(number);
+            continue;
+        }
+        record.databases_after[number] = now->second;
+        databases_then[number] = now->second;
+        database_journals[number].clear();
+        now->second.set_journal(&database_journals[number]);
+    }
+}
+
+// The other databases as `states` keeps them, the copies of their state then with them.
+void HostState::put_databases(const std::map<std::uint32_t, std::optional<ElementStore>>& states) {
+    for (const auto& [number, store] : states) {
+        if (!store) {
+            model.database_elements.erase(number);
+            databases_then.erase(number);
+            database_journals.erase(number);
+            continue;
+        }
+        model.database_elements[number] = *store;
+        databases_then[number] = *store;
+        database_journals[number].clear();
+        model.database_elements[number].set_journal(&database_journals[number]);
+    }
+}
+
 void HostState::revert_changes() {
     model.elements.apply(journal.before());
     journal.clear();
+    std::map<std::uint32_t, std::optional<ElementStore>> then;
+    for (const std::uint32_t number : changed_databases()) {
+        const auto found = databases_then.find(number);
+        then[number] = found == databases_then.end() ? std::nullopt : std::optional<ElementStore>(found->second);
+    }
+    put_databases(then);
     each_model_part([&](std::size_t, auto part) {
         if (!(model.*part == parts_then.*part)) model.*part = parts_then.*part;
     });
@@ -142,6 +204,7 @@ void HostState::revert_changes() {
 
 void HostState::apply(const Delta& delta, bool before) {
     model.elements.apply(before ? delta.elements_before : delta.elements_after);
+    put_databases(before ? delta.databases_before : delta.databases_after);
     const Model& parts = before ? delta.parts_before : delta.parts_after;
     each_model_part([&](std::size_t i, auto part) {
         if (!(delta.parts & (std::uint64_t(1) << i))) return;
@@ -230,6 +293,9 @@ void HostState::forget_undo_history() {
     journal.clear();
     gap = Delta();
     each_model_part([&](std::size_t, auto part) { parts_then.*part = model.*part; });
+    databases_then = model.database_elements;
+    database_journals.clear();
+    for (auto& [number, store] : model.database_elements) store.set_journal(&database_journals[number]);
 }
 
 namespace services {

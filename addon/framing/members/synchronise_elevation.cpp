@@ -1,13 +1,311 @@
-// The menu claim of "Elevate Frames" and its project-event handler until frame elevations
-// are built.
+// "Elevate Frames": every marked frame's elevation is brought in step with its frame, one
+// undo step a frame, and the synchronisation of one elevation (the old cutting list,
+// members and fills removed, the frame copy placed or brought in step, members and fills
+// built anew).
 #include "framing/members/synchronise_elevation.h"
 
+#include <vector>
+
+#include "attributes/layers.h"
+#include "attributes/project_settings.h"
+#include "attributes/specification.h"
 #include "core/addon_menu.h"
+#include "core/application.h"
+#include "core/host_call.h"
+#include "core/localised_strings.h"
+#include "core/notify.h"
+#include "core/project.h"
+#include "core/string_utils.h"
+#include "core/undo_progress.h"
+#include "drafting/detail.h"
+#include "drafting/record_element.h"
+#include "elements/element_links.h"
+#include "elements/select.h"
+#include "framing/members/dimension_frame.h"
+#include "framing/members/elevate_frame.h"
+#include "framing/members/member_filter.h"
+#include "framing/members/member_list.h"
+#include "framing/part_names.h"
+#include "framing/placement/place_frames.h"
+#include "framing/placement/task_dialogs.h"
+#include "framing/placement/task_strings.h"
+#include "framing/placement/wall_frame_record.h"
+#include "library/object.h"
+#include "services/property_tree.h"
 
 using namespace Archi_frame;
+namespace pf = part_names::frame;
 
-bool synchronise_elevation::menu_command(Archi_event& event) {
-    return is_addon_menu(event) && event.menu_item_index() == menu_item::elevate_frames;
+namespace {
+
+namespace text {
+constexpr std::int16_t elevate_frames = 38;
+constexpr std::int16_t elevating_frames = 39;
+constexpr std::int16_t elevating_frame_named = 40;
+constexpr std::int16_t collecting_frames = 41;
+constexpr std::int16_t restoring_plan_state = 42;
+constexpr std::int16_t frame_of_count = 43;
+constexpr std::int16_t re_elevated_title = 67;
+constexpr std::int16_t re_elevated_text = 68;
+}  // namespace text
+
+constexpr char elevation_scale_key[] = "Elevation Scale";
+// The scale of a new elevation when the project's settings give none.
+constexpr std::int32_t fallback_elevation_scale = 40;
+// The name the frame filter is made with to look for frame copies.
+constexpr char frame_filter_name[] = "wall frame";
+constexpr std::int32_t whole = 100;  // the progress window's full bar
+// Filter flags of a walk over every element of the database, hidden and locked ones too.
+constexpr std::uint32_t every_element = 0;
+
+Archi_plan& plan() { return application().project().plan(); }
+
+std::int32_t percent(std::int32_t done, std::int32_t total) { return total > 0 ? done * whole / total : whole; }
+
+// The part name a frame's "cuttingList" stands for: the standard cutting list for its alias.
+std::string cutting_list_part(const Archi_object& frame) {
+    const std::string name = to_ansi(const_cast<Archi_object&>(frame).get_string(pf::cutting_list));
+    return make_lower(name) == part_names::standard_cutting_list_alias ? part_names::cutting_list::part : name;
 }
 
+// Removes the first object of the frame's cutting-list part from the current database. A
+// name that would pick frames removes nothing, and a frame object is never removed by name.
+void remove_cutting_list(const Archi_object& frame) {
+    const std::string part = cutting_list_part(frame);
+    if (part.empty() || synchronise_elevation::frame_filter::names_frames(part)) return;
+    Archi_select found(&plan(), 1);
+    if (plan().set_filter(every_element, element_type::object, new synchronise_elevation::frame_filter(part),
+                          0))
+        plan().collect(&found);
+    plan().use_all();
+    for (std::int32_t i = 0; i < found.count(); ++i) {
+        Archi_element* element = found.pick_at(i)->element();
+        const Archi_object* object = Archi_object::as_object(element);
+        if (!object || wall_frame_record::is_frame(*object)) continue;
+        element->remove();
+        return;
+    }
+}
+
+// Removes every member object and every fill of the current database that belongs to the frame.
+void remove_members(Archi_object& frame) {
+    for (const bool want_members : {true, false}) {
+        const member_list members(every_element, std::make_unique<member_filter>(want_members), &frame);
+        if (members.size() > 0) members.delete_elements();
+    }
+}
+
+// Whether the current database holds any element of the type.
+bool holds_any(std::uint32_t type) {
+    std::int32_t n = 0;
+    return host::call<api::fn::ElementCount>(api::ElementCount, std::int32_t(type), &n) == api::err::NoError && n > 0;
+}
+
+// The frame copy at the origin: the plan frame's wrapper turned into a new element of the
+// current database.
+void place_frame_copy(Archi_object& frame) {
+    frame.set_position(Archi_point(0.0, 0.0, 0.0));
+    frame.forget_identity();
+    frame.set_angle(0.0);
+    frame.set_floor_index(0);
+    show_and_unlock_element_layer(frame);
+    frame.set_boolean(pf::elevation_out_of_date, false);
+    frame.replace(&plan());
+}
+
+// The members and fills of the frame, built into the current database.
+void build_members(Archi_object& frame) {
+    elevate_frame builder(&frame);
+    builder.build_frame_elevation_members();
+}
+
+// The frame copy of the current database brought in step with the plan's frame.
+void update_frame_copy(Archi_object& copy, Archi_object& frame) {
+    copy.fill_memo_of_same_part(frame);
+    copy.set_x_ratio(frame.x_ratio());
+    copy.set_y_ratio(frame.y_ratio());
+    show_and_unlock_element_layer(copy);
+    copy.set_boolean(pf::elevation_out_of_date, false);
+    copy.store();
+}
+
+// Brings the drawing back to the window it left, makes the layers what they were and ends
+// the progress window on every way out of a run; a run that ends normally has done this
+// itself and says so with finish().
+class run_scope {
+public:
+    run_scope(Archi_layer_saver& layers, const database_info_record& window) : layers_(layers), window_(window) {}
+    run_scope(const run_scope&) = delete;
+    run_scope& operator=(const run_scope&) = delete;
+    ~run_scope() {
+        if (finished_) return;
+        plan().set_window(window_);
+        undo_step_guard undo(load_resource_string(task_strings, text::restoring_plan_state));
+        layers_.restore();
+    }
+    void finish() { finished_ = true; }
+
+private:
+    Archi_layer_saver& layers_;
+    database_info_record window_;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+// ---- frame filter ----
+
+bool synchronise_elevation::frame_filter::names_frames(const std::string& part_name) {
+    const std::string name = make_lower(part_name);
+    return name == frame_filter_name || name == make_lower(pf::part);
+}
+
+bool synchronise_elevation::frame_filter::accept(const Archi_element* element) {
+    const Archi_object* object = Archi_object::as_object(element);
+    if (!object) return false;
+    if (names_frames(part_name_)) return wall_frame_record::is_frame(*object);
+    return make_lower(object->part_name()) == make_lower(part_name_);
+}
+
+// ---- the task ----
+
+bool synchronise_elevation::menu_command(Archi_event& event) {
+    if (!is_addon_menu(event) || event.menu_item_index() != menu_item::elevate_frames) return false;
+    elevate_frames_dlg dialog;
+    if (dialog.run()) elevate_frames(dialog.options());
+    return true;
+}
+
+// Window changes and project events are followed once elevation windows are tracked.
 bool synchronise_elevation::project_event(Archi_event&) { return false; }
+
+std::unique_ptr<Archi_object> synchronise_elevation::frame_of_marker(const Archi_detail& marker) {
+    std::vector<API_Guid> links;
+    if (!linked_elements(marker.guid(), links) || links.empty()) return nullptr;
+    element_holder first;
+    plan().owned_element_by_guid(first, links.front(), element_type::object);
+    Archi_object* object = Archi_object::as_object(first.get());
+    // Only a frame object is the marker's frame: a marker may be linked with anything.
+    if (!object || !wall_frame_record::is_frame(*object)) return nullptr;
+    first.release();
+    std::unique_ptr<Archi_object> frame(object);
+    frame->reload_memo();
+    return frame;
+}
+
+std::int32_t synchronise_elevation::elevation_scale() {
+    Archi_settings_handle settings = application().project().settings();
+    const Archi_property* setting = settings.valid() ? settings->find(elevation_scale_key) : nullptr;
+    std::int32_t scale = 0;
+    return setting && setting->get_integer(scale) ? scale : fallback_elevation_scale;
+}
+
+void synchronise_elevation::elevate_frames(const elevation_options& options) {
+    // Without the member part no elevation can be built: the user is told, nothing changes.
+    if (!place_frames::check_library_part(part_names::member::part)) return;
+    Archi_layer_saver layers;
+    progress_bar_dlg progress(load_resource_string(task_strings, text::elevate_frames),
+                              load_resource_string(task_strings, text::elevating_frames), std::string());
+    progress.open();
+    progress.set_function(load_resource_string(task_strings, text::collecting_frames));
+    database_info_record window;
+    plan().window_info(window);
+    run_scope scope(layers, window);
+
+    std::vector<std::unique_ptr<Archi_detail>> markers;
+    std::vector<std::unique_ptr<Archi_object>> frames;
+    Archi_select details(&plan(), 20);
+    if (plan().set_filter(api::element_filter::VisibleInWorkspace, element_type::detail, nullptr, 0))
+        plan().collect(&details);
+    for (std::int32_t i = 0; i < details.count(); ++i) {
+        progress.set_percent(percent(i, details.count()));
+        const auto* marker = dynamic_cast<const Archi_detail*>(details.pick_at(i)->element());
+        if (!marker) continue;
+        if (std::unique_ptr<Archi_object> frame = frame_of_marker(*marker)) {
+            frames.push_back(std::move(frame));
+            markers.push_back(std::make_unique<Archi_detail>(*marker));
+        }
+    }
+
+    const std::int32_t n = std::int32_t(markers.size());
+    std::vector<bool> in_step(markers.size(), false);
+    for (std::int32_t i = 0; i < n; ++i)
+        in_step[std::size_t(i)] = elevate_marked_frame(*markers[std::size_t(i)], *frames[std::size_t(i)], i, n,
+                                                       progress, options);
+
+    plan().set_window(window);
+    ++ignored_window_changes_;
+    const std::string restoring = load_resource_string(task_strings, text::restoring_plan_state);
+    progress.set_function(restoring);
+    undo_step_guard undo(restoring);
+    scope.finish();
+    layers.restore();
+    // Only frames whose elevation was brought in step lose their flag.
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (!in_step[std::size_t(i)]) continue;
+        std::unique_ptr<Archi_object> frame = frame_of_marker(*markers[std::size_t(i)]);
+        if (frame && frame->get_boolean(pf::elevation_out_of_date)) {
+            frame->set_boolean(pf::elevation_out_of_date, false);
+            frame->store();
+        }
+    }
+    progress.set_percent(whole);
+}
+
+bool synchronise_elevation::elevate_marked_frame(Archi_detail& marker, Archi_object& frame, std::int32_t i,
+                                                 std::int32_t n, progress_bar_dlg& progress,
+                                                 const elevation_options& options) {
+    const std::string title =
+        load_localised_string(task_strings, text::elevating_frame_named, to_ansi(marker.id()));
+    undo_step_guard undo(title);
+    progress.set_process(title);
+    progress.set_function(load_localised_string(task_strings, text::frame_of_count, i + 1, n));
+    database_info_record drawing;
+    marker.database_info(drawing);
+    if (!plan().set_window(drawing)) return false;
+    ++ignored_window_changes_;
+
+    dimension_frame lookup;
+    // An elevation without a frame copy is built whatever the frame's flag says; with the
+    // re-elevate-all option every elevation is rebuilt.
+    const bool rebuild_in_step = options.elevate || !lookup.find_selected_wall_frame();
+    const bool in_step = synchronise_frame_elevation(frame, false, rebuild_in_step);
+    progress.set_percent(percent(i + 1, n));
+    return in_step;
+}
+
+// ---- one elevation ----
+
+void show_and_unlock_element_layer(const Archi_element& element) {
+    application().project().specification().show_and_unlock_layer(std::uint16_t(element.layer()));
+}
+
+bool synchronise_frame_elevation(Archi_object& frame, bool show_message, bool rebuild_in_step) {
+    if (frame.get_boolean(pf::custom_frame)) return false;
+    if (!frame.get_boolean(pf::elevation_out_of_date) && !rebuild_in_step) return true;
+    if (elevate_frame::library_part_index(part_names::member::part) == 0) return false;
+    // The layers shown and unlocked to build on get their state back when the step ends.
+    Archi_layer_saver layers(true);
+
+    const bool had_annotations = holds_any(element_type_drafting::dimension) || holds_any(element_type_drafting::label);
+    remove_cutting_list(frame);
+    remove_members(frame);
+
+    dimension_frame lookup;
+    if (Archi_object* copy = lookup.find_selected_wall_frame()) {
+        update_frame_copy(*copy, frame);
+        build_members(frame);
+    } else {
+        place_frame_copy(frame);
+        build_members(frame);
+        show_and_unlock_element_layer(frame);
+        frame.read_parameters();
+        plan().set_drawing_scale(synchronise_elevation::elevation_scale());
+        plan().zoom();
+        frame.attach_observer(false);
+    }
+    if (show_message && had_annotations)
+        Archi_message(load_resource_string(task_strings, text::re_elevated_title))
+            .show(load_resource_string(task_strings, text::re_elevated_text));
+    return true;
+}
