@@ -158,6 +158,20 @@ TEST_F(Edit_sequences, PlacingAFrameWhereThreeWallEndsMeetKeepsTheJoinsOfFramesT
                           {{"select", {{"named", {"W2", "W5", "W7", "W8", "W9", "N1"}}}}}, place, all_walls, update});
 }
 
+// The same point framed in three runs, each leaving the frames placed before it untouched:
+// the bay and the new wall join end to end there and the west wall's start abuts one of
+// them. Which one must not depend on the order the runs link them in, or the bay's frame,
+// placed first, keeps a junction with the west wall whose frame, placed last, abuts the new
+// wall.
+TEST_F(Edit_sequences, AWallEndWhereTwoFramesJoinAbutsTheSameOneWhicheverIsPlacedFirst) {
+    seeded_chooser pick(bounded_seed + 2);
+    const json house = generated_house(pick);
+    const json to_the_bay_end = {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {8.2, 4.05}}, {"to", {0.0, 6.4}}}}};
+    expect_passes(house, {to_the_bay_end, {{"select", {{"named", {"W5", "W7", "W8", "W9"}}}}}, place,
+                          {{"select", {{"named", {"W2", "W5", "W7", "W8", "W9", "N1"}}}}}, place,
+                          {{"select", {{"named", {"W4", "W6", "W7", "W8"}}}}}, place});
+}
+
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {

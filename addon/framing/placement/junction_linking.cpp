@@ -120,8 +120,7 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     bool joined = join_wall_ends(record, side, *first.record(), first.connection_flag());
     for (++it; it != partners.end(); ++it) {
         if (joined) {
-            if (!join_end_to_side(record, *it->record(), it->connection_flag()))
-                join_end_to_side(*first.record(), *it->record(), it->connection_flag());
+            join_end_to_joined_pair(record, *first.record(), *it->record(), it->connection_flag());
         } else {
             joined = join_end_to_side(*it->record(), record, side);
         }
@@ -145,8 +144,14 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     const bool b_unset = end_b.kind() == junction_kind::none || end_b.kind() == junction_kind::free_end;
     const bool b_kept = keeps_junction(b, side_b);
     if (!b_kept || !b_unset) {
-        // B's end is already joined to another wall: A's end meets B's side instead.
-        if (b_kept && end_b.partner_text() != a.guid_text()) return join_end_to_side(b, a, side_a);
+        // B's end is already joined to another wall: A's end meets the side of B or of the
+        // wall B is joined with.
+        if (b_kept && end_b.partner_text() != a.guid_text()) {
+            API_Guid other;
+            wall_frame_record* joined_with =
+                other.ConvertFromString(end_b.partner_text()) ? records_.find(other) : nullptr;
+            return joined_with ? join_end_to_joined_pair(b, *joined_with, a, side_a) : join_end_to_side(b, a, side_a);
+        }
         swap = end_b.kind() == junction_kind::corner_first;
     }
     if (flip_junction) swap = !swap;
@@ -202,6 +207,22 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // the two walls are linked, so that deleting either reaches the other's junction.
     link_both_ways(main, abutting);
     return true;
+}
+
+bool place_frames::join_end_to_joined_pair(wall_frame_record& a, wall_frame_record& b, wall_frame_record& abutting,
+                                           bool side) {
+    // Which of the two it abuts must not depend on which of them was linked first: the
+    // frame of the other may be left unwritten in this run (unselected, or left untouched),
+    // and would then hold a junction with this end that its frame no longer names. An end
+    // kept from its frame stays where it is.
+    wall_frame_record* first = &a;
+    wall_frame_record* second = &b;
+    const junction_end& kept = abutting.junction_at_end(side);
+    const bool keeps = keeps_junction(abutting, side) && kept.kind() != junction_kind::none &&
+                       kept.kind() != junction_kind::free_end &&
+                       (kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text());
+    if (keeps ? kept.partner_text() == b.guid_text() : b.guid_text() < a.guid_text()) std::swap(first, second);
+    return join_end_to_side(*first, abutting, side) || join_end_to_side(*second, abutting, side);
 }
 
 void place_frames::assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees) {

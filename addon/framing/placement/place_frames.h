@@ -72,6 +72,9 @@ public:
     bool keeps_junction(const wall_frame_record& record, bool side) const;
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // A further wall's end where two walls are joined end to end abuts one of the two: the
+    // one its kept end names, else the one of the lower GUID text.
+    bool join_end_to_joined_pair(wall_frame_record& a, wall_frame_record& b, wall_frame_record& abutting, bool side);
     void assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees);
     // Takes the partners' frames of the record's junctions again from their records.
     void refresh_partner_frames(wall_frame_record& record);
