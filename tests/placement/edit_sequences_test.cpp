@@ -172,6 +172,18 @@ TEST_F(Edit_sequences, AWallEndWhereTwoFramesJoinAbutsTheSameOneWhicheverIsPlace
                           {{"select", {{"named", {"W4", "W6", "W7", "W8"}}}}}, place});
 }
 
+// A wall drawn out from the corner of "South West" and "West", everything framed, then
+// "Update Frames" on some walls, "West" among them but neither of the others met there:
+// the update rewrites only its selection, so the west frame's end keeps to how the two
+// unselected frames met there rather than joining one of them afresh, which would leave
+// both holding junctions their partners' frames no longer name.
+TEST_F(Edit_sequences, UpdatingSomeFramesKeepsTheJunctionsOfTheOthersAtTheirCorner) {
+    const json out_of_the_corner = {
+        {"add", {{"wall", "N1"}, {"like", "North"}, {"from", {0.0, 0.0}}, {"to", {-1.556, 1.556}}}}};
+    expect_passes(sample_house(), {out_of_the_corner, all_walls, place,
+                                   {{"select", {{"named", {"South East", "West", "Hall", "Bedroom"}}}}}, update});
+}
+
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {

@@ -134,7 +134,7 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
 }
 
 bool place_frames::keeps_junction(const wall_frame_record& record, bool side) const {
-    return !rebuild_junctions || record.end_joined(side);
+    return !rebuild_junctions || record.end_joined(side) || (keep_unselected_ends && !record.selected());
 }
 
 bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b) {

@@ -68,7 +68,8 @@ public:
     wall_frame_record* record_loading(const API_Guid& wall);
     void link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners);
     // Whether the junction an end holds stands: always without rebuild_junctions, else once
-    // this command joined the end.
+    // this command joined the end, or in "Update Frames" when the wall is not one the run
+    // rewrites (its frame keeps what it holds, so its neighbours must agree with it).
     bool keeps_junction(const wall_frame_record& record, bool side) const;
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
@@ -115,6 +116,8 @@ public:
     bool flip_junction = false;
     bool mitre_junction = false;
     bool redraw_pending = false;
+    // Set by "Update Frames": the ends of walls the run does not rewrite are kept.
+    bool keep_unselected_ends = false;
     // -1 not asked yet, 0 cancel, 1 leave existing frames, 2 update them, 3 replace them.
     std::int16_t existing_frames_choice = -1;
 
