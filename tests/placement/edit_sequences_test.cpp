@@ -184,6 +184,35 @@ TEST_F(Edit_sequences, UpdatingSomeFramesKeepsTheJunctionsOfTheOthersAtTheirCorn
                                    {{"select", {{"named", {"South East", "West", "Hall", "Bedroom"}}}}}, update});
 }
 
+// "South West" stretched so that it runs a little uphill, then a wall drawn to its start:
+// "Update Frames" on every wall measures the new wall's end against the south-west wall's
+// line as it is now, not against the frame edge its old frame was written with, so the
+// junction's angle and place are a fresh placement's.
+TEST_F(Edit_sequences, UpdatingAStretchedWallMeasuresTheWallsAbuttingItOnItsNewLine) {
+    expect_passes(sample_house(),
+                  {all_walls, place, {{"stretch", {{"wall", "South West"}, {"end", "end"}, {"to", {5.49, 0.162}}}}},
+                   {{"add", {{"wall", "N1"}, {"like", "South West"}, {"from", {1.987, 8.493}}, {"to", {0.0, 0.0}}}}},
+                   all_walls, update});
+}
+
+// A framed wall moved or stretched away from a corner keeps, in its frame (out of date),
+// the junction with the wall it met there. A wall placed where that end now lies joins it
+// as a fresh placement does, rather than taking the stale junction as the end's own and
+// abutting its side: "North" stretched off its corner with the bay, a new wall from its new
+// end; "W2" moved off the south wall's line, a new wall from a point on its new line.
+TEST_F(Edit_sequences, AJunctionWhosePartnerNoLongerMeetsTheEndIsNotKept) {
+    const json new_wall_from_north = {
+        {"add", {{"wall", "N1"}, {"like", "South West"}, {"from", {1.987, 8.493}}, {"to", {0.0, 0.0}}}}};
+    expect_passes(sample_house(),
+                  {all_walls, place, {{"stretch", {{"wall", "North"}, {"end", "end"}, {"to", {1.987, 8.493}}}}},
+                   new_wall_from_north, {{"select", {{"named", {"Bedroom", "Garden", "N1"}}}}}, place});
+    seeded_chooser pick(120029);
+    expect_passes(house(120029, pick),
+                  {all_walls, place, {{"move", {{"wall", "W2"}, {"by", {0.511, 0.218}}}}},
+                   {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {3.731, 0.218}}, {"to", {0.0, 6.123}}}}}, all_walls,
+                   place});
+}
+
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {

@@ -133,8 +133,28 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     if (!joined) free_end();
 }
 
-bool place_frames::keeps_junction(const wall_frame_record& record, bool side) const {
-    return !rebuild_junctions || record.end_joined(side) || (keep_unselected_ends && !record.selected());
+bool place_frames::keeps_junction(wall_frame_record& record, bool side) {
+    if (record.end_joined(side)) return true;
+    if (rebuild_junctions && !(keep_unselected_ends && !record.selected())) return false;
+    return partner_still_met(record, side);
+}
+
+bool place_frames::partner_still_met(const wall_frame_record& record, bool side) {
+    API_Guid partner;
+    const std::string& named = (side ? record.start_junction() : record.end_junction()).partner_text();
+    if (named.empty() || !partner.ConvertFromString(named)) return true;
+    auto found = connections_.find(record.guid_text());
+    if (found == connections_.end()) {
+        wall_connections lists;
+        // A wall the host cannot answer for keeps what its frame holds.
+        if (!wall_relations(record.wall_guid(), lists)) return true;
+        found = connections_.emplace(record.guid_text(), std::move(lists)).first;
+    }
+    const wall_connections& c = found->second;
+    if (in_connection_list(partner, c.lists[side ? 0 : 1])) return true;
+    for (const wall_connection& item : c.lists[2])
+        if (item.guid == partner && item.flag == side) return true;
+    return false;
 }
 
 bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b) {
@@ -184,7 +204,9 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
 }
 
 bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
-    const Archi_edge line_m = main.frame_edge();
+    // A junction of the main wall that this command makes again may still hold the point
+    // its frame was written with, before the wall was moved or stretched.
+    const Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));
     const Archi_edge line_s = abutting.wall_centre_line();
     if (line_m.is_parallel(line_s)) return false;
     Archi_point point;

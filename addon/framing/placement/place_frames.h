@@ -11,6 +11,7 @@
 // notifications (wall_notifications.cpp).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -69,8 +70,12 @@ public:
     void link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners);
     // Whether the junction an end holds stands: always without rebuild_junctions, else once
     // this command joined the end, or in "Update Frames" when the wall is not one the run
-    // rewrites (its frame keeps what it holds, so its neighbours must agree with it).
-    bool keeps_junction(const wall_frame_record& record, bool side) const;
+    // rewrites (its frame keeps what it holds, so its neighbours must agree with it). A
+    // junction read from a frame whose partner no longer meets that end never stands.
+    bool keeps_junction(wall_frame_record& record, bool side);
+    // Whether the partner an end's junction names still meets the wall at that end (end to
+    // end, or the end abutting its side); true for an end that names none.
+    bool partner_still_met(const wall_frame_record& record, bool side);
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
     // A further wall's end where two walls are joined end to end abuts one of the two: the
@@ -125,6 +130,9 @@ private:
     std::uint32_t collect_records(Archi_frame::Archi_progress& progress, bool update);
 
     frame_record_map records_;
+    // The host's connection lists of walls asked within the current command (walls do not
+    // move during one), by the GUID text; emptied at each command's start.
+    std::map<std::string, Archi_frame::wall_connections> connections_;
     bool open_pending_ = false;
     // Selected walls whose frames the user chose to leave untouched in this run.
     std::uint32_t left_untouched_ = 0;

@@ -129,6 +129,7 @@ bool place_frames::project_event(Archi_event& event) {
 bool place_frames::element_event(Archi_event& event) {
     rebuild_junctions = false;
     keep_unselected_ends = false;
+    connections_.clear();
     flip_junction = false;
     mitre_junction = false;
     const std::int32_t code = event.element_notification();
