@@ -213,6 +213,48 @@ TEST_F(Edit_sequences, AJunctionWhosePartnerNoLongerMeetsTheEndIsNotKept) {
                    place});
 }
 
+// Where four wall ends meet (the new walls N2 and N3 at the corner of the bay and the west
+// wall), "Update Frames" of some of them leaves the west wall's frame as it was: the end
+// joined with it in that frame is joined with it again first, whichever walls the update
+// takes first, so the frames left alone and the frames rewritten still name each other.
+TEST_F(Edit_sequences, UpdatingSomeWallsWhereFourEndsMeetJoinsFirstTheEndAnUnselectedFrameNames) {
+    seeded_chooser pick(120019);
+    expect_passes(house(120019, pick),
+                  {{{"move", {{"wall", "W5"}, {"by", {-0.235, -0.542}}}}},
+                   {{"add", {{"wall", "N1"}, {"like", "W9"}, {"from", {0.0, 3.045}}, {"to", {-0.707, 2.338}}}}},
+                   {{"select", {{"named", {"W1", "W2", "W3", "W6", "W8"}}}}}, place,
+                   {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", {11.2, 0.0}}, {"to", {0.0, 5.8}}}}},
+                   {{"select", {{"named", {"W4", "W7", "W9", "N1", "N2"}}}}}, place,
+                   {{"add", {{"wall", "N3"}, {"like", "W2"}, {"from", {0.0, 5.8}}, {"to", {3.0, 5.8}}}}},
+                   {{"select", {{"named", {"W1", "W2", "W4", "W9", "N1", "N3"}}}}}, place, all_walls, update,
+                   {{"select", {{"named", {"W9", "N2", "N3"}}}}}, update});
+}
+
+// A wall without a frame (N3) ends where the bay's end and the west wall's start meet, and
+// abuts the bay's frame there; deleting the west wall joins the bay's end with the new wall
+// end to end, so the bay's frame no longer holds a junction with it along its side.
+TEST_F(Edit_sequences, DeletingAWallTakesTheJunctionOfAnUnframedWallThatAbuttedAtItsEnd) {
+    seeded_chooser pick(120022);
+    expect_passes(house(120022, pick),
+                  {{{"add", {{"wall", "N1"}, {"like", "W8"}, {"from", {6.88, 5.496}}, {"to", {7.587, 6.203}}}}},
+                   {{"select", {{"named", {"W3", "W4", "W6", "N1"}}}}}, place,
+                   {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {5.794, 8.3}}, {"to", {6.677, 5.477}}}}},
+                   {{"add", {{"wall", "N3"}, {"like", "W6"}, {"from", {6.103, 7.312}}, {"to", {0.0, 6.7}}}}},
+                   {{"select", {{"named", {"W5", "W7", "W8", "N1", "N2"}}}}}, place, {{"delete", "W6"}}});
+}
+
+// Four wall ends at the corner of "North" and "Bay" (two new walls drawn there), every wall
+// placed with the existing frames left untouched: the new walls' frames join where the
+// frames already there leave room, and their outlines run to their own junctions there,
+// not to where a fresh placement of all of them would join them.
+TEST_F(Edit_sequences, NewFramesWhereFourEndsMeetFollowTheirOwnJunctions) {
+    expect_passes(sample_house(),
+                  {all_walls, place, {{"delete", "Hall"}},
+                   {{"add", {{"wall", "N1"}, {"like", "North"}, {"from", {13.575, 5.0}}, {"to", {2.0, 8.0}}}}},
+                   {{"add", {{"wall", "N2"}, {"like", "Bay"}, {"from", {2.0, 8.0}}, {"to", {1.076, 8.383}}}}}, all_walls,
+                   place});
+}
+
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {

@@ -1,6 +1,7 @@
 // How a frame's wall meets the walls around it: the host's four connection lists of the
 // wall become end junctions on the records of both walls (corners, walls in line, mitres,
 // free ends) and middle junctions on a wall whose side another wall's end abuts.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -115,14 +116,24 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
         free_end();
         return;
     }
-    auto it = partners.begin();
-    const wall_partner& first = *it;
+    // A partner whose kept end is joined end to end with this one comes first: its frame
+    // says so and may not be rewritten in this run (an "Update Frames" of other walls).
+    std::vector<const wall_partner*> order;
+    for (const wall_partner& partner : partners) order.push_back(&partner);
+    const auto names_this_end_to_end = [&](const wall_partner* p) {
+        wall_frame_record& other = *p->record();
+        const junction_end& its_end = other.junction_at_end(p->connection_flag());
+        return its_end.partner_text() == record.guid_text() && its_end.second_kind() != junction_kind::middle &&
+               its_end.kind() != junction_kind::none && keeps_junction(other, p->connection_flag());
+    };
+    std::stable_partition(order.begin(), order.end(), names_this_end_to_end);
+    const wall_partner& first = *order.front();
     bool joined = join_wall_ends(record, side, *first.record(), first.connection_flag());
-    for (++it; it != partners.end(); ++it) {
+    for (auto it = order.begin() + 1; it != order.end(); ++it) {
         if (joined) {
-            join_end_to_joined_pair(record, *first.record(), *it->record(), it->connection_flag());
+            join_end_to_joined_pair(record, *first.record(), *(*it)->record(), (*it)->connection_flag());
         } else {
-            joined = join_end_to_side(*it->record(), record, side);
+            joined = join_end_to_side(*(*it)->record(), record, side);
         }
     }
     // Walls meet this end but it joined none of them: each is already joined to another
