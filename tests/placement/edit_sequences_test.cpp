@@ -25,7 +25,7 @@ using namespace edit_sequences;
 // Sanitized and debug builds run some ten times slower.
 constexpr std::size_t bounded_sequences = 2;
 #else
-constexpr std::size_t bounded_sequences = 8;
+constexpr std::size_t bounded_sequences = 12;
 #endif
 constexpr std::uint64_t bounded_seed = 7919;
 
@@ -313,14 +313,10 @@ TEST_F(Edit_sequences, StretchingAWallPastACornerMarksTheFrameThatNowAbutsItsSid
                           {{"stretch", {{"wall", "W4"}, {"end", "end"}, {"to", {-0.088, 6.5}}}}}});
 }
 
-// Random sequences from the fixed seed; every failing seed is reported, shrunk. Off in the
-// suite while random runs still find cases left open, of which the first seeds show one
-// (seed 7921): "Place Frames" in batches where three wall ends meet at one point. The bay's
-// frame and a new wall's frame, placed first, join end to end there; the west wall's frame,
-// placed last with the bay unselected, abuts at that point, and the bay's frame comes out
-// holding a middle junction with the west wall whose start names the other wall. Run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(Edit_sequences, DISABLED_RandomSequencesKeepEveryFrameTrueToItsWall) {
+// Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
+// files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
+// longer runs.
+TEST_F(Edit_sequences, RandomSequencesKeepEveryFrameTrueToItsWall) {
     const std::uint64_t first = from_environment("STAVEWORK_PROPERTY_SEED", bounded_seed);
     const std::uint64_t count = from_environment("STAVEWORK_PROPERTY_SEQUENCES", bounded_sequences);
     const auto started = std::chrono::steady_clock::now();
