@@ -255,6 +255,18 @@ TEST_F(Edit_sequences, NewFramesWhereFourEndsMeetFollowTheirOwnJunctions) {
                    place});
 }
 
+// Two new walls drawn to the point where the second inner wall starts on the first one's
+// side: three ends there, all on that side. Each abuts the side; none is first joined end
+// to end with the others, which would leave a junction with an end that then abuts the
+// side instead.
+TEST_F(Edit_sequences, EndsMetOnAWallsSideAllAbutThatSide) {
+    seeded_chooser pick(500054);
+    expect_passes(house(500054, pick),
+                  {{{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {11.4, 6.7}}, {"to", {7.41, 3.35}}}}},
+                   {{"add", {{"wall", "N3"}, {"like", "N1"}, {"from", {0.0, 6.7}}, {"to", {7.41, 3.35}}}}}, all_walls,
+                   place});
+}
+
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {

@@ -65,13 +65,26 @@ void link_both_ways(const wall_frame_record& a, const wall_frame_record& b) {
 void place_frames::link_frame_junctions(wall_frame_record& record) {
     wall_connections connections;
     if (!wall_relations(record.wall_guid(), connections)) return;
-    link_wall_end(record, true, junction_partners(connections.lists[0]));
-    link_wall_end(record, false, junction_partners(connections.lists[1]));
+    // An end that abuts a wall's side is joined to that side, below; joining it first with
+    // the ends met there as well would leave those walls, and any wall abutting this one
+    // there, holding junctions with an end that then abuts the side instead.
+    const std::set<wall_partner> sides = junction_partners(connections.lists[2]);
+    const auto abuts_a_side = [&sides](bool side) {
+        return std::any_of(sides.begin(), sides.end(), [side](const wall_partner& p) { return p.connection_flag() == side; });
+    };
+    const std::set<wall_partner> at_start = junction_partners(connections.lists[0]);
+    const std::set<wall_partner> at_end = junction_partners(connections.lists[1]);
+    if (!abuts_a_side(true)) link_wall_end(record, true, at_start);
+    if (!abuts_a_side(false)) link_wall_end(record, false, at_end);
     // This wall's end abuts the partner's side.
-    for (const wall_partner& partner : junction_partners(connections.lists[2])) {
-        join_end_to_side(*partner.record(), record, partner.connection_flag());
+    bool abutted[2] = {false, false};
+    for (const wall_partner& partner : sides) {
+        if (join_end_to_side(*partner.record(), record, partner.connection_flag())) abutted[partner.connection_flag()] = true;
         link_elements(record.wall_guid(), partner.record()->wall_guid());
     }
+    // An end that missed the side it was listed with meets the others as any end does.
+    if (abuts_a_side(true) && !abutted[1]) link_wall_end(record, true, at_start);
+    if (abuts_a_side(false) && !abutted[0]) link_wall_end(record, false, at_end);
     // The partner's end abuts this wall's side.
     for (const wall_partner& partner : junction_partners(connections.lists[3])) {
         join_end_to_side(record, *partner.record(), partner.connection_flag());
