@@ -267,6 +267,18 @@ TEST_F(Edit_sequences, EndsMetOnAWallsSideAllAbutThatSide) {
                    place});
 }
 
+// The bay stretched to the south-east corner: three ends there. Mitring the east wall with
+// the bay moves their corner off the south wall's line, so the south wall's end, which was
+// joined with the east wall, reaches neither frame: it stands free rather than keeping a
+// junction with a wall whose frame names the bay there now.
+TEST_F(Edit_sequences, AnEndThatAMitreLeavesOutsideBothFramesStandsFree) {
+    seeded_chooser pick(500042);
+    expect_passes(house(500042, pick),
+                  {{{"stretch", {{"wall", "W5"}, {"end", "end"}, {"to", {8.5, 0.0}}}}},
+                   {{"select", {{"named", {"W2", "W3", "W5", "W6"}}}}}, place,
+                   {{"select", {{"named", {"W3", "W5"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}}});
+}
+
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {

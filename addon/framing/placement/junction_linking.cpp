@@ -122,9 +122,7 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     for (const wall_partner& partner : partners) link_both_ways(record, *partner.record());
     junction_end& end = record.junction_at_end(side);
     if (keeps_junction(record, side) && end.kind() != junction_kind::none) return;
-    const auto free_end = [&] {
-        end.set("", nullptr, false, end_point(record.wall_centre_line(), side), 0.0, 0.0, junction_kind::free_end, 0);
-    };
+    const auto free_end = [&] { stand_free(record, side); };
     if (partners.empty()) {
         free_end();
         return;
@@ -268,7 +266,17 @@ bool place_frames::join_end_to_joined_pair(wall_frame_record& a, wall_frame_reco
                        kept.kind() != junction_kind::free_end &&
                        (kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text());
     if (keeps ? kept.partner_text() == b.guid_text() : b.guid_text() < a.guid_text()) std::swap(first, second);
-    return join_end_to_side(*first, abutting, side) || join_end_to_side(*second, abutting, side);
+    if (join_end_to_side(*first, abutting, side) || join_end_to_side(*second, abutting, side)) return true;
+    // It reaches neither frame edge (their join moved the corner past it): a junction it
+    // held with either is gone, and it stands free as an end that joins nothing does.
+    if (!keeps && (kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text()))
+        stand_free(abutting, side);
+    return false;
+}
+
+void place_frames::stand_free(wall_frame_record& record, bool side) {
+    record.junction_at_end(side).set("", nullptr, false, end_point(record.wall_centre_line(), side), 0.0, 0.0,
+                                     junction_kind::free_end, 0);
 }
 
 void place_frames::assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees) {

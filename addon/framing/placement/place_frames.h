@@ -81,6 +81,8 @@ public:
     // A further wall's end where two walls are joined end to end abuts one of the two: the
     // one its kept end names, else the one of the lower GUID text.
     bool join_end_to_joined_pair(wall_frame_record& a, wall_frame_record& b, wall_frame_record& abutting, bool side);
+    // Makes the end a free end at its centre line's end point.
+    static void stand_free(wall_frame_record& record, bool side);
     void assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees);
     // Takes the partners' frames of the record's junctions again from their records.
     void refresh_partner_frames(wall_frame_record& record);
