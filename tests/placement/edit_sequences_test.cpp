@@ -279,6 +279,16 @@ TEST_F(Edit_sequences, AnEndThatAMitreLeavesOutsideBothFramesStandsFree) {
                    {{"select", {{"named", {"W3", "W5"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}}});
 }
 
+// A wall drawn from the point where the two south walls meet in line, placed after the
+// others: its end abuts one of them, and the other's end, kept joined in line with the
+// first, is left so rather than also abutting the new wall's end.
+TEST_F(Edit_sequences, AnEndKeptJoinedWithAnotherWallMetThereIsLeftAsItIs) {
+    seeded_chooser pick(1200007);
+    expect_passes(house(1200007, pick),
+                  {all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {7.112, 0.0}}, {"to", {7.724, -1.478}}}}},
+                   all_walls, update, all_walls, place});
+}
+
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {

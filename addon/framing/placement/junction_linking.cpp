@@ -140,8 +140,17 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     std::stable_partition(order.begin(), order.end(), names_this_end_to_end);
     const wall_partner& first = *order.front();
     bool joined = join_wall_ends(record, side, *first.record(), first.connection_flag());
+    // A further end kept joined end to end with another wall met here is left as it is.
+    const auto joined_elsewhere = [&](const wall_partner* p) {
+        wall_frame_record& other = *p->record();
+        const junction_end& its_end = other.junction_at_end(p->connection_flag());
+        return its_end.kind() != junction_kind::none && its_end.kind() != junction_kind::free_end &&
+               its_end.second_kind() != junction_kind::middle && its_end.partner_text() != record.guid_text() &&
+               keeps_junction(other, p->connection_flag());
+    };
     for (auto it = order.begin() + 1; it != order.end(); ++it) {
         if (joined) {
+            if (joined_elsewhere(*it)) continue;
             join_end_to_joined_pair(record, *first.record(), *(*it)->record(), (*it)->connection_flag());
         } else {
             joined = join_end_to_side(*(*it)->record(), record, side);
