@@ -289,18 +289,6 @@ TEST_F(Edit_sequences, AnEndKeptJoinedWithAnotherWallMetThereIsLeftAsItIs) {
                    all_walls, update, all_walls, place});
 }
 
-// A wall drawn from the south-west corner, framed with the north wall; the west wall, framed
-// later, reaches neither frame there and stands free. "Update Frames" of the new wall leaves
-// the west frame's end free rather than joining it, which the west frame, not rewritten,
-// would not say.
-TEST_F(Edit_sequences, AnUpdateLeavesFreeTheEndOfAFrameItDoesNotRewrite) {
-    seeded_chooser pick(2200025);
-    expect_passes(house(2200025, pick),
-                  {{{"add", {{"wall", "N1"}, {"like", "W2"}, {"from", {0.0, 0.0}}, {"to", {1.663, 0.689}}}}},
-                   {{"select", {{"named", {"W4", "N1"}}}}}, place, {{"select", {{"named", {"W2", "W4", "W5", "W7"}}}}},
-                   place, {{"select", {{"named", {"W2", "W4", "W6", "N1"}}}}}, update});
-}
-
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {

@@ -130,17 +130,7 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     // A partner whose kept end is joined end to end with this one comes first: its frame
     // says so and may not be rewritten in this run (an "Update Frames" of other walls).
     std::vector<const wall_partner*> order;
-    // A free end of a frame that "Update Frames" does not rewrite stays free.
-    const auto stays_free = [&](const wall_partner& p) {
-        return keep_unselected_ends && !p.record()->selected() &&
-               p.record()->junction_at_end(p.connection_flag()).kind() == junction_kind::free_end;
-    };
-    for (const wall_partner& partner : partners)
-        if (!stays_free(partner)) order.push_back(&partner);
-    if (order.empty()) {
-        free_end();
-        return;
-    }
+    for (const wall_partner& partner : partners) order.push_back(&partner);
     const auto names_this_end_to_end = [&](const wall_partner* p) {
         wall_frame_record& other = *p->record();
         const junction_end& its_end = other.junction_at_end(p->connection_flag());
