@@ -175,7 +175,10 @@ void ElementStore::apply(const Store_states& states) {
         set_owned(owner, elements);
     }
     if (states.next_order && journals_[1]) journals_[1]->next_order(next_order_);
-    if (states.next_order) next_order_ = *states.next_order;
+    // Creation numbers only grow: an undone creation leaves its number to the slot it had,
+    // and an element made after the undo must come after every number given, or putting a
+    // deleted element back would find another's slot by its number.
+    if (states.next_order) next_order_ = std::max(next_order_, *states.next_order);
     journals_[0] = journal;
 }
 

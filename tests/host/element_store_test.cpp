@@ -125,6 +125,36 @@ TEST(GuidIndex, AgreesWithAMapThroughInsertsRemovalsAndReassignments) {
         EXPECT_EQ(copy.find(keys[v], same(keys[v])), in[v] ? v : host::GuidIndex::npos) << v;
 }
 
+// Elements made after an undone step take numbers after every number given: the slots the
+// undone elements left keep theirs, so an element made later, deleted and put back by an
+// undo takes its own place again, not one of theirs before the elements made with it.
+TEST(ElementStore, AnElementPutBackAfterAnUndoneStepKeepsItsPlaceAmongThoseMadeAfterIt) {
+    host::ElementStore store;
+    for (std::uint32_t i = 1; i <= 3; ++i) store.add(host::Element::of(numbered(i), 1));
+    const auto step = [&store](const std::function<void(host::ElementStore&)>& change) {
+        host::Store_journal journal;
+        store.set_journal(&journal);
+        change(store);
+        store.set_journal(nullptr);
+        return journal.before();
+    };
+    const host::Store_states undone = step([](host::ElementStore& s) {
+        for (std::uint32_t i = 10; i <= 12; ++i) s.add(host::Element::of(numbered(i), 6));
+    });
+    store.apply(undone);
+    step([](host::ElementStore& s) {
+        s.add(host::Element::of(numbered(20), 6));
+        s.add(host::Element::of(numbered(21), 6));
+    });
+    const host::ElementStore made = store;
+    const host::Store_states deleted = step([](host::ElementStore& s) { s.remove(numbered(21)); });
+    store.apply(deleted);
+    EXPECT_TRUE(store == made);
+    std::vector<GS::Guid> order;
+    for (const host::Element& e : store) order.push_back(e.guid);
+    EXPECT_EQ(order, (std::vector<GS::Guid>{numbered(1), numbered(2), numbered(3), numbered(20), numbered(21)}));
+}
+
 }  // namespace
 
 // What a store's journal keeps puts the store back exactly, the order of its elements, the

@@ -637,6 +637,18 @@ inline std::pair<std::string, std::string> end_kinds(const placement_test::frame
     return {kind, second};
 }
 
+// Whether an end of the wall lies where three or more wall ends meet and its frame there
+// names another partner, or another kind, than the fresh placement's frame.
+inline bool joined_otherwise_at_crowded_end(const wall_ends& ends, const std::string& wall,
+                                            const placement_test::frame_content& is,
+                                            const placement_test::frame_content& fresh) {
+    for (const char* end : {"end at start", "end at end"})
+        if (at_crowded_point(ends, wall, end) && (end_partner_and_kind(is, end) != end_partner_and_kind(fresh, end) ||
+                                                  end_kinds(is, end) != end_kinds(fresh, end)))
+            return true;
+    return false;
+}
+
 // The frames' junctions tell one story: an end that abuts a framed wall's side is that
 // frame's middle junction, an end joined end to end with a framed wall is named back by
 // one of that frame's ends, and a middle junction with a framed wall is that frame's end.
@@ -929,6 +941,16 @@ private:
             if (!r.updated_all)
                 for (placement_test::frame_content* c : {&is, &expected})
                     std::erase_if(*c, [&](const auto& part) { return at_crowded_point(r.ends, own, part.first); });
+            // Which walls join where three or more ends meet follows the order the frames
+            // were placed in (see at_crowded_point); the frame's outline runs to the point
+            // where its end's junction lies, and its openings are measured from that start,
+            // so where the end joined another wall than in a fresh placement they follow
+            // the frame's own junction and are not compared. Its agreement with its
+            // neighbours is checked below, and "Update Frames" on every wall must still
+            // give the fresh outline exactly.
+            if (!r.updated_all && joined_otherwise_at_crowded_end(r.ends, wall, content, f->second))
+                for (placement_test::frame_content* c : {&is, &expected})
+                    std::erase_if(*c, [](const auto& part) { return part.first == "outline" || part.first.rfind("opening ", 0) == 0; });
             // Wherever it lies, an end of a frame is linked: "not linked yet" is the run's own
             // state, never one a frame is left in.
             for (const char* end : {"end at start", "end at end"})

@@ -25,7 +25,7 @@ using namespace edit_sequences;
 // Sanitized and debug builds run some ten times slower.
 constexpr std::size_t bounded_sequences = 2;
 #else
-constexpr std::size_t bounded_sequences = 8;
+constexpr std::size_t bounded_sequences = 12;
 #endif
 constexpr std::uint64_t bounded_seed = 7919;
 
@@ -158,6 +158,137 @@ TEST_F(Edit_sequences, PlacingAFrameWhereThreeWallEndsMeetKeepsTheJoinsOfFramesT
                           {{"select", {{"named", {"W2", "W5", "W7", "W8", "W9", "N1"}}}}}, place, all_walls, update});
 }
 
+// The same point framed in three runs, each leaving the frames placed before it untouched:
+// the bay and the new wall join end to end there and the west wall's start abuts one of
+// them. Which one must not depend on the order the runs link them in, or the bay's frame,
+// placed first, keeps a junction with the west wall whose frame, placed last, abuts the new
+// wall.
+TEST_F(Edit_sequences, AWallEndWhereTwoFramesJoinAbutsTheSameOneWhicheverIsPlacedFirst) {
+    seeded_chooser pick(bounded_seed + 2);
+    const json house = generated_house(pick);
+    const json to_the_bay_end = {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {8.2, 4.05}}, {"to", {0.0, 6.4}}}}};
+    expect_passes(house, {to_the_bay_end, {{"select", {{"named", {"W5", "W7", "W8", "W9"}}}}}, place,
+                          {{"select", {{"named", {"W2", "W5", "W7", "W8", "W9", "N1"}}}}}, place,
+                          {{"select", {{"named", {"W4", "W6", "W7", "W8"}}}}}, place});
+}
+
+// A wall drawn out from the corner of "South West" and "West", everything framed, then
+// "Update Frames" on some walls, "West" among them but neither of the others met there:
+// the update rewrites only its selection, so the west frame's end keeps to how the two
+// unselected frames met there rather than joining one of them afresh, which would leave
+// both holding junctions their partners' frames no longer name.
+TEST_F(Edit_sequences, UpdatingSomeFramesKeepsTheJunctionsOfTheOthersAtTheirCorner) {
+    const json out_of_the_corner = {
+        {"add", {{"wall", "N1"}, {"like", "North"}, {"from", {0.0, 0.0}}, {"to", {-1.556, 1.556}}}}};
+    expect_passes(sample_house(), {out_of_the_corner, all_walls, place,
+                                   {{"select", {{"named", {"South East", "West", "Hall", "Bedroom"}}}}}, update});
+}
+
+// "South West" stretched so that it runs a little uphill, then a wall drawn to its start:
+// "Update Frames" on every wall measures the new wall's end against the south-west wall's
+// line as it is now, not against the frame edge its old frame was written with, so the
+// junction's angle and place are a fresh placement's.
+TEST_F(Edit_sequences, UpdatingAStretchedWallMeasuresTheWallsAbuttingItOnItsNewLine) {
+    expect_passes(sample_house(),
+                  {all_walls, place, {{"stretch", {{"wall", "South West"}, {"end", "end"}, {"to", {5.49, 0.162}}}}},
+                   {{"add", {{"wall", "N1"}, {"like", "South West"}, {"from", {1.987, 8.493}}, {"to", {0.0, 0.0}}}}},
+                   all_walls, update});
+}
+
+// A framed wall moved or stretched away from a corner keeps, in its frame (out of date),
+// the junction with the wall it met there. A wall placed where that end now lies joins it
+// as a fresh placement does, rather than taking the stale junction as the end's own and
+// abutting its side: "North" stretched off its corner with the bay, a new wall from its new
+// end; "W2" moved off the south wall's line, a new wall from a point on its new line.
+TEST_F(Edit_sequences, AJunctionWhosePartnerNoLongerMeetsTheEndIsNotKept) {
+    const json new_wall_from_north = {
+        {"add", {{"wall", "N1"}, {"like", "South West"}, {"from", {1.987, 8.493}}, {"to", {0.0, 0.0}}}}};
+    expect_passes(sample_house(),
+                  {all_walls, place, {{"stretch", {{"wall", "North"}, {"end", "end"}, {"to", {1.987, 8.493}}}}},
+                   new_wall_from_north, {{"select", {{"named", {"Bedroom", "Garden", "N1"}}}}}, place});
+    seeded_chooser pick(120029);
+    expect_passes(house(120029, pick),
+                  {all_walls, place, {{"move", {{"wall", "W2"}, {"by", {0.511, 0.218}}}}},
+                   {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {3.731, 0.218}}, {"to", {0.0, 6.123}}}}}, all_walls,
+                   place});
+}
+
+// Where four wall ends meet (the new walls N2 and N3 at the corner of the bay and the west
+// wall), "Update Frames" of some of them leaves the west wall's frame as it was: the end
+// joined with it in that frame is joined with it again first, whichever walls the update
+// takes first, so the frames left alone and the frames rewritten still name each other.
+TEST_F(Edit_sequences, UpdatingSomeWallsWhereFourEndsMeetJoinsFirstTheEndAnUnselectedFrameNames) {
+    seeded_chooser pick(120019);
+    expect_passes(house(120019, pick),
+                  {{{"move", {{"wall", "W5"}, {"by", {-0.235, -0.542}}}}},
+                   {{"add", {{"wall", "N1"}, {"like", "W9"}, {"from", {0.0, 3.045}}, {"to", {-0.707, 2.338}}}}},
+                   {{"select", {{"named", {"W1", "W2", "W3", "W6", "W8"}}}}}, place,
+                   {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", {11.2, 0.0}}, {"to", {0.0, 5.8}}}}},
+                   {{"select", {{"named", {"W4", "W7", "W9", "N1", "N2"}}}}}, place,
+                   {{"add", {{"wall", "N3"}, {"like", "W2"}, {"from", {0.0, 5.8}}, {"to", {3.0, 5.8}}}}},
+                   {{"select", {{"named", {"W1", "W2", "W4", "W9", "N1", "N3"}}}}}, place, all_walls, update,
+                   {{"select", {{"named", {"W9", "N2", "N3"}}}}}, update});
+}
+
+// A wall without a frame (N3) ends where the bay's end and the west wall's start meet, and
+// abuts the bay's frame there; deleting the west wall joins the bay's end with the new wall
+// end to end, so the bay's frame no longer holds a junction with it along its side.
+TEST_F(Edit_sequences, DeletingAWallTakesTheJunctionOfAnUnframedWallThatAbuttedAtItsEnd) {
+    seeded_chooser pick(120022);
+    expect_passes(house(120022, pick),
+                  {{{"add", {{"wall", "N1"}, {"like", "W8"}, {"from", {6.88, 5.496}}, {"to", {7.587, 6.203}}}}},
+                   {{"select", {{"named", {"W3", "W4", "W6", "N1"}}}}}, place,
+                   {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {5.794, 8.3}}, {"to", {6.677, 5.477}}}}},
+                   {{"add", {{"wall", "N3"}, {"like", "W6"}, {"from", {6.103, 7.312}}, {"to", {0.0, 6.7}}}}},
+                   {{"select", {{"named", {"W5", "W7", "W8", "N1", "N2"}}}}}, place, {{"delete", "W6"}}});
+}
+
+// Four wall ends at the corner of "North" and "Bay" (two new walls drawn there), every wall
+// placed with the existing frames left untouched: the new walls' frames join where the
+// frames already there leave room, and their outlines run to their own junctions there,
+// not to where a fresh placement of all of them would join them.
+TEST_F(Edit_sequences, NewFramesWhereFourEndsMeetFollowTheirOwnJunctions) {
+    expect_passes(sample_house(),
+                  {all_walls, place, {{"delete", "Hall"}},
+                   {{"add", {{"wall", "N1"}, {"like", "North"}, {"from", {13.575, 5.0}}, {"to", {2.0, 8.0}}}}},
+                   {{"add", {{"wall", "N2"}, {"like", "Bay"}, {"from", {2.0, 8.0}}, {"to", {1.076, 8.383}}}}}, all_walls,
+                   place});
+}
+
+// Two new walls drawn to the point where the second inner wall starts on the first one's
+// side: three ends there, all on that side. Each abuts the side; none is first joined end
+// to end with the others, which would leave a junction with an end that then abuts the
+// side instead.
+TEST_F(Edit_sequences, EndsMetOnAWallsSideAllAbutThatSide) {
+    seeded_chooser pick(500054);
+    expect_passes(house(500054, pick),
+                  {{{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {11.4, 6.7}}, {"to", {7.41, 3.35}}}}},
+                   {{"add", {{"wall", "N3"}, {"like", "N1"}, {"from", {0.0, 6.7}}, {"to", {7.41, 3.35}}}}}, all_walls,
+                   place});
+}
+
+// The bay stretched to the south-east corner: three ends there. Mitring the east wall with
+// the bay moves their corner off the south wall's line, so the south wall's end, which was
+// joined with the east wall, reaches neither frame: it stands free rather than keeping a
+// junction with a wall whose frame names the bay there now.
+TEST_F(Edit_sequences, AnEndThatAMitreLeavesOutsideBothFramesStandsFree) {
+    seeded_chooser pick(500042);
+    expect_passes(house(500042, pick),
+                  {{{"stretch", {{"wall", "W5"}, {"end", "end"}, {"to", {8.5, 0.0}}}}},
+                   {{"select", {{"named", {"W2", "W3", "W5", "W6"}}}}}, place,
+                   {{"select", {{"named", {"W3", "W5"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}}});
+}
+
+// A wall drawn from the point where the two south walls meet in line, placed after the
+// others: its end abuts one of them, and the other's end, kept joined in line with the
+// first, is left so rather than also abutting the new wall's end.
+TEST_F(Edit_sequences, AnEndKeptJoinedWithAnotherWallMetThereIsLeftAsItIs) {
+    seeded_chooser pick(1200007);
+    expect_passes(house(1200007, pick),
+                  {all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {7.112, 0.0}}, {"to", {7.724, -1.478}}}}},
+                   all_walls, update, all_walls, place});
+}
+
 // A wall drawn from the corner of "Bay" and "West" into the house, framed and updated with
 // the others.
 TEST_F(Edit_sequences, AWallFromACornerIntoTheHouseIsFramedAsInAFreshPlacement) {
@@ -216,14 +347,10 @@ TEST_F(Edit_sequences, StretchingAWallPastACornerMarksTheFrameThatNowAbutsItsSid
                           {{"stretch", {{"wall", "W4"}, {"end", "end"}, {"to", {-0.088, 6.5}}}}}});
 }
 
-// Random sequences from the fixed seed; every failing seed is reported, shrunk. Off in the
-// suite while random runs still find cases left open, of which the first seeds show one
-// (seed 7921): "Place Frames" in batches where three wall ends meet at one point. The bay's
-// frame and a new wall's frame, placed first, join end to end there; the west wall's frame,
-// placed last with the bay unselected, abuts at that point, and the bay's frame comes out
-// holding a middle junction with the west wall whose start names the other wall. Run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(Edit_sequences, DISABLED_RandomSequencesKeepEveryFrameTrueToItsWall) {
+// Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
+// files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
+// longer runs.
+TEST_F(Edit_sequences, RandomSequencesKeepEveryFrameTrueToItsWall) {
     const std::uint64_t first = from_environment("STAVEWORK_PROPERTY_SEED", bounded_seed);
     const std::uint64_t count = from_environment("STAVEWORK_PROPERTY_SEQUENCES", bounded_sequences);
     const auto started = std::chrono::steady_clock::now();

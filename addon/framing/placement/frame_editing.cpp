@@ -99,6 +99,8 @@ std::unique_ptr<Archi_detail> place_frames::marker_of_frame(const Archi_element&
 
 void place_frames::edit_frame_corner(bool mitre) {
     rebuild_junctions = true;
+    keep_unselected_ends = false;
+    connections_.clear();
     flip_junction = true;
     mitre_junction = mitre;
     Archi_warning warning("Warning");

@@ -1,6 +1,7 @@
 // How a frame's wall meets the walls around it: the host's four connection lists of the
 // wall become end junctions on the records of both walls (corners, walls in line, mitres,
 // free ends) and middle junctions on a wall whose side another wall's end abuts.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -64,13 +65,26 @@ void link_both_ways(const wall_frame_record& a, const wall_frame_record& b) {
 void place_frames::link_frame_junctions(wall_frame_record& record) {
     wall_connections connections;
     if (!wall_relations(record.wall_guid(), connections)) return;
-    link_wall_end(record, true, junction_partners(connections.lists[0]));
-    link_wall_end(record, false, junction_partners(connections.lists[1]));
+    // An end that abuts a wall's side is joined to that side, below; joining it first with
+    // the ends met there as well would leave those walls, and any wall abutting this one
+    // there, holding junctions with an end that then abuts the side instead.
+    const std::set<wall_partner> sides = junction_partners(connections.lists[2]);
+    const auto abuts_a_side = [&sides](bool side) {
+        return std::any_of(sides.begin(), sides.end(), [side](const wall_partner& p) { return p.connection_flag() == side; });
+    };
+    const std::set<wall_partner> at_start = junction_partners(connections.lists[0]);
+    const std::set<wall_partner> at_end = junction_partners(connections.lists[1]);
+    if (!abuts_a_side(true)) link_wall_end(record, true, at_start);
+    if (!abuts_a_side(false)) link_wall_end(record, false, at_end);
     // This wall's end abuts the partner's side.
-    for (const wall_partner& partner : junction_partners(connections.lists[2])) {
-        join_end_to_side(*partner.record(), record, partner.connection_flag());
+    bool abutted[2] = {false, false};
+    for (const wall_partner& partner : sides) {
+        if (join_end_to_side(*partner.record(), record, partner.connection_flag())) abutted[partner.connection_flag()] = true;
         link_elements(record.wall_guid(), partner.record()->wall_guid());
     }
+    // An end that missed the side it was listed with meets the others as any end does.
+    if (abuts_a_side(true) && !abutted[1]) link_wall_end(record, true, at_start);
+    if (abuts_a_side(false) && !abutted[0]) link_wall_end(record, false, at_end);
     // The partner's end abuts this wall's side.
     for (const wall_partner& partner : junction_partners(connections.lists[3])) {
         join_end_to_side(record, *partner.record(), partner.connection_flag());
@@ -108,22 +122,38 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     for (const wall_partner& partner : partners) link_both_ways(record, *partner.record());
     junction_end& end = record.junction_at_end(side);
     if (keeps_junction(record, side) && end.kind() != junction_kind::none) return;
-    const auto free_end = [&] {
-        end.set("", nullptr, false, end_point(record.wall_centre_line(), side), 0.0, 0.0, junction_kind::free_end, 0);
-    };
+    const auto free_end = [&] { stand_free(record, side); };
     if (partners.empty()) {
         free_end();
         return;
     }
-    auto it = partners.begin();
-    const wall_partner& first = *it;
+    // A partner whose kept end is joined end to end with this one comes first: its frame
+    // says so and may not be rewritten in this run (an "Update Frames" of other walls).
+    std::vector<const wall_partner*> order;
+    for (const wall_partner& partner : partners) order.push_back(&partner);
+    const auto names_this_end_to_end = [&](const wall_partner* p) {
+        wall_frame_record& other = *p->record();
+        const junction_end& its_end = other.junction_at_end(p->connection_flag());
+        return its_end.partner_text() == record.guid_text() && its_end.second_kind() != junction_kind::middle &&
+               its_end.kind() != junction_kind::none && keeps_junction(other, p->connection_flag());
+    };
+    std::stable_partition(order.begin(), order.end(), names_this_end_to_end);
+    const wall_partner& first = *order.front();
     bool joined = join_wall_ends(record, side, *first.record(), first.connection_flag());
-    for (++it; it != partners.end(); ++it) {
+    // A further end kept joined end to end with another wall met here is left as it is.
+    const auto joined_elsewhere = [&](const wall_partner* p) {
+        wall_frame_record& other = *p->record();
+        const junction_end& its_end = other.junction_at_end(p->connection_flag());
+        return its_end.kind() != junction_kind::none && its_end.kind() != junction_kind::free_end &&
+               its_end.second_kind() != junction_kind::middle && its_end.partner_text() != record.guid_text() &&
+               keeps_junction(other, p->connection_flag());
+    };
+    for (auto it = order.begin() + 1; it != order.end(); ++it) {
         if (joined) {
-            if (!join_end_to_side(record, *it->record(), it->connection_flag()))
-                join_end_to_side(*first.record(), *it->record(), it->connection_flag());
+            if (joined_elsewhere(*it)) continue;
+            join_end_to_joined_pair(record, *first.record(), *(*it)->record(), (*it)->connection_flag());
         } else {
-            joined = join_end_to_side(*it->record(), record, side);
+            joined = join_end_to_side(*(*it)->record(), record, side);
         }
     }
     // Walls meet this end but it joined none of them: each is already joined to another
@@ -134,8 +164,28 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     if (!joined) free_end();
 }
 
-bool place_frames::keeps_junction(const wall_frame_record& record, bool side) const {
-    return !rebuild_junctions || record.end_joined(side);
+bool place_frames::keeps_junction(wall_frame_record& record, bool side) {
+    if (record.end_joined(side)) return true;
+    if (rebuild_junctions && !(keep_unselected_ends && !record.selected())) return false;
+    return partner_still_met(record, side);
+}
+
+bool place_frames::partner_still_met(const wall_frame_record& record, bool side) {
+    API_Guid partner;
+    const std::string& named = (side ? record.start_junction() : record.end_junction()).partner_text();
+    if (named.empty() || !partner.ConvertFromString(named)) return true;
+    auto found = connections_.find(record.guid_text());
+    if (found == connections_.end()) {
+        wall_connections lists;
+        // A wall the host cannot answer for keeps what its frame holds.
+        if (!wall_relations(record.wall_guid(), lists)) return true;
+        found = connections_.emplace(record.guid_text(), std::move(lists)).first;
+    }
+    const wall_connections& c = found->second;
+    if (in_connection_list(partner, c.lists[side ? 0 : 1])) return true;
+    for (const wall_connection& item : c.lists[2])
+        if (item.guid == partner && item.flag == side) return true;
+    return false;
 }
 
 bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b) {
@@ -145,8 +195,14 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     const bool b_unset = end_b.kind() == junction_kind::none || end_b.kind() == junction_kind::free_end;
     const bool b_kept = keeps_junction(b, side_b);
     if (!b_kept || !b_unset) {
-        // B's end is already joined to another wall: A's end meets B's side instead.
-        if (b_kept && end_b.partner_text() != a.guid_text()) return join_end_to_side(b, a, side_a);
+        // B's end is already joined to another wall: A's end meets the side of B or of the
+        // wall B is joined with.
+        if (b_kept && end_b.partner_text() != a.guid_text()) {
+            API_Guid other;
+            wall_frame_record* joined_with =
+                other.ConvertFromString(end_b.partner_text()) ? records_.find(other) : nullptr;
+            return joined_with ? join_end_to_joined_pair(b, *joined_with, a, side_a) : join_end_to_side(b, a, side_a);
+        }
         swap = end_b.kind() == junction_kind::corner_first;
     }
     if (flip_junction) swap = !swap;
@@ -179,7 +235,9 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
 }
 
 bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
-    const Archi_edge line_m = main.frame_edge();
+    // A junction of the main wall that this command makes again may still hold the point
+    // its frame was written with, before the wall was moved or stretched.
+    const Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));
     const Archi_edge line_s = abutting.wall_centre_line();
     if (line_m.is_parallel(line_s)) return false;
     Archi_point point;
@@ -202,6 +260,32 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // the two walls are linked, so that deleting either reaches the other's junction.
     link_both_ways(main, abutting);
     return true;
+}
+
+bool place_frames::join_end_to_joined_pair(wall_frame_record& a, wall_frame_record& b, wall_frame_record& abutting,
+                                           bool side) {
+    // Which of the two it abuts must not depend on which of them was linked first: the
+    // frame of the other may be left unwritten in this run (unselected, or left untouched),
+    // and would then hold a junction with this end that its frame no longer names. An end
+    // kept from its frame stays where it is.
+    wall_frame_record* first = &a;
+    wall_frame_record* second = &b;
+    const junction_end& kept = abutting.junction_at_end(side);
+    const bool keeps = keeps_junction(abutting, side) && kept.kind() != junction_kind::none &&
+                       kept.kind() != junction_kind::free_end &&
+                       (kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text());
+    if (keeps ? kept.partner_text() == b.guid_text() : b.guid_text() < a.guid_text()) std::swap(first, second);
+    if (join_end_to_side(*first, abutting, side) || join_end_to_side(*second, abutting, side)) return true;
+    // It reaches neither frame edge (their join moved the corner past it): a junction it
+    // held with either is gone, and it stands free as an end that joins nothing does.
+    if (!keeps && (kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text()))
+        stand_free(abutting, side);
+    return false;
+}
+
+void place_frames::stand_free(wall_frame_record& record, bool side) {
+    record.junction_at_end(side).set("", nullptr, false, end_point(record.wall_centre_line(), side), 0.0, 0.0,
+                                     junction_kind::free_end, 0);
 }
 
 void place_frames::assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees) {

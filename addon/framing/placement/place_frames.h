@@ -11,6 +11,7 @@
 // notifications (wall_notifications.cpp).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -68,10 +69,20 @@ public:
     wall_frame_record* record_loading(const API_Guid& wall);
     void link_wall_end(wall_frame_record& record, bool side, const std::set<wall_partner>& partners);
     // Whether the junction an end holds stands: always without rebuild_junctions, else once
-    // this command joined the end.
-    bool keeps_junction(const wall_frame_record& record, bool side) const;
+    // this command joined the end, or in "Update Frames" when the wall is not one the run
+    // rewrites (its frame keeps what it holds, so its neighbours must agree with it). A
+    // junction read from a frame whose partner no longer meets that end never stands.
+    bool keeps_junction(wall_frame_record& record, bool side);
+    // Whether the partner an end's junction names still meets the wall at that end (end to
+    // end, or the end abutting its side); true for an end that names none.
+    bool partner_still_met(const wall_frame_record& record, bool side);
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // A further wall's end where two walls are joined end to end abuts one of the two: the
+    // one its kept end names, else the one of the lower GUID text.
+    bool join_end_to_joined_pair(wall_frame_record& a, wall_frame_record& b, wall_frame_record& abutting, bool side);
+    // Makes the end a free end at its centre line's end point.
+    static void stand_free(wall_frame_record& record, bool side);
     void assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees);
     // Takes the partners' frames of the record's junctions again from their records.
     void refresh_partner_frames(wall_frame_record& record);
@@ -112,6 +123,8 @@ public:
     bool flip_junction = false;
     bool mitre_junction = false;
     bool redraw_pending = false;
+    // Set by "Update Frames": the ends of walls the run does not rewrite are kept.
+    bool keep_unselected_ends = false;
     // -1 not asked yet, 0 cancel, 1 leave existing frames, 2 update them, 3 replace them.
     std::int16_t existing_frames_choice = -1;
 
@@ -119,6 +132,9 @@ private:
     std::uint32_t collect_records(Archi_frame::Archi_progress& progress, bool update);
 
     frame_record_map records_;
+    // The host's connection lists of walls asked within the current command (walls do not
+    // move during one), by the GUID text; emptied at each command's start.
+    std::map<std::string, Archi_frame::wall_connections> connections_;
     bool open_pending_ = false;
     // Selected walls whose frames the user chose to leave untouched in this run.
     std::uint32_t left_untouched_ = 0;

@@ -99,7 +99,10 @@ public:
 
     // ---- geometry ----
     Archi_frame::Archi_edge wall_centre_line();
-    Archi_frame::Archi_edge frame_edge();
+    Archi_frame::Archi_edge frame_edge() { return frame_edge(true, true); }
+    // The same, but an end whose junction does not stand (one a relink is to make again)
+    // is left at the centre line's end.
+    Archi_frame::Archi_edge frame_edge(bool start_stands, bool end_stands);
     // Counter-clockwise direction of the frame edge at its start, in (-2pi, 0].
     double frame_angle();
     // How far the frame starts before the wall's start.

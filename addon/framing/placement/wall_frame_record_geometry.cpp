@@ -98,11 +98,11 @@ Archi_edge wall_frame_record::wall_centre_line() {
     return centre_line_;
 }
 
-Archi_edge wall_frame_record::frame_edge() {
+Archi_edge wall_frame_record::frame_edge(bool start_stands, bool end_stands) {
     Archi_edge line = wall_centre_line();
     const Archi_point centre = line.centre();
-    if (joins_at(start_junction_)) line.start_point() = start_junction_.point();
-    if (joins_at(end_junction_)) line.end_point() = end_junction_.point();
+    if (start_stands && joins_at(start_junction_)) line.start_point() = start_junction_.point();
+    if (end_stands && joins_at(end_junction_)) line.end_point() = end_junction_.point();
     if (line.is_arc()) line.set_centre(centre, 0);
     return line;
 }

@@ -128,6 +128,8 @@ bool place_frames::project_event(Archi_event& event) {
 
 bool place_frames::element_event(Archi_event& event) {
     rebuild_junctions = false;
+    keep_unselected_ends = false;
+    connections_.clear();
     flip_junction = false;
     mitre_junction = false;
     const std::int32_t code = event.element_notification();
@@ -318,9 +320,13 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
         // is built again once they are reset.
         for (const wall_partner& other : junction_partners_loading(at_point)) {
             wall_frame_record& record = *other.record();
-            const std::string named = record.partner_text(other.connection_flag());
-            if (named != partner.guid_text() && named != deleted_text) continue;
-            if (record.junction_at_end(other.connection_flag()).second_kind() != junction_kind::middle) continue;
+            // A wall without a frame holds no junction of its own: that its end abutted
+            // here is known only from the partner's middle junction.
+            if (record.junction_at_end(other.connection_flag()).kind() != junction_kind::none) {
+                const std::string named = record.partner_text(other.connection_flag());
+                if (named != partner.guid_text() && named != deleted_text) continue;
+                if (record.junction_at_end(other.connection_flag()).second_kind() != junction_kind::middle) continue;
+            }
             partner.remove_junction(record.guid_text());
             if (other.connection_flag()) record.set_start_junction(junction_end());
             else record.set_end_junction(junction_end());
