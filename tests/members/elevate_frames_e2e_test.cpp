@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -286,14 +287,14 @@ TEST_F(Elevate_frames, AWallWhoseEndMovedHasOnlyItsElevationRebuilt) {
     run_menu("Update Frames", {bedroom});
     EXPECT_TRUE(out_of_date(bedroom));
     for (const char* wall : framed_walls)
-        if (wall != bedroom) EXPECT_FALSE(out_of_date(wall)) << wall;
+        if (std::string_view(wall) != bedroom) EXPECT_FALSE(out_of_date(wall)) << wall;
 
     elevate();
     for (const char* wall : framed_walls) {
         SCOPED_TRACE(wall);
         EXPECT_FALSE(out_of_date(wall));
         const elevation e = elevation_of(wall);
-        if (wall == bedroom) {
+        if (std::string_view(wall) == bedroom) {
             // The copy is brought in step in place; members and fills are new.
             ASSERT_EQ(e.frames.size(), 1u);
             EXPECT_EQ(e.guids.front(), before[wall].front());
