@@ -66,5 +66,26 @@ TEST_F(Frame_lookup, TheFrameFoundIsKeptUntilTheLookupGoesOrForgetsIt) {
     EXPECT_EQ(lookup.find_selected_wall_frame(), nullptr) << "the elevation's frame was deleted";
 }
 
+TEST_F(Frame_lookup, AnElevationFrameIsFoundOnlyInADrawing) {
+    const auto in_elevation = place(frame_by_id_part, 0);
+    {
+        dimension_frame lookup;
+        const Archi_object* found = lookup.find_elevation_frame();
+        ASSERT_NE(found, nullptr) << "the drawing holds a frame copy";
+        EXPECT_EQ(found->guid(), in_elevation->guid());
+    }
+
+    // The floor plan with a frame of its own is no elevation.
+    ASSERT_TRUE(plan().change_database());
+    const auto in_plan = place(frame_by_id_part, 5);
+    dimension_frame lookup;
+    EXPECT_EQ(lookup.find_elevation_frame(), nullptr);
+    const Archi_object* plan_frame = lookup.find_selected_wall_frame();
+    ASSERT_NE(plan_frame, nullptr) << "the plain lookup still finds the plan's frame";
+    EXPECT_EQ(plan_frame->guid(), in_plan->guid());
+    EXPECT_EQ(lookup.find_elevation_frame(), nullptr) << "a frame kept from the plan does not make it an elevation";
+    ASSERT_TRUE(plan().restore_database());
+}
+
 }  // namespace
 }  // namespace frame_lookup_test

@@ -5,6 +5,8 @@
 #include "core/addon_menu.h"
 #include "core/application.h"
 #include "core/project.h"
+#include "api/drafting_records.h"
+#include "core/shared_project.h"
 #include "elements/plan.h"
 #include "framing/placement/wall_frame_record.h"
 #include "library/object.h"
@@ -35,3 +37,8 @@ Archi_object* dimension_frame::find_selected_wall_frame() {
 }
 
 void dimension_frame::forget_frame() { frame_.reset(); }
+
+Archi_object* dimension_frame::find_elevation_frame() {
+    if (!is_database_type(api::rec::drafting::detail::DrawingDatabase)) return nullptr;
+    return find_selected_wall_frame();
+}

@@ -36,6 +36,14 @@ public:
     // Drops the kept frame, so that the next lookup walks the database again.
     void forget_frame();
 
+    // The frame copy of the current database when that database is a drawing (a frame's
+    // elevation); null in the floor plan and in any other window, even one that holds a
+    // frame object. The commands that turn what a user drew into frame rows, labels or
+    // dimensions, or that remove the add-on's own drafting, work only here, so that the
+    // plan's fills and dimensions are never taken for an elevation's. Same lifetime and
+    // cursor rules as find_selected_wall_frame.
+    Archi_frame::Archi_object* find_elevation_frame();
+
 private:
     std::unique_ptr<Archi_frame::Archi_object> frame_;
 };
