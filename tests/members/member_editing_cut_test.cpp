@@ -192,5 +192,91 @@ INSTANTIATE_TEST_SUITE_P(Cuts, Cut_table,
                                          mirrored_member(), turned_member(), inside_another()),
                          [](const testing::TestParamInfo<cut_case>& info) { return info.param.name; });
 
+// A wall's worth of studs and nogs, every fourth selected: nogs that run over studs, end on
+// a stud's face, or lie between studs without touching them.
+std::vector<member_setup> crowded_wall() {
+    std::vector<member_setup> members;
+    constexpr int studs = 24;
+    constexpr double spacing = 0.3;
+    for (int i = 0; i < studs; ++i) members.push_back(vertical("stud " + std::to_string(i), i * spacing, 0, 2.4, i % 4 == 0));
+    std::uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int j = 0; j < 30; ++j) {
+        const double x = spacing * double(next() % studs) + (j % 3 == 0 ? width : 0.01 * double(next() % 20));
+        const double length = j % 3 == 0 ? spacing - width : 0.1 + 0.05 * double(next() % 30);
+        members.push_back(horizontal("nog " + std::to_string(j), x, 0.1 * double(next() % 24), length, j % 4 == 1));
+    }
+    return members;
+}
+
+// Both hold members of the same names with the same outlines, lengths and insertion
+// points, matched name by name; the vertex an outline starts at may differ, since the
+// kernel hands an outline that a cutter does not meet back from another vertex.
+void expect_same_members(const std::map<std::string, member_state>& got, const std::map<std::string, member_state>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    std::multimap<std::string, const member_state*> pool;
+    for (const auto& [guid, m] : want) pool.emplace(m.name, &m);
+    for (const auto& [guid, g] : got) {
+        bool found = false;
+        for (auto [it, last] = pool.equal_range(g.name); it != last && !found; ++it) {
+            const member_state& w = *it->second;
+            if (same_outline(g.outline, w.outline) && std::fabs(g.length - w.length) <= same_point &&
+                std::fabs(g.position.x() - w.position.x()) <= same_point &&
+                std::fabs(g.position.y() - w.position.y()) <= same_point) {
+                pool.erase(it);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << g.name << ": " << text_of(g.outline) << " length " << g.length;
+    }
+}
+
+class Box_test : public Member_editing, public testing::WithParamInterface<bool> {};
+
+// The box test passes over cutters that cannot touch a piece: the members left and added
+// are exactly those of cutting by every cutter.
+TEST_P(Box_test, GivesTheCutsOfEveryCutter) {
+    const bool cut_selected = GetParam();
+    place_frame({{"Framing", {}}});
+    place_members(crowded_wall());
+    const auto before = members_now();
+
+    host().run_command([&] { editing_functions(false).cut_members(cut_selected); }, "");
+    const auto every_cutter = members_now();
+    ASSERT_GT(every_cutter.size(), before.size()) << "members of the wall fall apart";
+    ASSERT_TRUE(host().undo());
+    expect_same_states(members_now(), before, "after undo");
+
+    run_menu(cut_selected ? "Cut Selected Members" : "Cut Overlapping Members");
+    const auto boxed = members_now();
+    expect_same_members(boxed, every_cutter);
+    // The members that were there keep the same pieces: the first, or deletion.
+    std::map<std::string, member_state> kept_boxed, kept_every;
+    for (const auto& [guid, m] : before) {
+        EXPECT_EQ(boxed.count(guid), every_cutter.count(guid)) << m.name;
+        if (boxed.count(guid)) kept_boxed[guid] = boxed.at(guid);
+        if (every_cutter.count(guid)) kept_every[guid] = every_cutter.at(guid);
+    }
+    expect_same_states(kept_boxed, kept_every, "the members that were there");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCuts, Box_test, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "CutSelected" : "CutOverlapping");
+                         });
+
+// In the floor plan, which may hold a frame too, none of the commands changes a member.
+TEST_F(Member_editing, OutsideAFramesElevationTheCommandsChangeNothing) {
+    ASSERT_TRUE(host().switch_window(1, 0));
+    place_frame({{"Framing", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}}});
+    place_members({horizontal("nog", 0, 1.2, 2.0, true), vertical("stud", 0.955, 0, 2.4)});
+    const auto before = members_now();
+    ASSERT_EQ(before.size(), 2u);
+    for (const char* command : {"Cut Selected Members", "Cut Overlapping Members", "Trim Members to Outline"}) {
+        run_menu(command);
+        expect_same_states(members_now(), before, command);
+    }
+}
+
 }  // namespace
 }  // namespace member_editing_test
