@@ -114,6 +114,7 @@ inline member_setup vertical(std::string name, double x, double y, double length
 // A member of the drawing as a member list reads it.
 struct member_state {
     std::string name;  // the preset
+    std::string purpose;
     Archi_polygon outline;
     double length = 0;
     Archi_point position;
@@ -121,20 +122,78 @@ struct member_state {
     bool mirrored = false;
 };
 
+// Every framing-member object of the current database by its GUID's text.
+inline std::map<std::string, member_state> members_now() {
+    std::map<std::string, member_state> out;
+    const member_list list(0, std::make_unique<member_filter>(true), nullptr);
+    for (std::int32_t i = 0; i < list.size(); ++i) {
+        framing_member& m = *list.at(i);
+        out[m.object()->guid().ConvertToString()] = {m.preset(),        m.purpose(),
+                                                     m.polygon(),       m.length(),
+                                                     m.position(),      m.object()->angle(),
+                                                     m.object()->is_mirrored()};
+    }
+    return out;
+}
+
+inline void expect_same_states(const std::map<std::string, member_state>& got,
+                               const std::map<std::string, member_state>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (const auto& [guid, w] : want) {
+        const auto it = got.find(guid);
+        ASSERT_NE(it, got.end()) << what << ": " << w.name << " is gone";
+        const member_state& g = it->second;
+        EXPECT_TRUE(same_outline(g.outline, w.outline))
+            << what << ", " << w.name << ": " << text_of(g.outline) << " against " << text_of(w.outline);
+        EXPECT_NEAR(g.length, w.length, same_point) << what << ", " << w.name;
+        EXPECT_NEAR(g.position.x(), w.position.x(), same_point) << what << ", " << w.name;
+        EXPECT_NEAR(g.position.y(), w.position.y(), same_point) << what << ", " << w.name;
+        EXPECT_EQ(g.mirrored, w.mirrored) << what << ", " << w.name;
+    }
+}
+
+// Runs the menu command (its shown text) as the user chooses it.
+inline void run_menu(host::Host& host, const std::string& command) {
+    ASSERT_EQ(host.menu_command(command), std::optional<api::GSErrCode>(0)) << command;
+    ASSERT_FALSE(host.escaped_exception()) << *host.escaped_exception();
+}
+
+// A new object of the named part, not placed.
+inline std::unique_ptr<Archi_object> new_object(const char* part) {
+    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part);
+    auto* object = Archi_object::as_object(made.get());
+    EXPECT_NE(object, nullptr) << part;
+    if (!object) return nullptr;
+    made.release();
+    return std::unique_ptr<Archi_object>(object);
+}
+
+// A new framing-member object placed in the current database (call inside a command step);
+// its GUID.
+inline API_Guid place_member(const member_setup& s) {
+    std::unique_ptr<Archi_object> object = new_object(pm::part);
+    if (!object) return API_Guid{};
+    object->set_position(s.at);
+    object->set_angle(s.angle);
+    object->set_mirrored(s.mirrored);
+    object->set_layer_index(s.layer);
+    object->set_string(pm::member_preset, to_unicode(s.name));
+    object->set_length(pm::member_length, s.length);
+    object->set_integer(pm::member_polygon_n, 4);
+    object->set_dimensions(pm::member_polygon, 1, 8);
+    const double xy[] = {0, 0, s.length, 0, s.length, width, 0, width};
+    for (int c = 0; c < 8; ++c) object->set_length(pm::member_polygon, xy[c], 0, c);
+    EXPECT_TRUE(object->replace(&application().project().plan())) << s.name;
+    return object->guid();
+}
+
 class Member_editing : public library_test::Library_host {
 protected:
     std::string project_json() const override { return editing_project; }
 
     Archi_plan& plan() { return application().project(0).plan(); }
 
-    static std::unique_ptr<Archi_object> new_object(const char* part) {
-        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part);
-        auto* object = Archi_object::as_object(made.get());
-        EXPECT_NE(object, nullptr) << part;
-        if (!object) return nullptr;
-        made.release();
-        return std::unique_ptr<Archi_object>(object);
-    }
+    void run_menu(const std::string& command) { member_editing_test::run_menu(host(), command); }
 
     // The members placed in the current database; their GUIDs, in order. The selected ones
     // become the user's selection.
@@ -143,21 +202,8 @@ protected:
         std::vector<GS::Guid> selection;
         as_command([&] {
             for (const member_setup& s : members) {
-                std::unique_ptr<Archi_object> object = new_object(pm::part);
-                ASSERT_TRUE(object);
-                object->set_position(s.at);
-                object->set_angle(s.angle);
-                object->set_mirrored(s.mirrored);
-                object->set_layer_index(s.layer);
-                object->set_string(pm::member_preset, to_unicode(s.name));
-                object->set_length(pm::member_length, s.length);
-                object->set_integer(pm::member_polygon_n, 4);
-                object->set_dimensions(pm::member_polygon, 1, 8);
-                const double xy[] = {0, 0, s.length, 0, s.length, width, 0, width};
-                for (int c = 0; c < 8; ++c) object->set_length(pm::member_polygon, xy[c], 0, c);
-                ASSERT_TRUE(object->replace(&plan())) << s.name;
-                guids.push_back(object->guid());
-                if (s.selected) selection.push_back(object->guid());
+                guids.push_back(place_member(s));
+                if (s.selected) selection.push_back(guids.back());
             }
         });
         host().select(selection);
@@ -207,39 +253,6 @@ protected:
         return guid;
     }
 
-    // Every framing-member object of the current database by its GUID's text.
-    std::map<std::string, member_state> members_now() {
-        std::map<std::string, member_state> out;
-        const member_list list(0, std::make_unique<member_filter>(true), nullptr);
-        for (std::int32_t i = 0; i < list.size(); ++i) {
-            framing_member& m = *list.at(i);
-            out[m.object()->guid().ConvertToString()] = {m.preset(), m.polygon(), m.length(), m.position(),
-                                                                   m.object()->angle(), m.object()->is_mirrored()};
-        }
-        return out;
-    }
-
-    static void expect_same_states(const std::map<std::string, member_state>& got,
-                                   const std::map<std::string, member_state>& want, const std::string& what) {
-        ASSERT_EQ(got.size(), want.size()) << what;
-        for (const auto& [guid, w] : want) {
-            const auto it = got.find(guid);
-            ASSERT_NE(it, got.end()) << what << ": " << w.name << " is gone";
-            const member_state& g = it->second;
-            EXPECT_TRUE(same_outline(g.outline, w.outline)) << what << ", " << w.name << ": " << text_of(g.outline)
-                                                            << " against " << text_of(w.outline);
-            EXPECT_NEAR(g.length, w.length, same_point) << what << ", " << w.name;
-            EXPECT_NEAR(g.position.x(), w.position.x(), same_point) << what << ", " << w.name;
-            EXPECT_NEAR(g.position.y(), w.position.y(), same_point) << what << ", " << w.name;
-            EXPECT_EQ(g.mirrored, w.mirrored) << what << ", " << w.name;
-        }
-    }
-
-    // Runs the menu command (its shown text) as the user chooses it.
-    void run_menu(const std::string& command) {
-        ASSERT_EQ(host().menu_command(command), std::optional<api::GSErrCode>(0)) << command;
-        ASSERT_FALSE(host().escaped_exception()) << *host().escaped_exception();
-    }
 };
 
 }  // namespace member_editing_test
