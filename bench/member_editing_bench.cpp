@@ -18,7 +18,6 @@
 #include "elements/plan.h"
 #include "framing/members/editing_functions.h"
 #include "framing/members/framing_member.h"
-#include "framing/members/member_filter.h"
 #include "framing/members/member_list.h"
 #include "framing/part_names.h"
 #include "host/model/model.h"
@@ -70,6 +69,7 @@ void place(const char* part, double x, double y, double angle, double length, st
 // The elevation: a frame copy, 100 studs (selected) and 1,000 nogs across them at 24
 // heights, each nog starting at a point of its own along the wall.
 bool build_elevation(host::Host& host) {
+    host.close_project();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "stavework-member-editing-bench.json";
     std::ofstream(file) << elevation_project;
     if (!host.open_project(file.string())) return false;
@@ -88,16 +88,8 @@ bool build_elevation(host::Host& host) {
     return true;
 }
 
-std::unique_ptr<member_filter> selection_filter(bool selected) {
-    auto filter = std::make_unique<member_filter>(true);
-    if (selected) filter->only_selected();
-    else filter->only_unselected();
-    return filter;
-}
-
 void CutOverlappingBoxesAgainstEveryCutter(benchmark::State& state) {
     host::Host& host = bench_host::started();
-    host.close_project();
     if (!build_elevation(host)) {
         state.SkipWithError("the elevation could not be opened");
         return;
@@ -133,13 +125,12 @@ void CutOverlappingBoxesAgainstEveryCutter(benchmark::State& state) {
 // stores of the command, with and without the box test.
 void PiecesBoxesAgainstEveryCutter(benchmark::State& state) {
     host::Host& host = bench_host::started();
-    host.close_project();
     if (!build_elevation(host)) {
         state.SkipWithError("the elevation could not be opened");
         return;
     }
-    const member_list studs(0, selection_filter(true), nullptr);
-    const member_list nogs(0, selection_filter(false), nullptr);
+    const member_list studs(0, editing_functions::selection_filter(true), nullptr);
+    const member_list nogs(0, editing_functions::selection_filter(false), nullptr);
     const editing_functions::cutter_list cutting = editing_functions::cutters_of(studs);
     double boxed = 0, every = 0;
     int boxed_pieces = 0, every_pieces = 0;

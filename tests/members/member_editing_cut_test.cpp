@@ -265,16 +265,19 @@ INSTANTIATE_TEST_SUITE_P(BothCuts, Box_test, testing::Bool(),
                              return std::string(info.param ? "CutSelected" : "CutOverlapping");
                          });
 
-// In the floor plan, which may hold a frame too, none of the commands changes a member.
+// In the floor plan, which may hold a frame too, none of the commands changes a member or
+// leaves an undo step.
 TEST_F(Member_editing, OutsideAFramesElevationTheCommandsChangeNothing) {
     ASSERT_TRUE(host().switch_window(1, 0));
     place_frame({{"Framing", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}}});
     place_members({horizontal("nog", 0, 1.2, 2.0, true), vertical("stud", 0.955, 0, 2.4)});
     const auto before = members_now();
     ASSERT_EQ(before.size(), 2u);
+    const std::size_t steps = host().undo_steps().size();
     for (const char* command : {"Cut Selected Members", "Cut Overlapping Members", "Trim Members to Outline"}) {
         run_menu(command);
         expect_same_states(members_now(), before, command);
+        EXPECT_EQ(host().undo_steps().size(), steps) << command << " leaves no undo step";
     }
 }
 

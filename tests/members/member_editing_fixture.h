@@ -9,27 +9,21 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/application.h"
-#include "core/project.h"
-#include "core/string_utils.h"
-#include "elements/plan.h"
-#include "framing/members/framing_member.h"
 #include "framing/members/member_filter.h"
 #include "framing/members/member_list.h"
-#include "framing/part_names.h"
-#include "geometry/polygon.h"
 #include "host/app/host.h"
-#include "library/object.h"
-#include "tests/library/library_fixture.h"
+#include "tests/members/member_model_fixture.h"
 
 namespace member_editing_test {
 
 using namespace Archi_frame;
+using member_model_test::new_object;
 namespace pm = part_names::member;
 namespace pf = part_names::frame;
 
@@ -63,7 +57,7 @@ inline Archi_polygon polygon_of(const std::vector<std::pair<double, double>>& po
     return p;
 }
 inline Archi_polygon box(double x0, double y0, double x1, double y1) {
-    return polygon_of({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    return member_model_test::rectangle(x0, y0, x1, y1);
 }
 
 inline std::string text_of(const Archi_polygon& p) {
@@ -158,16 +152,6 @@ inline void run_menu(host::Host& host, const std::string& command) {
     ASSERT_FALSE(host.escaped_exception()) << *host.escaped_exception();
 }
 
-// A new object of the named part, not placed.
-inline std::unique_ptr<Archi_object> new_object(const char* part) {
-    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part);
-    auto* object = Archi_object::as_object(made.get());
-    EXPECT_NE(object, nullptr) << part;
-    if (!object) return nullptr;
-    made.release();
-    return std::unique_ptr<Archi_object>(object);
-}
-
 // A new framing-member object placed in the current database (call inside a command step);
 // its GUID.
 inline API_Guid place_member(const member_setup& s) {
@@ -187,11 +171,9 @@ inline API_Guid place_member(const member_setup& s) {
     return object->guid();
 }
 
-class Member_editing : public library_test::Library_host {
+class Member_editing : public member_model_test::Member_host {
 protected:
     std::string project_json() const override { return editing_project; }
-
-    Archi_plan& plan() { return application().project(0).plan(); }
 
     void run_menu(const std::string& command) { member_editing_test::run_menu(host(), command); }
 

@@ -75,6 +75,16 @@ struct member_setup {
     std::string preset = "Stud";
 };
 
+// A new object of the named part, not placed.
+inline std::unique_ptr<Archi_object> new_object(const char* part) {
+    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part);
+    auto* object = Archi_object::as_object(made.get());
+    EXPECT_NE(object, nullptr) << part;
+    if (!object) return nullptr;
+    made.release();
+    return std::unique_ptr<Archi_object>(object);
+}
+
 class Member_host : public library_test::Library_host {
 protected:
     std::string project_json() const override { return member_project; }
@@ -99,16 +109,6 @@ protected:
             finished = true;
         });
         EXPECT_TRUE(finished) << "the step ended early: an exception or a failed assertion";
-    }
-
-    // A new object of the named part, not placed.
-    static std::unique_ptr<Archi_object> new_object(const char* part) {
-        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part);
-        auto* object = Archi_object::as_object(made.get());
-        EXPECT_NE(object, nullptr) << part;
-        if (!object) return nullptr;
-        made.release();
-        return std::unique_ptr<Archi_object>(object);
     }
 
     // Writes a local outline into a member object's "memberPolygon" as given.

@@ -44,17 +44,16 @@ bool boxes_apart(const Archi_rect& a, const Archi_rect& b) {
     return false;
 }
 
-// A new filter for framing-member objects that are (or are not) selected now.
-std::unique_ptr<member_filter> members_by_selection(bool selected) {
+}  // namespace
+
+editing_functions::editing_functions(bool box_prefilter) : box_prefilter_(box_prefilter) {}
+
+std::unique_ptr<member_filter> editing_functions::selection_filter(bool selected) {
     auto filter = std::make_unique<member_filter>(true);
     if (selected) filter->only_selected();
     else filter->only_unselected();
     return filter;
 }
-
-}  // namespace
-
-editing_functions::editing_functions(bool box_prefilter) : box_prefilter_(box_prefilter) {}
 
 bool editing_functions::menu_command(Archi_event& event) {
     if (!is_addon_menu(event)) return false;
@@ -76,15 +75,16 @@ bool editing_functions::menu_command(Archi_event& event) {
 // ---- cutting ----
 
 void editing_functions::cut_members(bool cut_selected) {
-    undo_step_guard undo(load_resource_string(task_strings, text::cut_members));
+    // Outside a frame's elevation nothing happens, not even an empty undo step.
     dimension_frame lookup;
     if (!lookup.find_elevation_frame()) return;
+    undo_step_guard undo(load_resource_string(task_strings, text::cut_members));
     // Both lists, and so both selection snapshots, before anything changes: the members a
     // cut creates take no part in it.
     const std::uint32_t cut_flags = api::element_filter::EditableAndVisible;
     const std::uint32_t cutter_flags = api::element_filter::OnVisibleLayer;
-    const member_list selected(cut_selected ? cut_flags : cutter_flags, members_by_selection(true), nullptr);
-    const member_list others(cut_selected ? cutter_flags : cut_flags, members_by_selection(false), nullptr);
+    const member_list selected(cut_selected ? cut_flags : cutter_flags, selection_filter(true), nullptr);
+    const member_list others(cut_selected ? cutter_flags : cut_flags, selection_filter(false), nullptr);
     if (cut_selected) cut_member_list(selected, cutters_of(others));
     else cut_member_list(others, cutters_of(selected));
 }
@@ -151,10 +151,10 @@ void editing_functions::take_pieces(framing_member& member, const Archi_poly_col
 // ---- trimming ----
 
 void editing_functions::trim_members_to_outline() {
-    undo_step_guard undo(load_resource_string(task_strings, text::trim_members));
     dimension_frame lookup;
     Archi_object* frame = lookup.find_elevation_frame();
     if (!frame) return;
+    undo_step_guard undo(load_resource_string(task_strings, text::trim_members));
     const std::int32_t skins = frame->first_dimension(pf::skin_type);
     for (std::int32_t s = 0; s < skins; ++s) {
         const std::int16_t layer = open_skin_layer(*frame, s);
@@ -179,7 +179,7 @@ std::int16_t editing_functions::open_skin_layer(Archi_object& frame, std::int32_
 }
 
 std::unique_ptr<member_list> editing_functions::selected_members_on_layer(std::int16_t layer, Archi_object& frame) {
-    auto filter = members_by_selection(true);
+    auto filter = selection_filter(true);
     filter->set_layer(layer);
     return std::make_unique<member_list>(0, std::move(filter), &frame);
 }

@@ -22,6 +22,7 @@ class Archi_object;
 }
 
 class framing_member;
+class member_filter;
 class member_list;
 
 class editing_functions : public Archi_frame::Archi_task {
@@ -55,6 +56,8 @@ public:
     // by the cutters that follow. Empty when nothing is left.
     Archi_frame::Archi_poly_collection subtract_cutters(const Archi_frame::Archi_polygon& outline,
                                                         const cutter_list& cutters, std::size_t first = 0) const;
+    // A filter for the framing-member objects that are (or are not) selected now.
+    static std::unique_ptr<member_filter> selection_filter(bool selected);
     // The cutting outlines of the list's members, in list order.
     static cutter_list cutters_of(const member_list& members);
 
