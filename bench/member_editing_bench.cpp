@@ -1,7 +1,9 @@
-// "Cut Overlapping Members" in a frame's elevation of 1,000 nogs and 100 selected studs,
-// run with the box test that passes over cutters whose boxes lie apart from a piece and
-// without it (every cutter taken away from every piece), both on the same elevation in
-// one run. The counters give each form's processor time per command and their ratio.
+// "Cut Overlapping Members" in a frame's elevation of 1,000 nogs and 100 selected studs
+// (full height, or short blocks at the foot that meet few nogs), run with the box test
+// that passes over cutters whose boxes lie apart from a piece and without it (every cutter
+// taken away from every piece), both on the same elevation in one run. The counters give
+// each form's processor time per command, or per cutting of the outlines alone, and their
+// ratio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,7 +33,10 @@ namespace pf = part_names::frame;
 
 constexpr int cutters = 100;
 constexpr int members = 1000;
-constexpr double stud_spacing = 0.6, section = 0.045, stud_height = 2.4, nog_length = 1.0;
+constexpr double stud_spacing = 0.6, section = 0.045, nog_length = 1.0;
+// The studs' heights: full height, every nog crossing one or two of them; or short blocks
+// at the foot, which meet only the nogs of the lowest three rows.
+constexpr double full_height = 2.4, block_height = 0.3;
 
 const char* elevation_project = R"({
   "stavework_project": 1,
@@ -66,9 +71,9 @@ void place(const char* part, double x, double y, double angle, double length, st
     if (selection) selection->push_back(object->guid());
 }
 
-// The elevation: a frame copy, 100 studs (selected) and 1,000 nogs across them at 24
-// heights, each nog starting at a point of its own along the wall.
-bool build_elevation(host::Host& host) {
+// The elevation: a frame copy, 100 studs (selected) `stud_height` high and 1,000 nogs at
+// 24 heights, each nog starting at a point of its own along the wall.
+bool build_elevation(host::Host& host, double stud_height) {
     host.close_project();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "stavework-member-editing-bench.json";
     std::ofstream(file) << elevation_project;
@@ -90,7 +95,7 @@ bool build_elevation(host::Host& host) {
 
 void CutOverlappingBoxesAgainstEveryCutter(benchmark::State& state) {
     host::Host& host = bench_host::started();
-    if (!build_elevation(host)) {
+    if (!build_elevation(host, state.range(0) ? block_height : full_height)) {
         state.SkipWithError("the elevation could not be opened");
         return;
     }
@@ -125,7 +130,7 @@ void CutOverlappingBoxesAgainstEveryCutter(benchmark::State& state) {
 // stores of the command, with and without the box test.
 void PiecesBoxesAgainstEveryCutter(benchmark::State& state) {
     host::Host& host = bench_host::started();
-    if (!build_elevation(host)) {
+    if (!build_elevation(host, state.range(0) ? block_height : full_height)) {
         state.SkipWithError("the elevation could not be opened");
         return;
     }
@@ -157,8 +162,9 @@ void PiecesBoxesAgainstEveryCutter(benchmark::State& state) {
     state.counters["pieces"] = double(boxed_pieces);
 }
 
-BENCHMARK(PiecesBoxesAgainstEveryCutter)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(CutOverlappingBoxesAgainstEveryCutter)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Argument 0: full-height studs; 1: short blocks.
+BENCHMARK(PiecesBoxesAgainstEveryCutter)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CutOverlappingBoxesAgainstEveryCutter)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
