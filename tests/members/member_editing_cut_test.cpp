@@ -120,6 +120,18 @@ cut_case turned_member() {
              {"stud", {v_piece(left, 0, 2.4)}}}};
 }
 
+// A stud crossed by one nog and touched on its face by another: two pieces with their four
+// corners each, nothing where the second nog only touches.
+cut_case crossed_and_touched() {
+    return {"CrossedAndTouchedOnItsFace",
+            false,
+            {vertical("stud", 1.0, 0, 2.4), horizontal("crossing nog", 0.5, 1.2, 1.0, true),
+             horizontal("touching nog", 0.5, 0.6, 0.5, true)},
+            {{"stud", {v_piece(1.0, 0, 1.2), v_piece(1.0, 1.2 + width, 2.4)}},
+             {"crossing nog", {h_piece(0.5, 1.5, 1.2)}},
+             {"touching nog", {h_piece(0.5, 1.0, 0.6)}}}};
+}
+
 // A selected block wholly inside an unselected member is cut away entirely.
 cut_case inside_another() {
     member_setup block = horizontal("block", 1.0, 0, 0.3, true);
@@ -189,7 +201,8 @@ TEST_P(Cut_table, PiecesDeletionsAndUndo) {
 
 INSTANTIATE_TEST_SUITE_P(Cuts, Cut_table,
                          testing::Values(crossing(true), crossing(false), across_opening(), nog_between_studs(),
-                                         mirrored_member(), turned_member(), inside_another()),
+                                         mirrored_member(), turned_member(), crossed_and_touched(),
+                                         inside_another()),
                          [](const testing::TestParamInfo<cut_case>& info) { return info.param.name; });
 
 // A wall's worth of studs and nogs, every fourth selected: nogs that run over studs, end on
@@ -264,6 +277,22 @@ INSTANTIATE_TEST_SUITE_P(BothCuts, Box_test, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "CutSelected" : "CutOverlapping");
                          });
+
+// Members that a cut leaves as they were are not stored again: a nog that ends on a stud's
+// face, and a stud that meets nothing, make a step without a change.
+TEST_F(Member_editing, MembersACutLeavesAsTheyWereAreNotStoredAgain) {
+    place_frame({{"Framing", {}}});
+    place_members({horizontal("nog", 0, 1.2, 0.955, true), vertical("touched stud", 0.955, 0, 2.4),
+                   vertical("lone stud", 3.0, 0, 2.4, true)});
+    const auto before = members_now();
+    for (const char* command : {"Cut Selected Members", "Cut Overlapping Members"}) {
+        run_menu(command);
+        ASSERT_FALSE(host().undo_steps().empty());
+        EXPECT_EQ(host().undo_steps().back().name, "Cut Members") << command;
+        EXPECT_EQ(host().undo_steps().back().changes, 0) << command;
+        expect_same_states(members_now(), before, command);
+    }
+}
 
 // In the floor plan, which may hold a frame too, none of the commands changes a member or
 // leaves an undo step.

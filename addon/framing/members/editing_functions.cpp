@@ -21,7 +21,9 @@
 #include "framing/members/member_list.h"
 #include "framing/part_names.h"
 #include "framing/placement/task_strings.h"
+#include "geometry/line.h"
 #include "geometry/polygon_bridge.h"
+#include "geometry/rounding.h"
 #include "library/object.h"
 
 using namespace Archi_frame;
@@ -42,6 +44,22 @@ bool boxes_apart(const Archi_rect& a, const Archi_rect& b) {
     for (int axis = 0; axis < 2; ++axis)
         if (a.min(axis) > b.max(axis) + apart_margin || b.min(axis) > a.max(axis) + apart_margin) return true;
     return false;
+}
+
+// Drops the vertices that a cut left on a straight run of the piece's outline, where
+// another outline only touched it, unless the member's own outline has them: a member a
+// cutter touches stays as it was, and a piece has only the corners it really has, so that
+// like members stay alike.
+void drop_touching_vertices(Archi_polygon& piece, const Archi_polygon& old) {
+    for (int k = 0; k < piece.contour_size(0) && piece.contour_size(0) > 3;) {
+        const int n = piece.contour_size(0);
+        const Archi_point before = piece.vertex((k + n - 1) % n), at = piece.vertex(k), after = piece.vertex((k + 1) % n);
+        const bool straight = piece.edge((k + n - 1) % n).is_straight() && piece.edge(k).is_straight();
+        if (straight && old.find_vertex(at) < 0 && Archi_segment(before, after).contains(at, false, point_decimals))
+            piece.remove_vertex(k);
+        else
+            ++k;
+    }
 }
 
 }  // namespace
@@ -106,7 +124,8 @@ void editing_functions::cut_member_list(const member_list& to_cut, const cutter_
 }
 
 void editing_functions::cut_member(framing_member& member, const cutter_list& cutters) const {
-    take_pieces(member, subtract_cutters(member.polygon(), cutters));
+    Archi_poly_collection pieces = subtract_cutters(member.polygon(), cutters);
+    take_pieces(member, pieces);
 }
 
 Archi_poly_collection editing_functions::subtract_cutters(const Archi_polygon& outline, const cutter_list& cutters,
@@ -134,11 +153,12 @@ Archi_poly_collection editing_functions::subtract_cutters(const Archi_polygon& o
     return result;
 }
 
-void editing_functions::take_pieces(framing_member& member, const Archi_poly_collection& pieces) {
+void editing_functions::take_pieces(framing_member& member, Archi_poly_collection& pieces) {
     if (pieces.empty()) {
         member.erase();
         return;
     }
+    for (int p = 0; p < pieces.count(); ++p) drop_touching_vertices(*pieces[p], member.outline_ref());
     if (pieces.count() != 1 || !(*pieces[0] == member.outline_ref())) member.set_polygon(*pieces[0]);
     // Each further piece through a clone of its own, which stores it as a new element; the
     // clone shares the member's element wrapper and goes before the member does.

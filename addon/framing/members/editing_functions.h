@@ -73,7 +73,9 @@ private:
     static void trim_member(framing_member& member, const Archi_frame::Archi_polygon& envelope);
     // Gives the member what is left of it: deletes it when nothing is, stores the first
     // piece unless it is the old outline unchanged, and a new member for every further one.
-    static void take_pieces(framing_member& member, const Archi_frame::Archi_poly_collection& pieces);
+    // The pieces lose the vertices that outlines which only touched the member left on its
+    // straight edges.
+    static void take_pieces(framing_member& member, Archi_frame::Archi_poly_collection& pieces);
     // The layer index of skin `skin`'s "skinLayer" when that layer exists and carries no
     // flag (hidden, locked, ...); 0 otherwise.
     static std::int16_t open_skin_layer(Archi_frame::Archi_object& frame, std::int32_t skin);
