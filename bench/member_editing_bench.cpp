@@ -127,15 +127,19 @@ void CutOverlappingBoxesAgainstEveryCutter(benchmark::State& state) {
 }
 
 // The pieces alone: every nog's outline less the studs, without the list walks and the
-// stores of the command, with and without the box test.
+// stores of the command, with and without the box test; "lists_ms" is what filling the
+// command's two member lists takes.
 void PiecesBoxesAgainstEveryCutter(benchmark::State& state) {
     host::Host& host = bench_host::started();
     if (!build_elevation(host, state.range(0) ? block_height : full_height)) {
         state.SkipWithError("the elevation could not be opened");
         return;
     }
+    // The command's two lists, once: what reading the members costs of a command.
+    const double lists_start = process_seconds();
     const member_list studs(0, editing_functions::selection_filter(true), nullptr);
     const member_list nogs(0, editing_functions::selection_filter(false), nullptr);
+    state.counters["lists_ms"] = (process_seconds() - lists_start) * 1e3;
     const editing_functions::cutter_list cutting = editing_functions::cutters_of(studs);
     double boxed = 0, every = 0;
     int boxed_pieces = 0, every_pieces = 0;
