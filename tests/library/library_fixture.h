@@ -7,14 +7,27 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/application.h"
 #include "core/project.h"
 #include "library/library.h"
+#include "library/object.h"
 #include "tests/core/core_fixture.h"
 
 namespace library_test {
+
+// A new object of the named part, not placed, the caller's; null (and a failed check) when
+// the part makes no object.
+inline std::unique_ptr<Archi_frame::Archi_object> new_object(const std::string& part) {
+    std::unique_ptr<Archi_frame::Archi_lib_part> made = Archi_frame::Archi_lib_part::create_from_name(part);
+    auto* object = Archi_frame::Archi_object::as_object(made.get());
+    EXPECT_NE(object, nullptr) << part;
+    if (!object) return nullptr;
+    made.release();
+    return std::unique_ptr<Archi_frame::Archi_object>(object);
+}
 
 inline const char* door_subtype = "{11E85B84-8DD1-491B-A2FE-337454A91545}-{B048F933-A411-48E6-A43C-51517599774E}";
 inline const char* door_1_id = "{6A4E1F0C-0001-4C1D-9E10-00000000D001}-{00000000-0000-0000-0000-000000000001}";

@@ -48,15 +48,6 @@ protected:
         open_objects(settings_project);
         host().user().allow_defaults(false);
     }
-    // A new, unplaced object of a part.
-    static std::unique_ptr<Archi_object> object_of(const std::string& part) {
-        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part);
-        auto* object = Archi_object::as_object(made.get());
-        EXPECT_NE(object, nullptr) << part;
-        if (!object) return nullptr;
-        made.release();
-        return std::unique_ptr<Archi_object>(object);
-    }
     host::Element object_defaults() { return host::default_element(host().model(), 6); }
     // The record of default settings as the host hands it out.
     std::vector<unsigned char> handed_out(const host::Element& defaults) {
@@ -72,7 +63,7 @@ protected:
 };
 
 TEST_F(Object_settings, DefaultsSavedAndAnObjectCreatedFromThem) {
-    auto object = object_of("Stud");
+    auto object = library_test::new_object("Stud");
     ASSERT_TRUE(object);
     ASSERT_TRUE(object->set_string("grade", u"F17"));
     object->set_x_ratio(3.0);
@@ -103,7 +94,7 @@ TEST_F(Object_settings, MakeDefaultWithoutAMemoChangesNothing) {
 }
 
 TEST_F(Object_settings, ParametersSavedAsThePartsDefaults) {
-    auto object = object_of("Nog");
+    auto object = library_test::new_object("Nog");
     ASSERT_TRUE(object);
     ASSERT_TRUE(object->set_length("zzyzx", 0.25));
     ASSERT_TRUE(object->save_as_part_defaults(false));
@@ -118,7 +109,7 @@ TEST_F(Object_settings, ParametersSavedAsThePartsDefaults) {
 }
 
 TEST_F(Object_settings, DialogAnsweredOkGivesTheChosenPartOnTheChosenLayer) {
-    std::unique_ptr<Archi_object> held = object_of("Stud");
+    std::unique_ptr<Archi_object> held = library_test::new_object("Stud");
     ASSERT_TRUE(held);
     host().user().answer_object_settings({false, "Nog", frames});
     std::unique_ptr<Archi_object> made = Archi_object::edit_in_settings_dialog(&held, false, false, 0, true);
@@ -136,7 +127,7 @@ TEST_F(Object_settings, DialogAnsweredOkGivesTheChosenPartOnTheChosenLayer) {
 }
 
 TEST_F(Object_settings, DialogStartsFromTheObjectItIsGiven) {
-    std::unique_ptr<Archi_object> held = object_of("Stud");
+    std::unique_ptr<Archi_object> held = library_test::new_object("Stud");
     ASSERT_TRUE(held);
     ASSERT_TRUE(held->set_string("grade", u"F27"));
     host().user().answer_object_settings({false, "", frames});
@@ -147,7 +138,7 @@ TEST_F(Object_settings, DialogStartsFromTheObjectItIsGiven) {
 }
 
 TEST_F(Object_settings, DialogAnsweredCancelGivesNothingAndKeepsTheObject) {
-    std::unique_ptr<Archi_object> held = object_of("Stud");
+    std::unique_ptr<Archi_object> held = library_test::new_object("Stud");
     Archi_object* before = held.get();
     host().user().answer_object_settings({true, "", 0});
     EXPECT_EQ(Archi_object::edit_in_settings_dialog(&held, false, false, 0, true), nullptr);
@@ -174,7 +165,7 @@ TEST_F(Object_settings, UnansweredDialogGivesNothing) {
 }
 
 TEST_F(Object_settings, KeepingTheDefaultsUndoesWhatTheDialogChanged) {
-    std::unique_ptr<Archi_object> held = object_of("Stud");
+    std::unique_ptr<Archi_object> held = library_test::new_object("Stud");
     ASSERT_TRUE(held->set_string("grade", u"F5"));
     const host::Element before = object_defaults();
     host().user().answer_object_settings({false, "Nog", frames});

@@ -23,7 +23,7 @@
 namespace member_editing_test {
 
 using namespace Archi_frame;
-using member_model_test::new_object;
+using library_test::new_object;
 namespace pm = part_names::member;
 namespace pf = part_names::frame;
 

@@ -75,15 +75,7 @@ struct member_setup {
     std::string preset = "Stud";
 };
 
-// A new object of the named part, not placed.
-inline std::unique_ptr<Archi_object> new_object(const char* part) {
-    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(part);
-    auto* object = Archi_object::as_object(made.get());
-    EXPECT_NE(object, nullptr) << part;
-    if (!object) return nullptr;
-    made.release();
-    return std::unique_ptr<Archi_object>(object);
-}
+using library_test::new_object;
 
 class Member_host : public library_test::Library_host {
 protected:
