@@ -1,0 +1,343 @@
+// The composite's framing data and its stored block: blocks built here byte by byte from the
+// block's layout are read, written back and read again; damaged blocks are refused with a
+// message and change nothing; the skin preset list and the lookups by name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "framing/members/composite_data.h"
+#include "library/parameter_records.h"
+#include "platform/gsroot/GSMemory.hpp"
+
+namespace {
+
+using namespace library_test;
+
+// One entry of a block: the record as stored and the array data after it.
+struct entry {
+    parameter_record record;
+    std::string data;
+};
+
+template <typename T>
+void put(std::string& s, std::size_t at, T v) {
+    std::memcpy(s.data() + at, &v, sizeof v);
+}
+
+std::string u16_bytes(const std::vector<std::u16string>& texts) {
+    std::string out;
+    for (const auto& t : texts) {
+        std::u16string z = t + u'\0';
+        out.append(reinterpret_cast<const char*>(z.data()), z.size() * sizeof(char16_t));
+    }
+    return out;
+}
+
+std::string number_bytes(const std::vector<double>& values) {
+    return std::string(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
+}
+
+// A block as the layout gives it: a 136-byte header (8 bytes for version 1), then each
+// entry's 1080-byte record, its u32 data size, 4 reserved bytes and its data.
+std::string block(std::uint32_t enabled, const std::string& name, const std::vector<entry>& entries,
+                  bool version1 = false, std::int64_t count = -1) {
+    std::string s(version1 ? 8 : 136, '\0');
+    put<std::uint32_t>(s, 0, enabled);
+    put<std::uint32_t>(s, 4, count < 0 ? std::uint32_t(entries.size()) : std::uint32_t(count));
+    if (!version1) std::memcpy(s.data() + 8, name.data(), name.size());
+    for (const entry& e : entries) {
+        std::string fixed(1088, '\0');
+        std::memcpy(fixed.data(), e.record.data(), pr::Size);
+        // The handle reference a record carries in a stored block has no meaning.
+        if (e.record.get<std::int16_t>(pr::ArrayFlag) == pr::Array) put<std::uint64_t>(fixed, pr::Value, 0xDEADBEEFull);
+        put<std::uint32_t>(fixed, 1080, std::uint32_t(e.data.size()));
+        put<std::uint32_t>(fixed, 1084, 0xA5A5A5A5u);
+        s += fixed + e.data;
+    }
+    return s;
+}
+
+entry length_entry(const std::string& name, double v) { return {real_record(2, name, v), {}}; }
+entry texts_entry(const std::string& name, std::int32_t rows, std::int32_t columns,
+                  const std::vector<std::u16string>& texts) {
+    return {record_of(12, name, pr::Array, rows, columns), u16_bytes(texts)};
+}
+entry numbers_entry(std::uint32_t type, const std::string& name, std::int32_t rows, std::int32_t columns,
+                    const std::vector<double>& values) {
+    return {record_of(type, name, pr::Array, rows, columns), number_bytes(values)};
+}
+entry text_entry(const std::string& name, const std::u16string& v) {
+    parameter_record r = record_of(12, name);
+    std::memcpy(api::at(r.data(), pr::Value), v.data(), v.size() * sizeof(char16_t));
+    return {r, {}};
+}
+
+std::vector<entry> sample_entries() {
+    return {length_entry("studSpacing", 0.6),
+            texts_entry("skinPreset", 3, 1, {u"Tarnwick Frame Skin 90", u"", u"Tarnwick Sheet Skin"}),
+            numbers_entry(1, "nogRows", 2, 2, {1, 2, 3, 4}),
+            {record_of(15, "Framing"), {}},
+            text_entry("wf_frame_prefix", u"W")};
+}
+
+void read_block(composite_data& d, const std::string& s, std::int16_t version = 2,
+                std::uint32_t sign = composite_data::own_platform_sign) {
+    d.read(s.data(), s.size(), sign, version);
+}
+
+std::vector<std::u16string> texts_of(const composite_data& d, const std::string& name) {
+    std::vector<std::u16string> out;
+    const Archi_parameter* p = nullptr;
+    if (!d.find_parameter(name, p)) return out;
+    for (std::int32_t i = 0; i < p->first_dimension(); ++i)
+        for (std::int32_t j = 0; j < p->second_dimension(); ++j) {
+            std::u16string v;
+            if (d.string_value(name, v, i, j)) out.push_back(v);
+        }
+    return out;
+}
+
+TEST(CompositeData, ConstructedNotFramedWithTheFramePartAndNothingElse) {
+    composite_data d;
+    EXPECT_FALSE(d.enabled());
+    EXPECT_TRUE(d.parameters().empty());
+    EXPECT_EQ(d.library_part_name(), "Tarnwick Wall Frame");
+    EXPECT_EQ(d.skin_preset_list(), "");
+}
+
+TEST(CompositeData, Version2BlockReadsEveryParameterWithItsTypeSizeAndValues) {
+    composite_data d;
+    read_block(d, block(1, "Tarnwick Wall Frame 90", sample_entries()));
+    EXPECT_TRUE(d.enabled());
+    EXPECT_EQ(d.library_part_name(), "Tarnwick Wall Frame 90");
+    ASSERT_EQ(d.parameters().size(), 5u);
+    const auto& p = d.parameters();
+    EXPECT_EQ(p[0]->name(), "studSpacing");
+    EXPECT_EQ(p[0]->type_code(), 2u);
+    double spacing = 0;
+    ASSERT_TRUE(dynamic_cast<const Archi_length_parameter&>(*p[0]).get(spacing, 0, 0));
+    EXPECT_EQ(spacing, 0.6);
+    EXPECT_EQ(texts_of(d, "skinPreset"), (std::vector<std::u16string>{u"Tarnwick Frame Skin 90", u"", u"Tarnwick Sheet Skin"}));
+    EXPECT_EQ(p[2]->first_dimension(), 2);
+    EXPECT_EQ(p[2]->second_dimension(), 2);
+    EXPECT_EQ(dynamic_cast<const Archi_int_parameter&>(*p[2]).values(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(p[3]->type_code(), 15u);
+    EXPECT_EQ(texts_of(d, "wf_frame_prefix"), std::vector<std::u16string>{u"W"});
+}
+
+// Write gives the block the layout describes; reading it gives the same data again.
+TEST(CompositeData, WriteThenReadReproducesTheDataForBothVersions) {
+    for (bool version1 : {false, true}) {
+        SCOPED_TRACE(version1 ? "version 1" : "version 2");
+        composite_data d;
+        const std::string source = block(1, version1 ? "" : "Custom Frame", sample_entries(), version1);
+        read_block(d, source, version1 ? 1 : 2);
+        EXPECT_EQ(d.library_part_name(), version1 ? "Tarnwick Wall Frame" : "Custom Frame");
+        GSHandle h = nullptr;
+        std::uint32_t size = 0;
+        ASSERT_TRUE(d.write(h, size));
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(std::int64_t(size), BMGetHandleSize(h));
+        std::string written(*h, size);
+        BMKillHandle(&h);
+        // The written block is a version 2 block: the version 1 header grows by the name.
+        std::string expected = version1 ? block(1, "Tarnwick Wall Frame", sample_entries()) : source;
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_EQ(written.substr(0, 136), expected.substr(0, 136));
+        composite_data again;
+        read_block(again, written);
+        EXPECT_TRUE(again.enabled());
+        EXPECT_EQ(again.library_part_name(), d.library_part_name());
+        ASSERT_EQ(again.parameters().size(), d.parameters().size());
+        for (std::size_t k = 0; k < d.parameters().size(); ++k) {
+            SCOPED_TRACE(d.parameters()[k]->name());
+            EXPECT_EQ(again.parameters()[k]->name(), d.parameters()[k]->name());
+            EXPECT_EQ(again.parameters()[k]->type_code(), d.parameters()[k]->type_code());
+            EXPECT_EQ(again.parameters()[k]->first_dimension(), d.parameters()[k]->first_dimension());
+            EXPECT_EQ(again.parameters()[k]->second_dimension(), d.parameters()[k]->second_dimension());
+            EXPECT_TRUE(again.parameters()[k]->equals(*d.parameters()[k]));
+        }
+    }
+}
+
+TEST(CompositeData, NoParametersWriteExactlyTheHeader) {
+    composite_data d;
+    d.set_enabled(true);
+    GSHandle h = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_TRUE(d.write(h, size));
+    ASSERT_EQ(size, 136u);
+    std::string written(*h, size);
+    BMKillHandle(&h);
+    EXPECT_EQ(written, block(1, "Tarnwick Wall Frame", {}));
+}
+
+// What the header's flag and count make of the framed state and the name.
+TEST(CompositeData, HeaderFlagAndCountDecideFramedAndName) {
+    struct header_case {
+        const char* what;
+        std::uint32_t enabled;
+        std::size_t entries;
+        bool framed;
+        const char* name_after;
+    };
+    const header_case cases[] = {
+        {"framed with parameters", 1, 3, true, "Stored Frame"},
+        {"framed flag but no parameters", 1, 0, false, "Previous Frame"},
+        {"not framed with three parameters", 0, 3, false, "Previous Frame"},
+        {"any nonzero flag counts", 7, 1, true, "Stored Frame"},
+    };
+    const std::vector<entry> all = sample_entries();
+    for (const header_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        composite_data d;
+        read_block(d, block(1, "Previous Frame", {all[0]}));
+        std::vector<entry> entries(all.begin(), all.begin() + std::ptrdiff_t(c.entries));
+        read_block(d, block(c.enabled, "Stored Frame", entries));
+        EXPECT_EQ(d.enabled(), c.framed);
+        EXPECT_EQ(d.parameters().size(), c.entries);
+        EXPECT_EQ(d.library_part_name(), c.name_after);
+    }
+}
+
+TEST(CompositeData, Version1EnabledTakesTheDefaultName) {
+    composite_data d;
+    read_block(d, block(1, "Previous Frame", {length_entry("A", 1)}));
+    ASSERT_EQ(d.library_part_name(), "Previous Frame");
+    read_block(d, block(1, "", sample_entries(), true), 1);
+    EXPECT_TRUE(d.enabled());
+    EXPECT_EQ(d.library_part_name(), "Tarnwick Wall Frame");
+    EXPECT_EQ(d.parameters().size(), 5u);
+}
+
+// A damaged block: the error names what is wrong, and the data read before stays whole.
+TEST(CompositeData, DamagedBlocksAreRefusedAndChangeNothing) {
+    const std::string good = block(1, "Good Frame", sample_entries());
+    auto with = [](std::string s, std::size_t at, std::uint32_t v) {
+        put<std::uint32_t>(s, at, v);
+        return s;
+    };
+    const std::size_t second_entry = 136 + 1088;  // the first entry has no array data
+    std::string unterminated = good;
+    std::memset(unterminated.data() + 8, 'x', 128);
+    struct damaged_case {
+        const char* what;
+        std::string bytes;
+        std::int16_t version;
+        const char* says;
+    };
+    const damaged_case cases[] = {
+        {"shorter than its header", good.substr(0, 100), 2, "less than its 136-byte header"},
+        {"version 1 shorter than 8 bytes", good.substr(0, 6), 1, "less than its 8-byte header"},
+        {"name without terminator", unterminated, 2, "no terminator within its 128 bytes"},
+        {"count past the block", with(good, 4, 6), 2, "counts 6 parameters"},
+        {"huge count", with(good, 4, 0xFFFFFFFFu), 2, "counts 4294967295 parameters"},
+        {"count short of the entries", with(good, 4, 4), 2, "bytes after its 4 parameters"},
+        {"cut inside an entry", good.substr(0, good.size() - 3), 2, "past the end of the block"},
+        {"array size past the end", with(good, second_entry + 1080, 0x7FFFFFF0u), 2, "past the end of the block"},
+        {"single value with array data", block(1, "F", {{real_record(2, "A", 1), "12345678"}}), 2,
+         "is a single value yet carries 8 bytes"},
+        {"numbers fewer than rows x columns", block(1, "F", {numbers_entry(4, "r", 3, 1, {1, 2})}), 2,
+         "3 x 1 values of 8 bytes, but 16 bytes"},
+        {"numbers more than rows x columns", block(1, "F", {numbers_entry(4, "r", 1, 1, {1, 2})}), 2,
+         "1 x 1 values of 8 bytes, but 16 bytes"},
+        {"negative dimension", block(1, "F", {numbers_entry(4, "r", -1, 2, {})}), 2, "-1 x 2 elements"},
+        {"dimensions whose product overflows 32 bits", block(1, "F", {numbers_entry(4, "r", 65536, 65536, {})}), 2,
+         "65536 x 65536 values"},
+        {"texts fewer than rows x columns", block(1, "F", {texts_entry("s", 3, 1, {u"a", u"b"})}), 2,
+         "do not hold exactly 3 x 1 texts"},
+        {"last text unterminated", block(1, "F", {{record_of(12, "s", pr::Array, 1, 1), u16_bytes({u"ab"}).substr(0, 4)}}),
+         2, "do not hold exactly 1 x 1 texts"},
+        {"texts of an odd size", block(1, "F", {{record_of(12, "s", pr::Array, 1, 1), std::string("\0\0\0", 3)}}), 2,
+         "do not hold exactly 1 x 1 texts"},
+        {"title marked as an array", block(1, "F", {{record_of(15, "t", pr::Array, 0, 0), {}}}), 2,
+         "holds no values, yet is marked as an array"},
+    };
+    for (const damaged_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        composite_data d;
+        read_block(d, block(1, "Before", {length_entry("kept", 2.5)}));
+        try {
+            read_block(d, c.bytes, c.version);
+            ADD_FAILURE() << "the block was read";
+        } catch (const Archi_exception& e) {
+            EXPECT_EQ(e.message(), "Damaged composite data");
+            EXPECT_NE(e.details().find(c.says), std::string::npos) << e.details();
+        }
+        EXPECT_TRUE(d.enabled());
+        EXPECT_EQ(d.library_part_name(), "Before");
+        ASSERT_EQ(d.parameters().size(), 1u);
+        EXPECT_EQ(d.parameters()[0]->name(), "kept");
+    }
+}
+
+// A block of the big-endian platform is refused as it stands, whatever its content: its
+// records hold that platform's byte order.
+TEST(CompositeData, AForeignPlatformSignIsRefused) {
+    const std::string good = block(1, "Good Frame", sample_entries());
+    for (std::uint32_t sign : {composite_data::foreign_platform_sign, 0u, 0x5758u}) {
+        SCOPED_TRACE(sign);
+        composite_data d;
+        read_block(d, block(1, "Before", {length_entry("kept", 2.5)}));
+        try {
+            read_block(d, good, 2, sign);
+            ADD_FAILURE() << "the block was read";
+        } catch (const Archi_exception& e) {
+            EXPECT_EQ(e.message(), "Change of platform");
+            EXPECT_EQ(e.details(), "Wall Framing does not allow for miltiple platforms");
+        }
+        EXPECT_EQ(d.library_part_name(), "Before");
+        EXPECT_EQ(d.parameters().size(), 1u);
+    }
+}
+
+TEST(CompositeData, SkinPresetListKeepsEmptyValuesAsLineFeedsOnlyBetweenTexts) {
+    struct list_case {
+        std::vector<std::u16string> presets;
+        std::uint32_t enabled;
+        const char* list;
+    };
+    const list_case cases[] = {
+        {{u"Frame 90", u"", u"Sheet"}, 1, "Frame 90\n\nSheet"},
+        {{u"", u"Sheet"}, 1, "Sheet"},
+        {{u"One"}, 1, "One"},
+        {{u"Frame 90", u"Sheet"}, 0, ""},
+    };
+    for (const list_case& c : cases) {
+        composite_data d;
+        read_block(d, block(c.enabled, "F",
+                            {length_entry("A", 1), texts_entry("SKINPRESET", std::int32_t(c.presets.size()), 1, c.presets)}));
+        EXPECT_EQ(d.skin_preset_list(), c.list);
+    }
+}
+
+TEST(CompositeData, LookupsByNameIgnoreCaseAndStayInsideTheParameter) {
+    composite_data d;
+    read_block(d, block(1, "F", sample_entries()));
+    EXPECT_EQ(d.rows("SkinPreset"), 3);
+    EXPECT_EQ(d.rows("studspacing"), 1);
+    EXPECT_EQ(d.rows("missing"), 0);
+    std::u16string v = u"untouched";
+    EXPECT_TRUE(d.string_value("SKINpreset", v, 2, 0));
+    EXPECT_EQ(v, u"Tarnwick Sheet Skin");
+    v = u"untouched";
+    EXPECT_FALSE(d.string_value("skinPreset", v, 3, 0));
+    EXPECT_FALSE(d.string_value("skinPreset", v, 0, 1));
+    EXPECT_FALSE(d.string_value("studSpacing", v, 0, 0));  // not a string parameter
+    EXPECT_FALSE(d.string_value("missing", v, 0, 0));
+    EXPECT_EQ(v, u"untouched");
+}
+
+TEST(CompositeData, ResetKeepsTheNameAndClearsTheRest) {
+    composite_data d;
+    read_block(d, block(1, "Stored Frame", sample_entries()));
+    d.reset();
+    EXPECT_FALSE(d.enabled());
+    EXPECT_TRUE(d.parameters().empty());
+    EXPECT_EQ(d.library_part_name(), "Stored Frame");
+}
+
+}  // namespace
