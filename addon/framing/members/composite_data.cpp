@@ -33,7 +33,7 @@ constexpr std::size_t name_at = 8;
 constexpr std::size_t array_size_at = pr::Size;      // u32 after the record
 constexpr std::size_t number_element_size = sizeof(double);
 constexpr std::uint32_t string_type = Archi_string_parameter::type_id;
-constexpr char skin_preset[] = "skinPreset";
+constexpr const char* skin_preset = part_names::frame::skin_preset;
 
 [[noreturn]] void damaged(const std::string& what) {
     throw Archi_exception("Damaged composite data", "The stored framing data of the composite is damaged: " + what);
