@@ -14,9 +14,7 @@ namespace {
 // The data as a text to compare: flag, name, and every parameter's name, type, sizes and
 // whether it equals its counterpart.
 bool same(const composite_data& a, const composite_data& b) {
-    if (a.enabled() != b.enabled() || a.library_part_name() != b.library_part_name() ||
-        a.parameters().size() != b.parameters().size())
-        return false;
+    if (a.library_part_name() != b.library_part_name() || a.parameters().size() != b.parameters().size()) return false;
     for (std::size_t k = 0; k < a.parameters().size(); ++k) {
         const auto& p = *a.parameters()[k];
         const auto& q = *b.parameters()[k];
@@ -53,9 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Archi_frame::Archi_exception& e) {
         fuzz::check(false, "a written block reads again", e.details());
     }
-    // A block read as not framed keeps the constructed name; the written one names it.
     fuzz::check(again.parameters().size() == d.parameters().size(), "every parameter is written");
-    if (d.enabled()) fuzz::check(same(again, d), "a written block reads as it was written");
+    // A block framed without parameters reads as not framed: so does one whose parameters
+    // were all of types without a class, and were dropped.
+    fuzz::check(again.enabled() == (d.enabled() && !d.parameters().empty()), "a written block keeps the framed flag");
+    // Read as not framed, a block keeps the name the data had; the written block names it.
+    if (again.enabled()) fuzz::check(same(again, d), "a written block reads as it was written");
     BMKillHandle(&written);
     return 0;
 }

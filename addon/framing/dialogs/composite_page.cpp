@@ -87,7 +87,7 @@ void composite_observer::APIAttributeChanged() {
 }
 
 bool composite_observer::load() {
-    Archi_user_data record(std::uint16_t(composite_data::stored_version));
+    Archi_user_data record{std::uint16_t(composite_data::stored_version)};
     page_.attribute_data().GetAPIAttributeUserData(record.host_record().data());
     if (record.data() == nullptr) {
         data_.reset();
@@ -128,7 +128,7 @@ void composite_observer::store() {
     std::uint32_t size = 0;
     // Without a block there is nothing to store: the attribute keeps what it had.
     if (!data_.write(block, size)) return;
-    Archi_user_data record(std::uint16_t(composite_data::stored_version));
+    Archi_user_data record{std::uint16_t(composite_data::stored_version)};
     const bool copied = record.set_data(block, std::int32_t(size));
     BMKillHandle(&block);
     if (copied) page_.attribute_data().SetAPIAttributeUserData(record.host_record().data());

@@ -94,7 +94,7 @@ void check_entry_sizes(std::size_t k, const char* record, const char* data, std:
         if (!holds_texts(data, size, count))
             damaged(where + " has " + std::to_string(size) + " bytes of array data, which do not hold exactly " + dims +
                     " texts");
-    } else if (count * std::int64_t(number_element_size) != std::int64_t(size)) {
+    } else if (size % number_element_size != 0 || count != std::int64_t(size / number_element_size)) {
         damaged(where + " has " + dims + " values of " + std::to_string(number_element_size) + " bytes, but " +
                 std::to_string(size) + " bytes of array data");
     }
