@@ -254,17 +254,31 @@ TEST_F(Composite_page, AMissingFramePartStopsBeforeTheSettingsDialog) {
     EXPECT_TRUE(*composite(1).user_data == kept);
 }
 
-TEST_F(Composite_page, ACancelledSettingsDialogChangesNothing) {
+// The settings dialog cancelled, or the user choosing a part that is no wall frame, which
+// the dialog does not offer: the data stays, and so do the user's object defaults.
+TEST_F(Composite_page, ASettingsDialogWithoutAFrameChoiceChangesNothing) {
+    struct choice_case {
+        const char* what;
+        host::ObjectSettingsAnswer answer;
+    };
+    const choice_case cases[] = {
+        {"cancelled", {true, "", 0}},
+        {"a member part, of another subtype", {false, "Tarnwick Framing Member", 0}},
+    };
     const std::string stored_block = block(1, "Tarnwick Wall Frame", {texts_entry("skinPreset", 1, 1, {u"Tarnwick Sheet Skin"})});
-    give_user_data(1, stored_block);
-    const host::Element defaults_before = user_defaults();
-    open_page(1);
-    host().user().answer_object_settings({true, "", 0});
-    click_settings();
-    EXPECT_EQ(host().user().pending(), 0u);
-    EXPECT_EQ(std::string(composite(1).user_data->bytes.begin(), composite(1).user_data->bytes.end()), stored_block);
-    EXPECT_TRUE(host::default_element(host().model(), 6) == defaults_before);
-    expect_page(true, true, u"Tarnwick Sheet Skin");
+    for (const choice_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        give_user_data(1, stored_block);
+        const host::Element defaults_before = user_defaults();
+        open_page(1);
+        host().user().answer_object_settings(c.answer);
+        click_settings();
+        EXPECT_EQ(host().user().pending(), 0u);
+        EXPECT_EQ(std::string(composite(1).user_data->bytes.begin(), composite(1).user_data->bytes.end()), stored_block);
+        EXPECT_TRUE(host::default_element(host().model(), 6) == defaults_before);
+        expect_page(true, true, u"Tarnwick Sheet Skin");
+        close_page();
+    }
 }
 
 // Another composite shown in the dialog reloads the page; the same one again does not.
