@@ -92,6 +92,7 @@ AttributeSettingsDialog::AttributeSettingsDialog(HostState& d, std::int32_t type
     DGSetDialogTitle(dialog_, GS::UniString(u"Attribute Settings"));
     DGSetDialogSize(dialog_, DG_CLIENT, kDialogWidth, kDialogHeight, 1, false);
     const short tab = DGAppendDialogItem(dialog_, DG_ITM_TABCONTROL, 0, 0, 0, 0, kDialogWidth, kTabItemHeight);
+    DGShowItem(dialog_, tab);
     DG::TabPage* made = nullptr;
     if (!panel_.CreatePage(DG::TabControl(dialog_, tab), &data_, &made) || made == nullptr) {
         DGModelessClose(dialog_);
