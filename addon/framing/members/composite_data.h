@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "api/host_records.h"
 #include "library/parameter.h"
 #include "library/parameter_memo.h"
 #include "platform/gsroot/GSTypes.hpp"
@@ -18,7 +19,7 @@ class Archi_object;
 class composite_data {
 public:
     // The platform sign of the blocks this add-on writes and reads (little-endian).
-    static constexpr std::uint32_t own_platform_sign = 22359;
+    static constexpr std::uint32_t own_platform_sign = api::rec::user_data::PlatformSign;
     // The sign of blocks written on a big-endian platform; never read (see read).
     static constexpr std::uint32_t foreign_platform_sign = 19789;
     // The data version the composite page stores; version 1 blocks have no part name.
