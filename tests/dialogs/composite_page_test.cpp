@@ -145,7 +145,9 @@ TEST_F(Composite_page, FramedAndSettingsStoreTheDataWhichReopeningShows) {
         stored(1, d);
         EXPECT_TRUE(d.parameters().empty());
         EXPECT_EQ(composite(1).user_data->bytes.size(), 136u);
-        EXPECT_EQ(composite(1).user_data->bytes[0], 1);  // framed, as ticked
+        const std::vector<std::uint8_t>& bytes = composite(1).user_data->bytes;
+        EXPECT_EQ(bytes[0], 1);  // framed, as ticked, with the default part's name
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()) + 8), "Tarnwick Wall Frame");
         EXPECT_FALSE(d.enabled());  // a framed block without parameters reads as not framed
     }
     host().user().answer_object_settings({false, "Tarnwick Wall Frame", 0});

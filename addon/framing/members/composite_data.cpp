@@ -39,6 +39,17 @@ constexpr const char* skin_preset = part_names::frame::skin_preset;
     throw Archi_exception("Damaged composite data", "The stored framing data of the composite is damaged: " + what);
 }
 
+// A handle freed when it goes.
+struct owned_handle {
+    GSHandle h = nullptr;
+    owned_handle() = default;
+    owned_handle(const owned_handle&) = delete;
+    owned_handle& operator=(const owned_handle&) = delete;
+    ~owned_handle() {
+        if (h) BMKillHandle(&h);
+    }
+};
+
 // Frees the array handles of records kept while a block is built.
 struct kept_records {
     std::vector<parameter_record> records;
@@ -117,8 +128,8 @@ void composite_data::set_library_part_name(std::string name) {
 }
 
 bool composite_data::read(GSConstHandle data, std::uint32_t platform_sign, std::int16_t version) {
-    const Int64 size = data ? BMGetHandleSize(data) : 0;
     if (data == nullptr) damaged("there is no block");
+    const Int64 size = BMGetHandleSize(data);
     return read(*data, std::size_t(size > 0 ? size : 0), platform_sign, version);
 }
 
@@ -161,21 +172,18 @@ bool composite_data::read(const char* bytes, std::size_t size, std::uint32_t pla
         check_entry_sizes(k, static_cast<const char*>(record.data()), bytes + at, array_size);
         // The stored handle reference means nothing here: an array's data goes into a
         // handle of our own for as long as the parameter reads it.
-        GSHandle values = nullptr;
+        owned_handle values;
         if (record.get<std::int16_t>(pr::ArrayFlag) == pr::Array) {
             if (array_size > 0) {
-                values = BMAllocateHandle(Int64(array_size), 0, 0);
-                if (!values) damaged(entry_name(k, static_cast<const char*>(record.data())) + ": no memory for its array data");
-                std::memcpy(*values, bytes + at, array_size);
+                values.h = BMAllocateHandle(Int64(array_size), 0, 0);
+                if (!values.h) damaged(entry_name(k, static_cast<const char*>(record.data())) + ": no memory for its array data");
+                std::memcpy(*values.h, bytes + at, array_size);
             }
-            record.set<GSHandle>(pr::Value, values);
+            record.set<GSHandle>(pr::Value, values.h);
         }
         at += array_size;
         auto creator = creators.find(record.get<std::uint32_t>(pr::Type));
-        if (creator != creators.end()) {
-            read_list.push_back(creator->second(record.data()));  // it copies the values
-        }
-        if (values) BMKillHandle(&values);
+        if (creator != creators.end()) read_list.push_back(creator->second(record.data()));  // it copies the values
     }
     if (at != size)
         damaged("the block holds " + std::to_string(size - at) + " bytes after its " + std::to_string(count) +
