@@ -311,4 +311,23 @@ TEST_F(Composite_page, ClosingTheDialogDestroysThePage) {
     EXPECT_EQ(panel_->GetTabPage(), nullptr);
 }
 
+// The layers of the user's project end as they started, also when the frame's layer is
+// hidden and locked, which the page would show and unlock for the settings dialog.
+TEST_F(Composite_page, SettingsLeaveTheLayersAsTheyWere) {
+    for (host::Layer& l : host().model().layers) {
+        l.hidden = true;
+        l.locked = l.index == 1;
+    }
+    const std::vector<host::Layer> layers_before = host().model().layers;
+    open_page(1);
+    tick(true);
+    host().user().answer_object_settings({false, "Tarnwick Wall Frame", 0});
+    click_settings();
+    EXPECT_TRUE(host().model().layers == layers_before);
+    composite_data d;
+    stored(1, d);
+    EXPECT_TRUE(d.enabled());
+    EXPECT_EQ(parameter_text(d, "compositeName"), "Weatherboard on Frame 90");
+}
+
 }  // namespace
