@@ -97,6 +97,21 @@ TEST(CompositeData, WriteThenReadReproducesTheDataForBothVersions) {
     }
 }
 
+// An array without elements has no array data, and reads as an empty array.
+TEST(CompositeData, AnEmptyArrayReadsWithoutItsStoredHandle) {
+    composite_data d;
+    read_block(d, block(1, "F", {numbers_entry(2, "lengths", 0, 3, {}), texts_entry("names", 0, 1, {})}));
+    ASSERT_EQ(d.parameters().size(), 2u);
+    EXPECT_EQ(d.rows("lengths"), 0);
+    EXPECT_EQ(d.rows("names"), 0);
+    EXPECT_TRUE(dynamic_cast<const Archi_length_parameter&>(*d.parameters()[0]).values().empty());
+    GSHandle h = nullptr;
+    std::uint32_t size = 0;
+    ASSERT_TRUE(d.write(h, size));
+    BMKillHandle(&h);
+    EXPECT_EQ(size, 136u + 2 * 1088u);
+}
+
 TEST(CompositeData, NoParametersWriteExactlyTheHeader) {
     composite_data d;
     d.set_enabled(true);
@@ -176,6 +191,9 @@ TEST(CompositeData, DamagedBlocksAreRefusedAndChangeNothing) {
          "is a single value yet carries 8 bytes"},
         {"numbers fewer than rows x columns", block(1, "F", {numbers_entry(4, "r", 3, 1, {1, 2})}), 2,
          "3 x 1 values of 8 bytes, but 16 bytes"},
+        {"an array without its data", block(1, "F", {numbers_entry(4, "r", 2, 1, {})}), 2,
+         "2 x 1 values of 8 bytes, but 0 bytes"},
+        {"texts without their data", block(1, "F", {texts_entry("s", 2, 1, {})}), 2, "do not hold exactly 2 x 1 texts"},
         {"numbers more than rows x columns", block(1, "F", {numbers_entry(4, "r", 1, 1, {1, 2})}), 2,
          "1 x 1 values of 8 bytes, but 16 bytes"},
         {"negative dimension", block(1, "F", {numbers_entry(4, "r", -1, 2, {})}), 2, "-1 x 2 elements"},
