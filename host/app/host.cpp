@@ -14,6 +14,7 @@
 #include "host/model/project_file.h"
 #include "host/model/text.h"
 #include "host/parts/part_scripts.h"
+#include "host/services/attribute_panels.h"
 #include "host/services/host_state.h"
 #include "platform/dg/DG.hpp"
 #include "platform/io/FileSystem.hpp"
@@ -378,6 +379,11 @@ void Host::set_groups_suspended(bool on) { impl_->groups_suspended = on; }
 const std::vector<LogLine>& Host::log() const { return impl_->log; }
 void Host::clear_log() { impl_->log.clear(); }
 ScriptedUser& Host::user() { return user_; }
+std::unique_ptr<services::AttributeSettingsDialog> Host::open_attribute_settings(std::int32_t type, std::int16_t index,
+                                                                                VBAD::APIAttrUIPanel& panel) {
+    return std::make_unique<services::AttributeSettingsDialog>(*impl_, type, index, panel);
+}
+
 Model& Host::model() {
     // Whoever holds the model may change its walls directly: the wall index looks at every
     // wall again before its next answer.

@@ -22,11 +22,18 @@
 #include "host/user/scripted_user.h"
 #include "platform/gsroot/Guid.hpp"
 
+namespace VBAD {
+class APIAttrUIPanel;
+}
+
 namespace host {
 
 class Model;
 struct Element;
 struct HostState;
+namespace services {
+class AttributeSettingsDialog;
+}
 
 // What start() answers when check environment declines to register the add-on.
 constexpr api::GSErrCode NotRegistered = api::GSErrCode(0x8106FF01);
@@ -187,6 +194,11 @@ public:
 
     ScriptedUser& user();
     Model& model();
+    // The host's settings dialog of attribute `index` of `type`, open with an add-on's
+    // attribute panel on it until the object goes. The host offers no add-on panel in its
+    // own dialogs; this is how a test opens one.
+    std::unique_ptr<services::AttributeSettingsDialog> open_attribute_settings(std::int32_t type, std::int16_t index,
+                                                                               VBAD::APIAttrUIPanel& panel);
 
 private:
     ScriptedUser user_;  // answers what the services ask of the user

@@ -5,11 +5,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "host/model/element_store.h"
 #include "platform/gsroot/Guid.hpp"
 
 namespace host {
@@ -59,6 +61,8 @@ struct Composite {
     // Per skin, the framing macro it names (a skin, batten skin or panel skin part; "" none).
     // Shorter than the skins when the last ones name none.
     std::vector<std::string> skin_presets = {};
+    // What an add-on stored with the composite through an attribute settings page.
+    std::optional<UserData> user_data = {};
     bool operator==(const Composite&) const = default;
 };
 

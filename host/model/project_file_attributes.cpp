@@ -11,6 +11,7 @@
 #include "host/model/attributes.h"
 #include "host/model/json_read.h"
 #include "host/model/model.h"
+#include "host/model/project_file_elements.h"
 #include "host/model/text.h"
 
 namespace host {
@@ -176,7 +177,7 @@ Skin skin_from_json(const json& e, const std::string& ptr, const std::vector<Fil
 std::vector<Composite> composites_from_json(const json& project, const std::vector<Fill>& fills) {
     Seen seen("composite");
     return read_list<Composite>(project, "composites", [&](const json& e, const std::string& ptr) {
-        jr::only_keys(e, ptr, {"index", "name", "flags", "skins"});
+        jr::only_keys(e, ptr, {"index", "name", "flags", "skins", "user_data"});
         Composite c;
         c.index = seen.index(e, ptr);
         c.name = seen.name(e, ptr);
@@ -193,6 +194,7 @@ std::vector<Composite> composites_from_json(const json& project, const std::vect
                 c.skin_presets[i] = jr::as_string(*preset, jr::child(jr::child(sp, i), "skinPreset"));
             }
         }
+        if (const json* u = jr::optional(e, "user_data")) c.user_data = user_data_from(*u, jr::child(ptr, "user_data"));
         return c;
     });
 }
@@ -276,6 +278,7 @@ void attributes_to_json(const Model& m, json& j) {
         }
         json e = {{"index", c.index}, {"name", c.name}, {"skins", skins}};
         put_flags(e, c.flags);
+        if (c.user_data) e["user_data"] = user_data_json(*c.user_data);
         composites.push_back(std::move(e));
     }
     j["composites"] = composites;

@@ -163,22 +163,6 @@ void read_placement(Reader& r, const json& obj, const std::string& ptr, Element&
         jr::fail(jr::child(ptr, "story"), "no story has the index " + std::to_string(e.story));
 }
 
-UserData user_data_from(const json& j, const std::string& ptr) {
-    jr::only_keys(j, ptr, {"version", "platform", "flags", "extra", "hex"});
-    UserData u;
-    u.version = std::uint16_t(jr::integer_or(j, ptr, "version", 0, 0, UINT16_MAX));
-    u.platform = std::uint16_t(jr::integer_or(j, ptr, "platform", 22359, 0, UINT16_MAX));
-    u.flags = std::uint32_t(jr::integer_or(j, ptr, "flags", 0, 0, UINT32_MAX));
-    u.extra = std::uint32_t(jr::integer_or(j, ptr, "extra", 0, 0, UINT32_MAX));
-    u.bytes = jr::hex_bytes(jr::string_or(j, ptr, "hex", ""), jr::child(ptr, "hex"));
-    return u;
-}
-
-json user_data_json(const UserData& u) {
-    return {{"version", u.version}, {"platform", u.platform}, {"flags", u.flags}, {"extra", u.extra},
-            {"hex", jr::to_hex(u.bytes)}};
-}
-
 // The record bytes and memo parts given as hex; typed members are applied over them.
 void read_raw(const json& obj, const std::string& ptr, Element& e) {
     if (const json* rec = jr::optional(obj, "record")) {
@@ -661,6 +645,23 @@ json other_json(const Model& m, const Element& e) {
 }
 
 }  // namespace
+
+UserData user_data_from(const json& j, const std::string& ptr) {
+    jr::only_keys(j, ptr, {"version", "platform", "flags", "extra", "hex"});
+    UserData u;
+    u.version = std::uint16_t(jr::integer_or(j, ptr, "version", 0, 0, UINT16_MAX));
+    u.platform = std::uint16_t(jr::integer_or(j, ptr, "platform", 22359, 0, UINT16_MAX));
+    u.flags = std::uint32_t(jr::integer_or(j, ptr, "flags", 0, 0, UINT32_MAX));
+    u.extra = std::uint32_t(jr::integer_or(j, ptr, "extra", 0, 0, UINT32_MAX));
+    u.bytes = jr::hex_bytes(jr::string_or(j, ptr, "hex", ""), jr::child(ptr, "hex"));
+    return u;
+}
+
+json user_data_json(const UserData& u) {
+    return {{"version", u.version}, {"platform", u.platform}, {"flags", u.flags}, {"extra", u.extra},
+            {"hex", jr::to_hex(u.bytes)}};
+}
+
 
 void elements_from_json(const json& project, Model& m) {
     Reader r{m, {}};

@@ -27,6 +27,10 @@ nlohmann::json element_to_json(const Model& m, const Element& e);
 // A non-null or null GUID from its text.
 GS::Guid guid_from(const nlohmann::json& j, const std::string& pointer);
 
+// The user data an add-on stored with an element, a set or an attribute, as a project file
+// gives it ("version", "platform", "flags", "extra", "hex"), and back.
+UserData user_data_from(const nlohmann::json& j, const std::string& pointer);
+nlohmann::json user_data_json(const UserData& u);
 // Geometry of a wall record: the plan length from start to end, and the length along its
 // reference line (the arc for a curved wall).
 double wall_length(const Element& wall);

@@ -1,6 +1,7 @@
 // The host's object settings dialog ('OBJS', interface dispatcher): the user chooses the
 // library part and the layer of a new object or lamp, starting from the type's default
-// settings; the scripted user answers for the user. On OK the block holds the chosen
+// settings, among the parts of the subtype the block names (any part when it names none);
+// the scripted user answers for the user. On OK the block holds the chosen
 // settings with a handle of the part's parameters, and the chosen settings become the
 // type's defaults, as they do after the host's own settings dialogs.
 #include "host/services/object_services.h"
@@ -15,6 +16,8 @@
 #include "host/model/attributes.h"
 #include "host/model/element_exchange.h"
 #include "host/model/library.h"
+#include "host/model/library_kinds.h"
+#include "host/model/text.h"
 #include "platform/gsroot/GSMemory.hpp"
 
 namespace host::services {
@@ -78,6 +81,13 @@ api::GSErrCode object_settings_dialog(HostState& d, void* block) {
     if (!part) {
         d.add_log("object settings dialog: no library part " +
                   (answer.part.empty() ? std::to_string(start) : "named \"" + answer.part + "\""));
+        return api::err::BadIndex;
+    }
+    // A subtype id in the block limits the dialog to the parts of that subtype.
+    const std::string subtype = text::read_c_field(api::at(block, os::SubtypeId), os::SubtypeIdBytes);
+    if (!subtype.empty() && !derives_from(m.library, part->unique_id, subtype)) {
+        d.add_log("object settings dialog: '" + text::utf8(part->name) + "' is not of the subtype " + subtype +
+                  ", to which the dialog keeps");
         return api::err::BadIndex;
     }
     const std::int32_t layer = answer.layer != 0 ? answer.layer : defaults.layer;

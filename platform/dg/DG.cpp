@@ -112,6 +112,8 @@ struct Dialog {
     std::vector<Item> items;
     bool closed = false;
     short result = 0;
+    // A panel of the C++ layer (DGPanel.hpp): its messages go here, not to its dialog's callback.
+    PanelMessageHandler panelHandler;
 };
 
 struct State {
@@ -343,6 +345,10 @@ Dialog* Top(Dialog* d) {
 
 short Send(short dialId, short message, short item, DGMessageData data) {
     Dialog* d = Find(dialId);
+    if (d != nullptr && d->panelHandler) {
+        PanelMessageHandler handler = d->panelHandler;  // the panel may go while it answers
+        return handler(message, item, data);
+    }
     Dialog* top = Top(d);
     if (d == nullptr || top == nullptr || top->callback == nullptr) return 0;
     return top->callback(message, dialId, item, top->userData, data);
@@ -667,6 +673,10 @@ void SetDefaultDialogPosition(short h, short v) {
 void SetDrawContextProvider(std::function<void*(short, short)> provider) { TheState().drawContext = std::move(provider); }
 void SetFontProvider(std::function<void*(short)> provider) { TheState().fonts = std::move(provider); }
 
+void SetPanelMessageHandler(short dialId, PanelMessageHandler handler) {
+    if (Dialog* d = Find(dialId)) d->panelHandler = std::move(handler);
+}
+
 void ResetDialogs() {
     State& s = TheState();
     s.open.clear();
@@ -884,6 +894,38 @@ void DGGetTabPageRect(short dialId, short* left, short* top, short* right, short
     if (top) *top = t;
     if (right) *right = r;
     if (bottom) *bottom = b;
+}
+
+short DGCreateTabPage(short dialId, short tabItem, short resId) {
+    Item* it = FindItem(dialId, tabItem);
+    if (it == nullptr || it->type != DG_ITM_TABCONTROL) return 0;
+    std::optional<DialogSpec> page = LoadResource(resId);
+    if (!page) return 0;
+    Dialog* d = Find(dialId);
+    short pageId = OpenFromSpec(*page, resId, dialId, nullptr, 0, d->kind);
+    it = FindItem(dialId, tabItem);
+    it->pages.push_back(pageId);
+    if (it->value < 1) it->value = 1;
+    Row r;
+    r.text = page->title;
+    it->rows.push_back(r);
+    return pageId;
+}
+
+void DGDestroyTabPage(short pageId) {
+    Dialog* page = Find(pageId);
+    if (page == nullptr || page->parent == 0) return;
+    if (Dialog* d = Find(page->parent)) {
+        for (Item& it : d->items) {
+            auto at = std::find(it.pages.begin(), it.pages.end(), pageId);
+            if (at == it.pages.end()) continue;
+            const auto k = at - it.pages.begin();
+            it.pages.erase(at);
+            if (std::size_t(k) < it.rows.size()) it.rows.erase(it.rows.begin() + k);
+            if (it.value > static_cast<double>(it.pages.size())) it.value = static_cast<double>(it.pages.size());
+        }
+    }
+    Forget(pageId);
 }
 
 void DGSetDialogTitle(short dialId, const GS::UniString& title) {

@@ -240,6 +240,13 @@ GSROOT_EXPORT short DGIsModelessDialogVisible(short dialId);  // 1 shown, 0 hidd
 
 // Tab pages: the id of page `pageIndex` (from 1) of a tab control; 0 when there is none.
 GSROOT_EXPORT short DGTabControlGetTabPageId(short dialId, short tabItem, short pageIndex);
+// A page made at run time from resource `resId` of the active resource module, added as
+// the last page of a tab control (as a host dialog adds an add-on's page); its id, 0 when
+// the item is no tab control or the resource does not exist. Its messages go to its
+// dialog's callback unless a panel handler is set for it (DG::SetPanelMessageHandler).
+GSROOT_EXPORT short DGCreateTabPage(short dialId, short tabItem, short resId);
+// Removes such a page from its tab control and closes it without messages.
+GSROOT_EXPORT void DGDestroyTabPage(short pageId);
 // The rectangle of a tab page inside its dialog (for a dialog: its client area from 0, 0).
 GSROOT_EXPORT void DGGetTabPageRect(short dialId, short* left, short* top, short* right, short* bottom);
 
@@ -541,6 +548,12 @@ GSROOT_EXPORT void SetDefaultDialogPosition(short h, short v);
 GSROOT_EXPORT void SetDrawContextProvider(std::function<void*(short dialId, short item)> provider);
 // The font handle provider of DGFontTypeToFont; by default a distinct dummy per font type.
 GSROOT_EXPORT void SetFontProvider(std::function<void*(short fontType)> provider);
+
+// The messages of one dialog or tab page, for the library's C++ panels (DGPanel.hpp): set,
+// every message of that dialog or page goes to the handler instead of its dialog's
+// callback; an empty handler gives them back to the callback.
+using PanelMessageHandler = std::function<short(short message, short item, DGMessageData msgData)>;
+GSROOT_EXPORT void SetPanelMessageHandler(short dialId, PanelMessageHandler handler);
 
 // Closes every open dialog without messages and forgets them (tests, host shut-down).
 GSROOT_EXPORT void ResetDialogs();
