@@ -3,8 +3,6 @@
 // manager's dialogs, which the scripted user takes in order.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +14,7 @@
 #include "host/model/text.h"
 #include "platform/dg/DG.hpp"
 #include "tests/core/core_fixture.h"
+#include "tests/temp_folder.h"
 
 namespace macro_test {
 
@@ -41,13 +40,10 @@ class Macro_host : public core_test::Host_test {
 protected:
     void SetUp() override {
         core_test::Host_test::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "stavework-macros-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         start();
         std::string library = "\"Tarnwick Wall Frame Subtype\", \"Tarnwick Wall Frame\", " + std::string(own_setout);
         for (const char* name : host::standard_framing_macros()) library += std::string(", \"") + name + "\"";
-        const std::filesystem::path file = folder_ / "project.json";
+        const std::filesystem::path file = folder_.path() / "project.json";
         std::ofstream(file) << "{\"stavework_project\": 1, \"library\": [" << library << "]}";
         std::string error;
         ASSERT_TRUE(host().open_project(file.string(), &error)) << error;
@@ -56,8 +52,6 @@ protected:
     void TearDown() override {
         if (Archi_frame::application().has_project()) Archi_frame::application().close_project();
         core_test::Host_test::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
     }
 
     // Opens the manager through the add-on's menu item -1, its only menu entry.
@@ -97,7 +91,7 @@ protected:
     // The loaded part of that name (deleted parts are not loaded); null when none.
     const host::LibraryPart* part(const std::u16string& name) { return host().model().part(host().model().find_part_by_name(name)); }
 
-    std::filesystem::path folder_;
+    test_support::Temp_folder folder_{"stavework-macros"};
 };
 
 }  // namespace macro_test

@@ -92,7 +92,7 @@ const std::vector<sequence> sequences = {
     {"renamed away and back",
      {{item::rename, "Tarnwick Nogs 70x45", "Nogs B", true}, {item::rename, "Nogs B", "Tarnwick Nogs 70x45", true},
       {item::duplicate, "Tarnwick Nogs 90x45", "Nogs B", true}}},
-    {"a name only longer than a released one is not released",
+    {"releasing one name frees no other loaded one",
      {{item::remove, "Tarnwick Nogs 70x45", "", true}, {item::duplicate, "Tarnwick Nogs 90x45", "Tarnwick Nogs 90x45", false}}},
 };
 

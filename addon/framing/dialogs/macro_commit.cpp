@@ -76,10 +76,10 @@ public:
     overwrite_permission& operator=(const overwrite_permission&) = delete;
 };
 
-void set_name(part_record& record, const std::u16string& name) {
-    std::memset(api::at(record.data(), lp::DocumentName), 0, lp::NameUnits * sizeof(char16_t));
+void set_name(void* record, const std::u16string& name) {
+    std::memset(api::at(record, lp::DocumentName), 0, lp::NameUnits * sizeof(char16_t));
     const std::u16string field = name.substr(0, lp::NameUnits - 1);
-    std::memcpy(api::at(record.data(), lp::DocumentName), field.data(), field.size() * sizeof(char16_t));
+    std::memcpy(api::at(record, lp::DocumentName), field.data(), field.size() * sizeof(char16_t));
 }
 
 part_record written_record() {
@@ -98,10 +98,7 @@ api::GSErrCode save(part_record& record) {
 template <typename Change>
 bool rewrite_part(const std::u16string& name, Change&& change) {
     part_record record = written_record();
-    set_name(record, name);
-    if (host::call<api::fn::LibpartSearch>(api::LibpartSearch, static_cast<void*>(record.data()), false) !=
-        api::err::NoError)
-        return false;
+    if (!find_loaded_part(name, record.data())) return false;
     {
         const overwrite_permission allowed;
         if (host::call<api::fn::LibpartCreate>(api::LibpartCreate, static_cast<const void*>(record.data())) !=
@@ -126,7 +123,7 @@ bool update_sections(const std::u16string& name, const section_copies& sections)
 }
 
 bool rename_part(const std::u16string& name, const std::string& new_name) {
-    return rewrite_part(name, [&](part_record& record) { set_name(record, to_unicode(new_name)); });
+    return rewrite_part(name, [&](part_record& record) { set_name(record.data(), to_unicode(new_name)); });
 }
 
 // A new part of the item's name beside its source part, from the source's sections.
@@ -134,7 +131,7 @@ bool create_part(const macro_item& item, const section_copies& sections) {
     IO::Location where = item.definition->location();
     if (!is_valid_macro_name(item.name) || !stays_in_folder(where, item.name)) return false;
     part_record record = written_record();
-    set_name(record, to_unicode(item.name));
+    set_name(record.data(), to_unicode(item.name));
     record.set<const IO::Location*>(lp::Location, &where);
     if (host::call<api::fn::LibpartCreate>(api::LibpartCreate, static_cast<const void*>(record.data())) !=
         api::err::NoError)
@@ -173,6 +170,11 @@ void commit_item(const macro_item& item, const section_copies& sections) {
 }
 
 }  // namespace
+
+bool find_loaded_part(const std::u16string& name, void* record) {
+    set_name(record, name);
+    return host::call<api::fn::LibpartSearch>(api::LibpartSearch, record, false) == api::err::NoError;
+}
 
 bool is_copied_section(std::uint32_t section_type) {
     return std::find(std::begin(copied_sections), std::end(copied_sections), section_type) != std::end(copied_sections);

@@ -24,6 +24,11 @@ struct macro_item;
 // that item uncommitted and the commit goes on.
 void commit_macros(const std::vector<macro_item*>& items);
 
+// Puts the name (at most 255 characters) into the 1344-byte record's name field and has the
+// host's search fill the record; false when no loaded part has the name. The location the
+// search leaves in the record is the host's (api/core_records.h).
+bool find_loaded_part(const std::u16string& name, void* record1344);
+
 // Whether the sections of that type are copied (the 18 types that make up a part's content).
 bool is_copied_section(std::uint32_t section_type);
 // Whether a part named `name`, written beside the part at `source`, stays in that part's folder.

@@ -1,8 +1,6 @@
 // The framing macro manager: its kinds and items, the dialog's messages and operations.
 #include "framing/dialogs/macro_manager.h"
 
-#include <cstring>
-
 #include "api/core_records.h"
 #include "api/record.h"
 #include "core/addon_menu.h"
@@ -59,13 +57,8 @@ const kind_row kind_table[] = {
 
 // The own unique id of the loaded part of that name; empty when none is loaded.
 std::string own_id_of_part(const std::string& name) {
-    if (name.empty()) return std::string();
     api::Record<lp::Size> record;
-    const std::u16string wide = to_unicode(name).substr(0, lp::NameUnits - 1);
-    std::memcpy(api::at(record.data(), lp::DocumentName), wide.data(), wide.size() * sizeof(char16_t));
-    if (host::call<api::fn::LibpartSearch>(api::LibpartSearch, static_cast<void*>(record.data()), false) !=
-        api::err::NoError)
-        return std::string();
+    if (name.empty() || !find_loaded_part(to_unicode(name), record.data())) return std::string();
     return libpart_id_field(record.data(), lp::OwnUniqueId);
 }
 

@@ -11,6 +11,7 @@
 #include "core/notify.h"
 #include "core/resources.h"
 #include "core/string_utils.h"
+#include "framing/dialogs/macro_commit.h"
 #include "framing/placement/task_strings.h"
 #include "library/libpart_definition.h"
 
@@ -81,11 +82,7 @@ bool rename_macro_dlg::name_is_free() const {
     if (released_.count(name_) != 0) return true;
     if (taken_.count(name_) != 0) return false;
     api::Record<api::rec::libpart::Size> record;
-    const std::u16string wide = to_unicode(name_).substr(0, longest_name);
-    std::memcpy(api::at(record.data(), api::rec::libpart::DocumentName), wide.data(), wide.size() * sizeof(char16_t));
-    // The location the search leaves in the record is the host's own (api/core_records.h).
-    return host::call<api::fn::LibpartSearch>(api::LibpartSearch, static_cast<void*>(record.data()), false) !=
-           api::err::NoError;
+    return !find_loaded_part(to_unicode(name_), record.data());
 }
 
 bool rename_macro_dlg::name_is_acceptable() {
