@@ -26,9 +26,9 @@ inline constexpr short name = 4;
 }  // namespace item
 inline constexpr const char* name_refused = "A library part with this name already exists.\r\nPlease choose another name.";
 
-// A stud set-out of the project's own, with sections of its own beside its parameters: two
+// A stud set-out of the project's own, a macro part, with sections of its own beside its parameters: two
 // of the copied types and one of a type that no copy takes.
-inline const char* own_setout = R"({"name": "Site Studs", "type": "object", "script": "Tarnwick Framing Member",
+inline const char* own_setout = R"({"name": "Site Studs", "type": "macro", "script": "Tarnwick Framing Member",
   "unique_id": "{7C0D5E11-0001-4A2B-9C3D-00000000AA01}-{00000000-0000-0000-0000-000000000001}",
   "parent_id": "{94A66725-7215-5063-B0BD-9BC5743365D7}-{95E27911-6041-5EC9-803F-45429279316B}",
   "parameters": [{"name": "studCentres", "type": "length", "default": 0.4},

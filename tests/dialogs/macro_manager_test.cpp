@@ -115,6 +115,8 @@ TEST_F(Manager, OkCopiesRenamesAndDeletesBySectionCopyAndLeavesEveryOtherPartAsI
     EXPECT_EQ(renamed->parameters, site_before.parameters) << "read before its source was deleted";
     EXPECT_EQ(renamed->sections, copied(site_before)) << "the copied types only, in their order";
     EXPECT_EQ(renamed->script, site_before.script) << "the copy runs its source's script";
+    EXPECT_EQ(site_before.type, 10);
+    EXPECT_EQ(renamed->type, 4) << "written as an object whatever its source's type";
     EXPECT_EQ(part(u"Site Studs"), nullptr);
     EXPECT_EQ(part(u"Tarnwick Top Plates 70x45"), nullptr);
     EXPECT_TRUE(host().model().part(site)->deleted) << "a deleted part keeps its index";

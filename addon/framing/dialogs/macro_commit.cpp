@@ -97,7 +97,9 @@ api::GSErrCode save(part_record& record) {
 // part is not loaded or a step fails.
 template <typename Change>
 bool rewrite_part(const std::u16string& name, Change&& change) {
-    part_record record = written_record();
+    // The search asks for a part of any type: one of type 4 only would miss a macro part
+    // that is not an object.
+    part_record record;
     if (!find_loaded_part(name, record.data())) return false;
     {
         const overwrite_permission allowed;
