@@ -62,6 +62,27 @@ TEST_F(Names, ADuplicateTakesOnlyAWellFormedFreeName) {
     EXPECT_EQ(host().model().library, before);
 }
 
+TEST_F(Names, ADuplicateProposesTheMacrosNameWithCopyAndTheRunsAreTitledByWhatTheyDo) {
+    const host::LibraryPart source = *part(u"Tarnwick Nogs 70x45");
+    choose_kind("Nogs");
+    choose_macro("Tarnwick Nogs 70x45");
+    click(item::duplicate);
+    host().user().click_item(name_dialog, item::ok);
+    choose_macro("Tarnwick Nogs 90x45");
+    click(item::rename);
+    host().user().click_item(name_dialog, item::cancel);
+    click(item::ok);
+    run_manager();
+    std::vector<std::string> titles;
+    for (const DG::DialogView& v : DG::ShownDialogs())
+        if (v.name == u"rename_macro") titles.push_back(host::text::utf8(v.title));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Duplicate Framing Macro", "Rename Framing Macro"}));
+    const host::LibraryPart* copy = part(u"Tarnwick Nogs 70x45 copy");
+    ASSERT_NE(copy, nullptr) << "the proposal taken as it stood";
+    EXPECT_EQ(copy->parameters, source.parameters);
+    EXPECT_NE(part(u"Tarnwick Nogs 90x45"), nullptr) << "a cancelled rename changes nothing";
+}
+
 TEST_F(Names, ACommittedNameIsAFileOfItsSourcesFolderOnly) {
     const IO::Location source(std::filesystem::path("/library/framing/Site Studs.gsm"));
     EXPECT_TRUE(stays_in_folder(source, "Site Studs 450"));
