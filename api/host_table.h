@@ -234,8 +234,8 @@ using LibpartParamSectionBuild = GSErrCode (*)(ModuleHandle, const void* record1
 // Writing a library part (205-207), one part at a time. Create starts it from a record: a
 // record whose name a loaded part carries starts rewriting that part and needs the overwrite
 // permission ('OWLP' 1, environment call), otherwise err::LibpartExists; any other record
-// starts a new part of the record's type and name, in the folder of the record's location
-// (a new part needs both). Section add gives the part being written a section (a second of
+// starts a new part of the record's type and name (a new part needs both and a location;
+// the host keeps it in the loaded library, its file "name.gsm" in the library folder). Section add gives the part being written a section (a second of
 // the same header replaces the first; the parameter section 'PARD' gives a new part its sizes,
 // parameters, script and parent id). Save finishes it: a new part is loaded under a new own
 // id (its index and id go into the record); a rewritten part takes the record's name, or,
