@@ -122,6 +122,14 @@ TEST_F(Manager, OkCopiesRenamesAndDeletesBySectionCopyAndLeavesEveryOtherPartAsI
     EXPECT_TRUE(host().model().part(site)->deleted) << "a deleted part keeps its index";
     EXPECT_TRUE(host().model().part(plates)->deleted);
 
+    // The manager opened again lists what the libraries now hold.
+    choose_kind("Stud Setout");
+    click(item::cancel);
+    run_manager();
+    EXPECT_EQ(rows(view_item(last_manager(), item::list)),
+              (std::vector<std::string>{"Studs 450", "Studs Site Renamed", "Tarnwick Stud Setout 600 70x45",
+                                        "Tarnwick Stud Setout 600 90x45"}));
+
     ASSERT_EQ(host().model().library.size(), before.size() + 2);
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (std::int32_t(i + 1) == site || std::int32_t(i + 1) == plates) continue;
