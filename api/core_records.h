@@ -21,7 +21,7 @@ namespace rec {
 
 // Library-part record (1344 bytes, rec::Libpart). Slot 87 (LibpartSearch, flag false)
 // looks up the part whose document name (or, when the name field is empty, whose file
-// name) equals the given one; when the type field is non-zero only parts of that type
+// name; when both are empty, whose own unique id) equals the given one; when the type field is non-zero only parts of that type
 // match. Found: the host fills the whole record (index included) and answers 0. Not
 // found: the record is left as it was (index 0) and the host answers err::LibpartNotFound.
 namespace libpart {

@@ -120,6 +120,9 @@ enum Slot : int {
     LibpartSectionList = 202,          // library index, GSHandle* of 12-byte section headers out
     LibpartSectionUpdate = 203,        // library index, 12-byte header, content handle, section text
     LibpartParamSectionBuild = 204,    // 1344-byte record, parameter handle, A, B, 2D section, GSHandle* out
+    LibpartCreate = 205,               // 1344-byte record: starts writing a part
+    LibpartSectionAdd = 206,           // 12-byte header, content handle, section text: to the part being written
+    LibpartSave = 207,                 // 1344-byte record: finishes the part being written
 };
 
 // Signatures of the services. Dispatchers share one shape: code and three arguments.
@@ -228,6 +231,22 @@ using LibpartSectionUpdate = GSErrCode (*)(ModuleHandle, std::int32_t library_in
 // and B, as a new handle; the 2D drawing section may be null.
 using LibpartParamSectionBuild = GSErrCode (*)(ModuleHandle, const void* record1344, GSHandle params, double a,
                                                double b, GSHandle drawing, GSHandle* section);
+// Writing a library part (205-207), one part at a time. Create starts it from a record: a
+// record whose name a loaded part carries starts rewriting that part and needs the overwrite
+// permission ('OWLP' 1, environment call), otherwise err::LibpartExists; any other record
+// starts a new part of the record's type and name (a new part needs both and a location;
+// the host keeps it in the loaded library, its file "name.gsm" in the library folder). Section add gives the part being written a section (a second of
+// the same header replaces the first; the parameter section 'PARD' gives a new part its sizes,
+// parameters, script and parent id). Save finishes it: a new part is loaded under a new own
+// id (its index and id go into the record); a rewritten part takes the record's name, or,
+// with the record's missing flag set, is deleted: it stays at its index for the elements that
+// place it, but no search, read or count of names finds it. A name another loaded part carries
+// is refused with err::LibpartExists. Section add and save without a create answer
+// err::BadParameter; the part being written and the permission end with the call into the
+// add-on that began them.
+using LibpartCreate = GSErrCode (*)(ModuleHandle, const void* record1344);
+using LibpartSectionAdd = GSErrCode (*)(ModuleHandle, const void* header12, GSHandle content, const char16_t* text);
+using LibpartSave = GSErrCode (*)(ModuleHandle, void* record1344);
 using AttributeWrite = GSErrCode (*)(ModuleHandle, void* record968, void* defs112);
 using AttributeMemoGet = GSErrCode (*)(ModuleHandle, std::int32_t type, std::int16_t index, void* memo200);
 using AttributeDefsDispose = GSErrCode (*)(ModuleHandle, void* defs112);

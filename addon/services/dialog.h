@@ -227,6 +227,8 @@ public:
     std::int32_t tree_view_insert_item(short item, std::int32_t parent, const std::string& text, short icon,
                                        std::int32_t position);
     std::int32_t tree_view_sorted_position(short item, std::int32_t parent, const std::string& text);
+    // Deletes the row with its children; 0 deletes every row.
+    void tree_view_delete_item(short item, std::int32_t tree_item);
     std::string tree_view_item_text(short item, std::int32_t tree_item);
     std::int32_t tree_view_parent(short item, std::int32_t tree_item);
     bool tree_view_has_children(short item, std::int32_t tree_item);

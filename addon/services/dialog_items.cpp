@@ -466,6 +466,8 @@ std::int32_t Archi_dialog::tree_view_insert_item(short item, std::int32_t parent
     return id;
 }
 
+void Archi_dialog::tree_view_delete_item(short item, std::int32_t tree_item) { DGTreeViewDeleteItem(DLG, item, tree_item); }
+
 std::string Archi_dialog::tree_view_item_text(short item, std::int32_t tree_item) {
     return read_text([&](char* b, Int32 n) { return DGTreeViewGetItemText(DLG, item, tree_item, b, n); });
 }

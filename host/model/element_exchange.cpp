@@ -231,7 +231,7 @@ namespace {
 // lamps), with its parameters.
 void set_default_part(const Model& m, Element& e, std::int32_t part_type) {
     for (std::size_t i = 0; i < m.library.size(); ++i) {
-        if (m.library[i].type != part_type) continue;
+        if (m.library[i].type != part_type || m.library[i].deleted) continue;
         e.set_field<std::uint32_t>(api::rec::element::ObjectLibraryIndex, std::uint32_t(i + 1));
         e.parameters = m.library[i].parameters;
         return;

@@ -237,7 +237,7 @@ json parameters_to_json(const PlacedParameters& parameters) { return list_to_jso
 
 LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& filled_left) {
     jr::only_keys(j, ptr, {"name", "file", "type", "unique_id", "parent_id", "a", "b", "fixed_size", "script", "parameters",
-                           "sections"});
+                           "sections", "deleted"});
     LibraryPart part;
     std::string name = jr::as_string(jr::required(j, ptr, "name"), jr::child(ptr, "name"));
     if (name.empty()) jr::fail(jr::child(ptr, "name"), "empty part name");
@@ -267,6 +267,10 @@ LibraryPart part_from_json(const json& j, const std::string& ptr, std::size_t& f
         part.fixed_size = fixed->get<bool>();
     }
     part.script = text::utf16(jr::string_or(j, ptr, "script", ""));
+    if (const json* deleted = jr::optional(j, "deleted")) {
+        if (!deleted->is_boolean()) jr::fail(jr::child(ptr, "deleted"), "expected true or false");
+        part.deleted = deleted->get<bool>();
+    }
     if (const json* params = jr::optional(j, "parameters"))
         part.parameters = parameters_from_json(*params, jr::child(ptr, "parameters"), filled_left);
     if (const json* sections = jr::optional(j, "sections")) {
@@ -309,6 +313,7 @@ json part_to_json(const LibraryPart& part) {
     j["b"] = part.b;
     if (part.fixed_size) j["fixed_size"] = true;
     if (!part.script.empty()) j["script"] = text::utf8(part.script);
+    if (part.deleted) j["deleted"] = true;
     j["parameters"] = parameters_to_json(part.parameters);
     if (!part.sections.empty()) {
         json sections = json::array();
@@ -328,13 +333,27 @@ std::vector<std::uint8_t> parameter_section(const LibraryPart& part) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-void apply_parameter_section(LibraryPart& part, const std::vector<std::uint8_t>& content) {
+namespace {
+LibraryPart read_parameter_section(const std::vector<std::uint8_t>& content) {
     const json j = json::parse(content.begin(), content.end(), nullptr, false);
     if (j.is_discarded()) jr::fail("", "a parameter section is not JSON");
-    const LibraryPart read = part_from_json(j, "");
+    return part_from_json(j, "");
+}
+}  // namespace
+
+void apply_parameter_section(LibraryPart& part, const std::vector<std::uint8_t>& content) {
+    const LibraryPart read = read_parameter_section(content);
     part.a = read.a;
     part.b = read.b;
     part.parameters = read.parameters;
+}
+
+void give_parameter_section(LibraryPart& part, const std::vector<std::uint8_t>& content) {
+    const LibraryPart read = read_parameter_section(content);
+    apply_parameter_section(part, content);
+    part.script = read.script;
+    part.parent_id = read.parent_id;
+    part.fixed_size = read.fixed_size;
 }
 
 LibraryPart load_part_file(const std::string& path) {

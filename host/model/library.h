@@ -99,6 +99,9 @@ struct LibraryPart {
     // The parameter script the definition runs, by the name it is registered under
     // (part_scripts.h); empty for none. A copy of the definition runs the same script.
     std::u16string script;
+    // Deleted from the library: it keeps its index for the elements that place it, but the
+    // library's searches, reads and names pass over it.
+    bool deleted = false;
 
     // Index of the parameter named `name` (GDL names compare without case), or -1.
     int find_parameter(const std::string& name) const;
@@ -141,6 +144,10 @@ std::vector<std::uint8_t> parameter_section(const LibraryPart& part);
 // Takes sizes and parameters from a parameter section; throws JsonFormatError when the
 // content is not one.
 void apply_parameter_section(LibraryPart& part, const std::vector<std::uint8_t>& content);
+// A new part's parameter section: sizes and parameters as above, and the script, the parent
+// id and the fixed size that the section's definition names, so that a part written section
+// by section from another's sections runs its script and derives from its subtype.
+void give_parameter_section(LibraryPart& part, const std::vector<std::uint8_t>& content);
 
 // Reads a definition file; throws JsonFormatError naming the file and the position.
 LibraryPart load_part_file(const std::string& path);

@@ -45,13 +45,13 @@ Model::Model() {
 
 std::int32_t Model::find_part_by_name(const std::u16string& name) const {
     for (std::size_t i = 0; i < library.size(); ++i)
-        if (library[i].name == name) return std::int32_t(i + 1);
+        if (library[i].name == name && !library[i].deleted) return std::int32_t(i + 1);
     return 0;
 }
 
 std::int32_t Model::find_part_by_file(const std::u16string& file_name) const {
     for (std::size_t i = 0; i < library.size(); ++i)
-        if (text::equal_ignoring_case(library[i].file_name, file_name)) return std::int32_t(i + 1);
+        if (text::equal_ignoring_case(library[i].file_name, file_name) && !library[i].deleted) return std::int32_t(i + 1);
     return 0;
 }
 

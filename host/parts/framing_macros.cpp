@@ -127,7 +127,8 @@ bool MacroIndex::built_from(const std::vector<LibraryPart>& library) const {
     for (std::size_t i = 0; i < library.size(); ++i) {
         const LibraryPart& p = library[i];
         const Entry& e = entries_[i];
-        if (p.name != e.name || p.unique_id != e.unique_id || p.parent_id != e.parent_id) return false;
+        if (p.name != e.name || p.unique_id != e.unique_id || p.parent_id != e.parent_id || p.deleted != e.deleted)
+            return false;
     }
     return true;
 }
@@ -138,7 +139,8 @@ void MacroIndex::build(const std::vector<LibraryPart>& library) {
     subtype_.clear();
     for (std::size_t i = 0; i < library.size(); ++i) {
         const LibraryPart& p = library[i];
-        entries_.push_back({p.name, p.unique_id, p.parent_id});
+        entries_.push_back({p.name, p.unique_id, p.parent_id, p.deleted});
+        if (p.deleted) continue;
         by_name_[p.name].push_back(i);
         subtype_[text::utf8(p.name)] = i;
     }

@@ -47,6 +47,7 @@ private:
     struct Entry {
         std::u16string name;
         std::string unique_id, parent_id;
+        bool deleted = false;
     };
     bool built_from(const std::vector<LibraryPart>& library) const;
     void build(const std::vector<LibraryPart>& library);

@@ -188,6 +188,15 @@ api::GSErrCode change_layer_combination(HostState& d, void* p1) {
     return api::err::NoError;
 }
 
+// 'OWLP': p1 = 1 allows the library-part writing to overwrite loaded parts, 0 withdraws it;
+// the host withdraws it itself when the call into the add-on ends.
+api::GSErrCode overwrite_permission(HostState& d, void* p1) {
+    const auto value = reinterpret_cast<std::intptr_t>(p1);
+    if (value != 0 && value != 1) return api::err::BadParameter;
+    d.library_overwrite = value == 1;
+    return api::err::NoError;
+}
+
 api::GSErrCode environment(api::ModuleHandle handle, std::uint32_t c, void* p1, void* p2, void*) {
     HostState* d = host_for(handle, "environment call");
     if (!d) return api::err::BadParameter;
@@ -202,6 +211,7 @@ api::GSErrCode environment(api::ModuleHandle handle, std::uint32_t c, void* p1, 
     case code::CSTO: return story_command(*d, p1);
     case code::GCLC: return current_layer_combination(*d, p1);
     case code::CCLC: return change_layer_combination(*d, p1);
+    case code::OWLP: return overwrite_permission(*d, p1);
     default: return unsupported(*d, "environment", c);
     }
 }

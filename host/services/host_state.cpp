@@ -13,6 +13,7 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "host/model/element_layout.h"
+#include "host/model/text.h"
 #include "host/services/element_services.h"
 
 namespace host {
@@ -71,8 +72,16 @@ api::GSErrCode HostState::call_addon(const std::string& what, const std::functio
     deliveries.push_back(what + " -> " + std::to_string(result));
     // The command is over: the host ends an undo step that the add-on left open.
     if (call_depth == 0 && undo_open) close_undo_step(true);
+    if (call_depth == 0) end_library_writing();
     if (call_depth == 0) drain();
     return result;
+}
+
+void HostState::end_library_writing() {
+    if (writing_part) add_log("library part \"" + text::utf8(writing_part->part.name) + "\" dropped: it was not saved");
+    writing_part.reset();
+    if (library_overwrite) add_log("library-part overwrite permission withdrawn at the end of the call");
+    library_overwrite = false;
 }
 
 api::GSErrCode HostState::send(std::function<api::GSErrCode()> delivery) {

@@ -177,6 +177,17 @@ struct HostState {
     IO::Location project_location, second_location;
     // Locations of library-part files handed out in library-part records, by library index.
     std::map<std::int32_t, IO::Location> part_locations;
+    // The library part being written (services 205-207): the index of the loaded part it
+    // rewrites (0 for a new part) and the part as written so far. Both it and the overwrite
+    // permission ('OWLP') end with the call into the add-on that began them.
+    struct PartWriting {
+        std::int32_t index = 0;
+        LibraryPart part;
+    };
+    std::optional<PartWriting> writing_part;
+    bool library_overwrite = false;
+    // Ends what a call into the add-on left open of the library writing.
+    void end_library_writing();
     // Locations of material textures handed out in attribute records, by material index.
     std::map<std::int32_t, IO::Location> texture_locations;
 

@@ -1,6 +1,7 @@
 // The loaded library: searching a part by name (87), reading a part by index (111), the
 // number of parts (112), a part's details (200) and own parameters (201), and its
-// sections (109, 202, 203), the parameter section built from a list of parameters (204).
+// sections (109, 202, 203), the parameter section built from a list of parameters (204),
+// and the writing of a part section by section (205 create, 206 section add, 207 save).
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "api/record.h"
 #include "host/services/service_util.h"
 #include "platform/gsroot/GSMemory.hpp"
+#include "platform/gsroot/Guid.hpp"
 
 namespace host::services {
 
@@ -38,12 +40,16 @@ api::GSErrCode libpart_search(api::ModuleHandle handle, void* rec, bool) {
     if (!rec) return api::err::BadParameter;
     std::u16string name = text::read_u16_field(api::at(rec, lp::DocumentName), lp::NameUnits);
     std::u16string file = text::read_u16_field(api::at(rec, lp::FileName), lp::NameUnits);
+    const char* id_field = reinterpret_cast<const char*>(api::at(rec, lp::OwnUniqueId));
+    const std::string id(id_field, strnlen(id_field, lp::UniqueIdBytes));
     const std::int32_t type = api::get<std::int32_t>(rec, lp::Type);
     const auto& lib = d->model.library;
     for (std::size_t i = 0; i < lib.size(); ++i) {
         const LibraryPart& part = lib[i];
-        if (type != 0 && part.type != type) continue;
-        bool match = !name.empty() ? part.name == name : (!file.empty() && text::equal_ignoring_case(part.file_name, file));
+        if (part.deleted || (type != 0 && part.type != type)) continue;
+        bool match = !name.empty()   ? part.name == name
+                     : !file.empty() ? text::equal_ignoring_case(part.file_name, file)
+                                     : !id.empty() && part.unique_id == id;
         if (!match) continue;
         fill_record(*d, rec, std::int32_t(i + 1));
         return api::err::NoError;
@@ -57,7 +63,8 @@ api::GSErrCode libpart_get(api::ModuleHandle handle, void* rec) {
     if (!d) return api::err::BadParameter;
     if (!rec) return api::err::BadParameter;
     std::int32_t index = api::get<std::int32_t>(rec, lp::Index);
-    if (!d->model.part(index)) return api::err::BadIndex;
+    const LibraryPart* part = d->model.part(index);
+    if (!part || part->deleted) return api::err::BadIndex;
     fill_record(*d, rec, index);
     return api::err::NoError;
 }
@@ -97,7 +104,7 @@ api::GSErrCode section_get(api::ModuleHandle handle, std::int32_t index, const v
     if (!d) return api::err::BadParameter;
     if (!header || !data) return api::err::BadParameter;
     const LibraryPart* part = d->model.part(index);
-    if (!part) return api::err::BadIndex;
+    if (!part || part->deleted) return api::err::BadIndex;
     const std::uint32_t type = api::get<std::uint32_t>(header, sh::Type);
     const std::uint16_t sub = api::get<std::uint16_t>(header, sh::SubId);
     for (const Section& s : sections_of(*part)) {
@@ -115,7 +122,7 @@ api::GSErrCode section_list(api::ModuleHandle handle, std::int32_t index, GSHand
     if (!d) return api::err::BadParameter;
     if (!headers) return api::err::BadParameter;
     const LibraryPart* part = d->model.part(index);
-    if (!part) return api::err::BadIndex;
+    if (!part || part->deleted) return api::err::BadIndex;
     const std::vector<Section> all = sections_of(*part);
     GSHandle h = BMAllocateHandle(Int64(all.size() * sh::Size), ALLOCATE_CLEAR, 0);
     if (!h) return ErrMemoryFull;
@@ -133,7 +140,7 @@ api::GSErrCode section_update(api::ModuleHandle handle, std::int32_t index, cons
     if (!d) return api::err::BadParameter;
     if (!header || !content) return api::err::BadParameter;
     LibraryPart* part = d->model.part(index);
-    if (!part) return api::err::BadIndex;
+    if (!part || part->deleted) return api::err::BadIndex;
     const std::uint32_t type = api::get<std::uint32_t>(header, sh::Type);
     const std::uint16_t sub = api::get<std::uint16_t>(header, sh::SubId);
     if (type == api::code::PARD && sub == 0) {
@@ -155,6 +162,124 @@ api::GSErrCode section_update(api::ModuleHandle handle, std::int32_t index, cons
         return api::err::NoError;
     }
     return api::err::BadIndex;
+}
+
+// ---- writing a part ----
+
+std::string new_unique_id() {
+    return "{" + GS::Guid::Generate().ConvertToString() + "}-{" + GS::Guid::Generate().ConvertToString() + "}";
+}
+
+// The loaded part, other than `except`, that carries the name; 0 when none does.
+std::int32_t holder_of(const HostState& d, const std::u16string& name, std::int32_t except) {
+    const std::int32_t index = d.model.find_part_by_name(name);
+    return index == except ? 0 : index;
+}
+
+api::GSErrCode libpart_create(api::ModuleHandle handle, const void* rec) {
+    HostState* d = host_for(handle, "library part create");
+    if (!d) return api::err::BadParameter;
+    if (!rec) return api::err::BadParameter;
+    const std::u16string name = text::read_u16_field(api::at(rec, lp::DocumentName), lp::NameUnits);
+    if (name.empty()) {
+        d->add_log("library part create refused: the record has no name");
+        return api::err::BadParameter;
+    }
+    if (d->writing_part) d->add_log("library part \"" + text::utf8(d->writing_part->part.name) + "\" dropped: another was created");
+    d->writing_part.reset();
+    if (const std::int32_t existing = d->model.find_part_by_name(name)) {
+        if (!d->library_overwrite) {
+            d->add_log("library part create refused: \"" + text::utf8(name) + "\" is loaded and overwriting is not allowed");
+            return api::err::LibpartExists;
+        }
+        // A rewritten part takes its sections where it stands; the save renames or deletes it.
+        d->writing_part = HostState::PartWriting{existing, LibraryPart{.name = name}};
+        return api::err::NoError;
+    }
+    const auto* where = api::get<const IO::Location*>(rec, lp::Location);
+    if (!where || where->NativePathText().empty()) {
+        d->add_log("library part create refused: a new part needs a location");
+        return api::err::BadParameter;
+    }
+    LibraryPart part;
+    part.name = name;
+    part.type = api::get<std::int32_t>(rec, lp::Type);
+    part.file_name = name + u".gsm";
+    d->writing_part = HostState::PartWriting{0, std::move(part)};
+    return api::err::NoError;
+}
+
+api::GSErrCode section_add(api::ModuleHandle handle, const void* header, GSHandle content, const char16_t*) {
+    HostState* d = host_for(handle, "library part section add");
+    if (!d) return api::err::BadParameter;
+    if (!header || !content) return api::err::BadParameter;
+    if (!d->writing_part) {
+        d->add_log("library part section add refused: no part is being written");
+        return api::err::BadParameter;
+    }
+    LibraryPart& part = d->writing_part->index != 0 ? *d->model.part(d->writing_part->index) : d->writing_part->part;
+    const std::uint32_t type = api::get<std::uint32_t>(header, sh::Type);
+    const std::uint16_t sub = api::get<std::uint16_t>(header, sh::SubId);
+    if (type == api::code::PARD && sub == 0) {
+        try {
+            give_parameter_section(part, bytes_of(content));
+        } catch (const JsonFormatError& e) {
+            d->add_log(std::string("parameter section of '") + text::utf8(part.name) + "' refused: " + e.what());
+            return api::err::BadParameter;
+        }
+        return api::err::NoError;
+    }
+    for (Section& s : part.sections) {
+        if (s.type != type || s.sub_id != sub) continue;
+        s.data = bytes_of(content);
+        return api::err::NoError;
+    }
+    part.sections.push_back(Section{type, sub, bytes_of(content)});
+    return api::err::NoError;
+}
+
+api::GSErrCode libpart_save(api::ModuleHandle handle, void* rec) {
+    HostState* d = host_for(handle, "library part save");
+    if (!d) return api::err::BadParameter;
+    if (!rec) return api::err::BadParameter;
+    if (!d->writing_part) {
+        d->add_log("library part save refused: no part is being written");
+        return api::err::BadParameter;
+    }
+    HostState::PartWriting writing = std::move(*d->writing_part);
+    d->writing_part.reset();
+    if (writing.index != 0) {
+        LibraryPart* part = d->model.part(writing.index);
+        if (api::get<std::uint8_t>(rec, lp::MissingFlag) != 0) {
+            part->deleted = true;
+            d->add_log("library part \"" + text::utf8(part->name) + "\" deleted");
+            d->changed();
+            return api::err::NoError;
+        }
+        const std::u16string name = text::read_u16_field(api::at(rec, lp::DocumentName), lp::NameUnits);
+        if (!name.empty() && name != part->name) {
+            if (holder_of(*d, name, writing.index) != 0) {
+                d->add_log("library part rename refused: \"" + text::utf8(name) + "\" is loaded");
+                return api::err::LibpartExists;
+            }
+            d->add_log("library part \"" + text::utf8(part->name) + "\" renamed \"" + text::utf8(name) + "\"");
+            part->name = name;
+            part->file_name = name + u".gsm";
+        }
+        d->changed();
+        return api::err::NoError;
+    }
+    if (holder_of(*d, writing.part.name, 0) != 0) {
+        d->add_log("library part save refused: \"" + text::utf8(writing.part.name) + "\" is loaded");
+        return api::err::LibpartExists;
+    }
+    writing.part.unique_id = new_unique_id();
+    d->model.library.push_back(std::move(writing.part));
+    const std::int32_t index = std::int32_t(d->model.library.size());
+    fill_record(*d, rec, index);
+    d->add_log("library part \"" + text::utf8(d->model.library.back().name) + "\" created");
+    d->changed();
+    return api::err::NoError;
 }
 
 api::GSErrCode details_get(api::ModuleHandle handle, std::int32_t index, void* details) {
@@ -224,6 +349,9 @@ void bind_library(api::FunctionTable& table) {
     put<api::fn::LibpartSectionList>(table, api::LibpartSectionList, &section_list);
     put<api::fn::LibpartSectionUpdate>(table, api::LibpartSectionUpdate, &section_update);
     put<api::fn::LibpartParamSectionBuild>(table, api::LibpartParamSectionBuild, &param_section_build);
+    put<api::fn::LibpartCreate>(table, api::LibpartCreate, &libpart_create);
+    put<api::fn::LibpartSectionAdd>(table, api::LibpartSectionAdd, &section_add);
+    put<api::fn::LibpartSave>(table, api::LibpartSave, &libpart_save);
 }
 
 }  // namespace host::services
