@@ -323,6 +323,23 @@ api::GSErrCode HostState::deliver_selection(const GS::Guid& guid) {
     return call_addon(what, [&] { return handler(rec.data()); });
 }
 
+void HostState::change_selection(const std::function<void(std::vector<GS::Guid>&)>& edit) {
+    if (selection_before_notice) {
+        edit(model.selection);
+        return;
+    }
+    std::vector<GS::Guid> before = model.selection;
+    edit(model.selection);
+    if (before == model.selection) return;
+    selection_before_notice = std::move(before);
+    send([this] {
+        const std::vector<GS::Guid> before_notice = std::move(*selection_before_notice);
+        selection_before_notice.reset();
+        if (before_notice == model.selection) return api::err::NoError;
+        return deliver_selection(model.selection.empty() ? GS::NULLGuid : model.selection.front());
+    });
+}
+
 void HostState::forget_addon() {
     menu = RegisteredMenu();
     menu_registered = false;
