@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "host/app/runner.h"
+
 using namespace find_select_test;
 using member_list_test::locked_layer;
 using Archi_frame::Archi_element;
@@ -281,4 +283,17 @@ TEST_F(Find_select, TheScriptedUsersQueuedActionsDriveTheOpenPalette) {
     EXPECT_EQ(host_selection(), std::vector<GS::Guid>{b->guid()});
     EXPECT_FALSE(view());
     EXPECT_EQ(host().user().pending_dialog_actions(), 0u);
+}
+
+TEST_F(Find_select, AHostRunReportsThePaletteTheCommandLeftOpen) {
+    const auto a = member(0);
+    host::Runner runner(host());
+    const host::CommandReport opened = runner.command("Find and Select Members...");
+    EXPECT_FALSE(opened.failed());
+    EXPECT_FALSE(opened.did_nothing());
+    EXPECT_EQ(opened.palettes_opened, std::vector<std::string>{palette});
+    EXPECT_TRUE(opened.changes.empty()) << "opening the palette changes no element";
+    // Brought forward again, it is no newly opened palette.
+    const host::CommandReport again = runner.command("Find and Select Members...");
+    EXPECT_TRUE(again.palettes_opened.empty());
 }
