@@ -30,8 +30,8 @@ protected:
         });
     }
     const DG::DialogView& last_shown() { return DG::ShownDialogs().back(); }
-    void select(const std::string& row) { host().user().select_row(value_dialog, 4, row); }
-    void select(std::int32_t row) { host().user().select_row(value_dialog, 4, row); }
+    void choose_row(const std::string& row) { host().user().select_row(value_dialog, 4, row); }
+    void choose_row(std::int32_t row) { host().user().select_row(value_dialog, 4, row); }
 };
 
 struct kind_words {
@@ -99,7 +99,7 @@ TEST_F(Value_dialog, OKIsUsableOnlyWhileAValueThatIsNotEmptyIsChosen) {
     };
     for (const sequence& s : {sequence{{1}, false, ""}, sequence{{2}, true, "A"}, sequence{{2, 1}, false, ""},
                               sequence{{1, 2}, true, "A"}}) {
-        for (std::int32_t row : s.rows) select(row);
+        for (std::int32_t row : s.rows) choose_row(row);
         host().user().click_item(value_dialog, 2);
         const auto [ok, value] = run(select_value_dlg::grade_kind);
         EXPECT_FALSE(ok);
@@ -118,7 +118,7 @@ TEST_F(Value_dialog, AnEmptyDrawingGivesAnEmptyListWithOKDisabled) {
 TEST_F(Value_dialog, OKGivesTheChosenValue) {
     member(0, {.grade = "A"});
     member(1, {.grade = "B"});
-    select("B");
+    choose_row("B");
     host().user().click_item(value_dialog, 1);
     EXPECT_EQ(run(select_value_dlg::grade_kind), (std::pair<bool, std::string>{true, "B"}));
 }
@@ -130,22 +130,59 @@ TEST_F(Value_dialog, ThePalettesButtonPutsTheChosenValueIntoItsRowAndCancelLeave
     check(item::grade_row);
     check(item::type_row);
     type(item::type_row + 2, "typed");
-    select("B");
+    choose_row("B");
     host().user().click_item(value_dialog, 1);
     click(item::grade_row + 3);
     EXPECT_EQ(text_of(item::grade_row + 2), "B");
     EXPECT_EQ(GS::UTF16ToUTF8(last_shown().title), "Select Grade");
     // Another row's text is its own.
     EXPECT_EQ(text_of(item::type_row + 2), "typed");
-    select("A");
+    choose_row("A");
     host().user().click_item(value_dialog, 2);
     click(item::grade_row + 3);
     EXPECT_EQ(text_of(item::grade_row + 2), "B");
     // The type row's button lists the types.
-    select("Nog 90x45");
+    choose_row("Nog 90x45");
     host().user().click_item(value_dialog, 1);
     click(item::type_row + 3);
     EXPECT_EQ(text_of(item::type_row + 2), "Nog 90x45");
     EXPECT_EQ(host().user().pending_dialog_actions(), 0u);
     EXPECT_TRUE(view());
+}
+
+// A project whose member part lacks the grade parameter: its value list cannot be read.
+class Value_dialog_of_a_part_without_grades : public Value_dialog {
+protected:
+    std::string project_json() const override {
+        return R"({
+  "stavework_project": 1,
+  "layers": [{"index": 1, "name": "ArchiCAD Layer"}],
+  "library": [{"name": "Tarnwick Framing Member",
+               "unique_id": "{6A4E1F0C-0201-4C1D-9E10-00000000A201}-{00000000-0000-0000-0000-000000000001}",
+               "parameters": [{"name": "memberPreset", "type": "string", "default": "Stud"},
+                              {"name": "memberLength", "type": "length", "default": 2.4}]}],
+  "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"},
+                {"type": 3, "index": 1, "number": 2, "name": "GE1"}],
+  "database": {"type": 3, "index": 1}, "window": {"type": 3, "index": 1}
+})";
+    }
+};
+
+TEST_F(Value_dialog_of_a_part_without_grades, TheFaultIsShownAndThePaletteKeepsWorking) {
+    const auto a = place(part_names::member::part, 0);
+    open_palette();
+    check(item::grade_row);
+    click(item::grade_row + 3);
+    // The value dialog closed, the internal-error dialog told the user, and nothing left the add-on.
+    bool error_shown = false;
+    for (const DG::DialogView& d : DG::ShownDialogs())
+        error_shown = error_shown || (d.resId == 0 && d.kind == DG::DialogView::Kind::Modal);
+    EXPECT_TRUE(error_shown);
+    EXPECT_FALSE(host().escaped_exception());
+    EXPECT_EQ(text_of(item::grade_row + 2), "");
+    // The palette is still open: it follows the selection, and closes.
+    select({a.get()});
+    EXPECT_EQ(counts().first, "1");
+    close_palette();
+    EXPECT_FALSE(view());
 }

@@ -7,6 +7,7 @@
 
 #include "core/addon_menu.h"
 #include "core/application.h"
+#include "core/fault_report.h"
 #include "core/localised_strings.h"
 #include "core/project.h"
 #include "core/resources.h"
@@ -211,7 +212,7 @@ void find_and_select_dlg::choose_value(short button, std::int32_t kind) {
     if (dialog.run()) set_item_text(short(button - 1), dialog.value());
 }
 
-void find_and_select_dlg::item_changed(short item, std::int64_t) {
+void find_and_select_dlg::react_to_change(short item) {
     if (item == palette_item::length_operator) {
         update_between_field();
         return;
@@ -220,9 +221,9 @@ void find_and_select_dlg::item_changed(short item, std::int64_t) {
         if (item == row) update_rows();
 }
 
-short find_and_select_dlg::item_clicked(short item, std::int64_t data) {
+void find_and_select_dlg::react_to_click(short item) {
     // The dialog library reports a checked box as a click: the rows' rule bears repeating.
-    item_changed(item, data);
+    react_to_change(item);
     if (const std::int32_t kind = kind_of_button(item); kind >= 0) choose_value(item, kind);
     if (item == palette_item::remove_button) {
         remove_from_selection();
@@ -232,5 +233,15 @@ short find_and_select_dlg::item_clicked(short item, std::int64_t data) {
         add_to_selection();
         update_counts();
     }
+}
+
+// The palette's messages come from the dialog library, outside any host callback: a fault
+// in one is shown to the user here, and the palette stays open.
+void find_and_select_dlg::item_changed(short item, std::int64_t) {
+    run_reporting_faults([&] { react_to_change(item); });
+}
+
+short find_and_select_dlg::item_clicked(short item, std::int64_t data) {
+    run_reporting_faults([&] { react_to_click(item); });
     return Archi_dialog::item_clicked(item, data);
 }

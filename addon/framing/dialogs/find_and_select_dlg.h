@@ -53,6 +53,9 @@ public:
     static std::string operator_keyword(const std::string& text);
 
 private:
+    // What a change or a click of an item does (the reactions of the palette's items).
+    void react_to_change(short item);
+    void react_to_click(short item);
     void update_rows();
     void fill_operator_popups();
     void update_between_field();
