@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/member_elevation.h"
 #include "bench/started_host.h"
 #include "core/addon_menu.h"
 #include "core/application.h"
@@ -31,42 +32,24 @@ namespace pm = part_names::member;
 
 constexpr std::size_t member_count = 3000;
 
-const char* elevation_project = R"({
-  "stavework_project": 1,
-  "layers": [{"index": 1, "name": "ArchiCAD Layer"}],
-  "library": ["Tarnwick Framing Member"],
-  "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"},
-                {"type": 3, "index": 1, "number": 2, "name": "GE1"}],
-  "database": {"type": 3, "index": 1}, "window": {"type": 3, "index": 1}
-})";
-
 // The elevation with its members, and the palette open over it; the members' GUIDs, none on failure.
 std::vector<GS::Guid> elevation_with_open_palette(host::Host& host) {
     static std::vector<GS::Guid> members;
     if (!members.empty()) return members;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "stavework-find-select-bench.json";
-    std::ofstream(file) << elevation_project;
-    const bool opened = host.open_project(file.string());
-    std::filesystem::remove(file);
-    if (!opened) return {};
-    std::vector<GS::Guid> placed;
-    host.run_command([&] {
-        Archi_plan& plan = application().project().plan();
-        for (std::size_t i = 0; i < member_count; ++i) {
-            std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(pm::part);
-            Archi_object* object = Archi_object::as_object(made.get());
-            if (!object) return;
-            object->set_position(Archi_point(0.6 * double(i), 0, 0));
-            object->set_string(pm::member_grade, to_unicode(i % 2 ? "MSG8" : "MSG10"));
-            object->set_length(pm::member_length, 2.4);
-            if (!object->replace(&plan)) return;
-            placed.push_back(object->guid());
-        }
-    });
+    const std::vector<GS::Guid> placed =
+        bench_host::open_elevation_with_members(host, member_count, [](std::size_t i) { return i % 2 ? "MSG8" : "MSG10"; });
     if (placed.size() != member_count) return {};
     host.menu_command(addon_menu_id(), menu_item::find_and_select_members);
     if (DG::OpenDialogs().empty()) return {};
     members = placed;
+    return members;
+}
+
+// The elevation's members with the palette open; none, and the case skipped, when they
+// could not be made.
+std::vector<GS::Guid> members_or_skip(host::Host& host, benchmark::State& state) {
+    std::vector<GS::Guid> members = elevation_with_open_palette(host);
+    if (members.empty()) state.SkipWithError("the elevation or the palette could not be made");
     return members;
 }
 
@@ -88,11 +71,8 @@ std::size_t selection_notices(const host::Host& host) {
 // One selection change per iteration: one member selected, then another.
 void SelectionChangeOfOneMember(benchmark::State& state) {
     host::Host& host = bench_host::started();
-    const std::vector<GS::Guid> members = elevation_with_open_palette(host);
-    if (members.empty()) {
-        state.SkipWithError("the elevation or the palette could not be made");
-        return;
-    }
+    const std::vector<GS::Guid> members = members_or_skip(host, state);
+    if (members.empty()) return;
     // Each select is a change: it starts from the member that is not selected now.
     const std::size_t first = host.model().selection == std::vector<GS::Guid>{members[0]} ? 1 : 0;
     std::size_t i = first;
@@ -106,11 +86,8 @@ void SelectionChangeOfOneMember(benchmark::State& state) {
 // One selection change per iteration: every member selected (timed), then none (not timed).
 void SelectionChangeOfEveryMember(benchmark::State& state) {
     host::Host& host = bench_host::started();
-    const std::vector<GS::Guid> members = elevation_with_open_palette(host);
-    if (members.empty()) {
-        state.SkipWithError("the elevation or the palette could not be made");
-        return;
-    }
+    const std::vector<GS::Guid> members = members_or_skip(host, state);
+    if (members.empty()) return;
     std::string counted;
     for (auto _ : state) {
         host.select(members);
@@ -126,11 +103,8 @@ void SelectionChangeOfEveryMember(benchmark::State& state) {
 // The list of the selected members (one selected) that a walk of the whole elevation gives.
 void ListOfTheSelectedMembers(benchmark::State& state) {
     host::Host& host = bench_host::started();
-    const std::vector<GS::Guid> members = elevation_with_open_palette(host);
-    if (members.empty()) {
-        state.SkipWithError("the elevation or the palette could not be made");
-        return;
-    }
+    const std::vector<GS::Guid> members = members_or_skip(host, state);
+    if (members.empty()) return;
     host.select({members[0]});
     std::int32_t listed = 0;
     for (auto _ : state) {

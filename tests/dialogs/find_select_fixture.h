@@ -81,38 +81,15 @@ protected:
         std::string error;
         EXPECT_TRUE(host().palette_action(palette, action, &error)) << error;
     }
-    void check(short number, bool on = true) {
-        DG::DialogAction a;
-        a.kind = DG::DialogAction::Kind::Check;
-        a.item = number;
-        a.value = on ? 1 : 0;
-        act(a);
+    void act(DG::DialogAction::Kind kind, short number, const std::string& text = {}, double value = 0) {
+        act(DG::DialogAction{kind, number, GS::UTF8ToUTF16(text), value, 0});
     }
-    void choose(short popup, const std::string& text) {
-        DG::DialogAction a;
-        a.kind = DG::DialogAction::Kind::Select;
-        a.item = popup;
-        a.text = GS::UTF8ToUTF16(text);
-        act(a);
-    }
-    void type(short field, const std::string& text) {
-        DG::DialogAction a;
-        a.kind = DG::DialogAction::Kind::SetText;
-        a.item = field;
-        a.text = GS::UTF8ToUTF16(text);
-        act(a);
-    }
-    void click(short number) {
-        DG::DialogAction a;
-        a.kind = DG::DialogAction::Kind::Click;
-        a.item = number;
-        act(a);
-    }
-    void close_palette() {
-        DG::DialogAction a;
-        a.kind = DG::DialogAction::Kind::Close;
-        act(a);
-    }
+    void check(short number, bool on = true) { act(DG::DialogAction::Kind::Check, number, {}, on ? 1 : 0); }
+    void choose(short popup, const std::string& text) { act(DG::DialogAction::Kind::Select, popup, text); }
+    void type(short field, const std::string& text) { act(DG::DialogAction::Kind::SetText, field, text); }
+    void set_number(short field, double value) { act(DG::DialogAction::Kind::SetValue, field, {}, value); }
+    void click(short number) { act(DG::DialogAction::Kind::Click, number); }
+    void close_palette() { act(DG::DialogAction::Kind::Close, 0); }
 
     // The selection's elements among `elements`, as indices into it, in the order given.
     template <typename Elements>

@@ -138,9 +138,9 @@ TEST_P(Find_select_by_value, AddSelectsExactlyTheMembersWhoseParameterHasTheValu
         // The upper bound is set while it shows; another operator then hides it, and it is
         // still read, to no effect.
         choose(22, "><");
-        act(DG::DialogAction{DG::DialogAction::Kind::SetValue, item::length_second, {}, c.second, 0});
+        set_number(item::length_second, c.second);
         choose(22, c.op);
-        act(DG::DialogAction{DG::DialogAction::Kind::SetValue, item::length_first, {}, c.first, 0});
+        set_number(item::length_first, c.first);
     } else {
         choose(short(c.row + 1), c.op);
         type(short(c.row + 2), c.text);
@@ -183,8 +183,7 @@ TEST_F(Find_select, RowsTogetherAskForEveryCriterion) {
     type(item::grade_row + 2, "MSG8");
     check(item::length_row);
     choose(22, "<");
-    DG::DialogAction first{DG::DialogAction::Kind::SetValue, item::length_first, {}, 3.0, 0};
-    act(first);
+    set_number(item::length_first, 3.0);
     click(item::add);
     const std::vector<const Archi_frame::Archi_object*> all = {a.get(), b.get(), c.get()};
     EXPECT_EQ(selected_among(all), std::vector<int>{0});

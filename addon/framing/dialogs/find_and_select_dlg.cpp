@@ -168,20 +168,22 @@ void find_and_select_dlg::add_criterion(short first_item, member_filter& filter)
                                               item_text(short(first_item + 2))));
 }
 
-void find_and_select_dlg::add_to_selection() {
-    auto filter = std::make_unique<member_filter>(true);
-    add_criteria(*filter);
-    filter->only_unselected();
-    const member_list members(0, std::move(filter), nullptr);
-    members.select();
-}
+void find_and_select_dlg::add_to_selection() { move_members(true); }
 
-void find_and_select_dlg::remove_from_selection() {
+void find_and_select_dlg::remove_from_selection() { move_members(false); }
+
+void find_and_select_dlg::move_members(bool into_selection) {
     auto filter = std::make_unique<member_filter>(true);
     add_criteria(*filter);
-    filter->only_selected();
+    if (into_selection)
+        filter->only_unselected();
+    else
+        filter->only_selected();
     const member_list members(0, std::move(filter), nullptr);
-    members.deselect();
+    if (into_selection)
+        members.select();
+    else
+        members.deselect();
 }
 
 void find_and_select_dlg::update_counts() {

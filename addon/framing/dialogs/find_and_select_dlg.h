@@ -56,6 +56,9 @@ private:
     // What a change or a click of an item does (the reactions of the palette's items).
     void react_to_change(short item);
     void react_to_click(short item);
+    // The members that meet the criteria and are not selected join the selection (or those
+    // that are selected leave it).
+    void move_members(bool into_selection);
     void update_rows();
     void fill_operator_popups();
     void update_between_field();
