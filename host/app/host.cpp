@@ -318,6 +318,7 @@ bool Host::save_project(const std::string& path, std::string* error) {
 
 void Host::select(const std::vector<GS::Guid>& elements) {
     impl_->change_selection([&](std::vector<GS::Guid>& selection) { selection = elements; });
+    impl_->settle();
 }
 
 bool Host::switch_window(std::int32_t type, std::uint32_t number, std::string* error) {

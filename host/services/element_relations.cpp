@@ -164,6 +164,7 @@ api::GSErrCode selection_set(api::ModuleHandle handle, GSHandle picks, std::int3
         const std::unordered_set<GS::Guid> leaving(named.begin(), named.end());
         std::erase_if(selection, [&](const GS::Guid& g) { return leaving.count(g) != 0; });
     });
+    d->settle();
     return api::err::NoError;
 }
 

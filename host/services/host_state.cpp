@@ -92,6 +92,7 @@ void HostState::drain() {
             add_log("notifications stopped: " + std::to_string(pending.size() + collecting.items.size()) +
                     " still queued after " + std::to_string(kMaxQueuedDeliveries));
             pending.clear();
+            selection_before_notice.reset();
             collecting = Notification_batch();
             break;
         }
@@ -332,11 +333,13 @@ void HostState::change_selection(const std::function<void(std::vector<GS::Guid>&
     edit(model.selection);
     if (before == model.selection) return;
     selection_before_notice = std::move(before);
-    send([this] {
+    // Queued, not sent: a user's edit that deletes selected elements tells of the change
+    // when it settles, not in the middle of its own changes.
+    pending.push_back([this] {
         const std::vector<GS::Guid> before_notice = std::move(*selection_before_notice);
         selection_before_notice.reset();
-        if (before_notice == model.selection) return api::err::NoError;
-        return deliver_selection(model.selection.empty() ? GS::NULLGuid : model.selection.front());
+        if (before_notice != model.selection)
+            deliver_selection(model.selection.empty() ? GS::NULLGuid : model.selection.front());
     });
 }
 
@@ -361,6 +364,7 @@ void HostState::reset_registrations() {
     watched.clear();
     command_handlers.clear();
     pending.clear();
+    selection_before_notice.reset();
     collecting = Notification_batch();
 }
 
