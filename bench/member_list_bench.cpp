@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/sizes_apart.h"
+#include "bench/member_elevation.h"
 #include "bench/started_host.h"
 #include "core/application.h"
 #include "core/project.h"
@@ -26,45 +27,10 @@ namespace {
 using namespace Archi_frame;
 namespace pm = part_names::member;
 
-const char* elevation_project = R"({
-  "stavework_project": 1,
-  "layers": [{"index": 1, "name": "ArchiCAD Layer"}],
-  "library": ["Tarnwick Framing Member"],
-  "databases": [{"type": 1, "index": 0, "number": 1, "name": "Floor Plan"},
-                {"type": 3, "index": 1, "number": 2, "name": "GE1"}],
-  "database": {"type": 3, "index": 1}, "window": {"type": 3, "index": 1}
-})";
-
-// Opens the elevation and places `n` studs 0.6 apart in it, in one command.
-bool open_elevation_with_members(host::Host& host, std::size_t n) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "stavework-member-list-bench.json";
-    std::ofstream(file) << elevation_project;
-    const bool opened = host.open_project(file.string());
-    std::filesystem::remove(file);
-    if (!opened) return false;
-    bool placed = true;
-    host.run_command([&] {
-        Archi_plan& plan = application().project().plan();
-        for (std::size_t i = 0; i < n && placed; ++i) {
-            std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(pm::part);
-            Archi_object* object = Archi_object::as_object(made.get());
-            if (!object) {
-                placed = false;
-                break;
-            }
-            object->set_position(Archi_point(0.6 * double(i), 0, 0));
-            object->set_string(pm::member_grade, to_unicode("MSG8"));
-            object->set_length(pm::member_length, 2.4);
-            placed = object->replace(&plan);
-        }
-    });
-    return placed;
-}
-
 void MemberListOfAnElevation(benchmark::State& state) {
     const std::size_t n = std::size_t(state.range(0));
     host::Host& host = bench_host::started();
-    if (!open_elevation_with_members(host, n)) {
+    if (bench_host::open_elevation_with_members(host, n, [](std::size_t) { return "MSG8"; }).size() != n) {
         state.SkipWithError("the members could not be placed");
         return;
     }

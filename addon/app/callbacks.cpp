@@ -8,6 +8,7 @@
 #include "core/application.h"
 #include "app/exception_dialog.h"
 #include "core/exceptions.h"
+#include "core/fault_report.h"
 #include "core/fault_translator.h"
 #include "platform/win/Windows.hpp"
 
@@ -31,12 +32,8 @@ api::GSErrCode callback_frame(Forward forward) {
     const se_translator_scope translator;
     try {
         return static_cast<api::GSErrCode>(forward());
-    } catch (const Archi_exception& e) {
-        show_internal_error(e.details());
-    } catch (const std::exception& e) {
-        show_internal_error(Archi_except_std(e).details());
     } catch (...) {
-        show_internal_error(no_error_information);
+        show_internal_error(fault_details(std::current_exception()));
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/host_table.h"
+#include "core/fault_report.h"
 
 namespace Archi_frame {
 
@@ -15,9 +16,6 @@ api::GSErrCode element_event_callback(const void* notification);
 api::GSErrCode selection_change_callback(const void* selection);
 api::GSErrCode project_event_callback(std::uint32_t code, std::int32_t parameter);
 api::GSErrCode module_command_callback(GSHandle params, GSHandle result, bool silent);
-
-// The text shown for an exception that carries no details of its own.
-constexpr const char* no_error_information = "No internal error information is available.";
 
 // Shows the internal-error dialog with a details text.
 void show_internal_error(const std::string& details);

@@ -104,6 +104,8 @@ api::GSErrCode initialize() {
     Archi_application& app = application();
     app.init(addon_file_name);
     host_slot_41_call();
+    // A fault in a palette's message is shown as a callback's would be.
+    set_fault_reporter(&show_internal_error);
 
     // Each registration puts the task at the front, so they are asked in the reverse order:
     // place_frames, which claims every item of the menu, last.

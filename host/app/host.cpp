@@ -17,6 +17,7 @@
 #include "host/services/attribute_panels.h"
 #include "host/services/host_state.h"
 #include "platform/dg/DG.hpp"
+#include "platform/gsroot/GSCharCode.hpp"
 #include "platform/io/FileSystem.hpp"
 
 namespace host {
@@ -317,8 +318,8 @@ bool Host::save_project(const std::string& path, std::string* error) {
 }
 
 void Host::select(const std::vector<GS::Guid>& elements) {
-    impl_->model.selection = elements;
-    selection_changed(elements.empty() ? GS::NULLGuid : elements.front());
+    impl_->change_selection([&](std::vector<GS::Guid>& selection) { selection = elements; });
+    impl_->settle();
 }
 
 bool Host::switch_window(std::int32_t type, std::uint32_t number, std::string* error) {
@@ -334,6 +335,80 @@ bool Host::switch_window(std::int32_t type, std::uint32_t number, std::string* e
             return true;
         }
     return refuse("the project has no window of type " + std::to_string(type) + " and number " + std::to_string(number));
+}
+
+namespace {
+
+bool is_palette(const DG::DialogView& view) { return view.kind != DG::DialogView::Kind::Modal; }
+
+bool names_dialog(const DG::DialogView& view, const std::string& dialog) {
+    return GS::UTF16ToUTF8(view.title) == dialog || (!view.name.empty() && GS::UTF16ToUTF8(view.name) == dialog);
+}
+
+std::vector<DG::DialogView> open_palette_views() {
+    std::vector<DG::DialogView> views;
+    for (short id : DG::OpenDialogs())
+        if (std::optional<DG::DialogView> view = DG::ViewDialog(id); view && is_palette(*view)) views.push_back(*view);
+    return views;
+}
+
+}  // namespace
+
+std::vector<std::string> Host::open_palettes() const {
+    std::vector<std::string> names;
+    for (const DG::DialogView& view : open_palette_views())
+        names.push_back(GS::UTF16ToUTF8(view.title.empty() ? view.name : view.title));
+    return names;
+}
+
+bool Host::palette_action(const std::string& dialog, const DG::DialogAction& action, std::string* error) {
+    HostState& d = *impl_;
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (d.call_depth > 0) return refuse("a command runs");
+    for (const DG::DialogView& view : open_palette_views()) {
+        if (!names_dialog(view, dialog)) continue;
+        bool delivered = false;
+        std::string why;
+        d.call_addon("dialog \"" + dialog + "\"", [&] {
+            delivered = DG::Deliver(view.id, action, &why);
+            return api::err::NoError;
+        });
+        return delivered ? true : refuse(why);
+    }
+    return refuse("no modeless dialog or palette \"" + dialog + "\" is open");
+}
+
+std::size_t Host::play_palette_actions(std::string* error) {
+    std::size_t played = 0;
+    for (bool again = true; again;) {
+        again = false;
+        for (const DG::DialogView& view : open_palette_views()) {
+            std::optional<DG::DialogAction> action = user_.NextDialogAction(view);
+            if (!action) continue;
+            const std::string name = GS::UTF16ToUTF8(view.title.empty() ? view.name : view.title);
+            if (!palette_action(name, *action, error)) return played;
+            ++played;
+            // The action may have opened or closed dialogs: look at them again.
+            again = true;
+            break;
+        }
+    }
+    return played;
+}
+
+void Host::idle() {
+    HostState& d = *impl_;
+    if (d.call_depth > 0) return;
+    for (const DG::DialogView& view : open_palette_views()) {
+        const std::string name = GS::UTF16ToUTF8(view.title.empty() ? view.name : view.title);
+        d.call_addon("dialog \"" + name + "\" idle", [&] {
+            DG::SendMessage(view.id, DG_MSG_NULL, 0, 0);
+            return api::err::NoError;
+        });
+    }
 }
 
 void Host::set_action_transform(const void* record152) {

@@ -109,8 +109,9 @@ public:
     // default_parts_dir() until set.
     void set_parts_dir(const std::string& folder);
     const std::string& parts_dir() const;
-    // The user selects elements: the model's selection changes and the add-on's selection
-    // handler is told (with the first selected element, or the null GUID).
+    // The user selects elements: the model's selection becomes `elements` and, when that
+    // changed it, the add-on's selection handler is told (with the first selected element,
+    // or the null GUID). Selecting what is selected already tells nothing.
     void select(const std::vector<GS::Guid>& elements);
     // The user edits the plan between commands. An edit is refused (false, *error says why)
     // while a call into the add-on runs, for an element the project does not have or of the
@@ -140,6 +141,24 @@ public:
     // front tells nothing. Refused while a call into the add-on runs and for a window the
     // project does not have.
     bool switch_window(std::int32_t type, std::uint32_t number, std::string* error = nullptr);
+    // Modeless dialogs and palettes that the add-on keeps open between commands, named by
+    // their title or resource name, oldest first.
+    std::vector<std::string> open_palettes() const;
+    // The user acts in an open modeless dialog or palette (by its title or resource name)
+    // as in a modal one: the action reaches the add-on's dialog callback inside one call
+    // into the add-on, and what its handlers raise meanwhile (a selection change, say) is
+    // delivered after it. A click on the close box (DialogAction::Kind::Close) closes it
+    // when the add-on lets it. Refused (false, *error says why) while a call into the
+    // add-on runs, when no such dialog is open, and when the action does not fit it.
+    bool palette_action(const std::string& dialog, const DG::DialogAction& action, std::string* error = nullptr);
+    // The actions the scripted user has queued for open modeless dialogs and palettes, each
+    // delivered as palette_action does, in queue order, until none waits for an open one;
+    // actions for dialogs that are not open stay queued. The number delivered; a refused
+    // action ends the play (*error says why).
+    std::size_t play_palette_actions(std::string* error = nullptr);
+    // The host is idle: every open modeless dialog and palette gets the idle message, each
+    // inside one call into the add-on. Nothing while a call into the add-on runs.
+    void idle();
     // The element a user names: a GUID text, or the name of exactly one element (walls,
     // objects, lamps, windows and doors carry names); null and *error when there is none or
     // the name is not unique.

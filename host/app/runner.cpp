@@ -737,7 +737,11 @@ CommandReport Runner::command(const std::string& title) {
     Project_watch watch(host_.model());
     DG::ClearShown();
     host_.user().clear_unanswered();
+    const std::vector<std::string> palettes_before = host_.open_palettes();
     std::optional<api::GSErrCode> result = host_.menu_command(title);
+    for (const std::string& palette : host_.open_palettes())
+        if (std::find(palettes_before.begin(), palettes_before.end(), palette) == palettes_before.end())
+            r.palettes_opened.push_back(palette);
     r.known = result.has_value();
     r.result = result.value_or(api::err::BadParameter);
     const auto& steps = host_.undo_steps();
@@ -860,7 +864,8 @@ const DG::Alert* CommandReport::first_warning() const {
 }
 
 bool CommandReport::did_nothing() const {
-    return undo_steps.empty() && changes.empty() && log.empty() && alerts.empty() && dialogs.empty();
+    return undo_steps.empty() && changes.empty() && log.empty() && alerts.empty() && dialogs.empty() &&
+           palettes_opened.empty();
 }
 
 void Runner::remark_on(const Step& step, const CommandReport& r) {
@@ -1010,6 +1015,11 @@ void print_report(const CommandReport& r, std::ostream& out) {
                 out << "\n";
             }
         }
+        any = true;
+    }
+    if (!r.palettes_opened.empty()) {
+        out << "left open:\n";
+        for (const std::string& p : r.palettes_opened) out << "  \"" << p << "\"\n";
         any = true;
     }
     for (const std::string& u : r.unanswered) {

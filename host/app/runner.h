@@ -117,12 +117,13 @@ struct CommandReport {
     std::vector<LogLine> log;
     std::vector<DG::Alert> alerts;
     std::vector<DG::DialogView> dialogs;  // every dialog shown, as it was when it closed
+    std::vector<std::string> palettes_opened;  // modeless dialogs and palettes the command left open
     std::vector<std::string> unanswered;
     bool internal_error = false;  // the add-on showed its internal-error dialog
     bool failed() const { return !known || result != 0 || !unanswered.empty() || internal_error; }
     // The first warning or error alert shown; null when there was none.
     const DG::Alert* first_warning() const;
-    // No dialog, alert, undo step, log line or change.
+    // No dialog, palette left open, alert, undo step, log line or change.
     bool did_nothing() const;
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "api/host_records.h"
 #include "api/record.h"
@@ -136,26 +138,33 @@ api::GSErrCode selection_get(api::ModuleHandle handle, void* info, GSHandle* pic
 api::GSErrCode selection_set(api::ModuleHandle handle, GSHandle picks, std::int32_t count, bool select) {
     HostState* d = host_for(handle, "selection set");
     if (!d || count < 0) return api::err::BadParameter;
-    std::vector<GS::Guid>& selection = d->model.selection;
-    if (count == 0) {
-        selection.clear();
-    } else {
+    std::vector<GS::Guid> named;
+    if (count > 0) {
         if (!picks || BMGetHandleSize(picks) < std::int64_t(count) * std::int64_t(pk::Size)) return api::err::BadParameter;
-        std::vector<GS::Guid> named;
+        named.reserve(std::size_t(count));
         for (std::int32_t i = 0; i < count; ++i) {
             GS::Guid g = api::get<GS::Guid>(*picks + std::size_t(i) * pk::Size, pk::Guid);
             if (!d->model.current_elements().find(g)) return api::err::BadIndex;
             named.push_back(g);
         }
-        for (const GS::Guid& g : named) {
-            const bool there = std::find(selection.begin(), selection.end(), g) != selection.end();
-            if (select && !there) selection.push_back(g);
-            if (!select && there) std::erase(selection, g);
-        }
     }
-    const GS::Guid first = selection.empty() ? GS::NULLGuid : selection.front();
-    HostState* host = d;
-    d->send([host, first] { return host->deliver_selection(first); });
+    // The selection changes only by what it did not have (or had); a call that changes
+    // nothing tells nobody. Large selections cost one pass, not one search per element.
+    d->change_selection([&](std::vector<GS::Guid>& selection) {
+        if (count == 0) {
+            selection.clear();
+            return;
+        }
+        std::unordered_set<GS::Guid> present(selection.begin(), selection.end());
+        if (select) {
+            for (const GS::Guid& g : named)
+                if (present.insert(g).second) selection.push_back(g);
+            return;
+        }
+        const std::unordered_set<GS::Guid> leaving(named.begin(), named.end());
+        std::erase_if(selection, [&](const GS::Guid& g) { return leaving.count(g) != 0; });
+    });
+    d->settle();
     return api::err::NoError;
 }
 

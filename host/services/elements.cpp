@@ -74,7 +74,8 @@ void remove_element(HostState& d, const GS::Guid& guid) {
     const Element gone = *d.model.current_elements().find(guid);  // found again: removals may move elements
     d.model.current_elements().remove(guid);
     element_removed(d, gone);
-    std::erase(d.model.selection, guid);
+    if (std::find(d.model.selection.begin(), d.model.selection.end(), guid) != d.model.selection.end())
+        d.change_selection([&](std::vector<GS::Guid>& selection) { std::erase(selection, guid); });
     // The element's last state and links stay readable until its notification is delivered.
     d.collecting.deleted[guid] = gone;
     for (const auto& link : d.model.element_links.remove_links_of(guid)) d.collecting.deleted_links.push_back(link);

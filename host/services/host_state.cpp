@@ -101,6 +101,7 @@ void HostState::drain() {
             add_log("notifications stopped: " + std::to_string(pending.size() + collecting.items.size()) +
                     " still queued after " + std::to_string(kMaxQueuedDeliveries));
             pending.clear();
+            selection_before_notice.reset();
             collecting = Notification_batch();
             break;
         }
@@ -332,6 +333,25 @@ api::GSErrCode HostState::deliver_selection(const GS::Guid& guid) {
     return call_addon(what, [&] { return handler(rec.data()); });
 }
 
+void HostState::change_selection(const std::function<void(std::vector<GS::Guid>&)>& edit) {
+    if (selection_before_notice) {
+        edit(model.selection);
+        return;
+    }
+    std::vector<GS::Guid> before = model.selection;
+    edit(model.selection);
+    if (before == model.selection) return;
+    selection_before_notice = std::move(before);
+    // Queued, not sent: a user's edit that deletes selected elements tells of the change
+    // when it settles, not in the middle of its own changes.
+    pending.push_back([this] {
+        const std::vector<GS::Guid> before_notice = std::move(*selection_before_notice);
+        selection_before_notice.reset();
+        if (before_notice != model.selection)
+            deliver_selection(model.selection.empty() ? GS::NULLGuid : model.selection.front());
+    });
+}
+
 void HostState::forget_addon() {
     menu = RegisteredMenu();
     menu_registered = false;
@@ -353,6 +373,7 @@ void HostState::reset_registrations() {
     watched.clear();
     command_handlers.clear();
     pending.clear();
+    selection_before_notice.reset();
     collecting = Notification_batch();
 }
 

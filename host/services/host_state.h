@@ -291,6 +291,15 @@ struct HostState {
     api::GSErrCode deliver_element_event(std::uint32_t notification, std::int32_t type, const GS::Guid& guid);
     bool deliver_batch();  // false when no handler heard of the batch
     api::GSErrCode deliver_selection(const GS::Guid& guid);
+    // Changes the selection through `edit` and, when it then differs from what it was,
+    // queues one notice for the selection handler, delivered with the other queued
+    // deliveries (after the running call into the add-on returns, or when the caller
+    // settles). Changes made before that notice goes out join it, and a notice whose
+    // selection is back where it started is not sent.
+    void change_selection(const std::function<void(std::vector<GS::Guid>&)>& edit);
+    // The selection as it was before the change that a queued notice reports; none when no
+    // notice waits.
+    std::optional<std::vector<GS::Guid>> selection_before_notice;
 
     void reset_registrations();
     // Drops what an earlier add-on registered, before another is loaded.

@@ -183,6 +183,9 @@ void framing_member_object::release_parameters(Archi_object& element) {
 
 framing_member_object::framing_member_object(const Archi_object& object) : element_(object.copy().release()) {
     owns_element_ = true;
+    // A read below that throws (a part without one of the member's parameters) leaves the
+    // constructor without the destructor: the copy must go with it.
+    std::unique_ptr<Archi_object> unfinished(element_);
     position_ = element_->position();
     length_ = element_->get_length(mp::member_length);
     macro_ = text_of(*element_, mp::member_macro);
@@ -198,6 +201,7 @@ framing_member_object::framing_member_object(const Archi_object& object) : eleme
     // What the member needs is read; the element's parameters are read again from the
     // project by the operations that write, so a list of members holds no memos.
     release_parameters(*element_);
+    unfinished.release();
 }
 
 framing_member_object::framing_member_object(const framing_member_object& other)

@@ -71,6 +71,8 @@ public:
     // The 1-based number of the frame's skin whose "skinLayer" names the layer; 0 when
     // none does. Layer 1 goes by the name "ArchiCAD".
     static std::int32_t skin_of_layer(std::int16_t layer, Archi_frame::Archi_object& frame);
+    // Whether the host lets the element be edited; false for null.
+    static bool element_is_editable(const Archi_frame::Archi_element* element);
     // The name layer 1 goes by for the skins' "skinLayer".
     static constexpr char layer_one_name[] = "ArchiCAD";
 
@@ -95,9 +97,6 @@ protected:
     // The fields a copying subclass takes over; the comparison polygons are not copied and
     // the copy owns no element.
     framing_member(const framing_member& other);
-    // Whether the host lets the element be edited; false for null.
-    static bool element_is_editable(const Archi_frame::Archi_element* element);
-
     Archi_frame::Archi_point position_;
     double length_ = 0.0;
     Archi_frame::Archi_polygon outline_;
