@@ -201,6 +201,16 @@ api::GSErrCode memo_dispose(api::ModuleHandle handle, void* memo) {
     return api::err::NoError;
 }
 
+// The host's own label field of the element: an add-on's write does not reach it.
+GS::Guid label_guid_of(const Element& e) {
+    const std::size_t at = label_guid_field(e.type);
+    return at == 0 ? GS::Guid() : e.field<GS::Guid>(at);
+}
+
+void keep_label_guid(Element& e, const GS::Guid& label) {
+    if (const std::size_t at = label_guid_field(e.type); at != 0) e.set_field<GS::Guid>(at, label);
+}
+
 // A new library-part element without parameters of its own takes its part's defaults;
 // then the part's script runs on them. The part exists: content_fault checked it.
 void place_part(const Model& m, Element& e) {
@@ -225,6 +235,7 @@ api::GSErrCode prepare(HostState& d, const void* record, const void* memo, Eleme
     }
     e.guid = fresh_guid(d.model);
     take_record(e, record);
+    keep_label_guid(e, GS::Guid());  // a new element has no label yet
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
     if (ElementFault f = parameters_or_content_fault(d.model, e, memo, api::rec::memo::MaskAll))
         return refused(d, "element create", e, f.reason, f.code);
@@ -319,6 +330,7 @@ api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source
     Element former = changed;
     if (std::string why = refusal(d.model, changed); !why.empty()) return refused(d, "element change", changed, why);
     change_record(changed, source, mask);
+    keep_label_guid(changed, label_guid_of(former));
     if (memo) take_memo(changed, memo, memo_mask);
     if (ElementFault f = parameters_or_content_fault(d.model, changed, memo, memo_mask))
         return refused(d, "element change", changed, f.reason, f.code);
