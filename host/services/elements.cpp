@@ -5,6 +5,7 @@
 // notification of what it did.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "api/host_records.h"
 #include "api/record.h"
@@ -47,6 +48,16 @@ bool held_by_other(const Model& m, const GS::Guid& guid) {
     return m.sharing.shared && it != m.sharing.reservations.end() && it->second == 3;
 }
 
+// The host's own label field of the element: an add-on's write does not reach it.
+GS::Guid label_guid_of(const Element& e) {
+    const std::size_t at = label_guid_field(e.type);
+    return at == 0 ? GS::Guid() : e.field<GS::Guid>(at);
+}
+
+void keep_label_guid(Element& e, const GS::Guid& label) {
+    if (const std::size_t at = label_guid_field(e.type); at != 0) e.set_field<GS::Guid>(at, label);
+}
+
 }  // namespace
 
 bool passes_filter(const Model& m, const Element& e, std::uint32_t flags) {
@@ -69,7 +80,10 @@ void notify(HostState& d, std::uint32_t code, const Element& e, std::optional<El
 }
 
 void remove_element(HostState& d, const GS::Guid& guid) {
-    if (!d.model.current_elements().find(guid)) return;
+    const Element* element = std::as_const(d.model.current_elements()).find(guid);
+    if (!element) return;
+    // The label attached to an element goes with it.
+    if (const GS::Guid label = label_guid_of(*element); !label.IsNull()) remove_element(d, label);
     for (const GS::Guid& owned : d.model.current_elements().owned(guid)) remove_element(d, owned);
     const Element gone = *d.model.current_elements().find(guid);  // found again: removals may move elements
     d.model.current_elements().remove(guid);
@@ -199,16 +213,6 @@ api::GSErrCode memo_dispose(api::ModuleHandle handle, void* memo) {
     if (!d || !memo) return api::err::BadParameter;
     dispose_memo(memo);
     return api::err::NoError;
-}
-
-// The host's own label field of the element: an add-on's write does not reach it.
-GS::Guid label_guid_of(const Element& e) {
-    const std::size_t at = label_guid_field(e.type);
-    return at == 0 ? GS::Guid() : e.field<GS::Guid>(at);
-}
-
-void keep_label_guid(Element& e, const GS::Guid& label) {
-    if (const std::size_t at = label_guid_field(e.type); at != 0) e.set_field<GS::Guid>(at, label);
 }
 
 // A new library-part element without parameters of its own takes its part's defaults;
