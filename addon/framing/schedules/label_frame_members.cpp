@@ -4,6 +4,7 @@
 #include "framing/schedules/label_frame_members.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "attributes/attribute.h"
@@ -48,18 +49,13 @@ Archi_plan& plan() { return application().project().plan(); }
 // order the host lists them in: by reference point, left to right and then bottom to top,
 // so that the piece standing for a group (its label prefix, its cutting-list values) is
 // the same one in every run.
-std::vector<framing_member*> in_place_order(const member_list& members) {
-    std::vector<framing_member*> out;
-    out.reserve(std::size_t(members.size()));
-    for (std::int32_t i = 0; i < members.size(); ++i) out.push_back(members.at(i));
-    std::stable_sort(out.begin(), out.end(), [](const framing_member* a, const framing_member* b) {
-        const auto key = [](const framing_member* m) {
-            return std::make_tuple(thousandths(m->position().x()), thousandths(m->position().y()), m->label(),
-                                   m->description(), m->treatment(), m->grade());
-        };
-        return key(a) < key(b);
-    });
-    return out;
+void sort_in_place_order(std::vector<framing_member*>& pieces) {
+    const auto key = [](const framing_member* m) {
+        return std::make_tuple(thousandths(m->position().x()), thousandths(m->position().y()), m->label(),
+                               m->description(), m->treatment(), m->grade());
+    };
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [&](const framing_member* a, const framing_member* b) { return key(a) < key(b); });
 }
 
 }  // namespace
@@ -119,11 +115,19 @@ void label_frame_members::label_and_schedule(bool members, Archi_object& frame, 
 }
 
 void label_frame_members::group_members(const member_list& members) {
-    for (framing_member* member : in_place_order(members)) {
-        group_key key = group_key::of_member(*member);
+    std::vector<framing_member*> pieces;
+    pieces.reserve(std::size_t(members.size()));
+    for (std::int32_t i = 0; i < members.size(); ++i) pieces.push_back(members.at(i));
+    group_pieces(std::move(pieces));
+}
+
+void label_frame_members::group_pieces(std::vector<framing_member*> pieces) {
+    sort_in_place_order(pieces);
+    for (framing_member* piece : pieces) {
+        group_key key = group_key::of_member(*piece);
         auto found = groups_.find(key);
-        if (found == groups_.end()) groups_.emplace(std::move(key), member_group(*member));
-        else found->second.add_member(*member);
+        if (found == groups_.end()) groups_.emplace(std::move(key), member_group(*piece));
+        else found->second.add_member(*piece);
     }
 }
 

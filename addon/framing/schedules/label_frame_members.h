@@ -9,11 +9,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/task.h"
 #include "framing/schedules/member_group.h"
 
 struct elevation_options;
+class framing_member;
 class member_list;
 
 namespace Archi_frame {
@@ -40,6 +42,9 @@ public:
     // The three passes over the groups: sort the list's pieces into groups, number and label
     // them (the label part's library index, 0 for none), empty the groups.
     void group_members(const member_list& members);
+    // The same for pieces the caller holds: they join their groups in place order (by
+    // reference point), so that any order of the same pieces gives the same groups.
+    void group_pieces(std::vector<framing_member*> pieces);
     void label_groups(Archi_frame::Archi_progress& progress, std::int32_t label_part);
     void clear_groups() { groups_.clear(); }
     const std::map<group_key, member_group>& groups() const { return groups_; }
