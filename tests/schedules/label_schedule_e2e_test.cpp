@@ -13,6 +13,7 @@
 #include "framing/members/member_list.h"
 #include "geometry/poly_collection.h"
 #include "geometry/polygon.h"
+#include "host/app/elevation_svg.h"
 #include "tests/schedules/label_fixture.h"
 
 namespace label_test {
@@ -352,6 +353,37 @@ TEST_F(Label_and_schedule, ReElevatingAFrameTakesItsLabelsAwayWithItsMembers) {
     EXPECT_FALSE(e.members.empty());
     EXPECT_TRUE(e.labels.empty());
     EXPECT_TRUE(e.cutting_lists.empty());
+}
+
+// The elevation's picture: a label per piece showing its name at its leader's end, and the
+// cutting list as a table beside the frame, a line per row with its label and count.
+TEST_F(Label_and_schedule, ThePictureShowsTheLabelsAndTheCuttingList) {
+    frame_reference_and_elevate();
+    const std::string unlabelled = host::elevation_svg(host().model(), drawing_of(south_west));
+    EXPECT_EQ(unlabelled.find("class=\"label\""), std::string::npos);
+    EXPECT_EQ(unlabelled.find("cutting-list"), std::string::npos);
+    label(south_west);
+    const std::string picture = host::elevation_svg(host().model(), drawing_of(south_west));
+    elevation e = elevation_of(south_west);
+    const auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = picture.find(what); at != std::string::npos; at = picture.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<g class=\"label\""), e.labels.size());
+    for (auto& m : e.members) {
+        const std::string id = "data-target=\"" + m->guid().ConvertToString() + "\"";
+        const std::size_t at = picture.find(id);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(picture.find(">" + m->name() + "</text>", at), std::string::npos);
+    }
+    Archi_object& list = *e.cutting_lists.front();
+    EXPECT_EQ(count("data-kind=\"member\""), std::size_t(integer(list, cl::n_members)));
+    EXPECT_EQ(count("data-kind=\"panel\""), std::size_t(integer(list, cl::n_panels)));
+    for (std::int32_t r = 0; r < integer(list, cl::n_members); ++r)
+        EXPECT_EQ(count("data-kind=\"member\" data-label=\"" + text(list, cl::member_label, r) + "\" data-count=\"" +
+                        std::to_string(integer(list, cl::member_num, r)) + "\""),
+                  1u);
 }
 
 }  // namespace
