@@ -53,8 +53,8 @@ bool is_library_part_type(std::int32_t type);
 std::int32_t placed_part(const Element& e);
 // Where an element's record keeps the GUID of the label attached to it: objects and lamps
 // after their placement point, fills in their own record; 0 for the types that keep none.
-// The field is the host's: it fills it when a label is placed and clears it when the label
-// goes; what an add-on writes there is not taken.
+// The host fills the field when a label is placed and clears it when the label goes; a new
+// element starts without one, and a change of an object keeps the object's.
 std::size_t label_guid_field(std::int32_t type);
 // The element's name as its record keeps it (walls, objects, lamps, windows and doors);
 // empty for other types.

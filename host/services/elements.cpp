@@ -48,11 +48,15 @@ bool held_by_other(const Model& m, const GS::Guid& guid) {
     return m.sharing.shared && it != m.sharing.reservations.end() && it->second == 3;
 }
 
-// The host's own label field of the element: an add-on's write does not reach it.
+// The label field of the element (the null GUID for types without one).
 GS::Guid label_guid_of(const Element& e) {
     const std::size_t at = label_guid_field(e.type);
     return at == 0 ? GS::Guid() : e.field<GS::Guid>(at);
 }
+
+// An object's label field is the host's alone; a fill's record carries what the add-on
+// writes there too.
+bool label_field_is_kept(std::int32_t type) { return type == kObjectType || type == kLampType; }
 
 void keep_label_guid(Element& e, const GS::Guid& label) {
     if (const std::size_t at = label_guid_field(e.type); at != 0) e.set_field<GS::Guid>(at, label);
@@ -334,7 +338,7 @@ api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source
     Element former = changed;
     if (std::string why = refusal(d.model, changed); !why.empty()) return refused(d, "element change", changed, why);
     change_record(changed, source, mask);
-    keep_label_guid(changed, label_guid_of(former));
+    if (label_field_is_kept(changed.type)) keep_label_guid(changed, label_guid_of(former));
     if (memo) take_memo(changed, memo, memo_mask);
     if (ElementFault f = parameters_or_content_fault(d.model, changed, memo, memo_mask))
         return refused(d, "element change", changed, f.reason, f.code);

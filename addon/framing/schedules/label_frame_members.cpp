@@ -62,10 +62,13 @@ void sort_in_place_order(std::vector<framing_member*>& pieces) {
 
 bool label_frame_members::menu_command(Archi_event& event) {
     if (!is_addon_menu(event) || event.menu_item_index() != menu_item::label_and_schedule) return false;
-    undo_step_guard undo(name());
     // Only a frame's elevation is labelled: in the plan its fills are the user's own.
+    // Elsewhere the command does nothing and leaves no undo step.
     dimension_frame lookup;
-    label_and_schedule_frame(lookup.find_elevation_frame(), 0);
+    Archi_object* frame = lookup.find_elevation_frame();
+    if (!frame) return true;
+    undo_step_guard undo(name());
+    label_and_schedule_frame(frame, 0);
     return true;
 }
 
