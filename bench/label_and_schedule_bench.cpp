@@ -82,11 +82,25 @@ bool open_elevation_with_members(host::Host& host, std::size_t n) {
     return placed;
 }
 
+// The labels of the elevation (database 2).
+std::size_t labels(host::Host& host) {
+    std::size_t n = 0;
+    for (const host::Element& e : host.model().database_elements.at(2))
+        if (e.type == host::kLabelType) ++n;
+    return n;
+}
+
 void LabelAndScheduleAnElevation(benchmark::State& state) {
     const std::size_t n = std::size_t(state.range(0));
     host::Host& host = bench_host::started();
     if (!open_elevation_with_members(host, n)) {
         state.SkipWithError("the elevation could not be made");
+        return;
+    }
+    // One run outside the timing, to see that every member gets its label.
+    if (host.menu_command("Label and Schedule") != std::optional<api::GSErrCode>(0) || labels(host) != n ||
+        !host.undo()) {
+        state.SkipWithError("the members were not labelled");
         return;
     }
     for (auto _ : state) {
