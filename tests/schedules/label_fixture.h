@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,13 +91,6 @@ protected:
         run_menu("Elevate Frames");
         EXPECT_TRUE(host().user().unanswered().empty()) << host().user().unanswered().front();
     }
-    void run_menu(const std::string& command, const std::vector<const char*>& walls = {}) {
-        std::vector<GS::Guid> selection;
-        for (const char* w : walls) selection.push_back(guid_of(w));
-        host().select(selection);
-        ASSERT_EQ(host().menu_command(command), std::optional<api::GSErrCode>(0)) << command;
-        ASSERT_FALSE(host().escaped_exception()) << *host().escaped_exception();
-    }
 
     // The whole model, every drawing's elements included, with nothing selected.
     host::Model model() {
@@ -134,36 +128,41 @@ protected:
         show_plan();
     }
 
-    // The content of the wall's elevation; the floor plan is the current database afterwards.
+    // Runs `read` with the wall's elevation as the current database (no window brought to
+    // the front, nothing changed); the floor plan is current again afterwards.
+    void reading_elevation(const char* wall, const std::function<void(Archi_plan&)>& read) {
+        std::unique_ptr<Archi_detail> marker = marker_of(wall);
+        ASSERT_TRUE(marker) << wall;
+        Archi_plan& plan = application().project().plan();
+        database_info_record plan_database, elevation_database;
+        ASSERT_TRUE(plan.database_info(plan_database));
+        marker->database_info(elevation_database);
+        ASSERT_TRUE(plan.set_database(elevation_database));
+        read(plan);
+        plan.use_all();
+        ASSERT_TRUE(plan.set_database(plan_database));
+    }
+    template <typename Wrapper>
+    static void collect(Archi_plan& plan, std::uint32_t type, std::vector<std::unique_ptr<Wrapper>>& out) {
+        Archi_select found(&plan, 20);
+        if (plan.set_filter(0, type, nullptr, 0)) plan.collect(&found);
+        for (std::int32_t i = 0; i < found.count(); ++i)
+            if (auto* w = dynamic_cast<const Wrapper*>(found.pick_at(i)->element())) out.emplace_back(new Wrapper(*w));
+        for (auto& w : out) w->load_memo();
+    }
+    // The content of the wall's elevation.
     elevation elevation_of(const char* wall) {
         elevation out;
-        std::unique_ptr<Archi_detail> marker = marker_of(wall);
-        EXPECT_TRUE(marker) << wall;
-        if (!marker) return out;
-        Archi_plan& plan = application().project().plan();
-        database_info_record home, drawing;
-        EXPECT_TRUE(plan.database_info(home));
-        marker->database_info(drawing);
-        EXPECT_TRUE(plan.set_database(drawing));
-        Archi_select objects(&plan, 20), fills(&plan, 20), labels(&plan, 20);
-        if (plan.set_filter(0, element_type::object, nullptr, 0)) plan.collect(&objects);
-        for (std::int32_t i = 0; i < objects.count(); ++i)
-            if (const Archi_object* o = Archi_object::as_object(objects.pick_at(i)->element())) {
-                if (o->part_name() == pm::part) out.members.push_back(o->copy());
-                else if (o->part_name() == cl::part) out.cutting_lists.push_back(o->copy());
+        reading_elevation(wall, [&](Archi_plan& plan) {
+            std::vector<std::unique_ptr<Archi_object>> objects;
+            collect(plan, element_type::object, objects);
+            for (auto& o : objects) {
+                if (o->part_name() == pm::part) out.members.push_back(std::move(o));
+                else if (o->part_name() == cl::part) out.cutting_lists.push_back(std::move(o));
             }
-        if (plan.set_filter(0, element_type_drafting::hatch, nullptr, 0)) plan.collect(&fills);
-        for (std::int32_t i = 0; i < fills.count(); ++i)
-            if (const Archi_hatch* h = Archi_hatch::as_hatch(fills.pick_at(i)->element())) out.fills.emplace_back(h->copy());
-        if (plan.set_filter(0, element_type_drafting::label, nullptr, 0)) plan.collect(&labels);
-        for (std::int32_t i = 0; i < labels.count(); ++i)
-            if (auto* l = dynamic_cast<const Archi_label*>(labels.pick_at(i)->element()))
-                out.labels.push_back(std::make_unique<Archi_label>(*l));
-        for (auto& m : out.members) m->load_memo();
-        for (auto& c : out.cutting_lists) c->load_memo();
-        for (auto& f : out.fills) f->load_memo();
-        plan.use_all();
-        EXPECT_TRUE(plan.set_database(home));
+            collect(plan, element_type_drafting::hatch, out.fills);
+            collect(plan, element_type_drafting::label, out.labels);
+        });
         return out;
     }
 

@@ -24,7 +24,6 @@
 #include "framing/part_names.h"
 #include "framing/placement/task_dialogs.h"
 #include "framing/placement/task_strings.h"
-#include "framing/schedules/cutting_list.h"
 #include "library/object.h"
 
 using namespace Archi_frame;
