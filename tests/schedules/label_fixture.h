@@ -66,7 +66,7 @@ struct elevation {
 
 inline constexpr char elevate_dialog[] = "Elevate Frames";
 namespace elevate_item {
-constexpr short ok = 1, every_frame = 3, label_and_schedule = 19;
+constexpr short ok = 1, every_frame = 3, separate_layers = 8, label_and_schedule = 19;
 }
 
 class Label_house : public placement_test::Project_host {

@@ -345,6 +345,39 @@ TEST_F(Label_and_schedule, ElevateFramesWithItsBoxLabelsEveryElevationAndAgainCh
     EXPECT_TRUE(model() == once);
 }
 
+// With skins on separate layers every skin is labelled and scheduled on its own: a cutting
+// list per skin layer, on that layer, counting that layer's pieces.
+TEST_F(Label_and_schedule, WithSkinsOnSeparateLayersEachSkinLayerGetsACuttingListOfItsOwn) {
+    open(sample_house());
+    run_menu("Place Frames", framed_walls);
+    host().user().click(-5, -1);
+    run_menu("Reference Frames");
+    const auto elevate_by_skin = [&] {
+        host().user().check_item(elevate_dialog, elevate_item::separate_layers, true);
+        elevate(true);
+    };
+    elevate_by_skin();
+    elevation e = elevation_of(south_west);
+    std::map<std::int16_t, std::int32_t> pieces_on;
+    for (auto& m : e.members) ++pieces_on[m->layer()];
+    for (auto& f : e.fills) ++pieces_on[f->layer()];
+    ASSERT_GE(pieces_on.size(), 3u);
+    ASSERT_EQ(e.cutting_lists.size(), pieces_on.size());
+    for (auto& list : e.cutting_lists) {
+        SCOPED_TRACE(list->layer());
+        std::int32_t listed = 0;
+        for (std::int32_t r = 0; r < integer(*list, cl::n_members); ++r) listed += integer(*list, cl::member_num, r);
+        for (std::int32_t r = 0; r < integer(*list, cl::n_panels); ++r) listed += integer(*list, cl::panel_num, r);
+        EXPECT_EQ(listed, pieces_on[list->layer()]);
+    }
+    const host::Model once = model();
+    host().user().check_item(elevate_dialog, elevate_item::separate_layers, true);
+    host().user().check_item(elevate_dialog, elevate_item::label_and_schedule, true);
+    host().user().click_item(elevate_dialog, elevate_item::ok);
+    run_menu("Elevate Frames");
+    EXPECT_TRUE(model() == once);
+}
+
 TEST_F(Label_and_schedule, ReElevatingAFrameTakesItsLabelsAwayWithItsMembers) {
     frame_reference_and_elevate();
     label(south_west);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attributes/attribute.h"
+#include "attributes/layers.h"
 #include "core/addon_menu.h"
 #include "core/application.h"
 #include "core/localised_strings.h"
@@ -72,9 +73,14 @@ bool label_frame_members::menu_command(Archi_event& event) {
 }
 
 void label_frame_members::label_elevation(const elevation_options& options) {
+    // The layers get back the state they had whichever way they are shown for labelling.
     std::unique_ptr<Archi_layer_saver> layers;
-    if (options.layer_mode == layer_combination) set_layer_combination(options.layer_combination);
-    else layers = show_and_unlock_all_layers();
+    if (options.layer_mode == layer_combination) {
+        layers = std::make_unique<Archi_layer_saver>(true);
+        set_layer_combination(options.layer_combination);
+    } else {
+        layers = show_and_unlock_all_layers();
+    }
     dimension_frame lookup;
     Archi_object* frame = lookup.find_elevation_frame();
     if (!frame || options.layer_mode != separate_layers) {
