@@ -243,6 +243,18 @@ struct Drawing {
 // Millimetres as the cutting list shows them.
 std::string millimetres(double metres) { return std::to_string(std::lround(metres * 1000)); }
 
+// The name an element carries: a fill's short name in its record, else the host's name.
+std::string shown_name(const Element& e) {
+    if (e.type != kHatchType) return element_name(e);
+    std::string name;
+    for (std::size_t i = 0; i + 1 < api::rec::drafting::ShortNameSize; ++i) {
+        const char c = e.field<char>(ht::Name + i);
+        if (c == '\0') break;
+        name += c;
+    }
+    return name;
+}
+
 // The label's leader and the name of the element it names; none for a label whose element
 // is not in the drawing.
 std::optional<Label_mark> label_mark(const ElementStore& store, const Element& e) {
@@ -250,7 +262,7 @@ std::optional<Label_mark> label_mark(const ElementStore& store, const Element& e
     const Element* target = store.find(e.field<GS::Guid>(lb::TargetGuid));
     if (!target) return std::nullopt;
     const auto point = [&](std::size_t at) { return Plan_point{e.field<double>(at), e.field<double>(at + 8)}; };
-    return Label_mark{e.guid.ConvertToString(), target->guid.ConvertToString(), element_name(*target),
+    return Label_mark{e.guid.ConvertToString(), target->guid.ConvertToString(), shown_name(*target),
                       point(lb::LeaderBegin), point(lb::LeaderEnd)};
 }
 

@@ -404,12 +404,15 @@ TEST_F(Label_and_schedule, ThePictureShowsTheLabelsAndTheCuttingList) {
         return n;
     };
     EXPECT_EQ(count("<g class=\"label\""), e.labels.size());
-    for (auto& m : e.members) {
-        const std::string id = "data-target=\"" + m->guid().ConvertToString() + "\"";
-        const std::size_t at = picture.find(id);
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_NE(picture.find(">" + m->name() + "</text>", at), std::string::npos);
-    }
+    // The text a label shows, read from its own group.
+    const auto label_text = [&](const API_Guid& target) {
+        const std::size_t at = picture.find("data-target=\"" + target.ConvertToString() + "\"");
+        if (at == std::string::npos) return std::string("(no label)");
+        const std::size_t end = picture.find("</text>", at), begin = picture.rfind('>', end);
+        return picture.substr(begin + 1, end - begin - 1);
+    };
+    for (auto& m : e.members) EXPECT_EQ(label_text(m->guid()), m->name());
+    for (auto& f : e.fills) EXPECT_EQ(label_text(f->guid()), f->name());
     Archi_object& list = *e.cutting_lists.front();
     EXPECT_EQ(count("data-kind=\"member\""), std::size_t(integer(list, cl::n_members)));
     EXPECT_EQ(count("data-kind=\"panel\""), std::size_t(integer(list, cl::n_panels)));
