@@ -6,8 +6,6 @@
 // iterations, outside the timing.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -52,11 +50,7 @@ cut cut_of(std::size_t i) {
 
 // Opens the elevation with a frame copy at the origin and `n` members 0.6 apart.
 bool open_elevation_with_members(host::Host& host, std::size_t n) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "stavework-label-bench.json";
-    std::ofstream(file) << elevation_project;
-    const bool opened = host.open_project(file.string());
-    std::filesystem::remove(file);
-    if (!opened) return false;
+    if (!bench_host::open_project_text(host, elevation_project, "stavework-label-bench.json")) return false;
     bool placed = true;
     host.run_command([&] {
         Archi_plan& plan = application().project().plan();
@@ -117,8 +111,7 @@ void LabelAndScheduleAnElevation(benchmark::State& state) {
         }
     }
     state.counters["members"] = double(n);
-    state.counters["per_member"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_member"] = bench_host::per_item(double(n));
 }
 
 BENCHMARK(LabelAndScheduleAnElevation)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);

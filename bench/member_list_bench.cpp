@@ -5,8 +5,6 @@
 // Each size runs in a process of its own.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -37,11 +35,7 @@ const char* elevation_project = R"({
 
 // Opens the elevation and places `n` studs 0.6 apart in it, in one command.
 bool open_elevation_with_members(host::Host& host, std::size_t n) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "stavework-member-list-bench.json";
-    std::ofstream(file) << elevation_project;
-    const bool opened = host.open_project(file.string());
-    std::filesystem::remove(file);
-    if (!opened) return false;
+    if (!bench_host::open_project_text(host, elevation_project, "stavework-member-list-bench.json")) return false;
     bool placed = true;
     host.run_command([&] {
         Archi_plan& plan = application().project().plan();
