@@ -27,7 +27,7 @@ constexpr std::size_t OwnOrientation = 368; // u32, 0: the project's pattern ori
 constexpr std::size_t PatternFlags = 376;   // u32
 constexpr std::size_t Origin = 384;         // x, y doubles
 constexpr std::size_t DirectionX = 400, DirectionY = 408;
-constexpr std::size_t LinkedGuid = 424;     // 16 bytes: the element the hatch was made for
+constexpr std::size_t LinkedGuid = 424;     // 16 bytes: the label attached to the fill, kept by the host
 constexpr std::uint32_t KeptPatternFlags = 8;
 }  // namespace hatch
 

@@ -2,13 +2,12 @@
 // beside the floor plan, with the member part loaded, and framing-member objects placed
 // in it 0.6 apart in one command.
 #pragma once
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/started_host.h"
 #include "core/application.h"
 #include "core/project.h"
 #include "core/string_utils.h"
@@ -33,12 +32,8 @@ inline const char* member_elevation_project = R"({
 inline std::vector<GS::Guid> open_elevation_with_members(host::Host& host, std::size_t n,
                                                          const std::function<const char*(std::size_t)>& grade) {
     namespace pm = part_names::member;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "stavework-member-elevation-bench.json";
-    std::ofstream(file) << member_elevation_project;
-    const bool opened = host.open_project(file.string());
-    std::filesystem::remove(file);
     std::vector<GS::Guid> placed;
-    if (!opened) return placed;
+    if (!open_project_text(host, member_elevation_project, "stavework-member-elevation-bench.json")) return placed;
     host.run_command([&] {
         Archi_frame::Archi_plan& plan = Archi_frame::application().project().plan();
         for (std::size_t i = 0; i < n; ++i) {

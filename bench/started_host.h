@@ -3,7 +3,10 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "core/application.h"
 #include "app/entry_points.h"
@@ -26,6 +29,22 @@ inline host::Host& started() {
         h->start();
     }
     return *h;
+}
+
+// Opens the project given as text, through a file of that name in the temporary folder,
+// which is removed again.
+inline bool open_project_text(host::Host& host, const char* project, const std::string& file_name) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / file_name;
+    std::ofstream(file) << project;
+    const bool opened = host.open_project(file.string());
+    std::filesystem::remove(file);
+    return opened;
+}
+
+// The time an iteration takes for each of its `items`: the counter a benchmark reports to
+// show whether the cost per item stays flat as the size grows.
+inline benchmark::Counter per_item(double items) {
+    return benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 inline int run(int argc, char** argv) {

@@ -3,6 +3,7 @@
 // the frame, y up) are drawn as the plan's are.
 #include "host/app/elevation_svg.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -44,6 +46,9 @@ constexpr double kTitleRoom = 40;  // above the drawing
 constexpr double kLegendWidth = 260, kLegendRow = 22, kSwatch = 14;
 constexpr double kHatchSpacing = 6;  // px between the lines of a panel's hatching
 constexpr const char16_t* kFrameSubtypeName = u"Tarnwick Wall Frame Subtype";
+constexpr const char16_t* kCuttingListPartName = u"Tarnwick Wall Frame Cutting List";
+constexpr double kTableWidth = 470, kTableGap = 20;  // the cutting list beside the legend
+constexpr double kLabelTextGap = 3;                  // px between a label's leader end and its text
 
 // The colours of the member kinds a frame has; kinds beyond these take the next of
 // kOtherColours in the order of their names.
@@ -64,6 +69,20 @@ struct Panel {
     std::vector<std::vector<Plan_point>> contours;  // the outline, then its holes
     double angle = 0;                               // of the pattern, counter-clockwise
     int fill = 0;
+};
+// A label: its leader and the name of the element it labels, which is what it shows.
+struct Label_mark {
+    std::string guid, target, text;
+    Plan_point begin, end;
+};
+// A cutting list's rows as its parameters hold them: the members', then the panels'.
+struct Schedule_row {
+    std::string label, purpose, grade, treatment, size;
+    int count = 0;
+};
+struct Schedule {
+    std::string guid;
+    std::vector<Schedule_row> members, panels;
 };
 struct Frame_copy {
     std::string guid;
@@ -215,9 +234,52 @@ struct Drawing {
     std::vector<Member> members;
     std::vector<Panel> panels;
     std::vector<Frame_copy> frames;
+    std::vector<Label_mark> labels;
+    std::vector<Schedule> schedules;
     std::map<std::string, int> kinds;
     Canvas canvas;
 };
+
+// Millimetres as the cutting list shows them.
+std::string millimetres(double metres) { return std::to_string(std::lround(metres * 1000)); }
+
+// The name an element carries: a fill's short name in its record, else the host's name.
+std::string shown_name(const Element& e) {
+    if (e.type != kHatchType) return element_name(e);
+    std::string name;
+    for (std::size_t i = 0; i + 1 < api::rec::drafting::ShortNameSize; ++i) {
+        const char c = e.field<char>(ht::Name + i);
+        if (c == '\0') break;
+        name += c;
+    }
+    return name;
+}
+
+// The label's leader and the name of the element it names; none for a label whose element
+// is not in the drawing.
+std::optional<Label_mark> label_mark(const ElementStore& store, const Element& e) {
+    namespace lb = api::rec::drafting::label;
+    const Element* target = store.find(e.field<GS::Guid>(lb::TargetGuid));
+    if (!target) return std::nullopt;
+    const auto point = [&](std::size_t at) { return Plan_point{e.field<double>(at), e.field<double>(at + 8)}; };
+    return Label_mark{e.guid.ConvertToString(), target->guid.ConvertToString(), shown_name(*target),
+                      point(lb::LeaderBegin), point(lb::LeaderEnd)};
+}
+
+Schedule schedule_of(const Element& e) {
+    Schedule s{e.guid.ConvertToString(), {}, {}};
+    const int members = whole_cell(e, "nMembers", 0, 0), panels = whole_cell(e, "nPanels", 0, 0);
+    for (int r = 0; r < members && r < svg::rows_of(e, "memberNum"); ++r)
+        s.members.push_back({svg::text_cell(e, "memberLabel", r), svg::text_cell(e, "memberPurpose", r),
+                             svg::text_cell(e, "memberGrade", r), svg::text_cell(e, "memberTreatment", r),
+                             millimetres(cell(e, "memberLength", r, 0)), whole_cell(e, "memberNum", r, 0)});
+    for (int r = 0; r < panels && r < svg::rows_of(e, "panelNum"); ++r)
+        s.panels.push_back({svg::text_cell(e, "panelLabel", r), svg::text_cell(e, "panelPurpose", r),
+                            svg::text_cell(e, "panelGrade", r), svg::text_cell(e, "panelTreatment", r),
+                            millimetres(cell(e, "panelLength", r, 0)) + " x " + millimetres(cell(e, "panelWidth", r, 0)),
+                            whole_cell(e, "panelNum", r, 0)});
+    return s;
+}
 
 bool is_frame_copy(const Model& model, const Element& e, const LibraryPart* frame_subtype) {
     const LibraryPart* part = model.part(placed_part(e));
@@ -228,8 +290,17 @@ bool is_frame_copy(const Model& model, const Element& e, const LibraryPart* fram
 Drawing drawing_of(const Model& model, const ElementStore& store) {
     const std::int32_t member_part = model.find_part_by_name(kMemberPartName);
     const LibraryPart* frame_subtype = model.part(model.find_part_by_name(kFrameSubtypeName));
+    const std::int32_t cutting_list_part = model.find_part_by_name(kCuttingListPartName);
     Drawing d;
     for (const Element& e : store) {
+        if (e.type == kLabelType) {
+            if (std::optional<Label_mark> l = label_mark(store, e)) d.labels.push_back(*l);
+            continue;
+        }
+        if (e.type == kObjectType && cutting_list_part != 0 && placed_part(e) == cutting_list_part) {
+            d.schedules.push_back(schedule_of(e));
+            continue;
+        }
         if (e.type == kObjectType && member_part != 0 && placed_part(e) == member_part) {
             d.members.push_back({e.guid.ConvertToString(), member_kind(e), svg::text_parameter(e, "memberName"),
                                  member_outline(model, e)});
@@ -256,6 +327,8 @@ std::string style_of(const Drawing& d) {
         ".opening{fill:#fff;stroke:#1f5fbf;stroke-width:1.5}.member{stroke:#333;stroke-width:0.5}"
         ".panel{stroke:#555;stroke-width:1;fill-opacity:0.6}.hatch-line{stroke:#777;stroke-width:0.7}"
         ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}";
+    if (!d.labels.empty() || !d.schedules.empty())
+        style += ".leader{stroke:#444;stroke-width:0.7}.label-text{font:10px sans-serif}.schedule-title{font-weight:bold}";
     for (const auto& [kind, colour] : kind_colours(kinds)) {
         if (!kinds.count(kind)) continue;
         const std::string k = svg::escaped(kind);
@@ -301,6 +374,63 @@ void write_members_and_frames(std::ostream& out, const Drawing& d) {
     out << "</g>\n";
 }
 
+// Each label: its leader from the labelled element and its text at the leader's end.
+void write_labels(std::ostream& out, const Drawing& d) {
+    if (d.labels.empty()) return;
+    out << "<g id=\"labels\">\n";
+    for (const Label_mark& l : d.labels)
+        out << "<g class=\"label\" id=\"label-" << l.guid << "\" data-target=\"" << l.target << "\"><line class=\"leader\" x1=\""
+            << d.canvas.x(l.begin.x) << "\" y1=\"" << d.canvas.y(l.begin.y) << "\" x2=\"" << d.canvas.x(l.end.x) << "\" y2=\""
+            << d.canvas.y(l.end.y) << "\"/><text class=\"label-text\" x=\"" << d.canvas.x(l.end.x) << "\" y=\""
+            << d.canvas.y(l.end.y) << "\" dy=\"" << number(-kLabelTextGap) << "\">" << svg::escaped(l.text) << "</text></g>\n";
+    out << "</g>\n";
+}
+
+double schedules_height(const Drawing& d) {
+    double rows = 0;
+    for (const Schedule& s : d.schedules) rows += double(s.members.size() + s.panels.size()) + 6;
+    return d.schedules.empty() ? 0 : kMargin + kLegendRow * rows;
+}
+
+using Row_cells = std::array<std::string, 6>;
+
+void write_schedule_row(std::ostream& out, const char* kind, const std::string& label, int count, const Row_cells& cells,
+                        double x, double y) {
+    static constexpr double columns[] = {0, 70, 170, 220, 320, 395};
+    out << "<g class=\"schedule-row\" data-kind=\"" << kind << "\" data-label=\"" << svg::escaped(label)
+        << "\" data-count=\"" << count << "\">";
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        out << "<text x=\"" << number(x + columns[c]) << "\" y=\"" << number(y) << "\">" << svg::escaped(cells[c]) << "</text>";
+    out << "</g>\n";
+}
+
+// A heading and a line a row; y ends below them.
+void write_schedule_rows(std::ostream& out, const char* kind, const char* size_heading,
+                         const std::vector<Schedule_row>& rows, double x, double& y) {
+    write_schedule_row(out, "heading", "", 0, {"Label", "Purpose", "Count", size_heading, "Grade", "Treatment"}, x, y);
+    for (const Schedule_row& r : rows)
+        write_schedule_row(out, kind, r.label, r.count,
+                           {r.label, r.purpose, std::to_string(r.count), r.size, r.grade, r.treatment}, x, y += kLegendRow);
+    y += 2 * kLegendRow;
+}
+
+// Each cutting list as a table beside the legend: its member rows, then its panel rows.
+void write_schedules(std::ostream& out, const Drawing& d) {
+    if (d.schedules.empty()) return;
+    const double x = d.canvas.width() + kLegendWidth;
+    double y = kMargin;
+    out << "<g id=\"cutting-lists\" class=\"legend\">\n";
+    for (const Schedule& s : d.schedules) {
+        out << "<g class=\"cutting-list\" id=\"cutting-list-" << s.guid << "\">\n<text class=\"schedule-title\" x=\""
+            << number(x) << "\" y=\"" << number(y) << "\">Cutting list</text>\n";
+        y += kLegendRow;
+        write_schedule_rows(out, "member", "Length mm", s.members, x, y);
+        write_schedule_rows(out, "panel", "Size mm", s.panels, x, y);
+        out << "</g>\n";
+    }
+    out << "</g>\n";
+}
+
 double legend_height(const Drawing& d) { return kMargin + kLegendRow * double(d.kinds.size() + 4); }
 
 // A swatch and a count per kind, then the panels' count and what the outlines mean.
@@ -331,9 +461,11 @@ std::string elevation_picture(const Model& model, std::uint32_t database, const 
     const View* view = view_of(model, database);
     const std::string id = svg::escaped(marker ? svg::detail_id(*marker) : (view ? view->name : std::to_string(database)));
     const double scale = view ? view->scale : 0;
-    const double body_height = std::max(d.canvas.height(), legend_height(d));
+    const double body_height = std::max({d.canvas.height(), legend_height(d), schedules_height(d)});
+    const double table_width = d.schedules.empty() ? 0 : kTableWidth + kTableGap;
     std::ostringstream out;
-    svg::open_picture(out, d.canvas.width() + kLegendWidth, kTitleRoom + body_height + svg::kScaleBarRoom, style_of(d));
+    svg::open_picture(out, d.canvas.width() + kLegendWidth + table_width, kTitleRoom + body_height + svg::kScaleBarRoom,
+                      style_of(d));
     out << "<title>" << id << "</title>\n"
         << "<text class=\"title\" x=\"" << number(kMargin) << "\" y=\"" << number(kTitleRoom * 0.7) << "\" data-database=\""
         << database << "\" data-scale=\"" << number(scale) << "\">" << id
@@ -341,10 +473,12 @@ std::string elevation_picture(const Model& model, std::uint32_t database, const 
         << "<g transform=\"translate(0," << number(kTitleRoom) << ")\">\n";
     write_panels(out, d);
     write_members_and_frames(out, d);
+    write_labels(out, d);
     // An empty drawing has no extent to measure.
     if (!d.members.empty() || !d.panels.empty() || !d.frames.empty())
         svg::scale_bar(out, d.canvas, body_height + svg::kScaleBarRoom / 2);
     write_legend(out, d);
+    write_schedules(out, d);
     out << "</g>\n";
     svg::close_picture(out);
     return out.str();

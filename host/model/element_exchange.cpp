@@ -211,6 +211,15 @@ std::int32_t placed_part(const Element& e) {
     }
 }
 
+std::size_t label_guid_field(std::int32_t type) {
+    switch (type) {
+    case kObjectType:
+    case kLampType: return api::rec::element::ObjectLinkedGuid;
+    case kHatchType: return api::rec::drafting::hatch::LinkedGuid;
+    default: return 0;
+    }
+}
+
 void dispose_memo(void* memo) {
     // A parameter list goes with the value handles of its arrays.
     free_parameter_handle(api::get<char**>(memo, lm::Parameters.offset));

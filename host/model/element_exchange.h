@@ -51,6 +51,11 @@ bool take_parameters(Element& e, const void* memo, std::uint32_t mask, std::stri
 bool is_library_part_type(std::int32_t type);
 // The library index of the part an element places; 0 for other elements.
 std::int32_t placed_part(const Element& e);
+// Where an element's record keeps the GUID of the label attached to it: objects and lamps
+// after their placement point, fills in their own record; 0 for the types that keep none.
+// The host fills the field when a label is placed and clears it when the label goes; a new
+// element starts without one, and a change of an object keeps the object's.
+std::size_t label_guid_field(std::int32_t type);
 // The element's name as its record keeps it (walls, objects, lamps, windows and doors);
 // empty for other types.
 std::string element_name(const Element& e);

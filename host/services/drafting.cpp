@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "api/drafting_records.h"
 #include "api/host_records.h"
@@ -114,7 +115,22 @@ api::GSErrCode neighbour_coordinate(HostState& d, const void* p1, void* p2) {
     return api::err::NoError;
 }
 
+namespace {
+// The element a label names, when it keeps a field for its label; null otherwise.
+Element* labelled_element(Model& m, const Element& label) {
+    if (label.type != kLabelType) return nullptr;
+    const auto target = label.field<GS::Guid>(api::rec::drafting::label::TargetGuid);
+    if (target.IsNull()) return nullptr;
+    const Element* found = std::as_const(m.current_elements()).find(target);
+    if (!found || label_guid_field(found->type) == 0) return nullptr;
+    return m.current_elements().find(target);
+}
+}  // namespace
+
 void element_created(HostState& d, Element& e) {
+    // The labelled element keeps the GUID of its new label.
+    if (Element* target = labelled_element(d.model, e))
+        target->set_field<GS::Guid>(label_guid_field(target->type), e.guid);
     const Owner* owner = owner_of(e.type);
     if (!owner) return;
     Model& m = d.model;
@@ -138,6 +154,11 @@ void element_created(HostState& d, Element& e) {
 
 void element_removed(HostState& d, const Element& e) {
     d.model.drawing_links.erase(e.guid);
+    // The element the label named has no label any more.
+    if (Element* target = labelled_element(d.model, e)) {
+        const std::size_t at = label_guid_field(target->type);
+        if (target->field<GS::Guid>(at) == e.guid) target->set_field<GS::Guid>(at, GS::Guid());
+    }
     const Owner* owner = owner_of(e.type);
     if (!owner) return;
     const auto number = std::uint32_t(e.field<std::int32_t>(owner->id_at + 4));

@@ -5,6 +5,7 @@
 // notification of what it did.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "api/host_records.h"
 #include "api/record.h"
@@ -47,6 +48,20 @@ bool held_by_other(const Model& m, const GS::Guid& guid) {
     return m.sharing.shared && it != m.sharing.reservations.end() && it->second == 3;
 }
 
+// The label field of the element (the null GUID for types without one).
+GS::Guid label_guid_of(const Element& e) {
+    const std::size_t at = label_guid_field(e.type);
+    return at == 0 ? GS::Guid() : e.field<GS::Guid>(at);
+}
+
+// An object's label field is the host's alone; a fill's record carries what the add-on
+// writes there too.
+bool label_field_is_kept(std::int32_t type) { return type == kObjectType || type == kLampType; }
+
+void keep_label_guid(Element& e, const GS::Guid& label) {
+    if (const std::size_t at = label_guid_field(e.type); at != 0) e.set_field<GS::Guid>(at, label);
+}
+
 }  // namespace
 
 bool passes_filter(const Model& m, const Element& e, std::uint32_t flags) {
@@ -69,7 +84,10 @@ void notify(HostState& d, std::uint32_t code, const Element& e, std::optional<El
 }
 
 void remove_element(HostState& d, const GS::Guid& guid) {
-    if (!d.model.current_elements().find(guid)) return;
+    const Element* element = std::as_const(d.model.current_elements()).find(guid);
+    if (!element) return;
+    // The label attached to an element goes with it.
+    if (const GS::Guid label = label_guid_of(*element); !label.IsNull()) remove_element(d, label);
     for (const GS::Guid& owned : d.model.current_elements().owned(guid)) remove_element(d, owned);
     const Element gone = *d.model.current_elements().find(guid);  // found again: removals may move elements
     d.model.current_elements().remove(guid);
@@ -226,6 +244,7 @@ api::GSErrCode prepare(HostState& d, const void* record, const void* memo, Eleme
     }
     e.guid = fresh_guid(d.model);
     take_record(e, record);
+    keep_label_guid(e, GS::Guid());  // a new element has no label yet
     if (memo) take_memo(e, memo, api::rec::memo::MaskAll);
     if (ElementFault f = parameters_or_content_fault(d.model, e, memo, api::rec::memo::MaskAll))
         return refused(d, "element create", e, f.reason, f.code);
@@ -320,6 +339,7 @@ api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source
     Element former = changed;
     if (std::string why = refusal(d.model, changed); !why.empty()) return refused(d, "element change", changed, why);
     change_record(changed, source, mask);
+    if (label_field_is_kept(changed.type)) keep_label_guid(changed, label_guid_of(former));
     if (memo) take_memo(changed, memo, memo_mask);
     if (ElementFault f = parameters_or_content_fault(d.model, changed, memo, memo_mask))
         return refused(d, "element change", changed, f.reason, f.code);

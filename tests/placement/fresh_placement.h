@@ -33,6 +33,7 @@
 #include "core/string_utils.h"
 #include "platform/dg/DG.hpp"
 #include "tests/core/core_fixture.h"
+#include "tests/sample_house.h"
 #include "tests/saved_project.h"
 #include "tests/temp_folder.h"
 
@@ -316,6 +317,15 @@ protected:
         DG::ClearShown();
     }
     std::string saved() { return test_support::saved_project(host(), folder_.path()); }
+    // The add-on's menu command run with these walls (by GUID text) selected; it must end
+    // without an error or an exception leaving the add-on.
+    void run_menu(const std::string& command, const std::vector<const char*>& walls = {}) {
+        std::vector<GS::Guid> selection;
+        for (const char* w : walls) selection.push_back(test_support::guid_of(w));
+        host().select(selection);
+        ASSERT_EQ(host().menu_command(command), std::optional<api::GSErrCode>(0)) << command;
+        ASSERT_FALSE(host().escaped_exception()) << *host().escaped_exception();
+    }
 
     test_support::Temp_folder folder_;
 };

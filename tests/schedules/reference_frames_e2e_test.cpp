@@ -76,13 +76,6 @@ protected:
         open(sample_house(truck_layer, second_truck));
         run_menu("Place Frames", framed_walls);
     }
-    void run_menu(const std::string& command, const std::vector<const char*>& walls = {}) {
-        std::vector<GS::Guid> selection;
-        for (const char* w : walls) selection.push_back(guid_of(w));
-        host().select(selection);
-        ASSERT_EQ(host().menu_command(command), std::optional<api::GSErrCode>(0)) << command;
-        ASSERT_FALSE(host().escaped_exception()) << *host().escaped_exception();
-    }
     void reference_with_click(double x, double y) {
         host().user().click(x, y);
         run_menu("Reference Frames");

@@ -30,6 +30,7 @@
 #include "framing/placement/task_dialogs.h"
 #include "framing/placement/task_strings.h"
 #include "framing/placement/wall_frame_record.h"
+#include "framing/schedules/label_frame_members.h"
 #include "library/object.h"
 #include "services/property_tree.h"
 
@@ -270,6 +271,7 @@ bool synchronise_elevation::elevate_marked_frame(Archi_detail& marker, Archi_obj
     // re-elevate-all option every elevation is rebuilt.
     const bool rebuild_in_step = options.elevate || !lookup.find_selected_wall_frame();
     const bool in_step = synchronise_frame_elevation(frame, false, rebuild_in_step);
+    if (options.label_and_schedule) label_frame_members().label_elevation(options);
     progress.set_percent(percent(i + 1, n));
     return in_step;
 }
