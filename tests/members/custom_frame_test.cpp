@@ -45,28 +45,8 @@ frame_arrays arrays_of(const host::Element& frame) {
     return out;
 }
 
-class Custom_frame : public Elevate_frames {
+class Custom_frame : public Elevated_house {
 protected:
-    void SetUp() override {
-        Elevate_frames::SetUp();
-        frame_and_reference();
-        elevate();
-        host().clear_log();
-    }
-    std::uint32_t drawing_of(const char* w) {
-        std::unique_ptr<Archi_detail> marker = marker_of(w);
-        database_info_record drawing;
-        marker->database_info(drawing);
-        return std::uint32_t(drawing.get<std::int32_t>(dbi::Number));
-    }
-    void to_elevation(const char* w) {
-        std::string error;
-        ASSERT_TRUE(host().switch_window(api::rec::drafting::detail::DrawingDatabase, drawing_of(w), &error)) << error;
-    }
-    void to_plan() {
-        std::string error;
-        ASSERT_TRUE(host().switch_window(dbi::FloorPlan, 0, &error)) << error;
-    }
     // A command's body run in the database in front.
     void in_front(const std::function<void(Archi_plan&)>& body, const char* step = "Edit elevation") {
         host().run_command([&] { body(application().project().plan()); }, step);
@@ -128,12 +108,6 @@ protected:
         elevation e = elevation_of(w);
         EXPECT_EQ(e.frames.size(), 1u);
         return e.frames.empty() ? nullptr : std::move(e.frames.front());
-    }
-    std::size_t write_backs() {
-        std::size_t n = 0;
-        for (const std::string& line : host().log())
-            if (line.find("rebuild and redraw the view") != std::string::npos) ++n;
-        return n;
     }
 };
 

@@ -230,4 +230,40 @@ protected:
     }
 };
 
+// The house framed, referenced and elevated, the log cleared; and the user's switches.
+class Elevated_house : public Elevate_frames {
+protected:
+    void SetUp() override {
+        Elevate_frames::SetUp();
+        frame_and_reference();
+        elevate();
+        host().clear_log();
+    }
+    // The number of the wall's marker drawing.
+    std::uint32_t drawing_of(const char* wall) {
+        std::unique_ptr<Archi_detail> marker = marker_of(wall);
+        EXPECT_TRUE(marker) << wall;
+        database_info_record drawing;
+        if (marker) marker->database_info(drawing);
+        return std::uint32_t(drawing.get<std::int32_t>(api::rec::database_info::Number));
+    }
+    void to_elevation(const char* wall) {
+        std::string error;
+        ASSERT_TRUE(host().switch_window(api::rec::drafting::detail::DrawingDatabase, drawing_of(wall), &error))
+            << error;
+    }
+    void to_plan() {
+        std::string error;
+        ASSERT_TRUE(host().switch_window(api::rec::database_info::FloorPlan, 0, &error)) << error;
+    }
+    // The frame copies written back into plan frames since the log was cleared: each
+    // write-back asks the host to rebuild the view once.
+    std::size_t write_backs() {
+        std::size_t n = 0;
+        for (const std::string& line : host().log())
+            if (line == "rebuild and redraw the view") ++n;
+        return n;
+    }
+};
+
 }  // namespace members_test

@@ -29,28 +29,8 @@ struct switch_case {
     std::int32_t window_after;         // the type of the window in front at the end
 };
 
-class Window_tracking : public Elevate_frames, public ::testing::WithParamInterface<switch_case> {
+class Window_tracking : public Elevated_house, public ::testing::WithParamInterface<switch_case> {
 protected:
-    void SetUp() override {
-        Elevate_frames::SetUp();
-        frame_and_reference();
-        elevate();
-        host().clear_log();
-    }
-    void to_elevation(const char* w) {
-        std::unique_ptr<Archi_detail> marker = marker_of(w);
-        ASSERT_TRUE(marker);
-        database_info_record drawing;
-        marker->database_info(drawing);
-        std::string error;
-        ASSERT_TRUE(host().switch_window(drawing.get<std::int32_t>(dbi::Type),
-                                         std::uint32_t(drawing.get<std::int32_t>(dbi::Number)), &error))
-            << error;
-    }
-    void to_plan() {
-        std::string error;
-        ASSERT_TRUE(host().switch_window(dbi::FloorPlan, 0, &error)) << error;
-    }
     // The copy in the elevation in front takes the mark, as the user would set it in the
     // copy's settings.
     void mark_copy() {
@@ -73,13 +53,6 @@ protected:
         }
     }
     bool marked(const char* w) { return frame_of(w)->get_string(pf::cutting_list) == mark; }
-    // Each write-back asks the host to rebuild the view once, in its own undo step.
-    std::size_t write_backs() {
-        std::size_t n = 0;
-        for (const std::string& line : host().log())
-            if (line == "rebuild and redraw the view") ++n;
-        return n;
-    }
     std::int32_t window_type() { return host().model().current_window.type; }
 };
 
