@@ -2,6 +2,7 @@
 // ends, drawing a new wall, setting a parameter, deleting an element. Each is checked as the
 // host checks a user's edit, kept as an undo step of its own, and told to the add-on as the
 // host tells its own edits.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -152,6 +153,8 @@ bool Host::add_fill(std::int32_t layer, const std::vector<std::array<double, 2>>
     if (outline.size() < 3) return refuse(error, "fill: an outline has at least three points");
     for (const auto& p : outline)
         if (!std::isfinite(p[0]) || !std::isfinite(p[1])) return refuse(error, "fill: a point is not finite");
+    if (std::none_of(d.model.layers.begin(), d.model.layers.end(), [&](const Layer& l) { return l.index == layer; }))
+        return refuse(error, "fill: the project has no layer " + std::to_string(layer));
     Element fill = default_element(d.model, kHatchType);
     fill.guid = services::fresh_guid(d.model);
     fill.layer = layer;

@@ -60,5 +60,40 @@ TEST_F(Custom_frame_scenario, EditsMadeAndSavedInTheElevationReachThePlanFrameWh
     EXPECT_EQ(host().model().current_window.type, dbi::FloorPlan);
 }
 
+// Steps a scenario cannot carry out, each refused with what was wrong and nothing changed.
+struct refused_step {
+    const char* name;
+    const char* step;
+    host::Runner::Outcome outcome;
+    const char* says;
+};
+class Refused_steps : public Elevate_frames, public ::testing::WithParamInterface<refused_step> {};
+
+TEST_P(Refused_steps, AreRefusedAndChangeNothing) {
+    const refused_step& c = GetParam();
+    frame_and_reference();
+    const host::Model before = host().model();
+    host::Runner runner(host());
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(runner.run(host::scenario_from_json(nlohmann::json::parse(c.step)), out, &error), c.outcome);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_TRUE(host().model() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused_steps,
+    ::testing::Values(
+        refused_step{"UnknownWindow", R"([{"window": "Detail 99"}])", host::Runner::Outcome::BadInput,
+                     "no window named \"Detail 99\""},
+        refused_step{"FillOnALayerTheProjectLacks", R"([{"fill": {"layer": 99, "polygon": [[0, 0], [1, 0], [1, 1]]}}])",
+                     host::Runner::Outcome::Failed, "fill: the project has no layer 99"},
+        refused_step{"MovingAFillAsAnObject", R"([{"move": {"element": "5A3E6F20-7C1D-4B2A-9E0A-000000000B01", "by": [1, 0]}}])",
+                     host::Runner::Outcome::BadInput, "is not a wall"},
+        refused_step{"AParameterTheElementLacks",
+                     R"([{"parameter": {"element": "5A3E6F20-7C1D-4B2A-9E0A-000000000B01", "name": "noSuchParameter", "value": 1}}])",
+                     host::Runner::Outcome::Failed, "has no parameter noSuchParameter"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace custom_frame_scenario_test

@@ -227,6 +227,11 @@ bool elevate_frame::save_custom_frame() {
     dimension_frame lookup;
     frame_ = lookup.find_elevation_frame();
     if (!frame_) return false;
+    // The frame is the lookup's: the task lets go of it however the save ends.
+    struct forget {
+        Archi_object*& frame;
+        ~forget() { frame = nullptr; }
+    } forget_frame{frame_};
 
     Archi_progress progress;
     progress.open(load_resource_string(task_strings, text::save_custom_frame), save_phases);
@@ -245,7 +250,6 @@ bool elevate_frame::save_custom_frame() {
     frame_->set_boolean(pf::custom_frame, true);
     frame_->store();
     progress.close();
-    frame_ = nullptr;
     return true;
 }
 
