@@ -449,6 +449,8 @@ bool synchronise_elevation::elevate_marked_frame(Archi_detail& marker, Archi_obj
     // re-elevate-all option every elevation is rebuilt.
     const bool rebuild_in_step = options.elevate || !lookup.find_selected_wall_frame();
     const bool in_step = synchronise_frame_elevation(frame, false, rebuild_in_step);
+    // The dialog's dimensioning and labelling options act here, in the frame's own step,
+    // once its members are built.
     progress.set_percent(percent(i + 1, n));
     return in_step;
 }
