@@ -126,6 +126,9 @@ constexpr std::uint32_t Closed = 32;        // the project is gone: the add-on d
 constexpr std::uint32_t Quit = 64;          // the host quits
 constexpr std::uint32_t WindowChanged = 0x80000;  // the window in front changed: after each effective
                                                  // switch, and after an open once the plan is in front
+// The parameter of WindowChanged when undo or redo brought the window back with the step
+// it put back (0 for every other switch): the project is then as that step found or left it.
+constexpr std::int32_t WindowBroughtBackByUndo = 1;
 }  // namespace project_event
 
 }  // namespace api

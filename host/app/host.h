@@ -6,6 +6,7 @@
 // Handlers the add-on installs are plain function pointers, so one host is current at a
 // time (Host::current()); tests construct one per test.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -120,6 +121,13 @@ public:
     // and its notifications are delivered at once, as one batch.
     // A wall moved by (dx, dy), its windows and doors with it: an edit (4) with its former state.
     bool move_wall(const GS::Guid& wall, double dx, double dy, std::string* error = nullptr);
+    // An object (a framing member in an elevation, a marker in the plan) of the window in
+    // front moved by (dx, dy): an edit (4) with its former state.
+    bool move_object(const GS::Guid& object, double dx, double dy, std::string* error = nullptr);
+    // A fill drawn with the fill tool's defaults on `layer` of the window in front, its
+    // outline through the points (at least three): a new element (1); refused on a layer
+    // the user may not draw on.
+    bool add_fill(std::int32_t layer, const std::vector<std::array<double, 2>>& outline, std::string* error = nullptr);
     // One end of a wall (its start, or its end) put at (x, y): an edit (4) with its former
     // state; refused when the wall would have no length.
     bool stretch_wall(const GS::Guid& wall, bool start, double x, double y, std::string* error = nullptr);

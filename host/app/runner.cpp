@@ -291,7 +291,7 @@ std::vector<Step> scenario_from_json(const json& j) {
         jr::expect_object(s, ptr);
         if (s.size() != 1)
             jr::fail(ptr, "a step has one of \"select\", \"command\", \"answers\", \"clicks\", \"move\", \"stretch\", "
-                          "\"delete\" or \"add\"");
+                          "\"delete\", \"add\", \"parameter\", \"window\" or \"fill\"");
         if (const json* sel = jr::optional(s, "select")) {
             step.kind = Step::Kind::Select;
             std::string sptr = jr::child(ptr, "select");
@@ -325,9 +325,12 @@ std::vector<Step> scenario_from_json(const json& j) {
         } else if (const json* move = jr::optional(s, "move")) {
             const std::string mptr = jr::child(ptr, "move");
             jr::expect_object(*move, mptr);
-            jr::only_keys(*move, mptr, {"wall", "by"});
+            jr::only_keys(*move, mptr, {"wall", "element", "by"});
             step.kind = Step::Kind::Move;
-            step.text = element_name_from(jr::required(*move, mptr, "wall"), jr::child(mptr, "wall"));
+            const char* key = jr::optional(*move, "element") ? "element" : "wall";
+            if (jr::optional(*move, "element") && jr::optional(*move, "wall"))
+                jr::fail(mptr, "a move names a \"wall\" or an \"element\"");
+            step.text = element_name_from(jr::required(*move, mptr, key), jr::child(mptr, key));
             const Point3 by = plan_point_from(jr::required(*move, mptr, "by"), jr::child(mptr, "by"));
             step.x = by.x;
             step.y = by.y;
@@ -356,6 +359,26 @@ std::vector<Step> scenario_from_json(const json& j) {
             step.y = from.y;
             step.x1 = to.x;
             step.y1 = to.y;
+        } else if (const json* param = jr::optional(s, "parameter")) {
+            const std::string pptr = jr::child(ptr, "parameter");
+            jr::expect_object(*param, pptr);
+            jr::only_keys(*param, pptr, {"element", "name", "value"});
+            step.kind = Step::Kind::Parameter;
+            step.text = element_name_from(jr::required(*param, pptr, "element"), jr::child(pptr, "element"));
+            step.name = jr::as_string(jr::required(*param, pptr, "name"), jr::child(pptr, "name"));
+            step.x = jr::as_number(jr::required(*param, pptr, "value"), jr::child(pptr, "value"));
+        } else if (const json* window = jr::optional(s, "window")) {
+            step.kind = Step::Kind::Window;
+            step.name = jr::as_string(*window, jr::child(ptr, "window"));
+        } else if (const json* fill = jr::optional(s, "fill")) {
+            const std::string fptr = jr::child(ptr, "fill");
+            jr::expect_object(*fill, fptr);
+            jr::only_keys(*fill, fptr, {"layer", "polygon"});
+            step.kind = Step::Kind::Fill;
+            step.layer = std::int32_t(jr::as_integer(jr::required(*fill, fptr, "layer"), jr::child(fptr, "layer"), 1, 32767));
+            for (const Point3& p : points_from(jr::required(*fill, fptr, "polygon"), jr::child(fptr, "polygon"), 3,
+                                               std::size_t(-1)))
+                step.outline.push_back({p.x, p.y});
         } else if (const json* del = jr::optional(s, "delete")) {
             step.kind = Step::Kind::Delete;
             step.text = element_name_from(*del, jr::child(ptr, "delete"));
@@ -797,10 +820,11 @@ bool Runner::check(const std::vector<Step>& steps, std::string* error) const {
 }
 
 Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* error) {
-    const char* verb = step.kind == Step::Kind::Move      ? "move"
-                       : step.kind == Step::Kind::Stretch ? "stretch"
-                       : step.kind == Step::Kind::Add     ? "add"
-                                                          : "delete";
+    const char* verb = step.kind == Step::Kind::Move        ? "move"
+                       : step.kind == Step::Kind::Stretch   ? "stretch"
+                       : step.kind == Step::Kind::Add       ? "add"
+                       : step.kind == Step::Kind::Parameter ? "parameter"
+                                                            : "delete";
     std::string why;
     const Element* e = host_.named_element(step.text, &why);
     if (!e) {
@@ -809,7 +833,9 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
     }
     const GS::Guid guid = e->guid;
     const std::int32_t type = e->type;
-    if (step.kind != Step::Kind::Delete && type != kWallType) {
+    const bool any_type = step.kind == Step::Kind::Delete || step.kind == Step::Kind::Parameter;
+    const bool moved_object = step.kind == Step::Kind::Move && type == kObjectType;
+    if (!any_type && !moved_object && type != kWallType) {
         if (error) *error = placed(step, std::string(verb) + ": \"" + step.text + "\" is not a wall (" + element_type_name(type) + ")");
         return Outcome::BadInput;
     }
@@ -821,7 +847,11 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
     switch (step.kind) {
     case Step::Kind::Move:
         out << " by [" << step.x << ", " << step.y << "]\n";
-        done = host_.move_wall(guid, step.x, step.y, &why);
+        done = moved_object ? host_.move_object(guid, step.x, step.y, &why) : host_.move_wall(guid, step.x, step.y, &why);
+        break;
+    case Step::Kind::Parameter:
+        out << " " << step.name << " := " << step.x << "\n";
+        done = host_.set_parameter(guid, step.name, step.x, &why);
         break;
     case Step::Kind::Stretch:
         out << " " << (step.start ? "start" : "end") << " to [" << step.x << ", " << step.y << "]\n";
@@ -843,6 +873,11 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
         return Outcome::Failed;
     }
     // What the edit changed, and what the add-on did when it was told.
+    print_user_step(watch, log_before, out);
+    return Outcome::Ok;
+}
+
+void Runner::print_user_step(Project_watch& watch, std::size_t log_before, std::ostream& out) {
     print_changes(watch.changes(), out);
     const auto& log = host_.log();
     if (log.size() > log_before) {
@@ -854,6 +889,36 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
         out << "alerts:\n";
         print_alerts(alerts, out);
     }
+}
+
+Runner::Outcome Runner::window_or_fill(const Step& step, std::ostream& out, std::string* error) {
+    const View* window = nullptr;
+    if (step.kind == Step::Kind::Window) {
+        for (const View& v : host_.model().databases)
+            if (v.name == step.name) window = &v;
+        if (!window) {
+            if (error) *error = placed(step, "window: the project has no window named \"" + step.name + "\"");
+            return Outcome::BadInput;
+        }
+    }
+    Project_watch watch(host_.model());
+    const std::size_t log_before = host_.log().size();
+    DG::ClearShown();
+    std::string why;
+    bool done = false;
+    if (window) {
+        out << "== window '" << step.name << "'\n";
+        done = host_.switch_window(window->type, window->number, &why);
+    } else {
+        out << "== fill on layer " << step.layer << " with " << step.outline.size() << " points\n";
+        done = host_.add_fill(step.layer, step.outline, &why);
+    }
+    if (!done) {
+        out << "refused: " << why << "\n";
+        if (error) *error = placed(step, why);
+        return Outcome::Failed;
+    }
+    print_user_step(watch, log_before, out);
     return Outcome::Ok;
 }
 
@@ -930,8 +995,15 @@ Runner::Outcome Runner::run_one(const Step& step, std::ostream& out, std::string
         case Step::Kind::Move:
         case Step::Kind::Stretch:
         case Step::Kind::Delete:
-        case Step::Kind::Add: {
+        case Step::Kind::Add:
+        case Step::Kind::Parameter: {
             const Outcome o = edit(step, out, error);
+            if (o != Outcome::Ok) return o;
+            break;
+        }
+        case Step::Kind::Window:
+        case Step::Kind::Fill: {
+            const Outcome o = window_or_fill(step, out, error);
             if (o != Outcome::Ok) return o;
             break;
         }

@@ -47,6 +47,10 @@ void give_answers(ScriptedUser& user, const Answers& answers);
 //   {"clicks": [[x, y], [x, y, z], ...]}     one point input each
 //   "undo", "redo"                           the user's undo and redo of the last step
 //   {"move": {"wall": W, "by": [dx, dy]}}    the user moves a wall
+//   {"move": {"element": O, "by": [dx, dy]}}   ... or an object of the window in front
+//   {"parameter": {"element": O, "name": N, "value": V}}   sets a number in O's settings
+//   {"window": "Floor Plan" | "Detail 2"}    brings the window of that name to the front
+//   {"fill": {"layer": L, "polygon": [[x, y], ...]}}   draws a fill in the window in front
 //   {"stretch": {"wall": W, "end": "start" | "end", "to": [x, y]}}   puts one end elsewhere
 //   {"delete": E}                            the user deletes an element
 //   {"add": {"wall": NAME, "like": W, "from": [x, y], "to": [x, y]}}   draws a new wall
@@ -54,15 +58,19 @@ void give_answers(ScriptedUser& user, const Answers& answers);
 //   {"select": {"named": [E, ...], "linked": "PART"}}   the objects of that part linked with them
 // where W and E name an element by its GUID or by its name.
 struct Step {
-    enum class Kind { Select, Command, Answers, Clicks, Undo, Redo, Move, Stretch, Delete, Add } kind = Kind::Command;
+    enum class Kind {
+        Select, Command, Answers, Clicks, Undo, Redo, Move, Stretch, Delete, Add, Parameter, Window, Fill
+    } kind = Kind::Command;
     std::string text;                 // command title, the selection keyword, or the edited element
     std::vector<std::string> guids;   // explicit selection
     std::vector<std::string> names;   // a selection by names or GUIDs, resolved when the step runs
     std::string linked_part;          // ... of the objects of this part linked with the named elements
-    std::string name;                 // the name an added wall gets
+    std::string name;                 // the name an added wall gets, a parameter's, a window's
+    std::int32_t layer = 0;           // the layer a fill is drawn on
+    std::vector<std::array<double, 2>> outline;  // a fill's outline
     double x1 = 0, y1 = 0;            // the end of an added wall (x, y its start)
     Answers answers;                  // answers, or the clicks as point inputs
-    double x = 0, y = 0;              // a move's offset, or the point a stretched end goes to
+    double x = 0, y = 0;              // a move's offset, the point a stretched end goes to; x a parameter's value
     bool start = false;               // a stretch moves the wall's start (else its end)
     std::string where;                // where it was given: "plan.json: /2", "--command (argument 5)"
 };
@@ -162,6 +170,10 @@ public:
 private:
     // A user's edit: the element named, the edit made, and what changed printed.
     Outcome edit(const Step& step, std::ostream& out, std::string* error);
+    // A user's switch of windows or a fill drawn, and what changed printed.
+    Outcome window_or_fill(const Step& step, std::ostream& out, std::string* error);
+    // What a user's step changed, its log lines and alerts.
+    void print_user_step(Project_watch& watch, std::size_t log_before, std::ostream& out);
     Outcome run_one(const Step& step, std::ostream& out, std::string* error);
     void remark_on(const Step& step, const CommandReport& report);
     Host& host_;

@@ -2,7 +2,13 @@
 // ends, drawing a new wall, setting a parameter, deleting an element. Each is checked as the
 // host checks a user's edit, kept as an undo step of its own, and told to the add-on as the
 // host tells its own edits.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
+
+#include "api/drafting_records.h"
+#include "api/record.h"
 
 #include "api/host_records.h"
 #include "host/app/host.h"
@@ -48,20 +54,12 @@ const Element* Host::named_element(const std::string& guid_or_name, std::string*
 
 namespace {
 
-// Runs one user edit: the checks, the change as an undo step of its own, and the delivery
-// of its notifications. `apply` changes the model and raises the notifications; it answers
-// false with *error when it cannot.
+// Runs one user step: the change as an undo step of its own, and the delivery of its
+// notifications. `apply` changes the model and raises the notifications; it answers false
+// with *error when it cannot.
 template <typename Apply>
-bool user_edit(HostState& d, const GS::Guid& guid, std::int32_t type, const std::string& name, std::string* error,
-               Apply apply) {
+bool user_step(HostState& d, const std::string& name, const GS::Guid& logged, std::string* error, Apply apply) {
     if (d.call_depth > 0 || d.undo_open) return refuse(error, name + ": the add-on is busy");
-    const Element* e = d.model.current_elements().find(guid);
-    if (!e) return refuse(error, name + ": the project has no element " + guid.ConvertToString());
-    if (type != 0 && e->type != type)
-        return refuse(error, name + ": " + guid.ConvertToString() + " is not a " + element_type_name(type) + " (" +
-                                 element_type_name(e->type) + ")");
-    if (std::string why = services::refusal(d.model, *e); !why.empty())
-        return refuse(error, name + ": " + guid.ConvertToString() + ": " + why);
     d.start_changes();
     std::string why;
     // The edit's notifications name its step, so that what the add-on does on hearing of
@@ -75,11 +73,47 @@ bool user_edit(HostState& d, const GS::Guid& guid, std::int32_t type, const std:
         d.model_replaced();
         return refuse(error, name + ": " + why);
     }
-    d.add_log("user " + name + " " + guid.ConvertToString());
+    d.add_log("user " + name + " " + logged.ConvertToString());
     d.record_edit(name);
     d.edit_step_id = 0;
     d.settle();
     return true;
+}
+
+// A user step on one element of the database in front: the checks a user's edit of it
+// meets first.
+template <typename Apply>
+bool user_edit(HostState& d, const GS::Guid& guid, std::int32_t type, const std::string& name, std::string* error,
+               Apply apply) {
+    if (d.call_depth > 0 || d.undo_open) return refuse(error, name + ": the add-on is busy");
+    const Element* e = d.model.current_elements().find(guid);
+    if (!e) return refuse(error, name + ": the project has no element " + guid.ConvertToString());
+    if (type != 0 && e->type != type)
+        return refuse(error, name + ": " + guid.ConvertToString() + " is not a " + element_type_name(type) + " (" +
+                                 element_type_name(e->type) + ")");
+    if (std::string why = services::refusal(d.model, *e); !why.empty())
+        return refuse(error, name + ": " + guid.ConvertToString() + ": " + why);
+    return user_step(d, name, guid, error, apply);
+}
+
+// The memo of a polygon of one contour: coordinates from entry 1, the first repeated last.
+void set_polygon_memo(Element& e, const std::vector<std::array<double, 2>>& points) {
+    namespace mm = api::rec::memo;
+    const std::int32_t n = std::int32_t(points.size()) + 1;
+    std::vector<std::uint8_t> coords(std::size_t(n + 1) * mm::CoordSize, 0);
+    for (std::int32_t k = 1; k <= n; ++k) {
+        const std::array<double, 2>& p = points[std::size_t(k - 1) % points.size()];
+        api::set<double>(coords.data(), std::size_t(k) * mm::CoordSize, p[0]);
+        api::set<double>(coords.data(), std::size_t(k) * mm::CoordSize + 8, p[1]);
+    }
+    std::vector<std::uint8_t> ends(8, 0);
+    api::set<std::int32_t>(ends.data(), 4, n);
+    e.memo[mm::Coords] = std::move(coords);
+    e.memo[mm::ContourEnds] = std::move(ends);
+    const std::size_t counts = api::rec::drafting::hatch::PolygonCounts;
+    e.set_field<std::int32_t>(counts, n);
+    e.set_field<std::int32_t>(counts + 4, 1);
+    e.set_field<std::int32_t>(counts + 8, 0);
 }
 
 }  // namespace
@@ -96,6 +130,41 @@ bool Host::move_wall(const GS::Guid& wall, double dx, double dy, std::string* er
         }
         d.changed();
         services::notify(d, services::notification::Edit, w, former);
+        return true;
+    });
+}
+
+bool Host::move_object(const GS::Guid& object, double dx, double dy, std::string* error) {
+    HostState& d = *impl_;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return refuse(error, "move: the offset is not finite");
+    return user_edit(d, object, kObjectType, "move", error, [&](std::string&) {
+        Element& o = *d.model.current_elements().find(object);
+        const Element former = o;
+        o.set_field<double>(el::ObjectPosition, o.field<double>(el::ObjectPosition) + dx);
+        o.set_field<double>(el::ObjectPosition + 8, o.field<double>(el::ObjectPosition + 8) + dy);
+        d.changed();
+        services::notify(d, services::notification::Edit, o, former);
+        return true;
+    });
+}
+
+bool Host::add_fill(std::int32_t layer, const std::vector<std::array<double, 2>>& outline, std::string* error) {
+    HostState& d = *impl_;
+    if (outline.size() < 3) return refuse(error, "fill: an outline has at least three points");
+    for (const auto& p : outline)
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1])) return refuse(error, "fill: a point is not finite");
+    if (std::none_of(d.model.layers.begin(), d.model.layers.end(), [&](const Layer& l) { return l.index == layer; }))
+        return refuse(error, "fill: the project has no layer " + std::to_string(layer));
+    Element fill = default_element(d.model, kHatchType);
+    fill.guid = services::fresh_guid(d.model);
+    fill.layer = layer;
+    set_polygon_memo(fill, outline);
+    // The fill tool draws on a layer the user may draw on, or draws nothing.
+    if (std::string why = services::refusal(d.model, fill); !why.empty()) return refuse(error, "fill: " + why);
+    return user_step(d, "fill", fill.guid, error, [&](std::string&) {
+        Element* made = d.model.current_elements().add(std::move(fill));
+        d.changed();
+        services::notify(d, services::notification::New, *made);
         return true;
     });
 }

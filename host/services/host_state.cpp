@@ -252,11 +252,11 @@ void HostState::bring_to_front(const View& v) {
     if (effective) post_window_change();
 }
 
-void HostState::post_window_change() {
+void HostState::post_window_change(std::int32_t parameter) {
     // The same event goes out after an open too, when the opened project's window comes up.
     const View& v = model.current_window;
     add_log("window " + (v.name.empty() ? std::to_string(v.type) : "'" + v.name + "'"));
-    send([this] { return deliver_project_event(api::project_event::WindowChanged, 0); });
+    send([this, parameter] { return deliver_project_event(api::project_event::WindowChanged, parameter); });
 }
 
 api::GSErrCode HostState::deliver_menu(std::int16_t menu_id, std::int32_t item) {

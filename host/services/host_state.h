@@ -284,7 +284,8 @@ struct HostState {
     // front posts nothing.
     void bring_to_front(const View& v);
     // Posts the window-change event: the window in front is another than it was.
-    void post_window_change();
+    // The window-change event; `parameter` tells a switch made by undo or redo from others.
+    void post_window_change(std::int32_t parameter = 0);
 
     api::GSErrCode deliver_menu(std::int16_t menu_id, std::int32_t item);
     api::GSErrCode deliver_project_event(std::uint32_t code, std::int32_t param);

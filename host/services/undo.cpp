@@ -275,7 +275,8 @@ bool step_back_or_forth(HostState& d, bool undoing, std::string* step) {
     d.model_replaced();
     d.add_log(std::string(verb) + " '" + record.name + "'");
     // Putting back a step that changed the window brings the other window to the front.
-    if (!same_database(window, d.model.current_window)) d.post_window_change();
+    if (!same_database(window, d.model.current_window))
+        d.post_window_change(api::project_event::WindowBroughtBackByUndo);
     if (step) *step = record.name;
     to.push_back(std::move(record));
     return true;

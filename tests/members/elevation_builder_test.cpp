@@ -209,9 +209,14 @@ TEST_F(Elevation_builder, APanelIsTurnedByItsDirectionAndMovedToItsPosition) {
     ASSERT_TRUE(fill);
     const Archi_polygon& p = (*fill->Archi_polygon_memo::polygon());
     ASSERT_EQ(p.vertex_count(false), 4);
-    // (1.2, 0) turned by a and moved.
-    EXPECT_NEAR(p.vertex(1).x(), 3.0 + 1.2 * std::cos(a), 1e-12);
-    EXPECT_NEAR(p.vertex(1).y(), 0.5 + 1.2 * std::sin(a), 1e-12);
+    // The entries are edge end points: the outline starts at the last, (0, 2.4), and each
+    // entry is turned by a and moved.
+    const std::vector<std::pair<double, double>> local = {{0, 2.4}, {0, 0}, {1.2, 0}, {1.2, 2.4}};
+    for (int i = 0; i < 4; ++i) {
+        const auto [x, y] = local[std::size_t(i)];
+        EXPECT_NEAR(p.vertex(i).x(), 3.0 + x * std::cos(a) - y * std::sin(a), 1e-12) << i;
+        EXPECT_NEAR(p.vertex(i).y(), 0.5 + x * std::sin(a) + y * std::cos(a), 1e-12) << i;
+    }
     EXPECT_NEAR(fill->direction().x(), std::cos(a), 1e-12);
     EXPECT_NEAR(fill->direction().y(), std::sin(a), 1e-12);
     EXPECT_FALSE(fill->has_global_orientation());

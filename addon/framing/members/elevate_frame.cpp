@@ -1,9 +1,12 @@
 // The elevation builder: a frame's frame-element rows become framing-member objects and its
-// panel rows fills, each on its skin's layer; and the menu claim of "Save Custom Frame".
+// panel rows fills, each on its skin's layer; and "Save Custom Frame", which turns the
+// members and panels of an edited elevation back into the frame copy's rows.
 #include "framing/members/elevate_frame.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "attributes/attribute.h"
 #include "attributes/specification.h"
@@ -16,6 +19,10 @@
 #include "drafting/attribute_lookup.h"
 #include "drafting/hatch.h"
 #include "elements/plan.h"
+#include "framing/members/dimension_frame.h"
+#include "framing/members/framing_member.h"
+#include "framing/members/member_filter.h"
+#include "framing/members/member_list.h"
 #include "framing/part_names.h"
 #include "framing/placement/task_strings.h"
 #include "geometry/matrix.h"
@@ -33,9 +40,19 @@ namespace text {
 constexpr std::int16_t elevating_frame = 30;
 constexpr std::int16_t creating_members = 31;
 constexpr std::int16_t creating_panel_fills = 32;
+constexpr std::int16_t save_custom_frame = 44;
+constexpr std::int16_t storing_members = 45;
+constexpr std::int16_t storing_panels = 46;
 }  // namespace text
 
 constexpr std::uint16_t build_phases = 2;
+constexpr std::uint16_t save_phases = 2;
+// Every walk of the save takes every element of the database, hidden and locked ones too.
+constexpr std::uint32_t every_element = 0;
+// The least column counts of the outline arrays the save sizes: frame elements and panels
+// keep at least four entries, a panel's contour counts at least one contour.
+constexpr std::int32_t least_outline_columns = 8;
+constexpr std::int32_t least_contour_count_columns = 2;
 // The layer every element goes on whose skin names no layer of the project.
 constexpr std::int16_t first_layer = 1;
 // Side codes of the tangent entries of an arc (its hundreds digit): skipped, so that the
@@ -102,21 +119,170 @@ void copy_member_outline(frame_rows frame, std::int32_t r, Archi_object& member)
 }
 
 // Appends the next `count` entries of the panel's contour row from entry `k` on (from 1),
-// leaving out the tangent entries of arcs.
+// leaving out the tangent entries of arcs. The entries are the contour's edges by their end
+// points, so the contour starts where its last edge ends: the last entry comes first, and
+// a saved panel is built again with the vertex order it was saved from.
 void add_contour_entries(frame_rows frame, std::int32_t r, std::int32_t& k, std::int32_t count, Archi_polygon& out) {
+    std::vector<Archi_point> points;
     for (std::int32_t e = 0; e < count; ++e, ++k) {
         const std::int32_t side = frame.integer(pf::panel_polygon_s, r, k);
         if (side / 100 == arc_tangent_hundreds) continue;
-        out.add_vertex(Archi_point(frame.length(pf::panel_polygon, r, 2 * k - 1),
-                                   frame.length(pf::panel_polygon, r, 2 * k), 0.0),
-                       -1, true);
+        points.emplace_back(frame.length(pf::panel_polygon, r, 2 * k - 1), frame.length(pf::panel_polygon, r, 2 * k),
+                            0.0);
     }
+    if (points.empty()) return;
+    out.add_vertex(points.back(), -1, true);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) out.add_vertex(points[i], -1, true);
+}
+
+// The columns an array keeps when the save sizes its rows: the outline arrays at least
+// `least` wide and the status array beside one half as wide, the others as `columns_of`
+// gives them.
+struct sized_array {
+    const char* name;
+    std::int32_t columns;
+};
+
+// Sizes each array to `rows` rows, keeping what survives. The outline array named
+// `outline` takes the larger of `least` and its present width, `status` half of that.
+void size_rows(Archi_object& frame, std::int32_t rows, std::span<const char* const> names,
+               std::initializer_list<sized_array> wider, const char* outline, const char* status) {
+    const std::int32_t outline_columns = std::max(least_outline_columns, frame.second_dimension(outline));
+    for (const char* name : names) {
+        std::int32_t columns = 1;
+        for (const sized_array& a : wider)
+            if (std::string_view(a.name) == name) columns = a.columns;
+        if (std::string_view(name) == outline) columns = outline_columns;
+        if (std::string_view(name) == status) columns = outline_columns / 2;
+        frame.set_dimensions(name, rows, columns);
+    }
+}
+
+// No rows left: each array keeps one cleared row, which the count (0) leaves unread.
+void clear_rows(Archi_object& frame, std::span<const char* const> names, const char* count) {
+    for (const char* name : names) {
+        frame.set_dimensions(name, 1, frame.second_dimension(name));
+        frame.reset_values(name);
+    }
+    frame.set_integer(count, 0);
+}
+
+void size_frame_elements(Archi_object& frame, std::int32_t n) {
+    const std::span<const char* const> names = pf::frame_element_arrays;
+    if (n == 0) return clear_rows(frame, names, pf::n_frame_elements);
+    size_rows(frame, n, names,
+              {{pf::frame_element_extension, 2}, {pf::frame_element_end_type, 2}, {pf::frame_element_position, 3}},
+              pf::frame_element_polygon, pf::frame_element_polygon_s);
+    frame.set_integer(pf::n_frame_elements, n);
+}
+
+void size_panels(Archi_object& frame, std::int32_t n) {
+    const std::span<const char* const> names = pf::panel_arrays;
+    if (n == 0) return clear_rows(frame, names, pf::n_panels);
+    size_rows(frame, n, names,
+              {{pf::panel_position, 3},
+               {pf::panel_polygon_n, std::max(least_contour_count_columns, frame.second_dimension(pf::panel_polygon_n))}},
+              pf::panel_polygon, pf::panel_polygon_s);
+    frame.set_integer(pf::n_panels, n);
+}
+
+void size_type_table(Archi_object& frame, std::int32_t rows, bool members) {
+    if (members) {
+        for (const char* name : pf::member_type_arrays) frame.set_dimensions(name, rows, 1);
+    } else {
+        for (const char* name : pf::panel_type_arrays) frame.set_dimensions(name, rows, 1);
+    }
+}
+
+// The panels of the list on a layer of one of the frame's skins: a fill elsewhere in the
+// drawing (a hatch the user drew for a note) is no panel of the frame.
+std::vector<framing_member*> skin_panels(const member_list& panels, Archi_object& frame) {
+    std::vector<framing_member*> out;
+    for (std::int32_t i = 0; i < panels.size(); ++i) {
+        framing_member* panel = panels.at(i);
+        if (framing_member::skin_of_layer(panel->layer(), frame) >= 1) out.push_back(panel);
+    }
+    return out;
+}
+
+std::vector<framing_member*> every_member(const member_list& members) {
+    std::vector<framing_member*> out;
+    for (std::int32_t i = 0; i < members.size(); ++i) out.push_back(members.at(i));
+    return out;
 }
 
 }  // namespace
 
 bool elevate_frame::menu_command(Archi_event& event) {
-    return is_addon_menu(event) && event.menu_item_index() == menu_item::save_custom_frame;
+    if (!is_addon_menu(event) || event.menu_item_index() != menu_item::save_custom_frame) return false;
+    // Outside a frame's elevation there is nothing to save: no step is opened, so that the
+    // refusal leaves no empty step in the user's undo history.
+    if (!dimension_frame().find_elevation_frame()) return true;
+    undo_step_guard undo(name());
+    save_custom_frame();
+    return true;
+}
+
+bool elevate_frame::save_custom_frame() {
+    dimension_frame lookup;
+    frame_ = lookup.find_elevation_frame();
+    if (!frame_) return false;
+    // The frame is the lookup's: the task lets go of it however the save ends.
+    struct forget {
+        Archi_object*& frame;
+        ~forget() { frame = nullptr; }
+    } forget_frame{frame_};
+
+    Archi_progress progress;
+    progress.open(load_resource_string(task_strings, text::save_custom_frame), save_phases);
+    {
+        const member_list members(every_element, std::make_unique<member_filter>(true), frame_);
+        const std::vector<framing_member*> rows = every_member(members);
+        progress.next_phase(load_resource_string(task_strings, text::storing_members), std::uint32_t(rows.size()));
+        store_members_in_frame(rows, progress, true);
+    }
+    {
+        const member_list panels(every_element, std::make_unique<member_filter>(false), frame_);
+        const std::vector<framing_member*> rows = skin_panels(panels, *frame_);
+        progress.next_phase(load_resource_string(task_strings, text::storing_panels), std::uint32_t(rows.size()));
+        store_members_in_frame(rows, progress, false);
+    }
+    frame_->set_boolean(pf::custom_frame, true);
+    frame_->store();
+    progress.close();
+    return true;
+}
+
+void elevate_frame::store_members_in_frame(const std::vector<framing_member*>& members, Archi_progress& progress,
+                                           bool members_flag) {
+    member_type_list types = members_flag ? member_type_list() : load_panel_types();
+    const std::int32_t n = std::int32_t(members.size());
+    if (members_flag) size_frame_elements(*frame_, n);
+    else size_panels(*frame_, n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        members[std::size_t(i)]->store_in_frame(*frame_, i, types);
+        progress.advance(1);
+    }
+    const std::int32_t m = std::int32_t(types.size());
+    if (m < 1) return;
+    size_type_table(*frame_, m, members_flag);
+    for (std::int32_t j = 0; j < m; ++j) types[std::size_t(j)]->store_in_frame(*frame_, j);
+}
+
+member_type_list elevate_frame::load_panel_types() {
+    member_type_list types;
+    if (frame_->get_string(pf::panel_macro, 0).empty()) return types;
+    frame_rows frame{*frame_};
+    const std::int32_t rows = frame_->first_dimension(pf::panel_macro);
+    for (std::int32_t u = 1; u <= rows; ++u) {
+        auto type = std::make_unique<member_type_panel>(
+            frame.integer(pf::panel_type_skin_index, u), frame.integer(pf::panel_fill, u),
+            frame.integer(pf::panel_pen, u), frame.integer(pf::panel_fill_pen, u), frame.integer(pf::panel_bkgd_pen, u));
+        type->set_length(frame.length(pf::panel_sheet_length, u));
+        type->set_width(frame.length(pf::panel_sheet_width, u));
+        types.push_back(std::move(type));
+    }
+    return types;
 }
 
 std::uint32_t elevate_frame::library_part_index(const std::string& name) {
@@ -205,7 +371,11 @@ std::unique_ptr<Archi_hatch> elevate_frame::write_panel_fill_parameters(std::int
     fill->set_orientation(std::cos(direction), std::sin(direction));
 
     const std::int32_t skin = frame.integer(pf::panel_skin, r);
-    const std::int32_t type = skin >= 1 ? frame.integer(pf::skin_panel_type_index, skin) : 0;
+    // A panel keeps the type it was saved with (a sheet drawn with a fill of its own); a
+    // panel of no type takes its skin's.
+    std::int32_t type = frame.integer(pf::panel_type_index, r);
+    if (type < 1 || type > frame_->first_dimension(pf::panel_fill))
+        type = skin >= 1 ? frame.integer(pf::skin_panel_type_index, skin) : 0;
     if (type >= 1) {
         fill->set_fill_index(std::int16_t(frame.integer(pf::panel_fill, type)));
         fill->set_outline_pen_index(std::int16_t(frame.integer(pf::panel_pen, type)));

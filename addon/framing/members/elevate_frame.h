@@ -1,19 +1,24 @@
 // "Save Custom Frame" (item 11), and the elevation builder behind "Elevate Frames": every
 // frame-element row of a frame becomes a framing-member object and every panel row a fill
-// in the current database. The task's name is "Update Frame", the same as update_frame's.
-// The save command comes later; until then the claimed item shows nothing and changes
-// nothing.
+// in the current database, and the save turns an edited elevation back into the frame
+// copy's rows and marks it custom. The task's name is "Update Frame", the same as
+// update_frame's; it names the save's undo step.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/task.h"
+#include "framing/members/member_type.h"
 
 namespace Archi_frame {
 class Archi_hatch;
 class Archi_object;
+class Archi_progress;
 }  // namespace Archi_frame
+
+class framing_member;
 
 class elevate_frame : public Archi_frame::Archi_task {
 public:
@@ -24,6 +29,21 @@ public:
 
     std::string name() const override { return "Update Frame"; }
     bool menu_command(Archi_frame::Archi_event& event) override;
+
+    // "Save Custom Frame": in a frame's elevation, every framing-member object becomes a
+    // frame-element row and every fill on a skin's layer a panel row of the elevation's frame
+    // copy, the type tables are written anew from them, and the copy becomes custom. False,
+    // with nothing changed, anywhere but in a frame's elevation. Leaving the window carries
+    // the copy back to the plan's frame.
+    bool save_custom_frame();
+    // Writes the members (`members_flag`) or the panels as the rows of the frame's arrays,
+    // in the order given, and the types they use as the rows of its type table; an empty
+    // list leaves no rows.
+    void store_members_in_frame(const std::vector<framing_member*>& members, Archi_frame::Archi_progress& progress,
+                                bool members_flag);
+    // The frame's panel type rows as types not yet used; none when "panelMacro"'s first row
+    // is empty.
+    member_type_list load_panel_types();
 
     // Places the frame's members, then its panel fills, in the current database. False,
     // with nothing placed, without a frame or without the member part in the loaded

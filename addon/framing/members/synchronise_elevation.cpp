@@ -4,7 +4,12 @@
 // built anew).
 #include "framing/members/synchronise_elevation.h"
 
+#include <cmath>
 #include <vector>
+
+#include "api/drafting_records.h"
+#include "api/host_codes.h"
+#include "api/services_records.h"
 
 #include "attributes/layers.h"
 #include "attributes/project_settings.h"
@@ -58,6 +63,25 @@ constexpr char frame_filter_name[] = "wall frame";
 constexpr std::int32_t whole = 100;  // the progress window's full bar
 // Filter flags of a walk over every element of the database, hidden and locked ones too.
 constexpr std::uint32_t every_element = 0;
+// A frame copy stands at the origin of its elevation: within this distance of it in plan.
+constexpr double origin_tolerance = 0.01;
+namespace dbi = api::rec::database_info;
+
+bool is_drawing(const database_info_record& record) {
+    return record.get<std::int32_t>(dbi::Type) == api::rec::drafting::detail::DrawingDatabase;
+}
+
+// Whether two records name one database (a view's scale and zoom play no part).
+bool same_database(const database_info_record& a, const database_info_record& b) {
+    return a.get<std::int32_t>(dbi::Type) == b.get<std::int32_t>(dbi::Type) &&
+           a.get<std::uint16_t>(dbi::IdPart16) == b.get<std::uint16_t>(dbi::IdPart16) &&
+           a.get<std::int32_t>(dbi::Number) == b.get<std::int32_t>(dbi::Number);
+}
+
+// Whether the marker's drawing is the database of that record, a drawing.
+bool shows(const Archi_detail& marker, const database_info_record& record) {
+    return is_drawing(record) && marker.shows_database(record);
+}
 
 Archi_plan& plan() { return application().project().plan(); }
 
@@ -177,8 +201,165 @@ bool synchronise_elevation::menu_command(Archi_event& event) {
     return true;
 }
 
-// Window changes and project events are followed once elevation windows are tracked.
-bool synchronise_elevation::project_event(Archi_event&) { return false; }
+bool synchronise_elevation::project_event(Archi_event& event) {
+    switch (event.code()) {
+    case api::project_event::New:
+    case api::project_event::NewAndReset:
+    case api::project_event::Open: remember_home_database(); break;
+    case api::project_event::PreSave: before_save(); break;
+    case api::project_event::WindowChanged: {
+        // The host tells of a switch after the call that made it. The switches the add-on
+        // makes itself ("Elevate Frames") end in the window they started from, so the
+        // events they leave find the window the tracking already follows, and are passed
+        // over by that, not by counting them: a switch to the window already in front
+        // posts nothing, and a count would then swallow the user's next switch.
+        database_info_record front;
+        if (!plan().window_info(front)) break;
+        if (same_database(front, last_window_)) {
+            ++passed_over_window_changes_;
+        } else if (std::int32_t(event.parameter()) == api::project_event::WindowBroughtBackByUndo) {
+            // Undo and redo put the copies and frames back as they were with that window in
+            // front: the tracking follows the window and writes nothing, so that stepping
+            // back through the history is never undone again by a write-back or a rebuild.
+            last_window_ = front;
+        } else {
+            window_changed(true);
+        }
+        break;
+    }
+    default: break;
+    }
+    return false;
+}
+
+// ---- window tracking ----
+
+database_info_record synchronise_elevation::home_database() const {
+    if (home_database_.get<std::int32_t>(dbi::Type) != 0) return home_database_;
+    database_info_record plan_record{};
+    plan_record.set(dbi::Type, dbi::FloorPlan);
+    return plan_record;
+}
+
+void synchronise_elevation::remember_home_database() {
+    plan().database_info(home_database_);
+    plan().database_info(last_window_);
+}
+
+bool synchronise_elevation::change_database(const database_info_record& record) {
+    return plan().set_database(record);
+}
+
+bool synchronise_elevation::at_origin(const Archi_point& point) {
+    return std::hypot(point.x(), point.y()) <= origin_tolerance;
+}
+
+void synchronise_elevation::find_frame_copy(std::unique_ptr<Archi_object>& copy) {
+    copy.reset();
+    Archi_select found(&plan(), 1);
+    if (plan().set_filter(every_element, element_type::object, new frame_filter(frame_filter_name), 0))
+        plan().collect(&found);
+    plan().use_all();
+    for (std::int32_t i = 0; i < found.count(); ++i) {
+        const Archi_object* object = Archi_object::as_object(found.pick_at(i)->element());
+        if (!object || !at_origin(object->position())) continue;
+        copy = object->copy();
+        copy->reload_memo();
+        return;
+    }
+}
+
+void synchronise_elevation::find_previous_frame_copy(std::unique_ptr<Archi_object>& copy) {
+    copy.reset();
+    if (is_drawing(last_window_) && change_database(last_window_)) find_frame_copy(copy);
+}
+
+void synchronise_elevation::match_markers(Archi_object* copy, std::unique_ptr<Archi_object>* frame,
+                                          const database_info_record& window) {
+    if (!change_database(home_database())) return;
+    Archi_select details(&plan(), 20);
+    if (plan().set_filter(every_element, element_type::detail, nullptr, 0)) plan().collect(&details);
+    plan().use_all();
+    std::vector<std::unique_ptr<Archi_detail>> markers;
+    for (std::int32_t i = 0; i < details.count(); ++i)
+        if (const auto* marker = dynamic_cast<const Archi_detail*>(details.pick_at(i)->element()))
+            markers.push_back(std::make_unique<Archi_detail>(*marker));
+    for (const std::unique_ptr<Archi_detail>& marker : markers) {
+        if (copy && shows(*marker, last_window_)) {
+            if (std::unique_ptr<Archi_object> left = frame_of_marker(*marker)) write_back_frame(*copy, *left);
+            continue;
+        }
+        if (frame && shows(*marker, window))
+            if (std::unique_ptr<Archi_object> entered = frame_of_marker(*marker)) *frame = std::move(entered);
+    }
+}
+
+void synchronise_elevation::write_back_frame(Archi_object& copy, Archi_object& frame) {
+    Archi_layer_saver layers;
+    undo_step_guard undo(name());
+    show_and_unlock_element_layer(frame);
+    frame.copy_values_from(copy, false);
+    frame.mark_changed();
+    frame.store();
+    layers.restore();
+    plan().rebuild();
+}
+
+void synchronise_elevation::enter_elevation(Archi_object* frame, const database_info_record& window) {
+    if (!change_database(window) || !frame) return;
+    undo_step_guard undo(name());
+    if (refresh_frame_copies(*frame) == 0) synchronise_frame_elevation(*frame, true);
+}
+
+std::int32_t synchronise_elevation::refresh_frame_copies(Archi_object& frame) {
+    // The layers shown and unlocked to store the copies get their state back at the end.
+    Archi_layer_saver layers(true);
+    Archi_select found(&plan(), 1);
+    if (plan().set_filter(every_element, element_type::object, new frame_filter(frame_filter_name), 0))
+        plan().collect(&found);
+    plan().use_all();
+    std::vector<std::unique_ptr<Archi_object>> copies;
+    for (std::int32_t i = 0; i < found.count(); ++i)
+        if (const Archi_object* object = Archi_object::as_object(found.pick_at(i)->element()))
+            if (at_origin(object->position())) copies.push_back(object->copy());
+    std::int32_t in_step = 0;
+    for (const std::unique_ptr<Archi_object>& copy : copies) {
+        copy->reload_memo();
+        show_and_unlock_element_layer(*copy);
+        copy->copy_values_from(frame, false);
+        copy->mark_changed();
+        copy->store();
+        if (copy->get_boolean(pf::custom_frame) || !copy->get_boolean(pf::elevation_out_of_date)) ++in_step;
+    }
+    return in_step;
+}
+
+void synchronise_elevation::window_changed(bool remember) {
+    database_info_record window;
+    if (!plan().window_info(window)) return;
+    if (is_drawing(window) || is_drawing(last_window_)) {
+        std::unique_ptr<Archi_object> copy;
+        find_previous_frame_copy(copy);
+        std::unique_ptr<Archi_object> frame;
+        match_markers(copy.get(), &frame, window);
+        enter_elevation(frame.get(), window);
+    }
+    if (remember) last_window_ = window;
+}
+
+void synchronise_elevation::before_save() {
+    database_info_record database, window;
+    if (!plan().database_info(database) || !plan().window_info(window)) return;
+    if (is_drawing(window)) {
+        if (!change_database(window)) return;
+        std::unique_ptr<Archi_object> copy;
+        find_frame_copy(copy);
+        match_markers(copy.get(), nullptr, window);
+        change_database(database);
+    } else if (window.get<std::int32_t>(dbi::Type) == dbi::FloorPlan) {
+        window_changed(false);
+    }
+}
 
 std::unique_ptr<Archi_object> synchronise_elevation::frame_of_marker(const Archi_detail& marker) {
     std::vector<API_Guid> links;
@@ -235,7 +416,6 @@ void synchronise_elevation::elevate_frames(const elevation_options& options) {
                                                        progress, options);
 
     plan().set_window(window);
-    ++ignored_window_changes_;
     const std::string restoring = load_resource_string(task_strings, text::restoring_plan_state);
     progress.set_function(restoring);
     undo_step_guard undo(restoring);
@@ -264,13 +444,14 @@ bool synchronise_elevation::elevate_marked_frame(Archi_detail& marker, Archi_obj
     database_info_record drawing;
     marker.database_info(drawing);
     if (!plan().set_window(drawing)) return false;
-    ++ignored_window_changes_;
 
     dimension_frame lookup;
     // An elevation without a frame copy is built whatever the frame's flag says; with the
     // re-elevate-all option every elevation is rebuilt.
     const bool rebuild_in_step = options.elevate || !lookup.find_selected_wall_frame();
     const bool in_step = synchronise_frame_elevation(frame, false, rebuild_in_step);
+    // The dialog's dimensioning and labelling options act here, in the frame's own step,
+    // once its members are built.
     if (options.label_and_schedule) label_frame_members().label_elevation(options);
     progress.set_percent(percent(i + 1, n));
     return in_step;

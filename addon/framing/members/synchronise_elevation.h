@@ -2,8 +2,12 @@
 // A frame's elevation is the drawing of its marker (a detail linked with the frame): a copy
 // of the frame at the origin, one framing-member object per frame element and one fill per
 // panel. A frame whose library part has raised "ElevationOutOfDate" and that is not custom
-// is rebuilt; a custom frame keeps the elevation its user made. Project events are not
-// followed yet: the task answers them false.
+// is rebuilt; a custom frame keeps the elevation its user made. As the user moves between
+// windows the frame copy and its frame are kept in step: leaving an elevation writes the
+// copy's values back into the plan's frame, entering one refreshes the copy from the frame
+// (and rebuilds the elevation of a frame out of date), and a save first writes back the
+// elevation in front. Project events are answered false, so that they go on to the other
+// tasks.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -55,12 +59,47 @@ public:
     // The drawing scale of a new elevation: "Elevation Scale", else 40.
     static std::int32_t elevation_scale();
 
-    std::int32_t ignored_window_changes() const { return ignored_window_changes_; }
+    // Window tracking, each step as the project events call it.
+    // Both the home database (the floor plan) and the last window := the current database.
+    void remember_home_database();
+    // Writes the elevation in front back into its frame (or, with the plan in front, an
+    // elevation left unfollowed), leaving the current database as it was.
+    void before_save();
+    // The window in front changed: the copy of the window left is written back, the copy of
+    // the window entered refreshed; with `remember` the window in front becomes the last.
+    void window_changed(bool remember);
+    // Whether the host made that database current.
+    static bool change_database(const Archi_frame::database_info_record& record);
+    // The frame copy of the last window (made current for that) or of the current database:
+    // a new wrapper with its parameters loaded; null when there is none.
+    void find_previous_frame_copy(std::unique_ptr<Archi_frame::Archi_object>& copy);
+    static void find_frame_copy(std::unique_ptr<Archi_frame::Archi_object>& copy);
+    // Whether the point lies within 0.01 of the origin in plan.
+    static bool at_origin(const Archi_frame::Archi_point& point);
+    // In the home database: writes `copy` back into the frame of the last window's marker,
+    // and with `frame` asked finds the frame of the marker of `window`. The home database is
+    // current afterwards.
+    void match_markers(Archi_frame::Archi_object* copy, std::unique_ptr<Archi_frame::Archi_object>* frame,
+                       const Archi_frame::database_info_record& window);
+    // Makes the window's database current and, with a frame, brings its elevation in step.
+    void enter_elevation(Archi_frame::Archi_object* frame, const Archi_frame::database_info_record& window);
+    // Gives the current database's frame copies the frame's values; the number of them that
+    // need no rebuild.
+    std::int32_t refresh_frame_copies(Archi_frame::Archi_object& frame);
+    // The frame takes every value of the copy, in an undo step of its own.
+    void write_back_frame(Archi_frame::Archi_object& copy, Archi_frame::Archi_object& frame);
+
+    // The window-change events passed over so far: those that found in front the window the
+    // tracking already followed, as every switch the add-on makes and undoes itself does.
+    std::int32_t passed_over_window_changes() const { return passed_over_window_changes_; }
 
 private:
+    // The home database, or the floor plan while no project event has named it.
+    Archi_frame::database_info_record home_database() const;
+
     Archi_frame::database_info_record home_database_{};
     Archi_frame::database_info_record last_window_{};
-    std::int32_t ignored_window_changes_ = 0;
+    std::int32_t passed_over_window_changes_ = 0;
 };
 
 // Brings the elevation in the current database (the frame's marker drawing) in step with
