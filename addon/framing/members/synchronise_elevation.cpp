@@ -269,7 +269,10 @@ bool synchronise_elevation::elevate_marked_frame(Archi_detail& marker, Archi_obj
     // An elevation without a frame copy is built whatever the frame's flag says; with the
     // re-elevate-all option every elevation is rebuilt.
     const bool rebuild_in_step = options.elevate || !lookup.find_selected_wall_frame();
+    const bool built = rebuild_in_step || frame.get_boolean(pf::elevation_out_of_date);
     const bool in_step = synchronise_frame_elevation(frame, false, rebuild_in_step);
+    // A freshly built elevation gets its chains when the options ask for them.
+    if (in_step && built && options.dimension) dimension_frame().dimension_selected_frame(options);
     progress.set_percent(percent(i + 1, n));
     return in_step;
 }
