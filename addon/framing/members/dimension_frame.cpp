@@ -73,6 +73,9 @@ dimension_frame::~dimension_frame() = default;
 
 bool dimension_frame::menu_command(Archi_event& event) {
     if (!is_addon_menu(event) || event.menu_item_index() != menu_item::dimension_members) return false;
+    // Outside a frame's elevation there is nothing to dimension, and no step is left behind.
+    forget_frame();
+    if (!find_elevation_frame()) return true;
     undo_step_guard undo(name());
     dimension_selected_frame(elevation_options{});
     return true;
