@@ -63,5 +63,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, Dimension_points, ::testing::ValuesIn(point_case
                              return name;
                          });
 
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(Dimension_host, ThePicturesDrawTheChainsWithTheirMeasuredLengths) {
+    elevate_house();
+    const std::uint32_t elevation = drawing_of(bedroom);
+    const std::string before = host::elevation_svg(host().model(), elevation);
+    EXPECT_EQ(count_of(before, "class=\"dimension\""), 0u);
+    show_elevation(bedroom);
+    run_dimension_members();
+    const std::string picture = host::elevation_svg(host().model(), elevation);
+    EXPECT_EQ(count_of(picture, "<g class=\"dimension\""), 13u);
+    // The studs right of the door stand 600 apart on their plate's chain; the overall
+    // height is the bottom plate, 2,655 to the top plate's top, and its 45.
+    EXPECT_NE(picture.find("data-length=\"600\""), std::string::npos);
+    EXPECT_NE(picture.find("data-length=\"2655\""), std::string::npos);
+    EXPECT_NE(picture.find("data-length=\"45\""), std::string::npos);
+    // The sheets' horizontal chain: the door's jamb at 570, the first sheet's edge 534 on,
+    // a full sheet of 1,200; their vertical chain: the head at 2,070, the sheets' joint 330 above.
+    for (const char* length : {"570", "534", "1200", "2070", "330"})
+        EXPECT_NE(picture.find("data-length=\"" + std::string(length) + "\""), std::string::npos) << length;
+
+    // The floor plan draws a dimension the user drew there, with its text.
+    EXPECT_EQ(count_of(host::plan_svg(host().model()), "class=\"dimension\""), 0u);
+    ASSERT_TRUE(host().switch_window(1, 0));
+    host().run_command([&] {
+        Archi_dimension d;
+        ASSERT_TRUE(d.make_default(&application().project().plan()));
+        d.set_kind(1);
+        d.set_reference_coordinate(Archi_point(0, -2, 0));
+        ASSERT_TRUE(d.set_coordinates({Archi_point(6, 0, 0), Archi_point(0, 0, 0), Archi_point(2.4, 0, 0)}));
+        ASSERT_TRUE(d.replace(&application().project().plan()));
+    }, "Plan dimension");
+    const std::string plan = host::plan_svg(host().model());
+    EXPECT_EQ(count_of(plan, "<g class=\"dimension\""), 1u);
+    EXPECT_EQ(count_of(plan, "class=\"dimension-text\""), 2u);
+    EXPECT_NE(plan.find("data-length=\"2400\""), std::string::npos);
+    EXPECT_NE(plan.find("data-length=\"3600\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dimension_test

@@ -348,5 +348,25 @@ TEST_F(Dimension_members, UndoTakesTheChainsBack) {
     ASSERT_EQ(chains_in(elevation_).size(), 1u);
 }
 
+// "Elevate Frames" with " Elevate Frames" (every frame) and " Dimension" ticked: every new
+// elevation gets its chains with the dialog's options; run again with only " Dimension"
+// ticked and nothing out of date, nothing is rebuilt or dimensioned again.
+TEST_F(Dimension_members, ElevateFramesDimensionsTheElevationsItBuildsWhenItsBoxIsTicked) {
+    host().user().check_item(elevate_dialog, elevate_item, true);
+    host().user().check_item(elevate_dialog, dimension_item, true);
+    host().user().click_item(elevate_dialog, ok_item);
+    ASSERT_EQ(host().menu_command("Elevate Frames"), std::optional<api::GSErrCode>(0));
+    ASSERT_FALSE(host().escaped_exception()) << *host().escaped_exception();
+    expect_chains(chains_in(elevation_), mode_0(false));
+    EXPECT_FALSE(chains_in(drawing_of_hall_).empty());
+    EXPECT_TRUE(plan_chains().empty());
+
+    const host::Model once = host().model();
+    host().user().check_item(elevate_dialog, dimension_item, true);
+    host().user().click_item(elevate_dialog, ok_item);
+    ASSERT_EQ(host().menu_command("Elevate Frames"), std::optional<api::GSErrCode>(0));
+    EXPECT_TRUE(host().model().database_elements == once.database_elements);
+}
+
 }  // namespace
 }  // namespace dimension_test
