@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -45,6 +46,14 @@ inline constexpr char elevate_dialog[] = "Elevate Frames";
 inline constexpr std::int16_t layer_of_framing = 4, layer_of_second_lining = 7;
 inline constexpr std::int32_t no_second_lining = 1, framing_locked = 2;
 inline constexpr short ok_item = 1, elevate_item = 3, dimension_item = 11;
+
+// A case's name as a test name: its letters and digits.
+inline std::string test_name(const char* text) {
+    std::string name;
+    for (const char* p = text; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    return name;
+}
 
 // One linear dimension as the host holds it.
 struct chain {

@@ -56,12 +56,7 @@ TEST_P(Dimension_points, TheHostTakesALinearDimensionOnlyWithTheFewestPointsItMe
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dimension_points, ::testing::ValuesIn(point_cases),
-                         [](const ::testing::TestParamInfo<point_count_case>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<point_count_case>& info) { return test_name(info.param.name); });
 
 std::size_t count_of(const std::string& text, const std::string& what) {
     std::size_t n = 0;

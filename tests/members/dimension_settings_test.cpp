@@ -130,12 +130,7 @@ TEST_P(Dimension_settings, TheChainsTakeTheirLookAndSpacingFromTheSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Dimension_settings, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<settings_case>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<settings_case>& info) { return test_name(info.param.name); });
 
 }  // namespace
 }  // namespace dimension_test

@@ -134,10 +134,8 @@ void dimension_frame::reset_chain_offsets() {
     if (!setting) return;
     double value = 0;
     if (setting->get_real(value)) spacing_ = value;
-    // A window whose scale the host cannot give is taken at full size, so that the chains
-    // still stand apart.
-    const double scale = plan().drawing_scale();
-    spacing_ *= (scale > 0 ? scale : 1.0) / millimetres_per_unit;
+    // The setting is millimetres on paper; the host gives 0 for a window it has no scale of.
+    spacing_ *= plan().drawing_scale() / millimetres_per_unit;
 }
 
 double dimension_frame::next_offset(std::int32_t& count) { return spacing_ * double(count++); }
