@@ -4,6 +4,7 @@
 #include "tests/members/dimension_fixture.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/project.h"
 #include "drafting/arc.h"
@@ -99,6 +100,22 @@ TEST_F(Dimension_host, ThePicturesDrawTheChainsWithTheirMeasuredLengths) {
     EXPECT_EQ(count_of(plan, "class=\"dimension-text\""), 2u);
     EXPECT_NE(plan.find("data-length=\"2400\""), std::string::npos);
     EXPECT_NE(plan.find("data-length=\"3600\""), std::string::npos);
+}
+
+// The project file holds the floor plan's elements: the chains' links with the frame copy
+// stay out of it, the plan's own links (walls with frames, frames with markers) go in.
+TEST_F(Dimension_host, ASavedProjectKeepsThePlansLinksAndNotTheChains) {
+    elevate_house();
+    const host::LinkSet plan_links = host().model().element_links;
+    show_elevation(bedroom);
+    run_dimension_members();
+    ASSERT_GT(host().model().element_links.size(), plan_links.size());
+    const nlohmann::json file = nlohmann::json::parse(saved());
+    ASSERT_TRUE(file.contains("element_links"));
+    std::set<std::pair<std::string, std::string>> written, wanted;
+    for (const auto& link : file["element_links"]) written.insert({link[0].get<std::string>(), link[1].get<std::string>()});
+    for (const auto& [from, to] : plan_links) wanted.insert({from.ConvertToString(), to.ConvertToString()});
+    EXPECT_EQ(written, wanted);
 }
 
 }  // namespace
