@@ -6,6 +6,7 @@
 // undo; and "Elevate Frames" with its " Dimension" box.
 #include "tests/members/dimension_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -237,10 +238,16 @@ TEST_F(Dimension_members, EachLayerModeGivesItsChains) {
 TEST_F(Dimension_members, TheMenuCommandDimensionsTheElevationInFrontWithTheDefaultOptions) {
     const std::size_t steps = host().undoable_steps().size();
     show_elevation(bedroom);
+    host().clear_log();
     run_dimension_members();
     expect_chains(chains_in(elevation_), mode_0(false));
     ASSERT_EQ(host().undoable_steps().size(), steps + 1);
     EXPECT_EQ(host().undoable_steps().back(), "Dimension Frame");
+    // The progress window counts the three skins.
+    const std::vector<std::string>& log = host().log();
+    for (const char* line : {"progress open 'Dimension Frame' phases=1", "progress phase 'Dimensioning Frame' max=3",
+                             "progress close 'Dimension Frame'"})
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
     // Only the elevation in front changed.
     EXPECT_TRUE(chains_in(drawing_of_hall_).empty());
 }

@@ -359,7 +359,7 @@ TEST_F(Elevate_frames, AFrameWhoseDrawingCannotBeShownKeepsItsFlag) {
     elevate();
     EXPECT_TRUE(out_of_date(west));
     for (const char* wall : framed_walls)
-        if (wall != west) EXPECT_FALSE(out_of_date(wall)) << wall;
+        if (std::string_view(wall) != west) EXPECT_FALSE(out_of_date(wall)) << wall;
 }
 
 // The frame's "cuttingList" names the cutting list the rebuild takes away: its alias stands
