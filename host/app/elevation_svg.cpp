@@ -237,6 +237,7 @@ struct Drawing {
     std::vector<Label_mark> labels;
     std::vector<Schedule> schedules;
     std::map<std::string, int> kinds;
+    std::vector<svg::Dimension_chain> chains;
     Canvas canvas;
 };
 
@@ -312,6 +313,9 @@ Drawing drawing_of(const Model& model, const ElementStore& store) {
         } else if (e.type == kHatchType) {
             d.panels.push_back(panel_of(e));
             for (const auto& c : d.panels.back().contours) svg::include_contour(d.canvas, c);
+        } else if (std::optional<svg::Dimension_chain> chain = svg::dimension_chain(e)) {
+            svg::include_chain(d.canvas, *chain);
+            d.chains.push_back(std::move(*chain));
         }
     }
     d.canvas.fit();
@@ -329,6 +333,7 @@ std::string style_of(const Drawing& d) {
         ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}";
     if (!d.labels.empty() || !d.schedules.empty())
         style += ".leader{stroke:#444;stroke-width:0.7}.label-text{font:10px sans-serif}.schedule-title{font-weight:bold}";
+    if (!d.chains.empty()) style += svg::kDimensionStyle;
     for (const auto& [kind, colour] : kind_colours(kinds)) {
         if (!kinds.count(kind)) continue;
         const std::string k = svg::escaped(kind);
@@ -474,8 +479,9 @@ std::string elevation_picture(const Model& model, std::uint32_t database, const 
     write_panels(out, d);
     write_members_and_frames(out, d);
     write_labels(out, d);
+    if (!d.chains.empty()) svg::write_dimension_chains(out, d.canvas, d.chains);
     // An empty drawing has no extent to measure.
-    if (!d.members.empty() || !d.panels.empty() || !d.frames.empty())
+    if (!d.members.empty() || !d.panels.empty() || !d.frames.empty() || !d.chains.empty())
         svg::scale_bar(out, d.canvas, body_height + svg::kScaleBarRoom / 2);
     write_legend(out, d);
     write_schedules(out, d);

@@ -164,6 +164,7 @@ std::string plan_svg(const Model& model) {
     std::vector<Frame> frames;
     std::vector<Marker> markers;
     std::vector<Pt> trucks;
+    std::vector<svg::Dimension_chain> chains;
     const std::int32_t frame_part = model.find_part_by_name(kFramePartName);
     const std::int32_t truck_part = model.find_part_by_name(kTruckPartName);
     Canvas canvas;
@@ -187,6 +188,9 @@ std::string plan_svg(const Model& model) {
             namespace dt = api::rec::drafting::detail;
             markers.push_back({guid_text(e.guid), svg::detail_id(e), {e.field<double>(dt::Position), e.field<double>(dt::Position + 8)}});
             canvas.include(markers.back().at);
+        } else if (std::optional<svg::Dimension_chain> chain = svg::dimension_chain(e)) {
+            svg::include_chain(canvas, *chain);
+            chains.push_back(std::move(*chain));
         }
     }
     canvas.fit();
@@ -208,7 +212,8 @@ std::string plan_svg(const Model& model) {
         ".wall-name{font:11px sans-serif;fill:#333;text-anchor:middle}"
         ".scale-bar{stroke:#000;stroke-width:2}.legend,.scale-label{font:12px sans-serif}"
         ".marker{fill:#1f5fbf;stroke:none}.marker-id{font:bold 12px sans-serif;fill:#1f5fbf}"
-        ".truck{fill:none;stroke:#2e7d32;stroke-width:2}.truck-label{font:12px sans-serif;fill:#2e7d32}";
+        ".truck{fill:none;stroke:#2e7d32;stroke-width:2}.truck-label{font:12px sans-serif;fill:#2e7d32}" +
+        std::string(chains.empty() ? "" : svg::kDimensionStyle);
     svg::open_picture(out, width, height, style);
     out << "<g id=\"walls\">\n";
     for (const Wall& w : walls) {
@@ -258,7 +263,8 @@ std::string plan_svg(const Model& model) {
         }
         out << "</g>\n";
     }
-    // Markers and the truck only when there are any, so that a plan without them draws as before.
+    // Markers, the truck and dimensions only when there are any, so that a plan without them
+    // draws as before.
     if (!markers.empty()) {
         out << "<g id=\"markers\">\n";
         for (const Marker& m : markers)
@@ -278,6 +284,7 @@ std::string plan_svg(const Model& model) {
                 << canvas.y(t.y) << "\" dy=\"" << number(2 * kLabelSize) << "\">truck</text></g>\n";
         out << "</g>\n";
     }
+    if (!chains.empty()) svg::write_dimension_chains(out, canvas, chains);
     // The scale bar under the plan, a round length in metres.
     const double bar_y = std::max(canvas.height(), legend_height) + kScaleBarRoom / 2;
     out << "</g>\n";

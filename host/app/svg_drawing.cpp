@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "api/drafting_records.h"
+#include "api/host_records.h"
 #include "host/model/text.h"
 
 namespace host::svg {
@@ -114,6 +115,97 @@ double scale_bar_length(double drawing_width) {
 }
 
 }  // namespace
+
+const char kDimensionStyle[] =
+    ".dimension-line,.witness,.tick{stroke:#8e24aa;stroke-width:0.8}.witness{stroke-dasharray:2,2}"
+    ".dimension-text{font:9px sans-serif;fill:#8e24aa;text-anchor:middle}";
+
+namespace {
+namespace dm = api::rec::drafting::dimension;
+namespace dp = api::rec::drafting::dimension_point;
+constexpr std::int32_t kDimensionType = 11;
+constexpr std::int32_t kAlongPoints = 0, kHorizontal = 1, kVertical = 2;
+// Lengths shorter than half a millimetre get no text.
+constexpr double kShortestMeasured = 0.0005;
+constexpr double kMillimetres = 1000;
+constexpr double kTick = 4, kTextGap = 4;  // px
+constexpr double kNoDirection = 1e-12;
+}  // namespace
+
+std::optional<Dimension_chain> dimension_chain(const Element& e) {
+    if (e.type != kDimensionType) return std::nullopt;
+    const std::int32_t kind = e.field<std::int32_t>(dm::Kind);
+    if (kind != kAlongPoints && kind != kHorizontal && kind != kVertical) return std::nullopt;
+    Pt d = kind == kHorizontal ? Pt{1, 0}
+           : kind == kVertical ? Pt{0, 1}
+                               : Pt{e.field<double>(dm::Direction), e.field<double>(dm::Direction + 8)};
+    const double length = std::hypot(d.x, d.y);
+    if (!(length > kNoDirection)) return std::nullopt;
+    d = {d.x / length, d.y / length};
+    const auto memo = e.memo.find(api::rec::memo::DimensionPoints);
+    if (memo == e.memo.end() || memo->second.size() < 2 * dp::Size) return std::nullopt;
+    Dimension_chain c;
+    c.guid = e.guid.ConvertToString();
+    c.layer = e.layer;
+    c.reference = {e.field<double>(dm::Reference), e.field<double>(dm::Reference + 8)};
+    c.direction = d;
+    std::vector<std::pair<double, Pt>> placed;
+    for (std::size_t at = 0; at + dp::Size <= memo->second.size(); at += dp::Size) {
+        const std::uint8_t* p = memo->second.data() + at;
+        const Pt q{api::get<double>(p, dp::Coordinate), api::get<double>(p, dp::Coordinate + 8)};
+        placed.emplace_back((q.x - c.reference.x) * d.x + (q.y - c.reference.y) * d.y, q);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [t, q] : placed) {
+        c.along.push_back(t);
+        c.points.push_back(q);
+    }
+    return c;
+}
+
+namespace {
+Pt on_line(const Dimension_chain& c, double t) { return {c.reference.x + t * c.direction.x, c.reference.y + t * c.direction.y}; }
+}  // namespace
+
+void include_chain(Canvas& canvas, const Dimension_chain& chain) {
+    for (std::size_t i = 0; i < chain.points.size(); ++i) {
+        canvas.include(chain.points[i]);
+        canvas.include(on_line(chain, chain.along[i]));
+    }
+}
+
+void write_dimension_chains(std::ostream& out, const Canvas& canvas, const std::vector<Dimension_chain>& chains) {
+    out << "<g id=\"dimensions\">\n";
+    for (const Dimension_chain& c : chains) {
+        const Pt first = on_line(c, c.along.front()), last = on_line(c, c.along.back());
+        // The line's normal on the page (y turned down), for the ticks and the texts.
+        const Pt normal{c.direction.y, c.direction.x};
+        out << "<g class=\"dimension\" id=\"dimension-" << c.guid << "\" data-layer=\"" << c.layer << "\">\n"
+            << "<line class=\"dimension-line\" x1=\"" << canvas.x(first.x) << "\" y1=\"" << canvas.y(first.y)
+            << "\" x2=\"" << canvas.x(last.x) << "\" y2=\"" << canvas.y(last.y) << "\"/>\n";
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+            const Pt foot = on_line(c, c.along[i]);
+            const double fx = std::stod(canvas.x(foot.x)), fy = std::stod(canvas.y(foot.y));
+            out << "<line class=\"witness\" x1=\"" << canvas.x(c.points[i].x) << "\" y1=\"" << canvas.y(c.points[i].y)
+                << "\" x2=\"" << canvas.x(foot.x) << "\" y2=\"" << canvas.y(foot.y) << "\"/>"
+                << "<line class=\"tick\" x1=\"" << number(fx - kTick * (normal.x + c.direction.x)) << "\" y1=\""
+                << number(fy - kTick * (normal.y - c.direction.y)) << "\" x2=\"" << number(fx + kTick * (normal.x + c.direction.x))
+                << "\" y2=\"" << number(fy + kTick * (normal.y - c.direction.y)) << "\"/>\n";
+        }
+        for (std::size_t i = 0; i + 1 < c.points.size(); ++i) {
+            const double measured = c.along[i + 1] - c.along[i];
+            if (measured < kShortestMeasured) continue;
+            const Pt middle = on_line(c, (c.along[i] + c.along[i + 1]) / 2);
+            char text[32];
+            std::snprintf(text, sizeof text, "%.0f", measured * kMillimetres);
+            out << "<text class=\"dimension-text\" x=\"" << number(std::stod(canvas.x(middle.x)) - kTextGap * normal.x)
+                << "\" y=\"" << number(std::stod(canvas.y(middle.y)) - kTextGap * normal.y) << "\" data-length=\""
+                << text << "\">" << text << "</text>\n";
+        }
+        out << "</g>\n";
+    }
+    out << "</g>\n";
+}
 
 void scale_bar(std::ostream& out, const Canvas& canvas, double y) {
     const double bar = scale_bar_length(canvas.plan_width());

@@ -59,6 +59,28 @@ void close_picture(std::ostream& out);
 // fifth of the drawing's width, in metres or millimetres.
 void scale_bar(std::ostream& out, const Canvas& canvas, double y);
 
+// A linear dimension as the pictures draw it: its dimension line through the reference
+// point (along x for a horizontal one, along y for a vertical one, else along its stored
+// direction), the points it measures in the order they lie on that line, and between each
+// two successive ones the measured length in millimetres.
+struct Dimension_chain {
+    std::string guid;
+    std::int16_t layer = 0;
+    Pt reference;
+    Pt direction;                // of unit length
+    std::vector<Pt> points;      // the measured points, in order along the line
+    std::vector<double> along;   // each point's position along the line from the reference
+};
+// The chain of a linear dimension (type 11) that measures along a line between at least
+// two points; none for any other element.
+std::optional<Dimension_chain> dimension_chain(const Element& e);
+void include_chain(Canvas& canvas, const Dimension_chain& chain);
+// The chains as a group "dimensions": per chain its line, a witness line and a tick at each
+// point, and the measured texts.
+void write_dimension_chains(std::ostream& out, const Canvas& canvas, const std::vector<Dimension_chain>& chains);
+// The style sheet rules of the chains.
+extern const char kDimensionStyle[];
+
 // Values of a placed part's parameters, by name without regard to case: cell [row][column]
 // of a numeric parameter (its value when it is single), 0 when there is none; the rows of a
 // numeric array; cell [row][0] of a text parameter, "" when there is none.

@@ -164,6 +164,21 @@ ElementFault hatch_fault(const Element& h) {
     return bad("the pattern orientation (" + number_text(x) + ", " + number_text(y) + ") has no direction");
 }
 
+// A linear dimension measures between points: a chain of fewer than two measures nothing
+// and gives no dimension line. A dimension of an arc measures from its point along the
+// arc it names, so one point is enough there.
+ElementFault dimension_fault(const Element& d) {
+    namespace dp = api::rec::drafting::dimension_point;
+    namespace dm = api::rec::drafting::dimension;
+    const auto it = d.memo.find(layout::memo::DimensionPoints.offset);
+    const std::size_t points = it == d.memo.end() ? 0 : it->second.size() / dp::Size;
+    const bool of_arc = d.field<std::int32_t>(dm::Kind) == dm::ArcKind;
+    if (points >= (of_arc ? kLeastArcDimensionPoints : kLeastDimensionPoints)) return {};
+    if (of_arc) return bad("a dimension of an arc needs a point on it");
+    return bad("a linear dimension needs at least " + std::to_string(kLeastDimensionPoints) + " points, it has " +
+               std::to_string(points));
+}
+
 }  // namespace
 
 ElementFault element_fault(const Model& m, const ElementStore& store, const Element& e) {
@@ -176,6 +191,7 @@ ElementFault element_fault(const Model& m, const ElementStore& store, const Elem
     case kObjectType:
     case kLampType: return object_fault(e);
     case kHatchType: return hatch_fault(e);
+    case kDimensionType: return dimension_fault(e);
     default: return {};
     }
 }

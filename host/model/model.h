@@ -60,6 +60,7 @@ constexpr std::int32_t kWindowType = 4;
 constexpr std::int32_t kDoorType = 5;
 constexpr std::int32_t kObjectType = 6;
 constexpr std::int32_t kLampType = 7;
+constexpr std::int32_t kDimensionType = 11;
 constexpr std::int32_t kLabelType = 16;
 constexpr std::int32_t kHatchType = 18;
 std::optional<std::int32_t> element_type_from_name(const std::string& name);

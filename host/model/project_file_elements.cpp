@@ -706,11 +706,12 @@ void elements_to_json(const Model& m, json& project) {
         }
         project["element_sets"] = sets;
     }
-    if (!m.element_links.empty()) {
-        json links = json::array();
-        for (const auto& [from, to] : m.element_links) links.push_back({from.ConvertToString(), to.ConvertToString()});
-        project["element_links"] = links;
-    }
+    // The file holds the floor plan's elements; a link with an element of a drawing's
+    // database goes with that database's elements, which the file does not hold.
+    json links = json::array();
+    for (const auto& [from, to] : m.element_links)
+        if (m.elements.find(from) && m.elements.find(to)) links.push_back({from.ConvertToString(), to.ConvertToString()});
+    if (!links.empty()) project["element_links"] = links;
     if (!m.element_defaults.empty()) {
         json defaults = json::array();
         for (const auto& [type, e] : m.element_defaults) {

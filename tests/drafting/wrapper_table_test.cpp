@@ -99,7 +99,8 @@ class Wrapper_table : public Drafting_host {
 public:
     Archi_plan& the_plan() { return plan(); }
     // The wrapper the factory makes of a record with the type and the default layer and
-    // nothing else (arcs and circles with ratio 1), or with `from`'s bytes.
+    // nothing else (arcs and circles with ratio 1, a linear dimension with the two points
+    // the host wants of one), or with `from`'s bytes.
     std::unique_ptr<Archi_element> blank(std::uint32_t type, host_record r = host_record{}) {
         r.set(api::rec::header::Type, type);
         if (r.get<std::int16_t>(api::rec::header::Layer) == 0) r.set<std::int16_t>(api::rec::header::Layer, default_layer());
@@ -107,7 +108,10 @@ public:
         if (type == element_type_drafting::circle) r.set(cc::Ratio, 1.0);
         const element_factory make = factory_of(type);
         EXPECT_NE(make, nullptr);
-        return std::unique_ptr<Archi_element>(make ? make(r, &plan(), nullptr) : nullptr);
+        std::unique_ptr<Archi_element> made(make ? make(r, &plan(), nullptr) : nullptr);
+        if (auto* d = dynamic_cast<Archi_dimension*>(made.get()); d && type == element_type_drafting::dimension)
+            d->set_coordinates({Archi_point(0, 0, 0), Archi_point(1, 0, 0)});
+        return made;
     }
     // The wrapper placed in the plan, on the default layer when it names none.
     template <class W>

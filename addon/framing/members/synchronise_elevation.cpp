@@ -449,9 +449,11 @@ bool synchronise_elevation::elevate_marked_frame(Archi_detail& marker, Archi_obj
     // An elevation without a frame copy is built whatever the frame's flag says; with the
     // re-elevate-all option every elevation is rebuilt.
     const bool rebuild_in_step = options.elevate || !lookup.find_selected_wall_frame();
+    const bool built = rebuild_in_step || frame.get_boolean(pf::elevation_out_of_date);
     const bool in_step = synchronise_frame_elevation(frame, false, rebuild_in_step);
     // The dialog's dimensioning and labelling options act here, in the frame's own step,
-    // once its members are built.
+    // once its members are built: a freshly built elevation gets its chains, then its labels.
+    if (in_step && built && options.dimension) dimension_frame().dimension_selected_frame(options);
     if (options.label_and_schedule) label_frame_members().label_elevation(options);
     progress.set_percent(percent(i + 1, n));
     return in_step;
