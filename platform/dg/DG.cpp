@@ -478,6 +478,15 @@ DialogView MakeView(const Dialog& d) {
         }
         if (it.type == DG_ITM_POPUP || it.type == DG_ITM_PUSHMENU)
             for (const Row& r : it.rows) iv.rowIcons.push_back(r.iconId);
+        if (it.type == DG_ITM_LISTBOX)
+            for (const Row& r : it.rows) {
+                std::vector<std::u16string> cells{r.text.str()};
+                for (short tab = 2; tab <= it.tabFieldCount; ++tab) {
+                    auto t = r.tabTexts.find(tab);
+                    cells.push_back(t == r.tabTexts.end() ? std::u16string() : t->second.str());
+                }
+                iv.cells.push_back(std::move(cells));
+            }
         if ((it.type == DG_ITM_POPUP || it.type == DG_ITM_PUSHMENU || it.type == DG_ITM_TABCONTROL) && it.value >= 1 &&
             it.value <= it.rows.size())
             iv.text = it.rows[static_cast<std::size_t>(it.value) - 1].text.str();
