@@ -379,7 +379,8 @@ json project_to_json(const Model& m) {
         md.push_back({{"name", text::utf8(name)}, {"version", d.version}, {"platform", d.platform}, {"hex", jr::to_hex(d.bytes)}});
     j["module_data"] = md;
     j["view_options"] = jr::to_hex(std::vector<std::uint8_t>(m.view_options.begin(), m.view_options.end()));
-    j["preferences"] = preferences_to_json(m);
+    // Left out at the default (metres), which is what a file without them reads as.
+    if (m.length_unit != api::rec::length_unit::Metre) j["preferences"] = preferences_to_json(m);
     return j;
 }
 
