@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "framing/dialogs/settings_page.h"
+#include "host/app/runner.h"
 
 namespace settings_test {
 namespace {
@@ -203,6 +204,19 @@ TEST_F(Settings_dialog, is_476_wide_with_even_margins) {
         const DG::ItemView& s = item_of(first, separator);
         EXPECT_EQ(s.left, first.width - (s.left + s.width)) << "separator " << separator;
     }
+}
+
+// The example answers file sets the frame layer (Referencing) and the elevation scale
+// (Elevations, opened first), and nothing else.
+TEST_F(Settings_dialog, the_example_answers_set_the_frame_layer_and_the_elevation_scale) {
+    open_in("m");
+    auto expected = page_keys();
+    host::give_answers(host().user(), host::load_answers(std::string(STAVEWORK_SOURCE_DIR) + "/examples/settings-answers.json"));
+    run();
+    expected["Frame Layer"] = "n:3";
+    expected["Elevation Scale"] = "n:20";
+    for (const char* story : {"-1", "0", "1"}) expected[std::string("Story Reference Prefix\\") + story] = "t:";
+    EXPECT_EQ(page_keys(), expected);
 }
 
 }  // namespace
