@@ -17,11 +17,6 @@ constexpr short scale_name = 2, scale = 4, font = 6, size = 8, size_unit = 9, pe
 constexpr std::uint16_t area = 9;
 
 constexpr char scale_key[] = "Elevation Scale";
-constexpr char font_key[] = "Elevation Label Font Family";
-constexpr char size_key[] = "Elevation Label Font Size";
-constexpr char pen_key[] = "Elevation Label Font Pen";
-constexpr char bold_key[] = "Elevation Label Font Bold";
-constexpr char italics_key[] = "Elevation Label Font Italics";
 
 }  // namespace
 
@@ -44,7 +39,13 @@ const framing_dlg_elevations::scale_table& framing_dlg_elevations::imperial_scal
 
 framing_dlg_elevations::framing_dlg_elevations(const bool* metric_units)
     : framing_settings_page(resource, area, metric_units) {
-    set_pens({{item::pen_number, item::pen}});
+    // The scale is loaded again in init, with the fallback the elevations are drawn at.
+    set_settings({{scale_key, shown_as::integer, item::scale},
+                  {"Elevation Label Font Family", shown_as::font, item::font},
+                  {"Elevation Label Font Size", shown_as::size, item::size},
+                  {"Elevation Label Font Pen", shown_as::pen, item::pen, item::pen_number},
+                  {"Elevation Label Font Bold", shown_as::integer, item::bold},
+                  {"Elevation Label Font Italics", shown_as::integer, item::italics}});
 }
 
 void framing_dlg_elevations::scale_index_by_name(const std::string& name) {
@@ -68,15 +69,7 @@ void framing_dlg_elevations::init(std::int64_t) {
     popup_delete_item(item::scale_name, 0);
     for (const std::string& name : scales().names) popup_insert_item(item::scale_name, name, -1, 0);
     setup_pens();
-    Archi_settings_handle settings = application().project().settings();
-    if (settings.valid()) {
-        Archi_project_settings& s = *settings;
-        load_font(s, font_key, item::font);
-        load_size(s, size_key, item::size);
-        load_integer(s, bold_key, item::bold);
-        load_integer(s, italics_key, item::italics);
-        load_pen(s, pen_key, {item::pen_number, item::pen});
-    }
+    if (Archi_settings_handle settings = application().project().settings(); settings.valid()) load_settings(*settings);
     // The scale the elevations are drawn at, with the same fallback when none is stored.
     const std::int32_t scale = synchronise_elevation::elevation_scale();
     set_item_value_long(item::scale, scale);
@@ -99,11 +92,4 @@ void framing_dlg_elevations::item_changed(short changed, std::int64_t data) {
     framing_settings_page::item_changed(changed, data);
 }
 
-void framing_dlg_elevations::transfer(Archi_project_settings& s) {
-    store_integer(s, scale_key, item::scale);
-    store_font(s, font_key, item::font);
-    store_size(s, size_key, item::size);
-    store_integer(s, pen_key, item::pen);
-    store_integer(s, bold_key, item::bold);
-    store_integer(s, italics_key, item::italics);
-}
+void framing_dlg_elevations::transfer(Archi_project_settings& settings) { store_settings(settings); }

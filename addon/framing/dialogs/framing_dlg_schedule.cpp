@@ -20,43 +20,25 @@ constexpr std::uint16_t area = 13;
 
 framing_dlg_schedule::framing_dlg_schedule(const bool* metric_units)
     : framing_settings_page(resource, area, metric_units) {
-    set_pens({{item::header_pen_number, item::header_pen},
-              {item::text_pen_number, item::text_pen},
-              {item::border_pen_number, item::border_pen}});
+    set_settings({{"Schedule Font Family", shown_as::font, item::font},
+                  {"Schedule Header Size", shown_as::size, item::header_size},
+                  {"Schedule Header Bold", shown_as::integer, item::header_bold},
+                  {"Schedule Header Italics", shown_as::integer, item::header_italics},
+                  {"Schedule Header Pen", shown_as::pen, item::header_pen, item::header_pen_number},
+                  {"Schedule Text Size", shown_as::size, item::text_size},
+                  {"Schedule Text Bold", shown_as::integer, item::text_bold},
+                  {"Schedule Text Italics", shown_as::integer, item::text_italics},
+                  {"Schedule Text Pen", shown_as::pen, item::text_pen, item::text_pen_number},
+                  {"Schedule Frame Pen", shown_as::pen, item::border_pen, item::border_pen_number},
+                  {"Schedule Layer", shown_as::integer, item::layer}});
 }
 
 void framing_dlg_schedule::init(std::int64_t) {
     fill_fonts(item::font);
     setup_pens();
     setup_layer_control(item::layer);
-    Archi_settings_handle settings = application().project().settings();
-    if (settings.valid()) {
-        Archi_project_settings& s = *settings;
-        load_font(s, "Schedule Font Family", item::font);
-        load_size(s, "Schedule Header Size", item::header_size);
-        load_integer(s, "Schedule Header Bold", item::header_bold);
-        load_integer(s, "Schedule Header Italics", item::header_italics);
-        load_pen(s, "Schedule Header Pen", {item::header_pen_number, item::header_pen});
-        load_size(s, "Schedule Text Size", item::text_size);
-        load_integer(s, "Schedule Text Bold", item::text_bold);
-        load_integer(s, "Schedule Text Italics", item::text_italics);
-        load_pen(s, "Schedule Text Pen", {item::text_pen_number, item::text_pen});
-        load_pen(s, "Schedule Frame Pen", {item::border_pen_number, item::border_pen});
-        load_integer(s, "Schedule Layer", item::layer);
-    }
+    if (Archi_settings_handle settings = application().project().settings(); settings.valid()) load_settings(*settings);
     set_unit_labels({item::header_unit, item::text_unit});
 }
 
-void framing_dlg_schedule::transfer(Archi_project_settings& s) {
-    store_font(s, "Schedule Font Family", item::font);
-    store_size(s, "Schedule Header Size", item::header_size);
-    store_integer(s, "Schedule Header Bold", item::header_bold);
-    store_integer(s, "Schedule Header Italics", item::header_italics);
-    store_integer(s, "Schedule Header Pen", item::header_pen);
-    store_size(s, "Schedule Text Size", item::text_size);
-    store_integer(s, "Schedule Text Bold", item::text_bold);
-    store_integer(s, "Schedule Text Italics", item::text_italics);
-    store_integer(s, "Schedule Text Pen", item::text_pen);
-    store_integer(s, "Schedule Frame Pen", item::border_pen);
-    store_integer(s, "Schedule Layer", item::layer);
-}
+void framing_dlg_schedule::transfer(Archi_project_settings& settings) { store_settings(settings); }

@@ -25,14 +25,24 @@ framing_settings_page::framing_settings_page(std::uint16_t resource_id, std::uin
 }
 
 void framing_settings_page::item_changed(short item, std::int64_t) {
-    for (const pen_pair& pen : pens_) {
-        if (item == pen.number) set_item_value_long(pen.control, item_value_long(pen.number));
-        else if (item == pen.control) set_item_value_long(pen.number, item_value_long(pen.control));
+    for (const setting& s : settings_) {
+        if (s.kind != shown_as::pen) continue;
+        if (item == s.partner) set_item_value_long(s.item, item_value_long(s.partner));
+        else if (item == s.item) set_item_value_long(s.partner, item_value_long(s.item));
     }
 }
 
 void framing_settings_page::setup_pens() {
-    for (const pen_pair& pen : pens_) setup_pen_control(pen.control, false);
+    for (const setting& s : settings_)
+        if (s.kind == shown_as::pen) setup_pen_control(s.item, false);
+}
+
+void framing_settings_page::load_settings(Archi_project_settings& settings) {
+    for (const setting& s : settings_) load(settings, s);
+}
+
+void framing_settings_page::store_settings(Archi_project_settings& settings) {
+    for (const setting& s : settings_) store(settings, s);
 }
 
 void framing_settings_page::load_integer(Archi_project_settings& settings, const char* key, short item) {
@@ -41,21 +51,47 @@ void framing_settings_page::load_integer(Archi_project_settings& settings, const
     if (node != nullptr && node->get_integer(value)) set_item_value_long(item, value);
 }
 
-void framing_settings_page::load_size(Archi_project_settings& settings, const char* key, short item) {
-    const Archi_property* node = settings.find(key);
-    double value = 0;
-    if (node != nullptr && node->get_real(value)) set_item_value_double(item, value / unit_factor());
-}
-
-void framing_settings_page::load_font(Archi_project_settings& settings, const char* key, short popup) {
-    const Archi_property* node = settings.find(key);
+void framing_settings_page::load(Archi_project_settings& settings, const setting& s) {
+    const Archi_property* node = settings.find(s.key);
+    if (node == nullptr) return;
+    std::int32_t number = 0;
+    double size = 0;
     std::string font;
-    if (node != nullptr && node->get_text(font)) popup_select_text(popup, font, 1);
+    switch (s.kind) {
+    case shown_as::integer:
+        if (node->get_integer(number)) set_item_value_long(s.item, number);
+        return;
+    case shown_as::size:
+        if (node->get_real(size)) set_item_value_double(s.item, size / unit_factor());
+        return;
+    case shown_as::font:
+        if (node->get_text(font)) popup_select_text(s.item, font, 1);
+        return;
+    case shown_as::pen:
+        // The control first, then its number.
+        if (node->get_integer(number)) {
+            set_item_value_long(s.item, number);
+            set_item_value_long(s.partner, number);
+        }
+        return;
+    case shown_as::menu_entry:
+        if (node->get_integer(number)) push_menu_select_item(s.item, std::int16_t(number));
+        return;
+    }
 }
 
-void framing_settings_page::load_pen(Archi_project_settings& settings, const char* key, const pen_pair& pen) {
-    load_integer(settings, key, pen.control);
-    load_integer(settings, key, pen.number);
+void framing_settings_page::store(Archi_project_settings& settings, const setting& s) {
+    switch (s.kind) {
+    case shown_as::integer:
+    case shown_as::pen: project_data::store_number(settings, s.key, item_value_long(s.item)); return;
+    case shown_as::size: project_data::store_decimal(settings, s.key, item_value_double(s.item) * unit_factor()); return;
+    case shown_as::font:
+        project_data::store_text(settings, s.key, trim_string(popup_item_text(s.item, popup_selected(s.item))));
+        return;
+    case shown_as::menu_entry:
+        project_data::store_number(settings, s.key, std::int16_t(push_menu_selected(s.item)));
+        return;
+    }
 }
 
 void framing_settings_page::fill_fonts(short popup) {
@@ -64,16 +100,4 @@ void framing_settings_page::fill_fonts(short popup) {
 
 void framing_settings_page::set_unit_labels(const std::vector<short>& labels) {
     for (short label : labels) set_item_text(label, metric() ? "mm" : "Pt");
-}
-
-void framing_settings_page::store_integer(Archi_project_settings& settings, const char* key, short item) {
-    project_data::store_number(settings, key, item_value_long(item));
-}
-
-void framing_settings_page::store_size(Archi_project_settings& settings, const char* key, short item) {
-    project_data::store_decimal(settings, key, item_value_double(item) * unit_factor());
-}
-
-void framing_settings_page::store_font(Archi_project_settings& settings, const char* key, short popup) {
-    project_data::store_text(settings, key, trim_string(popup_item_text(popup, popup_selected(popup))));
 }

@@ -37,31 +37,34 @@ public:
     double unit_factor() const { return metric() ? 1.0 : mm_per_point; }
 
 protected:
-    // A pen setting's number edit and host pen control.
-    struct pen_pair {
-        short number;
-        short control;
+    // How a setting is shown: an integer (check boxes too), a size in millimetres, a font by
+    // its name, a pen (its host control `item` and its number `partner`), or the entry
+    // number of an icon menu.
+    enum class shown_as { integer, size, font, pen, menu_entry };
+    struct setting {
+        const char* key;
+        shown_as kind;
+        short item;
+        short partner = 0;
     };
-    void set_pens(std::vector<pen_pair> pens) { pens_ = std::move(pens); }
-    // Makes every pen control a host pen control.
+    // The settings the page loads and writes, in the order it writes them.
+    void set_settings(std::vector<setting> settings) { settings_ = std::move(settings); }
+    // Makes every pen a host pen control.
     void setup_pens();
-
+    // Loads every setting of the table, or writes every one.
+    void load_settings(Archi_frame::Archi_project_settings& settings);
+    void store_settings(Archi_frame::Archi_project_settings& settings);
     // Loading: each leaves the item alone when the key is missing or of another kind.
     void load_integer(Archi_frame::Archi_project_settings& settings, const char* key, short item);
-    void load_size(Archi_frame::Archi_project_settings& settings, const char* key, short item);
-    void load_font(Archi_frame::Archi_project_settings& settings, const char* key, short popup);
-    void load_pen(Archi_frame::Archi_project_settings& settings, const char* key, const pen_pair& pen);
     // Fills a pop-up with the project's font families, each once per script.
     void fill_fonts(short popup);
     // The unit labels: "mm" when metric, "Pt" otherwise.
     void set_unit_labels(const std::vector<short>& labels);
 
-    // Writing.
-    void store_integer(Archi_frame::Archi_project_settings& settings, const char* key, short item);
-    void store_size(Archi_frame::Archi_project_settings& settings, const char* key, short item);
-    void store_font(Archi_frame::Archi_project_settings& settings, const char* key, short popup);
-
 private:
+    void load(Archi_frame::Archi_project_settings& settings, const setting& s);
+    void store(Archi_frame::Archi_project_settings& settings, const setting& s);
+
     const bool* metric_units_;
-    std::vector<pen_pair> pens_;
+    std::vector<setting> settings_;
 };
