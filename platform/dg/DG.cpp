@@ -471,6 +471,7 @@ DialogView MakeView(const Dialog& d) {
         iv.top = it.top;
         iv.width = it.width;
         iv.height = it.height;
+        iv.imageId = it.imageId;
         if (it.type == DG_ITM_TREEVIEW) {
             CollectTree(it, 0, iv.rows, 0);
         } else {

@@ -463,6 +463,7 @@ struct ItemView {
     bool visible = true, enabled = true;
     short left = 0, top = 0, width = 0, height = 0;
     std::vector<std::u16string> rows;  // list, list-view, pop-up, push-menu rows; tree items depth-first
+    short imageId = 0;                 // the item's image (icon) id, 0 for none
     std::vector<short> rowIcons;       // pop-up and push-menu rows: each row's icon id (0 none)
     std::vector<std::vector<std::u16string>> cells;  // list-box rows: the texts of columns 1 to the column count
 };

@@ -39,6 +39,8 @@ TEST_F(Settings_dialog, the_first_run_closes_elevations_and_dimensions) {
     EXPECT_EQ(s.open, (std::map<short, bool>{{referencing, true}, {schedule, true}, {elevations, false}, {dimensions, false}}));
     for (short h : {referencing, schedule, elevations, dimensions})
         EXPECT_FALSE(item_of(views.front(), icon(h)).visible) << "the hover icon of header " << h;
+    const std::map<short, short> icon_ids = {{referencing, 32569}, {schedule, 32588}, {elevations, 32587}, {dimensions, 32589}};
+    for (const auto& [header, id] : icon_ids) EXPECT_EQ(item_of(views.front(), icon(header)).imageId, id) << "header " << header;
     // The buttons moved up with the closed sections, the headers above them did not.
     EXPECT_EQ(item_of(views.front(), ok).top, 718 - elevations_height - dimensions_height);
     EXPECT_EQ(item_of(views.front(), referencing).top, 8);

@@ -44,6 +44,7 @@ void twirldown_dialog::toggle(section& s) {
 void twirldown_dialog::init(std::int64_t) {
     hovered_header_ = 0;
     for (section& s : sections_) {
+        set_item_icon(icon_of(s.item), static_cast<short>(s.icon));
         hide_item(icon_of(s.item));
         // Each run starts from the resource, where every body is shown.
         if (!s.open || !is_item_enabled(s.item)) toggle(s);
