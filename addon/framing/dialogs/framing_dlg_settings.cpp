@@ -23,20 +23,26 @@ namespace {
 
 constexpr short ok_item = 1, cancel_item = 2;
 
+template <class Page>
+framing_settings_page* make_page(const bool* metric_units) {
+    return new Page(metric_units);
+}
+
 // The sections, from the top of the dialog: header item, title, open at first, height (the
-// page area plus 16 pixels) and icon.
+// page area plus 16 pixels), icon and the page it holds.
 struct section_row {
     std::uint16_t header;
     const char* title;
     bool open;
     std::uint32_t height;
     std::uint32_t icon;
+    framing_settings_page* (*make)(const bool* metric_units);
 };
 constexpr section_row section_rows[] = {
-    {18, "Referencing", true, 191, 32569},
-    {14, "Frame Schedule", true, 161, 32588},
-    {10, "Elevations", false, 111, 32587},
-    {6, "Dimensions", false, 161, 32589},
+    {18, "Referencing", true, 191, 32569, &make_page<framing_dlg_frames>},
+    {14, "Frame Schedule", true, 161, 32588, &make_page<framing_dlg_schedule>},
+    {10, "Elevations", false, 111, 32587, &make_page<framing_dlg_elevations>},
+    {6, "Dimensions", false, 161, 32589, &make_page<framing_dlg_dimensions>},
 };
 
 // Length units 0 to 2 of the host's working units are metric.
@@ -56,14 +62,7 @@ bool host_units_metric() {
 framing_dlg_settings::framing_dlg_settings() : twirldown_dialog(resource) {
     for (const section_row& row : section_rows) {
         add_section(row.header, row.open, row.height, row.icon, row.title, false);
-        framing_settings_page* page = nullptr;
-        switch (row.header) {
-        case 18: page = new framing_dlg_frames(&metric_units_); break;
-        case 14: page = new framing_dlg_schedule(&metric_units_); break;
-        case 10: page = new framing_dlg_elevations(&metric_units_); break;
-        default: page = new framing_dlg_dimensions(&metric_units_); break;
-        }
-        add_page(page);
+        add_page(row.make(&metric_units_));
     }
 }
 
