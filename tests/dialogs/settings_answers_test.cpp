@@ -1,6 +1,6 @@
 // Answers files reach every item of a dialog with embedded pages: an action names the page
-// by its resource id, and the mouse can be moved over an item; malformed ones are refused
-// with the place of the fault.
+// by its resource id, and the mouse can be moved over an item (malformed ones are refused
+// with the other malformed answers, tests/host/runner_test.cpp).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -32,25 +32,6 @@ TEST(Settings_answers, page_items_and_hovers_are_read) {
         EXPECT_EQ(a.dialogs[i].action.item, want[i].item) << i;
     }
     EXPECT_EQ(a.dialogs[0].action.value, 25);
-
-    struct bad_case {
-        const char* text;
-        const char* where;
-    };
-    const bad_case bad[] = {
-        {R"({"dialogs": [{"dialog": "D", "actions": [{"page": 0, "item": 2, "value": 1}]}]})", "/dialogs/0/actions/0/page"},
-        {R"({"dialogs": [{"dialog": "D", "actions": [{"hover": -1}]}]})", "/dialogs/0/actions/0/hover"},
-        {R"({"dialogs": [{"dialog": "D", "actions": [{"hover": 3, "click": 3}]}]})", "/dialogs/0/actions/0"},
-        {R"({"dialogs": [{"dialog": "D", "actions": [{"page": 32404}]}]})", "/dialogs/0/actions/0"},
-    };
-    for (const bad_case& b : bad) {
-        try {
-            host::answers_from_json(json::parse(b.text), "");
-            ADD_FAILURE() << b.text << " was accepted";
-        } catch (const std::exception& e) {
-            EXPECT_NE(std::string(e.what()).find(b.where), std::string::npos) << b.text << ": " << e.what();
-        }
-    }
 }
 
 }  // namespace
