@@ -124,6 +124,18 @@ constexpr std::size_t NameBytes = 32;
 constexpr std::uint32_t GoTo = 0;
 constexpr std::uint32_t SetLevel = 4;
 }  // namespace story_command
+// 'GPRF': p1 = preferences record, p2 = const i32* of its kind. Kind 0, the working units,
+// is the only kind this host keeps: its first field is the project's length unit.
+namespace preferences {
+constexpr std::int32_t WorkingUnits = 0;
+constexpr std::size_t Size = 64;
+constexpr std::size_t LengthUnit = 0;  // u32, one of length_unit below
+}  // namespace preferences
+// Length units of the working-units preferences: 0 to 2 are metric.
+namespace length_unit {
+constexpr std::uint32_t Metre = 0, Centimetre = 1, Millimetre = 2, FootFractionalInch = 3, FootDecimalInch = 4,
+                        DecimalFoot = 5, FractionalInch = 6, DecimalInch = 7;
+}  // namespace length_unit
 // 'GCLC': p1 = i16* that receives the current layer combination (0 for none);
 // 'CCLC': p1 = const i16* of the combination to make current.
 

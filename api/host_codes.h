@@ -47,6 +47,7 @@ constexpr std::uint32_t GSTO = fourcc("GSTO");
 constexpr std::uint32_t CSTO = fourcc("CSTO");
 constexpr std::uint32_t GCLC = fourcc("GCLC");
 constexpr std::uint32_t CCLC = fourcc("CCLC");
+constexpr std::uint32_t GPRF = fourcc("GPRF");
 constexpr std::uint32_t GMIF = fourcc("GMIF");
 constexpr std::uint32_t SMIF = fourcc("SMIF");
 constexpr std::uint32_t GMIT = fourcc("GMIT");

@@ -102,23 +102,34 @@ bool project_data::resolve_lintel_data_path(const std::string& stored, IO::Locat
     return true;
 }
 
+void project_data::store_text(Archi_project_settings& settings, const std::string& key, const std::string& value) {
+    settings.set_text(key, value, "", "", limit2list, islocked, text_kind, isnull);
+}
+
+void project_data::store_number(Archi_project_settings& settings, const std::string& key, std::int32_t value) {
+    settings.set_number(key, value, "", "", limit2list, islocked, "", "", "", isnull);
+}
+
+void project_data::store_decimal(Archi_project_settings& settings, const std::string& key, double value) {
+    settings.set_decimal(key, value, "", "", limit2list, islocked, "", "", "", isnull);
+}
+
 bool project_data::load(Archi_settings_handle& store, std::int32_t /*flag*/) {
     Archi_project_settings& settings = *store;
     if (settings.version() != static_cast<std::int32_t>(data_version))
         settings.set_version(static_cast<std::int32_t>(data_version));
     for (const key_default& k : defaults()) {
         if (k.kind == text_kind)
-            settings.set_text(k.key, k.text, "", "", limit2list, islocked, text_kind, isnull);
+            store_text(settings, k.key, k.text);
         else if (k.kind == number_kind)
-            settings.set_number(k.key, static_cast<std::int32_t>(k.number), "", "", limit2list, islocked, "", "", "",
-                                isnull);
+            store_number(settings, k.key, static_cast<std::int32_t>(k.number));
         else
-            settings.set_decimal(k.key, k.number, "", "", limit2list, islocked, "", "", "", isnull);
+            store_decimal(settings, k.key, k.number);
     }
     // Registered only where this machine has an application folder to resolve it against.
     IO::Location application;
     if (IO::fileSystem.GetSpecialLocation(IO::FileSystem::ApplicationFolder, &application) == NoError)
-        settings.set_text(lintel_data_key, lintel_data_value(), "", "", limit2list, islocked, text_kind, isnull);
+        store_text(settings, lintel_data_key, lintel_data_value());
     settings.set_save_held(false);
     return true;
 }

@@ -14,6 +14,8 @@ class Location;
 
 namespace Archi_frame {
 
+class Archi_project_settings;
+
 class project_data : public Archi_data_load {
 public:
     static constexpr std::uint32_t data_version = 100;
@@ -34,6 +36,11 @@ public:
     project_data() : Archi_data_load(data_version, true) {}
 
     void register_settings(Archi_settings_handle& store, std::int32_t flag) override { load(store, flag); }
+    // Write one key with the metadata every key is registered with, as a String, Number or
+    // Decimal node; the settings dialogs store their values through these as well.
+    static void store_text(Archi_project_settings& settings, const std::string& key, const std::string& value);
+    static void store_number(Archi_project_settings& settings, const std::string& key, std::int32_t value);
+    static void store_decimal(Archi_project_settings& settings, const std::string& key, double value);
     // Registers every key with its default in the store; the flag is not used.
     bool load(Archi_settings_handle& store, std::int32_t flag);
 

@@ -110,6 +110,7 @@ public:
     void set_end(std::int16_t end) { end_ = end; }
     void set_width(std::int16_t width) { end_ = static_cast<std::int16_t>(begin_ + width); }
     std::int16_t justification() const { return justification_; }
+    void set_justification(std::int16_t justification) { justification_ = justification; }
     std::int16_t truncation() const { return truncation_; }
     // The 10 bytes of the record.
     void copy_to(void* record10) const;

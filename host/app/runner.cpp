@@ -119,7 +119,7 @@ DG::DialogAction dialog_action_from(const json& j, const std::string& ptr) {
         return a;
     }
     jr::expect_object(j, ptr);
-    jr::only_keys(j, ptr, {"item", "click", "double_click", "row", "text", "value", "select", "check"});
+    jr::only_keys(j, ptr, {"item", "click", "double_click", "row", "text", "value", "select", "check", "hover", "page"});
     const auto item_number = [&](const json& v, const std::string& p) { return short(jr::as_integer(v, p, 1, 32767)); };
     int verbs = 0;
     if (const json* c = jr::optional(j, "click")) {
@@ -127,6 +127,12 @@ DG::DialogAction dialog_action_from(const json& j, const std::string& ptr) {
         a.item = item_number(*c, jr::child(ptr, "click"));
         ++verbs;
     }
+    if (const json* h = jr::optional(j, "hover")) {
+        a.kind = Kind::Hover;
+        a.item = short(jr::as_integer(*h, jr::child(ptr, "hover"), 0, 32767));
+        ++verbs;
+    }
+    if (const json* p = jr::optional(j, "page")) a.page = short(jr::as_integer(*p, jr::child(ptr, "page"), 1, 32767));
     if (const json* c = jr::optional(j, "double_click")) {
         a.kind = Kind::DoubleClick;
         a.item = item_number(*c, jr::child(ptr, "double_click"));
@@ -164,7 +170,7 @@ DG::DialogAction dialog_action_from(const json& j, const std::string& ptr) {
         ++verbs;
     }
     if (verbs != 1)
-        jr::fail(ptr, "a dialog action has one of \"click\", \"double_click\", \"text\", \"value\", \"select\" or \"check\"");
+        jr::fail(ptr, "a dialog action has one of \"click\", \"double_click\", \"text\", \"value\", \"select\", \"check\" or \"hover\"");
     return a;
 }
 

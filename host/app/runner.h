@@ -23,7 +23,8 @@ namespace host {
 //    "dialogs": [{"dialog": "title or resource name", "actions": [
 //        {"click": 3}, {"item": 4, "text": "Stud"}, {"item": 5, "value": 2.5},
 //        {"item": 6, "select": 2}, {"item": 6, "select": "row text"}, {"item": 7, "check": true},
-//        {"double_click": 8, "row": 1}, "close"]}]}
+//        {"double_click": 8, "row": 1}, {"hover": 9}, {"page": 32406, "item": 4, "value": 50},
+//        "close"]}]}
 struct DialogAnswer {
     std::string dialog;
     DG::DialogAction action;

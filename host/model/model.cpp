@@ -92,7 +92,8 @@ bool Model::operator==(const Model& o) const {
            element_sets == o.element_sets && element_defaults == o.element_defaults &&
            element_links == o.element_links && database_elements == o.database_elements &&
            drawing_links == o.drawing_links &&
-           module_data == o.module_data && view_options == o.view_options && same_attributes(o);
+           module_data == o.module_data && view_options == o.view_options && length_unit == o.length_unit &&
+           same_attributes(o);
 }
 
 bool Model::same_attributes(const Model& o) const {

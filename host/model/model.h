@@ -144,6 +144,9 @@ public:
     std::map<GS::Guid, DrawingLink> drawing_links;  // by the placed drawing's GUID
     std::map<std::u16string, ModuleData> module_data;  // by name (UTF-16)
     std::array<std::uint8_t, kViewOptionsSize> view_options{};
+    // The working units' length unit (api::rec::length_unit), which the user sets in the host's
+    // preferences; the add-on only reads it.
+    std::uint32_t length_unit = 0;
     // The 3D model the host built last for each element it was asked about; built again on
     // every ask, so it is never compared as project state.
     Model3D model3d;
@@ -176,7 +179,7 @@ inline constexpr auto model_parts = std::make_tuple(
     &Model::current_layer_combination, &Model::zone_categories, &Model::fonts, &Model::profiles, &Model::library,
     &Model::library_folders, &Model::databases, &Model::current_database, &Model::current_window, &Model::info,
     &Model::sharing, &Model::selection, &Model::element_sets, &Model::element_defaults, &Model::element_links,
-    &Model::drawing_links, &Model::module_data, &Model::view_options);
+    &Model::drawing_links, &Model::module_data, &Model::view_options, &Model::length_unit);
 
 // Calls f(i, member) for each of the parts, i counting from 0.
 template <typename F>

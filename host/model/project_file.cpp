@@ -13,6 +13,7 @@
 #include <fstream>
 #include <set>
 
+#include "api/core_records.h"
 #include "host/model/model_range.h"
 #include "host/model/project_file_elements.h"
 #include "host/model/text.h"
@@ -139,7 +140,7 @@ void check_root(const json& j) {
                             "module_data", "view_options", "pens", "line_types", "fills", "composites", "materials",
                             "cities", "layer_combinations", "current_layer_combination", "zone_categories", "fonts",
                             "profiles", "walls", "objects", "element_sets", "element_links", "element_defaults", "element_counts",
-                            "drawing_links"});
+                            "drawing_links", "preferences"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
         jr::fail("/stavework_project", "format version " + std::to_string(version) + " is newer than this host reads (" +
@@ -297,6 +298,41 @@ void view_options_from(const json& j, Model& m) {
 
 // Each section read in the order of its dependencies: stories before the elements placed
 // on them, the library before the parts' elements, the elements before the selection.
+// The host's preferences the add-on can read: the working units' length unit, by name.
+const std::vector<std::pair<std::string, std::uint32_t>>& length_unit_names() {
+    static const std::vector<std::pair<std::string, std::uint32_t>> names = {
+        {"m", api::rec::length_unit::Metre},
+        {"cm", api::rec::length_unit::Centimetre},
+        {"mm", api::rec::length_unit::Millimetre},
+        {"ft-in", api::rec::length_unit::FootFractionalInch},
+        {"ft-decimal-in", api::rec::length_unit::FootDecimalInch},
+        {"ft", api::rec::length_unit::DecimalFoot},
+        {"in", api::rec::length_unit::FractionalInch},
+        {"decimal-in", api::rec::length_unit::DecimalInch}};
+    return names;
+}
+
+void preferences_from(const json& j, Model& m) {
+    const json* p = jr::optional(j, "preferences");
+    if (!p) return;
+    jr::only_keys(*p, "/preferences", {"length_unit"});
+    const std::string name = jr::string_or(*p, "/preferences", "length_unit", "m");
+    for (const auto& [text, unit] : length_unit_names())
+        if (text == name) {
+            m.length_unit = unit;
+            return;
+        }
+    std::string known;
+    for (const auto& [text, unit] : length_unit_names()) known += (known.empty() ? "\"" : ", \"") + text + "\"";
+    jr::fail("/preferences/length_unit", "unknown length unit \"" + name + "\" (the units are " + known + ")");
+}
+
+json preferences_to_json(const Model& m) {
+    for (const auto& [text, unit] : length_unit_names())
+        if (unit == m.length_unit) return {{"length_unit", text}};
+    return json::object();
+}
+
 Model project_from_json(const json& j, const std::string& parts_dir) {
     check_root(j);
     Model m;
@@ -311,6 +347,7 @@ Model project_from_json(const json& j, const std::string& parts_dir) {
     selection_from(j, m);
     module_data_from(j, m);
     view_options_from(j, m);
+    preferences_from(j, m);
     return m;
 }
 
@@ -342,6 +379,8 @@ json project_to_json(const Model& m) {
         md.push_back({{"name", text::utf8(name)}, {"version", d.version}, {"platform", d.platform}, {"hex", jr::to_hex(d.bytes)}});
     j["module_data"] = md;
     j["view_options"] = jr::to_hex(std::vector<std::uint8_t>(m.view_options.begin(), m.view_options.end()));
+    // Left out at the default (metres), which is what a file without them reads as.
+    if (m.length_unit != api::rec::length_unit::Metre) j["preferences"] = preferences_to_json(m);
     return j;
 }
 

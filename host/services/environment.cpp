@@ -197,6 +197,19 @@ api::GSErrCode overwrite_permission(HostState& d, void* p1) {
     return api::err::NoError;
 }
 
+// 'GPRF': the preferences record of a kind; the host keeps the working units (kind 0) only.
+api::GSErrCode preferences(HostState& d, void* p1, void* p2) {
+    if (!p1 || !p2) return api::err::BadParameter;
+    const auto kind = *static_cast<const std::int32_t*>(p2);
+    if (kind != api::rec::preferences::WorkingUnits) {
+        d.add_log("preferences of kind " + std::to_string(kind) + " refused: the host keeps the working units only");
+        return api::err::BadParameter;
+    }
+    std::memset(p1, 0, api::rec::preferences::Size);
+    api::set<std::uint32_t>(p1, api::rec::preferences::LengthUnit, d.model.length_unit);
+    return api::err::NoError;
+}
+
 api::GSErrCode environment(api::ModuleHandle handle, std::uint32_t c, void* p1, void* p2, void*) {
     HostState* d = host_for(handle, "environment call");
     if (!d) return api::err::BadParameter;
@@ -212,6 +225,7 @@ api::GSErrCode environment(api::ModuleHandle handle, std::uint32_t c, void* p1, 
     case code::GCLC: return current_layer_combination(*d, p1);
     case code::CCLC: return change_layer_combination(*d, p1);
     case code::OWLP: return overwrite_permission(*d, p1);
+    case code::GPRF: return preferences(*d, p1, p2);
     default: return unsupported(*d, "environment", c);
     }
 }

@@ -12,6 +12,9 @@
 //     rows  "first" "second" ...                  rows of the item above (lists, pop-ups, push menus)
 //     range <min> <max>                           value range of the item above (edits)
 //     value <number>                              value of the item above
+//     icons <id> <id> ...                         row icons of the pop-up or push menu above
+//                                                 (rows without text are added as needed)
+//     length <n>                                  most characters the edit item above takes
 //     page  <tab control item> <resource id>      a page of a tab control, in page order
 //
 // Items are numbered from 1 in the order of their lines. A tab page is a resource of the
@@ -94,6 +97,11 @@ struct Item {
     std::vector<short> pages;
     std::map<short, short> enabledMessages;
     int redraws = 0;
+    // edits: most characters taken (0 no limit)
+    short maxLength = 0;
+    // list boxes: the in-place editors by tab field, and the rows redrawn
+    std::map<short, short> tabEditors;
+    int rowRedraws = 0;
 };
 
 struct Dialog {
@@ -109,6 +117,7 @@ struct Dialog {
     bool growable = false, visible = false, processing = false;
     short status = 0, focus = 0;
     int moveGrowDepth = 0;
+    std::map<short, short> enabledMessages;  // asked for the whole dialog (item 0)
     std::vector<Item> items;
     bool closed = false;
     short result = 0;
@@ -128,6 +137,7 @@ struct State {
     short defaultH = 100, defaultV = 100;
     std::function<void*(short, short)> drawContext;
     std::function<void*(short)> fonts;
+    short mouseDialog = 0, mouseItem = 0;  // where the user last moved the mouse
 };
 
 State& TheState() {
@@ -267,6 +277,20 @@ DialogSpec ParseResource(std::string_view text, short resId) {
                 else lx.Fail("unknown item flag \"" + flag + "\"");
             }
             spec.items.push_back(std::move(it));
+        } else if (key == "icons" || key == "length") {
+            if (spec.items.empty()) lx.Fail("\"" + key + "\" before any item");
+            Item& it = spec.items.back();
+            if (key == "length") {
+                it.maxLength = lx.Short("length");
+                if (it.maxLength < 1) lx.Fail("the length is below 1");
+            } else {
+                if (it.type != DG_ITM_POPUP && it.type != DG_ITM_PUSHMENU) lx.Fail("\"icons\" goes with a pop-up or push menu");
+                for (std::size_t row = 0; !lx.AtEnd(); ++row) {
+                    if (row == it.rows.size()) it.rows.emplace_back();
+                    it.rows[row].iconId = lx.Short("icon id");
+                }
+                if (!it.rows.empty() && it.value < 1) it.value = 1;
+            }
         } else if (key == "rows" || key == "range" || key == "value") {
             if (spec.items.empty()) lx.Fail("\"" + key + "\" before any item");
             Item& it = spec.items.back();
@@ -453,16 +477,31 @@ DialogView MakeView(const Dialog& d) {
         iv.top = it.top;
         iv.width = it.width;
         iv.height = it.height;
+        iv.imageId = it.imageId;
         if (it.type == DG_ITM_TREEVIEW) {
             CollectTree(it, 0, iv.rows, 0);
         } else {
             for (const Row& r : it.rows) iv.rows.push_back(r.text.str());
         }
+        if (it.type == DG_ITM_POPUP || it.type == DG_ITM_PUSHMENU)
+            for (const Row& r : it.rows) iv.rowIcons.push_back(r.iconId);
+        if (it.type == DG_ITM_LISTBOX)
+            for (const Row& r : it.rows) {
+                std::vector<std::u16string> cells{r.text.str()};
+                for (short tab = 2; tab <= it.tabFieldCount; ++tab) {
+                    auto t = r.tabTexts.find(tab);
+                    cells.push_back(t == r.tabTexts.end() ? std::u16string() : t->second.str());
+                }
+                iv.cells.push_back(std::move(cells));
+            }
         if ((it.type == DG_ITM_POPUP || it.type == DG_ITM_PUSHMENU || it.type == DG_ITM_TABCONTROL) && it.value >= 1 &&
             it.value <= it.rows.size())
             iv.text = it.rows[static_cast<std::size_t>(it.value) - 1].text.str();
         v.items.push_back(std::move(iv));
     }
+    for (const Item& it : d.items)
+        for (short page : it.pages)
+            if (const Dialog* p = Find(page)) v.pages.push_back(MakeView(*p));
     return v;
 }
 
@@ -543,6 +582,54 @@ void SelectTreeNode(Item& it, Int32 id) {
     it.tree[id].selected = true;
 }
 
+// The in-place editors of a list box over its selected row (hidden with none selected).
+void PlaceEditors(Dialog& d, const Item& list) {
+    short row = 0;
+    for (std::size_t i = 0; i < list.rows.size() && row == 0; ++i)
+        if (list.rows[i].selected) row = static_cast<short>(i + 1);
+    for (const auto& [tab, editor] : list.tabEditors) {
+        if (editor < 1 || editor > static_cast<short>(d.items.size())) continue;
+        Item& e = d.items[static_cast<std::size_t>(editor - 1)];
+        e.visible = row != 0;
+        if (row == 0) continue;
+        const std::size_t field = static_cast<std::size_t>(tab - 1);
+        const DGTabData column = field < list.tabs.size() ? list.tabs[field] : DGTabData{0, list.width, 0, 0, 0};
+        e.left = static_cast<short>(list.left + column.begPos);
+        e.top = static_cast<short>(list.top + (row - 1) * DG_LIST_ROW_HEIGHT);
+        e.width = static_cast<short>(column.endPos - column.begPos);
+    }
+}
+
+void PlaceEditors(short dialId, short item) {
+    Dialog* d = Find(dialId);
+    Item* it = FindItem(dialId, item);
+    if (d != nullptr && it != nullptr && !it->tabEditors.empty()) PlaceEditors(*d, *it);
+}
+
+// A page of the dialog by its resource id, and whether the item that holds it is shown.
+Dialog* FindPage(const Dialog& d, short pageResId, bool& shown) {
+    for (const Item& it : d.items)
+        for (short id : it.pages)
+            if (Dialog* p = Find(id); p != nullptr && p->resId == pageResId) {
+                shown = it.visible;
+                return p;
+            }
+    return nullptr;
+}
+
+// The mouse moved over an item of a dialog (0, 0: off every dialog); the dialogs that asked
+// for idle messages get one.
+void MoveMouse(short dialId, short item) {
+    State& s = TheState();
+    s.mouseDialog = dialId;
+    s.mouseItem = dialId == 0 ? 0 : item;
+    const std::vector<short> open = s.order;
+    for (short id : open) {
+        Dialog* d = Find(id);
+        if (d != nullptr && !d->closed && d->enabledMessages.count(DG_MSG_NULL) != 0) Send(id, DG_MSG_NULL, 0, 0);
+    }
+}
+
 bool Fail(std::string* error, const std::string& what) {
     if (error != nullptr) *error = what;
     return false;
@@ -573,7 +660,24 @@ std::vector<short> OpenDialogs() { return TheState().order; }
 bool Deliver(short dialId, const DialogAction& a, std::string* error) {
     Dialog* d = Find(dialId);
     if (d == nullptr || d->closed) return Fail(error, "the dialog is not open");
+    if (a.page != 0) {
+        bool shown = false;
+        Dialog* page = FindPage(*d, a.page, shown);
+        if (page == nullptr)
+            return Fail(error, Utf8(Describe(*d)) + " has no page " + std::to_string(a.page));
+        if (!shown)
+            return Fail(error, Utf8(Describe(*d)) + ": its page " + std::to_string(a.page) + " is hidden and cannot be used");
+        DialogAction onPage = a;
+        onPage.page = 0;
+        return Deliver(page->id, onPage, error);
+    }
     const std::string where = Utf8(Describe(*d)) + ", item " + std::to_string(a.item);
+    if (a.kind == DialogAction::Kind::Hover) {
+        if (a.item != 0 && FindItem(dialId, a.item) == nullptr)
+            return Fail(error, Utf8(Describe(*d)) + " has no item " + std::to_string(a.item));
+        MoveMouse(a.item == 0 ? 0 : dialId, a.item);
+        return true;
+    }
     if (a.kind == DialogAction::Kind::Close) {
         Click(dialId, DG_CLOSEBOX);
         return true;
@@ -585,7 +689,10 @@ bool Deliver(short dialId, const DialogAction& a, std::string* error) {
     switch (a.kind) {
     case DialogAction::Kind::SetText:
         if (!IsEdit(it->type)) return Fail(error, where + " is no edit field");
-        it->text = GS::UniString(a.text);
+        // The user cannot type beyond the edit's length.
+        it->text = GS::UniString(it->maxLength > 0 && a.text.size() > static_cast<std::size_t>(it->maxLength)
+                                     ? a.text.substr(0, static_cast<std::size_t>(it->maxLength))
+                                     : a.text);
         if (it->type == DG_ITM_INTEDIT || it->type == DG_ITM_REALEDIT) {
             char* end = nullptr;
             std::string t = Utf8(a.text);
@@ -596,6 +703,11 @@ bool Deliver(short dialId, const DialogAction& a, std::string* error) {
         Send(dialId, DG_MSG_CHANGE, a.item, 0);
         return true;
     case DialogAction::Kind::SetValue:
+        if (it->type == DG_ITM_USERCONTROL) {  // a pen or layer chosen in a host control
+            it->value = Clamp(*it, std::round(a.value));
+            Send(dialId, DG_MSG_CHANGE, a.item, 0);
+            return true;
+        }
         if (!IsEdit(it->type)) return Fail(error, where + " is no edit field");
         it->value = Clamp(*it, it->type == DG_ITM_REALEDIT ? a.value : std::round(a.value));
         {
@@ -625,6 +737,7 @@ bool Deliver(short dialId, const DialogAction& a, std::string* error) {
                     return Fail(error, where + " has no row " + std::to_string(row) + " (it has " +
                                            std::to_string(it->rows.size()) + ")");
                 SelectRow(*it, row);
+                PlaceEditors(*d, *it);
                 Send(dialId, DG_MSG_CHANGE, a.item, 0);
             }
         } else if (!dbl) {
@@ -651,7 +764,8 @@ bool Deliver(short dialId, const DialogAction& a, std::string* error) {
     case DialogAction::Kind::Click:
         Click(dialId, a.item);
         return true;
-    case DialogAction::Kind::Close: break;
+    case DialogAction::Kind::Close:
+    case DialogAction::Kind::Hover: break;
     }
     return Fail(error, where + ": unknown action");
 }
@@ -1146,6 +1260,10 @@ short DGGetFocus(short dialId) {
 }
 
 void DGEnableMessage(short dialId, short item, short message, short flags) {
+    if (item == 0) {
+        if (Dialog* d = Find(dialId)) d->enabledMessages[message] = flags;
+        return;
+    }
     if (Item* it = FindItem(dialId, item)) it->enabledMessages[message] = flags;
 }
 
@@ -1204,7 +1322,10 @@ DGImage DGGetItemImage(short dialId, short item) {
 short DGGetMousePosition(short dialId, DGMousePosData* position) {
     if (position) {
         *position = DGMousePosData{};
-        position->dialog = dialId;
+        const State& s = TheState();
+        // The dialog and item under the mouse, once the user has moved it.
+        position->dialog = s.mouseDialog != 0 && Find(s.mouseDialog) != nullptr ? s.mouseDialog : dialId;
+        position->item = position->dialog == s.mouseDialog ? s.mouseItem : 0;
     }
     return Find(dialId) != nullptr ? 1 : 0;
 }
@@ -1386,10 +1507,12 @@ void Select(short dialId, short item, short pos) {
     if (pos == DG_LIST_BOTTOM) pos = static_cast<short>(it->rows.size());
     if (pos == 0) {  // deselect all
         for (Row& r : it->rows) r.selected = false;
+        PlaceEditors(dialId, item);
         return;
     }
     if (pos < 1 || pos > static_cast<short>(it->rows.size())) return;
     SelectRow(*it, pos);
+    PlaceEditors(dialId, item);
 }
 
 }  // namespace
@@ -1475,6 +1598,34 @@ void DGListSetItemBackgroundColor(short dialId, short item, short pos, unsigned 
         r->bgGreen = green;
         r->bgBlue = blue;
     }
+}
+void DGListSetDialItemOnTabField(short dialId, short item, short tabIndex, short dialItem) {
+    Item* it = FindItem(dialId, item);
+    if (it == nullptr || it->type != DG_ITM_LISTBOX || tabIndex < 0 || tabIndex > it->tabFieldCount) return;
+    if (tabIndex == 0) {
+        it->tabEditors.clear();
+        return;
+    }
+    if (dialItem != 0 && FindItem(dialId, dialItem) == nullptr) return;
+    if (dialItem == 0) it->tabEditors.erase(tabIndex);
+    else it->tabEditors[tabIndex] = dialItem;
+    PlaceEditors(dialId, item);
+}
+short DGListGetDialItemOnTabField(short dialId, short item, short tabIndex) {
+    Item* it = FindItem(dialId, item);
+    if (it == nullptr) return 0;
+    auto e = it->tabEditors.find(tabIndex);
+    return e == it->tabEditors.end() ? 0 : e->second;
+}
+void DGListDisableDraw(short dialId, short item) {
+    if (Item* it = FindItem(dialId, item)) ++it->drawDisabled;
+}
+void DGListEnableDraw(short dialId, short item) {
+    if (Item* it = FindItem(dialId, item)) it->drawDisabled = std::max(0, it->drawDisabled - 1);
+}
+void DGListRedrawItem(short dialId, short item, short pos) {
+    if (FindRow(dialId, item, pos) == nullptr) return;
+    if (Item* it = FindItem(dialId, item)) ++it->rowRedraws;
 }
 void DGListSetItemStyle(short dialId, short item, short pos, short style) {
     if (Row* r = FindRow(dialId, item, pos)) r->style = style;

@@ -354,6 +354,17 @@ GSROOT_EXPORT void DGListSetTabItemIconId(short dialId, short item, short pos, s
 GSROOT_EXPORT void DGListSetItemBackgroundColor(short dialId, short item, short pos, unsigned short red,
                                                 unsigned short green, unsigned short blue);
 GSROOT_EXPORT void DGListSetItemStyle(short dialId, short item, short pos, short style);
+// An edit item of the dialog shown in place over one column (tab field, from 1) of the
+// list's selected row, as an in-place editor: the item is moved there and shown, and it
+// follows the selection; with no row selected it is hidden. Tab field 0 detaches it.
+GSROOT_EXPORT void DGListSetDialItemOnTabField(short dialId, short item, short tabIndex, short dialItem);
+GSROOT_EXPORT short DGListGetDialItemOnTabField(short dialId, short item, short tabIndex);  // 0 when none
+// Drawing of a list box: switched off and on (counted), and one row redrawn (recorded).
+GSROOT_EXPORT void DGListDisableDraw(short dialId, short item);
+GSROOT_EXPORT void DGListEnableDraw(short dialId, short item);
+GSROOT_EXPORT void DGListRedrawItem(short dialId, short item, short pos);
+// The height of a list box's rows, in pixels.
+constexpr short DG_LIST_ROW_HEIGHT = 16;
 
 // ---------------------------------------------------------------------------------------
 // List views
@@ -459,6 +470,9 @@ struct ItemView {
     bool visible = true, enabled = true;
     short left = 0, top = 0, width = 0, height = 0;
     std::vector<std::u16string> rows;  // list, list-view, pop-up, push-menu rows; tree items depth-first
+    short imageId = 0;                 // the item's image (icon) id, 0 for none
+    std::vector<short> rowIcons;       // pop-up and push-menu rows: each row's icon id (0 none)
+    std::vector<std::vector<std::u16string>> cells;  // list-box rows: the texts of columns 1 to the column count
 };
 
 // A dialog as the user sees it; also the record of a dialog shown.
@@ -472,6 +486,7 @@ struct DialogView {
     std::vector<ItemView> items;
     short result = 0;       // the answer that closed a modal dialog
     bool closed = false;
+    std::vector<DialogView> pages;  // the embedded tab pages, in item order, then page order
 };
 
 // One thing the user does in a dialog.
@@ -485,12 +500,17 @@ struct DialogAction {
         Click,        // click item `item` (message 4)
         DoubleClick,  // double-click item `item`, after selecting `row` when given (4, then 5)
         Close,        // the window's close box (message 4 with item -1)
+        Hover,        // move the mouse over item `item` (0: off every dialog); a dialog that
+                      // asked for idle messages (DGEnableMessage item 0, message 0) gets one
     };
     Kind kind = Kind::Click;
     short item = 0;
     std::u16string text;
     double value = 0;
     Int32 row = 0;
+    // The resource id of an embedded tab page whose item `item` is meant; 0 the dialog's
+    // own items. A page inside a hidden item cannot be used.
+    short page = 0;
 };
 
 // Raised by a modal run that the user left unanswered; what() names the dialog.

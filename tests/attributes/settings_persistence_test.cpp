@@ -3,6 +3,7 @@
 // host that save the project again, and read back when the project is opened anew.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "attributes/settings_fixture.h"
@@ -39,13 +40,17 @@ TEST_F(Settings_persistence, AChangedSettingSurvivesSavingReopeningAndCommandLin
     ASSERT_TRUE(host().save_project(first));
     stop_host();
 
-    // Two runs of the command-line host, each saving the project it opened.
+    // Two runs of the command-line host, each saving the project it opened; the settings
+    // dialog is shown and cancelled, which writes no setting.
+    const std::string cancel = (folder() / "cancel-settings.json").string();
+    std::ofstream(cancel) << R"({"dialogs": [{"dialog": "Wall Framing Settings", "actions": [{"click": 2}]}]})";
     for (const auto& [from, to] : {std::pair{first, second}, std::pair{second, third}}) {
         const scenario::HostRun run = scenario::run_host(
-            "--files " + scenario::quoted((folder() / "cli").string()) + " run " + scenario::quoted(from) +
-            " --command 'Place Frames' --command 'Wall Framing Settings' --save " + scenario::quoted(to));
-        // "Wall Framing Settings" is not built yet: it does nothing, and the exit code says so.
-        ASSERT_EQ(run.status, scenario::exit_code::not_built) << run.out;
+            "--files " + scenario::quoted((folder() / "cli").string()) + " run " + scenario::quoted(from) + " --answers " +
+            scenario::quoted(cancel) + " --command 'Place Frames' --command 'Wall Framing Settings' --save " +
+            scenario::quoted(to));
+        // "Place Frames" warns that its frame part is not loaded.
+        ASSERT_EQ(run.status, scenario::exit_code::warned) << run.out;
         EXPECT_NE(run.out.find("== Wall Framing Settings -> 0"), std::string::npos) << run.out;
     }
 

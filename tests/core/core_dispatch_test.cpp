@@ -155,9 +155,10 @@ TEST_F(Asking_order, EachMenuItemReachesTheTaskThatClaimsItAndOnlyFramePlacement
                                    "Place Frames",          "Update Frame",      "Dimension Frame",
                                    "Label Frame Members",   "Edit Members",      "Edit Members",
                                    "Edit Members",          "Find and Select Dialog", "Place Frames"};
-    // Placing, updating, editing, referencing and elevating frames answer the empty project
-    // with their messages, dialogs or steps; the other commands change nothing yet.
-    const std::set<std::int32_t> acting = {2, 3, 4, 5, 7, 8, 9};
+    // The settings dialog, and placing, updating, editing, referencing and elevating frames
+    // answer the empty project with their messages, dialogs or steps; the other commands
+    // change nothing yet.
+    const std::set<std::int32_t> acting = {1, 2, 3, 4, 5, 7, 8, 9};
     for (std::int32_t item = 1; item <= 18; ++item) {
         DG::ClearShown();
         const std::size_t log_before = host().log().size(), steps_before = host().undo_steps().size();

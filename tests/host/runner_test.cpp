@@ -147,6 +147,10 @@ TEST_F(Running, DialogAnswersAreReadWithTheirPositionsCheckedAndReachTheUser) {
         {R"({"dialogs": [{"dialog": "D", "actions": [{"click": 1, "check": true, "item": 2}]}]})", "/dialogs/0/actions/0"},
         {R"({"dialogs": [{"dialog": "D", "actions": ["open"]}]})", "/dialogs/0/actions/0"},
         {R"({"dialogs": [{"dialog": "D", "actions": [{"item": 2, "select": 1.5}]}]})", "/dialogs/0/actions/0/select"},
+        {R"({"dialogs": [{"dialog": "D", "actions": [{"page": 0, "item": 2, "value": 1}]}]})", "/dialogs/0/actions/0/page"},
+        {R"({"dialogs": [{"dialog": "D", "actions": [{"hover": -1}]}]})", "/dialogs/0/actions/0/hover"},
+        {R"({"dialogs": [{"dialog": "D", "actions": [{"hover": 3, "click": 3}]}]})", "/dialogs/0/actions/0"},
+        {R"({"dialogs": [{"dialog": "D", "actions": [{"page": 32404}]}]})", "/dialogs/0/actions/0"},
     };
     for (const bad_case& b : bad) {
         try {

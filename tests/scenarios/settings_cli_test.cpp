@@ -24,13 +24,18 @@ TEST(Settings_cli, StoredSettingsComeThroughTwoRunsThatSaveTheProject) {
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     const std::string first = (out / "first.json").string(), second = (out / "second.json").string();
+    // The settings dialog is shown and cancelled: it reads the settings and writes none.
+    const std::string cancel = (out / "cancel-settings.json").string();
+    std::ofstream(cancel) << R"({"dialogs": [{"dialog": "Wall Framing Settings", "actions": [{"click": 2}]}]})";
 
     for (const auto& [from, to] : {std::pair{project, first}, std::pair{first, second}}) {
-        const scenario::HostRun r = run_host("--files " + quoted((out / "files").string()) + " run " + quoted(from) +
+        const scenario::HostRun r = run_host("--files " + quoted((out / "files").string()) + " run " + quoted(from) + " --answers " +
+                                             quoted(cancel) +
                                              " --command 'Wall Framing Settings' --command 'Place Frames' --save " +
                                              quoted(to));
-        // "Wall Framing Settings" is not built yet: it does nothing, and the run says so.
-        ASSERT_EQ(r.status, scenario::exit_code::not_built) << r.out;
+        // The cancelled dialog changes no element, and the run says so.
+        ASSERT_EQ(r.status, scenario::exit_code::warned) << r.out;
+        EXPECT_NE(r.out.find("\"Wall Framing Settings\" placed, changed or removed no element"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("module data"), std::string::npos) << "reading the settings writes nothing: " << r.out;
     }
     const json given = module_data_of(project), saved = module_data_of(second);
