@@ -4,7 +4,7 @@
 // command failed, an undo or redo found nothing, an answer was not used, or the save
 // failed; 2 bad usage, a bad file or a step naming an unknown command or element; 3 every
 // step ran, but a command showed a warning or an error, or changed no element; 4 a command
-// did nothing at all (not built yet); 5 an exception escaped the add-on.
+// did nothing at all; 5 an exception escaped the add-on.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +33,7 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 constexpr int kWarned = 3;
-constexpr int kNotBuilt = 4;
+constexpr int kDidNothing = 4;
 constexpr int kCrashed = 5;
 
 // The add-on module built beside the host, unless the build names another.
@@ -314,7 +314,7 @@ int remarks_code(const host::Runner& runner) {
     int code = kOk;
     for (const host::Runner::Remark& r : runner.remarks()) {
         complain() << r.text << "\n";
-        code = std::max(code, r.kind == host::Runner::Remark::Kind::DidNothing ? kNotBuilt : kWarned);
+        code = std::max(code, r.kind == host::Runner::Remark::Kind::DidNothing ? kDidNothing : kWarned);
     }
     return code;
 }

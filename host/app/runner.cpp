@@ -945,7 +945,7 @@ void Runner::remark_on(const Step& step, const CommandReport& r) {
         remarks_.push_back({Remark::Kind::Warned, placed(step, command + " showed " + alert_kind(a->type) + " " +
                                                                    shown(a->largeText))});
     } else if (r.did_nothing()) {
-        remarks_.push_back({Remark::Kind::DidNothing, placed(step, command + " did nothing (not built yet)")});
+        remarks_.push_back({Remark::Kind::DidNothing, placed(step, command + " did nothing: no dialog, alert, undo step, log line or change")});
     } else if (r.changes.added.empty() && r.changes.changed.empty() && r.changes.removed.empty()) {
         remarks_.push_back({Remark::Kind::NoElementChanged, placed(step, command + " placed, changed or removed no element")});
     }

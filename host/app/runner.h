@@ -160,8 +160,8 @@ public:
 
     // What a run that succeeded should still tell a script: a command showed a warning or
     // an error, did nothing to the project's elements, or did nothing at all (no dialog,
-    // alert, undo step, log line or change: what the menu's commands that are not built yet
-    // do). One remark per command, with the step's place, in the order they ran.
+    // alert, undo step, log line or change: a command run where it has nothing to act on).
+    // One remark per command, with the step's place, in the order they ran.
     struct Remark {
         enum class Kind { Warned, NoElementChanged, DidNothing } kind;
         std::string text;

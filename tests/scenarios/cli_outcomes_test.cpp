@@ -60,7 +60,7 @@ TEST_F(Cli_outcomes, AProjectSavedByOneRunTakesNewElementsWithoutRepeatingItsGui
     ASSERT_EQ(again.status, code::ok) << again.out;
     // The reader refuses a file that gives one element GUID twice.
     const HostRun reread = run_host("run " + quoted(in_folder("more.json")) + " --command 'Save Custom Frame'");
-    EXPECT_EQ(reread.status, code::not_built) << reread.out;
+    EXPECT_EQ(reread.status, code::did_nothing) << reread.out;
 }
 
 struct Outcome_case {
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome_case{"leave_existing", "run " + quoted(sample_house) +
                                            " --select walls --command 'Place Frames' --command 'Place Frames'",
                      code::warned, "--command \"Place Frames\" (argument 9): \"Place Frames\" placed, changed or removed no element"},
-        Outcome_case{"not_built", "run " + quoted(sample_house) + " --command 'Save Custom Frame'", code::not_built,
-                     "--command \"Save Custom Frame\" (argument 5): \"Save Custom Frame\" did nothing (not built yet)"},
+        Outcome_case{"did_nothing", "run " + quoted(sample_house) + " --command 'Save Custom Frame'", code::did_nothing,
+                     "--command \"Save Custom Frame\" (argument 5): \"Save Custom Frame\" did nothing: no dialog, alert, undo step, log line or change"},
         Outcome_case{"parser_error", "run", code::bad_input, "project is required"}),
     [](const ::testing::TestParamInfo<Outcome_case>& i) { return std::string(i.param.name); });
 

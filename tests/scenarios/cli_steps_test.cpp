@@ -42,8 +42,8 @@ TEST_F(CliSteps, RunInTheOrderWrittenWhateverTheirKind) {
     const std::string steps = file("steps.json", R"([{"command": "Place Frames"}, {"select": "none"}])");
     const HostRun r = run_host("run --select walls " + quoted(house) + " --command 'Update Frames' --scenario " +
                                quoted(steps) + " --command 'Save Custom Frame'");
-    // "Save Custom Frame" is not built yet, and the house has no frame part to warn of.
-    ASSERT_EQ(r.status, scenario::exit_code::not_built) << r.out;
+    // "Save Custom Frame" in the floor plan does nothing, and the house has no frame part to warn of.
+    ASSERT_EQ(r.status, scenario::exit_code::did_nothing) << r.out;
     EXPECT_EQ(reported_commands(r.out), (std::vector<std::string>{"Update Frames", "Place Frames", "Save Custom Frame"}))
         << r.out;
 }

@@ -56,8 +56,9 @@ TEST(Cli, RunsEveryMenuCommandOnTheSampleProject) {
     for (const Archi_frame::menu_entry& entry : Archi_frame::menu_entries)
         if (!Archi_frame::is_separator(entry)) args += " --command " + quoted(std::string(entry.title));
     const HostRun r = run_host(args);
-    // Every command runs; those that are not built yet do nothing, and the run says so.
-    EXPECT_EQ(r.status, scenario::exit_code::not_built) << r.out;
+    // Every command runs; those with nothing to act on in a plan without frames do nothing,
+    // and the run says so.
+    EXPECT_EQ(r.status, scenario::exit_code::did_nothing) << r.out;
     EXPECT_NE(r.out.find("== Find and Select Members... -> 0"), std::string::npos) << r.out;
 }
 

@@ -16,7 +16,7 @@ constexpr int ok = 0;
 constexpr int failed = 1;
 constexpr int bad_input = 2;
 constexpr int warned = 3;     // a command showed a warning or error, or changed no element
-constexpr int not_built = 4;  // a command did nothing at all
+constexpr int did_nothing = 4;  // a command did nothing at all
 constexpr int crashed = 5;    // an exception escaped the add-on
 }  // namespace exit_code
 
