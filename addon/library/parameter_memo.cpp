@@ -322,10 +322,15 @@ bool Archi_parameter_memo::reset_values(std::string name) {
     return true;
 }
 
-void Archi_parameter_memo::copy_values_from(Archi_parameter_memo& source, bool keep_size) {
-    if (!load_memo() || !source.load_memo()) return;
+bool Archi_parameter_memo::copy_values_from(Archi_parameter_memo& source, bool keep_size) {
+    if (!load_memo() || !source.load_memo()) return false;
+    bool changed = false;
     for (const auto& p : list_)
-        if (const Archi_parameter* from = source.find_parameter(p->name())) p->assign(*from, keep_size);
+        if (const Archi_parameter* from = source.find_parameter(p->name())) {
+            changed = changed || !p->equals(*from);
+            p->assign(*from, keep_size);
+        }
+    return changed;
 }
 
 void Archi_parameter_memo::copy_values_from_list(const parameter_list& source, bool keep_size) {

@@ -84,8 +84,9 @@ public:
     std::int32_t second_dimension(std::string name);
     bool set_dimensions(std::string name, std::int32_t rows, std::int32_t columns);
     bool reset_values(std::string name);
-    // Each parameter here takes the value of its namesake in the source (same class only).
-    void copy_values_from(Archi_parameter_memo& source, bool keep_size);
+    // Each parameter here takes the value of its namesake in the source (same class only);
+    // true when one of them took a value it did not hold already.
+    bool copy_values_from(Archi_parameter_memo& source, bool keep_size);
     void copy_values_from_list(const parameter_list& source, bool keep_size);
 
 private:

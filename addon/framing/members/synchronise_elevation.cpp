@@ -295,10 +295,12 @@ void synchronise_elevation::match_markers(Archi_object* copy, std::unique_ptr<Ar
 }
 
 void synchronise_elevation::write_back_frame(Archi_object& copy, Archi_object& frame) {
+    // Leaving an elevation whose copy holds the frame's values already changes nothing, and
+    // leaves no undo step that would only stand between the user and their last edit.
+    if (!frame.copy_values_from(copy, false)) return;
     Archi_layer_saver layers;
     undo_step_guard undo(name());
     show_and_unlock_element_layer(frame);
-    frame.copy_values_from(copy, false);
     frame.mark_changed();
     frame.store();
     layers.restore();
