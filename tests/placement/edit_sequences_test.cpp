@@ -322,6 +322,21 @@ TEST_F(Edit_sequences, EditingACornerOfTwoOfThreeWallsMetAtOnePointRelinksTheThi
         }
 }
 
+// A wall drawn at a slant from the point where the inner cross wall abuts the inner
+// north-south wall: both ends abut that wall's side, the slanted one's junction point lying
+// farther along the side than the wall's thickness. Joined with each other, neither abuts
+// the side any more, and the side's frame must drop both junctions, the slanted one too.
+TEST_F(Edit_sequences, EditingACornerAtAWallsSideDropsASlantedEndsJunctionThere) {
+    seeded_chooser pick(600003);
+    const json house = generated_house(pick);
+    const json slanted = {{"add", {{"wall", "N2"}, {"like", "W3"}, {"from", {7.21, 3.4}}, {"to", {7.899, 1.737}}}}};
+    for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
+        SCOPED_TRACE(command);
+        expect_passes(house, {slanted, all_walls, place, {{"select", {{"named", {"N2", "W7"}}, {"linked", frame_part}}}},
+                              {{"command", command}}});
+    }
+}
+
 // A wall drawn from the corner of the north and west walls into the house, its reference
 // line on a face so that its centre line misses that corner: linked first, it joins the
 // north wall, whose frame edge then stops short of the corner, and the west wall's start
