@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "tests/placement/edit_sequences.h"
@@ -58,14 +59,29 @@ protected:
                       << failure_report(kept(), "seed-" + std::to_string(seed), g.project, steps, result);
     }
 
-    // A fixed sequence of scenario steps on a project: it must pass.
-    void expect_passes(const json& project, const std::vector<json>& scenario) {
+    // A selection and the command after it are one step of the user's.
+    static std::vector<user_step> user_steps(const std::vector<json>& scenario) {
         std::vector<user_step> steps;
-        // A selection and the command after it are one step of the user's.
         for (const json& s : scenario) {
             if (!steps.empty() && steps.back().scenario.back().contains("select")) steps.back().scenario.push_back(s);
             else steps.push_back(user_step{{s}});
         }
+        return steps;
+    }
+
+    // The walls whose frames are marked out of date once the steps are taken.
+    std::set<std::string> out_of_date_after(const json& project, const std::vector<json>& scenario) {
+        sequence_run run(host(), folder_.path(), project);
+        for (const user_step& s : user_steps(scenario)) EXPECT_TRUE(run.take(s)) << s.text();
+        std::set<std::string> out;
+        for (const auto& [wall, content] : placement_test::frames_of_project(host()))
+            if (out_of_date(content)) out.insert(wall);
+        return out;
+    }
+
+    // A fixed sequence of scenario steps on a project: it must pass.
+    void expect_passes(const json& project, const std::vector<json>& scenario) {
+        const std::vector<user_step> steps = user_steps(scenario);
         const outcome o = replay(host(), folder_.path(), project, steps);
         EXPECT_TRUE(o.valid) << "a step could not be taken";
         EXPECT_EQ(o.failure, "") << "after step " << o.failed_at;
@@ -334,6 +350,61 @@ TEST_F(Edit_sequences, EditingACornerAtAWallsSideDropsASlantedEndsJunctionThere)
         SCOPED_TRACE(command);
         expect_passes(house, {slanted, all_walls, place, {{"select", {{"named", {"N2", "W7"}}, {"linked", frame_part}}}},
                               {{"command", command}}});
+    }
+}
+
+// "Update Frames" of some walls relinks their ends, and a frame left unwritten that meets
+// them may then say otherwise than their new rows: it is marked out of date, and only it.
+// Mitring the cross wall with a slanted wall drawn from where it abuts the inner wall's
+// side leaves the inner wall's frame without those junctions; updated, the two abut that
+// side again. Two walls stretched to the end of the south-west wall, the south-east wall
+// over it: updated apart, the first update joins the south-west wall's end with the bay,
+// whose update then abuts it on the south-east wall's side.
+TEST_F(Edit_sequences, APartialUpdateMarksTheUnwrittenFramesItLeavesStaleAndOnlyThose) {
+    struct update_case {
+        const char* what;
+        std::uint64_t seed;
+        std::vector<json> scenario;
+        std::set<std::string> stale;  // the walls whose frames the last update leaves out of date
+    };
+    const auto wall = [](int n) { return "6B4F7031-7C1D-4B2A-9E0A-00000000000" + std::to_string(n); };
+    const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
+    const auto frames = [](std::vector<std::string> walls) {
+        return json{{"select", {{"named", walls}, {"linked", frame_part}}}};
+    };
+    const std::vector<update_case> cases = {
+        {"mitred at a side",
+         4000006,
+         {{{"add", {{"wall", "N1"}, {"like", "W3"}, {"from", {6.045, 2.95}}, {"to", {7.883, 1.112}}}}}, all_walls, place,
+          frames({"W7", "N1"}), {{"command", "Corner to Mitre"}}, named({"W2", "W3", "W7", "N1"}), update},
+         {wall(6)}},
+        {"stretched over an end",
+         4100019,
+         {all_walls, place, {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {2.484, 0.0}}}}},
+          {{"stretch", {{"wall", "W5"}, {"end", "end"}, {"to", {2.774, 0.0}}}}}, named({"W1", "W2", "W7"}), update,
+          named({"W5", "W7", "W8"}), update},
+         {wall(1)}},
+    };
+    for (const update_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seeded_chooser pick(c.seed);
+        const json project = house(c.seed, pick);
+        expect_passes(project, c.scenario);
+        std::vector<json> before_last = c.scenario;
+        before_last.pop_back();
+        before_last.pop_back();
+        const std::set<std::string> before = out_of_date_after(project, before_last);
+        const std::set<std::string> after = out_of_date_after(project, c.scenario);
+        for (const std::string& w : c.stale) {
+            EXPECT_FALSE(before.count(w)) << w << " was up to date before the update";
+            EXPECT_TRUE(after.count(w)) << w << " is left stale by the update";
+        }
+        std::set<std::string> others = after;
+        for (const std::string& w : c.stale) others.erase(w);
+        std::set<std::string> kept;
+        for (const std::string& w : others)
+            if (before.count(w)) kept.insert(w);
+        EXPECT_EQ(others, kept) << "no other frame is newly marked out of date";
     }
 }
 
