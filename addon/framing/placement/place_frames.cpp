@@ -2,7 +2,12 @@
 // the frame layers, and placing or updating each frame record.
 #include "framing/placement/place_frames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "api/host_table.h"
 #include "attributes/project_settings.h"
@@ -167,7 +172,6 @@ void place_frames::place_or_update_frames() {
         progress.advance(1);
     }
 
-    if (update) mark_stale_neighbours_out_of_date();
     if (!update) {
         progress.next_phase(load_resource_string(task_strings, text::update_process), count);
         records_.rewind();
@@ -180,6 +184,7 @@ void place_frames::place_or_update_frames() {
             progress.advance(1);
         }
     }
+    mark_stale_neighbours_out_of_date();
     records_.clear();
     progress.close();
     if (!refused.empty()) {
@@ -325,27 +330,26 @@ bool frames_agree(const wall_frame_record& a, const wall_frame_record& b) {
 }  // namespace
 
 void place_frames::mark_stale_neighbours_out_of_date() {
-    // The frames left unwritten that may meet an updated wall: those of the walls it meets
-    // now (a wall it no longer meets had its frame marked when the wall was edited).
-    std::vector<wall_frame_record*> updated;
-    std::set<std::string> candidates;
+    // The frames left unwritten that may meet a rewritten wall: those of the walls it meets
+    // now (a wall it no longer meets had its frame marked when the wall was edited), each
+    // with the rewritten walls it meets.
+    std::map<std::string, std::vector<const wall_frame_record*>> met_by;
     records_.rewind();
     while (wall_frame_record* record = records_.next_selected()) {
-        updated.push_back(record);
         wall_connections connections;
         if (!wall_relations(record->wall_guid(), connections)) continue;
         for (const std::vector<wall_connection>& list : connections.lists)
-            for (const wall_connection& item : list) candidates.insert(guid_to_string(item.guid));
+            for (const wall_connection& item : list) met_by[guid_to_string(item.guid)].push_back(record);
     }
-    for (const std::string& text : candidates) {
+    for (const auto& [text, rewritten] : met_by) {
         API_Guid guid;
         wall_frame_record* record = guid.ConvertFromString(text) ? records_.find(guid) : nullptr;
         if (!record || record->selected() || !record->has_frame()) continue;
         // Its rows as stored: the linking may have set its ends in memory only.
         wall_frame_record stored(record->wall_guid());
         if (!stored.sync_junctions()) continue;
-        const bool agrees = std::all_of(updated.begin(), updated.end(),
-                                        [&stored](const wall_frame_record* u) { return frames_agree(stored, *u); });
+        const bool agrees = std::all_of(rewritten.begin(), rewritten.end(),
+                                        [&stored](const wall_frame_record* r) { return frames_agree(stored, *r); });
         if (!agrees) record->mark_out_of_date();
     }
 }
