@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -69,13 +70,15 @@ protected:
         return steps;
     }
 
-    // The walls whose frames are marked out of date once the steps are taken.
+    // The names of the walls whose frames are marked out of date once the steps are taken.
     std::set<std::string> out_of_date_after(const json& project, const std::vector<json>& scenario) {
         sequence_run run(host(), folder_.path(), project);
         for (const user_step& s : user_steps(scenario)) EXPECT_TRUE(run.take(s)) << s.text();
+        std::map<std::string, std::string> names;
+        for (const wall_view& w : walls_of(host().model())) names[guid_text(host().named_element(w.name)->guid)] = w.name;
         std::set<std::string> out;
         for (const auto& [wall, content] : placement_test::frames_of_project(host()))
-            if (out_of_date(content)) out.insert(wall);
+            if (out_of_date(content)) out.insert(names[wall]);
         return out;
     }
 
@@ -354,20 +357,23 @@ TEST_F(Edit_sequences, EditingACornerAtAWallsSideDropsASlantedEndsJunctionThere)
 }
 
 // "Update Frames" of some walls relinks their ends, and a frame left unwritten that meets
-// them may then say otherwise than their new rows: it is marked out of date, and only it.
+// them may then say otherwise than their new rows: it is marked out of date, and only it
+// (frames out of date before stay so).
 // Mitring the cross wall with a slanted wall drawn from where it abuts the inner wall's
 // side leaves the inner wall's frame without those junctions; updated, the two abut that
 // side again. Two walls stretched to the end of the south-west wall, the south-east wall
 // over it: updated apart, the first update joins the south-west wall's end with the bay,
-// whose update then abuts it on the south-east wall's side.
-TEST_F(Edit_sequences, APartialUpdateMarksTheUnwrittenFramesItLeavesStaleAndOnlyThose) {
+// whose update then abuts it on the south-east wall's side. "Place Frames" that leaves the
+// framed walls it was given untouched does the same for them: two walls drawn from the end
+// of a slanted wall by the south-east corner, the first framed, then the second, whose end
+// joins the slanted wall's end that the first one's frame abutted.
+TEST_F(Edit_sequences, ARunOverSomeWallsMarksTheUnwrittenFramesItLeavesStaleAndOnlyThose) {
     struct update_case {
         const char* what;
         std::uint64_t seed;
         std::vector<json> scenario;
-        std::set<std::string> stale;  // the walls whose frames the last update leaves out of date
+        std::set<std::string> stale;  // the walls whose frames the last command leaves out of date
     };
-    const auto wall = [](int n) { return "6B4F7031-7C1D-4B2A-9E0A-00000000000" + std::to_string(n); };
     const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
     const auto frames = [](std::vector<std::string> walls) {
         return json{{"select", {{"named", walls}, {"linked", frame_part}}}};
@@ -377,13 +383,21 @@ TEST_F(Edit_sequences, APartialUpdateMarksTheUnwrittenFramesItLeavesStaleAndOnly
          4000006,
          {{{"add", {{"wall", "N1"}, {"like", "W3"}, {"from", {6.045, 2.95}}, {"to", {7.883, 1.112}}}}}, all_walls, place,
           frames({"W7", "N1"}), {{"command", "Corner to Mitre"}}, named({"W2", "W3", "W7", "N1"}), update},
-         {wall(6)}},
+         {"W6"}},
         {"stretched over an end",
          4100019,
          {all_walls, place, {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {2.484, 0.0}}}}},
           {{"stretch", {{"wall", "W5"}, {"end", "end"}, {"to", {2.774, 0.0}}}}}, named({"W1", "W2", "W7"}), update,
           named({"W5", "W7", "W8"}), update},
-         {wall(1)}},
+         {"W1"}},
+        {"left untouched by a placement",
+         4100026,
+         {{{"add", {{"wall", "N2"}, {"like", "W4"}, {"from", {9.774, -0.554}}, {"to", {8.855, -1.473}}}}},
+          named({"W1", "W2", "W3", "N2"}), place,
+          {{"add", {{"wall", "N3"}, {"like", "W7"}, {"from", {8.855, -1.473}}, {"to", {0.001, -0.445}}}}},
+          {{"add", {{"wall", "N4"}, {"like", "W4"}, {"from", {8.855, -1.473}}, {"to", {7.37, -2.958}}}}},
+          named({"W2", "W3", "W7", "N3"}), place, named({"W2", "W4", "W5", "W6", "N4"}), place},
+         {"N3"}},
     };
     for (const update_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -396,8 +410,8 @@ TEST_F(Edit_sequences, APartialUpdateMarksTheUnwrittenFramesItLeavesStaleAndOnly
         const std::set<std::string> before = out_of_date_after(project, before_last);
         const std::set<std::string> after = out_of_date_after(project, c.scenario);
         for (const std::string& w : c.stale) {
-            EXPECT_FALSE(before.count(w)) << w << " was up to date before the update";
-            EXPECT_TRUE(after.count(w)) << w << " is left stale by the update";
+            EXPECT_FALSE(before.count(w)) << w << " was up to date before the last command";
+            EXPECT_TRUE(after.count(w)) << w << " is left stale by the last command";
         }
         std::set<std::string> others = after;
         for (const std::string& w : c.stale) others.erase(w);
