@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 
 #include "tests/placement/edit_sequences.h"
@@ -58,14 +60,31 @@ protected:
                       << failure_report(kept(), "seed-" + std::to_string(seed), g.project, steps, result);
     }
 
-    // A fixed sequence of scenario steps on a project: it must pass.
-    void expect_passes(const json& project, const std::vector<json>& scenario) {
+    // A selection and the command after it are one step of the user's.
+    static std::vector<user_step> user_steps(const std::vector<json>& scenario) {
         std::vector<user_step> steps;
-        // A selection and the command after it are one step of the user's.
         for (const json& s : scenario) {
             if (!steps.empty() && steps.back().scenario.back().contains("select")) steps.back().scenario.push_back(s);
             else steps.push_back(user_step{{s}});
         }
+        return steps;
+    }
+
+    // The names of the walls whose frames are marked out of date once the steps are taken.
+    std::set<std::string> out_of_date_after(const json& project, const std::vector<json>& scenario) {
+        sequence_run run(host(), folder_.path(), project);
+        for (const user_step& s : user_steps(scenario)) EXPECT_TRUE(run.take(s)) << s.text();
+        std::map<std::string, std::string> names;
+        for (const wall_view& w : walls_of(host().model())) names[guid_text(host().named_element(w.name)->guid)] = w.name;
+        std::set<std::string> out;
+        for (const auto& [wall, content] : placement_test::frames_of_project(host()))
+            if (out_of_date(content)) out.insert(names[wall]);
+        return out;
+    }
+
+    // A fixed sequence of scenario steps on a project: it must pass.
+    void expect_passes(const json& project, const std::vector<json>& scenario) {
+        const std::vector<user_step> steps = user_steps(scenario);
         const outcome o = replay(host(), folder_.path(), project, steps);
         EXPECT_TRUE(o.valid) << "a step could not be taken";
         EXPECT_EQ(o.failure, "") << "after step " << o.failed_at;
@@ -320,6 +339,87 @@ TEST_F(Edit_sequences, EditingACornerOfTwoOfThreeWallsMetAtOnePointRelinksTheThi
                                            {{"select", {{"named", c.edited}, {"linked", frame_part}}}},
                                            {{"command", command}}});
         }
+}
+
+// A wall drawn at a slant from the point where the inner cross wall abuts the inner
+// north-south wall: both ends abut that wall's side, the slanted one's junction point lying
+// farther along the side than the wall's thickness. Joined with each other, neither abuts
+// the side any more, and the side's frame must drop both junctions, the slanted one too.
+TEST_F(Edit_sequences, EditingACornerAtAWallsSideDropsASlantedEndsJunctionThere) {
+    seeded_chooser pick(600003);
+    const json house = generated_house(pick);
+    const json slanted = {{"add", {{"wall", "N2"}, {"like", "W3"}, {"from", {7.21, 3.4}}, {"to", {7.899, 1.737}}}}};
+    for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
+        SCOPED_TRACE(command);
+        expect_passes(house, {slanted, all_walls, place, {{"select", {{"named", {"N2", "W7"}}, {"linked", frame_part}}}},
+                              {{"command", command}}});
+    }
+}
+
+// "Update Frames" of some walls relinks their ends, and a frame left unwritten that meets
+// them may then say otherwise than their new rows: it is marked out of date, and only it
+// (frames out of date before stay so).
+// Mitring the cross wall with a slanted wall drawn from where it abuts the inner wall's
+// side leaves the inner wall's frame without those junctions; updated, the two abut that
+// side again. Two walls stretched to the end of the south-west wall, the south-east wall
+// over it: updated apart, the first update joins the south-west wall's end with the bay,
+// whose update then abuts it on the south-east wall's side. "Place Frames" that leaves the
+// framed walls it was given untouched does the same for them: two walls drawn from the end
+// of a slanted wall by the south-east corner, the first framed, then the second, whose end
+// joins the slanted wall's end that the first one's frame abutted.
+TEST_F(Edit_sequences, ARunOverSomeWallsMarksTheUnwrittenFramesItLeavesStaleAndOnlyThose) {
+    struct update_case {
+        const char* what;
+        std::uint64_t seed;
+        std::vector<json> scenario;
+        std::set<std::string> stale;  // the walls whose frames the last command leaves out of date
+    };
+    const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
+    const auto frames = [](std::vector<std::string> walls) {
+        return json{{"select", {{"named", walls}, {"linked", frame_part}}}};
+    };
+    const std::vector<update_case> cases = {
+        {"mitred at a side",
+         4000006,
+         {{{"add", {{"wall", "N1"}, {"like", "W3"}, {"from", {6.045, 2.95}}, {"to", {7.883, 1.112}}}}}, all_walls, place,
+          frames({"W7", "N1"}), {{"command", "Corner to Mitre"}}, named({"W2", "W3", "W7", "N1"}), update},
+         {"W6"}},
+        {"stretched over an end",
+         4100019,
+         {all_walls, place, {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {2.484, 0.0}}}}},
+          {{"stretch", {{"wall", "W5"}, {"end", "end"}, {"to", {2.774, 0.0}}}}}, named({"W1", "W2", "W7"}), update,
+          named({"W5", "W7", "W8"}), update},
+         {"W1"}},
+        {"left untouched by a placement",
+         4100026,
+         {{{"add", {{"wall", "N2"}, {"like", "W4"}, {"from", {9.774, -0.554}}, {"to", {8.855, -1.473}}}}},
+          named({"W1", "W2", "W3", "N2"}), place,
+          {{"add", {{"wall", "N3"}, {"like", "W7"}, {"from", {8.855, -1.473}}, {"to", {0.001, -0.445}}}}},
+          {{"add", {{"wall", "N4"}, {"like", "W4"}, {"from", {8.855, -1.473}}, {"to", {7.37, -2.958}}}}},
+          named({"W2", "W3", "W7", "N3"}), place, named({"W2", "W4", "W5", "W6", "N4"}), place},
+         {"N3"}},
+    };
+    for (const update_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seeded_chooser pick(c.seed);
+        const json project = house(c.seed, pick);
+        expect_passes(project, c.scenario);
+        std::vector<json> before_last = c.scenario;
+        before_last.pop_back();
+        before_last.pop_back();
+        const std::set<std::string> before = out_of_date_after(project, before_last);
+        const std::set<std::string> after = out_of_date_after(project, c.scenario);
+        for (const std::string& w : c.stale) {
+            EXPECT_FALSE(before.count(w)) << w << " was up to date before the last command";
+            EXPECT_TRUE(after.count(w)) << w << " is left stale by the last command";
+        }
+        std::set<std::string> others = after;
+        for (const std::string& w : c.stale) others.erase(w);
+        std::set<std::string> kept;
+        for (const std::string& w : others)
+            if (before.count(w)) kept.insert(w);
+        EXPECT_EQ(others, kept) << "no other frame is newly marked out of date";
+    }
 }
 
 // A wall drawn from the corner of the north and west walls into the house, its reference

@@ -65,7 +65,9 @@ double polar_angle(const Archi_point& direction) {
 // corner's ends abutted: how the corner's walls meet there is relinked from scratch, and a
 // junction read from a frame that the relink does not make again would name a wall whose
 // end no longer abuts it. A junction counts as at the corner when it lies within a wall's
-// thickness of the corner's point (walls met at one end can meet again only far from it).
+// thickness of the corner's point, widened by the skew of the abutting end: an end meeting
+// a side at a slant spreads along that side by its thickness over the angle's sine, and its
+// junction point lies as far off (walls met at one end can meet again only far from it).
 void forget_joins_at_corner(const std::vector<wall_frame_record*>& corner, const std::vector<wall_frame_record*>& sides,
                             const Archi_point& point) {
     std::set<std::string> texts;
@@ -80,7 +82,8 @@ void forget_joins_at_corner(const std::vector<wall_frame_record*>& corner, const
         const std::vector<junction_end> middles = w->junctions();
         std::vector<junction_end> kept;
         for (const junction_end& middle : middles)
-            if (!texts.count(middle.partner_text()) || middle.point().distance_2d(point) > reach) kept.push_back(middle);
+            if (!texts.count(middle.partner_text()) || middle.point().distance_2d(point) > reach + middle.skew_length())
+                kept.push_back(middle);
         if (kept.size() == middles.size()) continue;
         for (const junction_end& middle : middles) w->remove_junction(middle.partner_text());
         for (const junction_end& middle : kept) w->add_junction(middle);

@@ -2,7 +2,12 @@
 // the frame layers, and placing or updating each frame record.
 #include "framing/placement/place_frames.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "api/host_table.h"
 #include "attributes/project_settings.h"
@@ -179,6 +184,7 @@ void place_frames::place_or_update_frames() {
             progress.advance(1);
         }
     }
+    mark_stale_neighbours_out_of_date();
     records_.clear();
     progress.close();
     if (!refused.empty()) {
@@ -290,6 +296,62 @@ bool place_frames::update_record(wall_frame_record& record) {
     record.collect_openings();
     record.build_wall_outline();
     return write_frame_from_wall(record);
+}
+
+namespace {
+
+// How a frame's rows say its wall meets one other wall: ends joined end to end with it,
+// ends abutting its side, and its ends abutting this wall's side (middle junctions).
+struct meeting {
+    int end_to_end = 0;
+    int abuts_side = 0;
+    int abutted = 0;
+};
+
+meeting meeting_with(const wall_frame_record& record, const std::string& other) {
+    meeting m;
+    for (const junction_end* end : {&record.start_junction(), &record.end_junction()}) {
+        if (end->partner_text() != other || end->kind() == junction_kind::none || end->kind() == junction_kind::free_end)
+            continue;
+        ++(end->second_kind() == junction_kind::middle ? m.abuts_side : m.end_to_end);
+    }
+    for (const junction_end& middle : record.junctions()) m.abutted += middle.partner_text() == other;
+    return m;
+}
+
+// Whether two frames' rows tell the same story of how their walls meet.
+bool frames_agree(const wall_frame_record& a, const wall_frame_record& b) {
+    const meeting from_a = meeting_with(a, b.guid_text());
+    const meeting from_b = meeting_with(b, a.guid_text());
+    return from_a.end_to_end == from_b.end_to_end && from_a.abuts_side == from_b.abutted &&
+           from_a.abutted == from_b.abuts_side;
+}
+
+}  // namespace
+
+void place_frames::mark_stale_neighbours_out_of_date() {
+    // The frames left unwritten that may meet a rewritten wall: those of the walls it meets
+    // now (a wall it no longer meets had its frame marked when the wall was edited), each
+    // with the rewritten walls it meets.
+    std::map<std::string, std::vector<const wall_frame_record*>> met_by;
+    records_.rewind();
+    while (wall_frame_record* record = records_.next_selected()) {
+        wall_connections connections;
+        if (!wall_relations(record->wall_guid(), connections)) continue;
+        for (const std::vector<wall_connection>& list : connections.lists)
+            for (const wall_connection& item : list) met_by[guid_to_string(item.guid)].push_back(record);
+    }
+    for (const auto& [text, rewritten] : met_by) {
+        API_Guid guid;
+        wall_frame_record* record = guid.ConvertFromString(text) ? records_.find(guid) : nullptr;
+        if (!record || record->selected() || !record->has_frame()) continue;
+        // Its rows as stored: the linking may have set its ends in memory only.
+        wall_frame_record stored(record->wall_guid());
+        if (!stored.sync_junctions()) continue;
+        const bool agrees = std::all_of(rewritten.begin(), rewritten.end(),
+                                        [&stored](const wall_frame_record* r) { return frames_agree(stored, *r); });
+        if (!agrees) record->mark_out_of_date();
+    }
 }
 
 bool place_frames::frame_layers_usable(bool update) {

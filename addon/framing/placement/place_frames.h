@@ -51,6 +51,10 @@ public:
     bool place_record(wall_frame_record& record);
     // The record's junctions are linked already (the run links every selected record first).
     bool update_record(wall_frame_record& record);
+    // After a run over some walls: a frame left unwritten (unselected, or left as it was)
+    // whose rows no longer agree with the rewritten frames on how their walls meet is marked
+    // out of date.
+    void mark_stale_neighbours_out_of_date();
     // True when a part of that name is in the loaded libraries; else the "Loaded Libraries"
     // warning and false.
     static bool check_library_part(const std::string& part_name);
