@@ -57,13 +57,18 @@ std::vector<place> joined(std::initializer_list<std::vector<place>> parts) {
     return out;
 }
 
+// A sheet's corners as its fill holds them: the panel's outline from its last row on, the
+// lower right corner first.
+std::vector<place> sheet(double x0, double x1, double y0, double y1) {
+    return {at(x1, y0), at(x1, y1), at(x0, y1), at(x0, y0)};
+}
 // The lining sheets of either side: two beside the door cut round it, two full, and four
 // above them, in the order of their fills.
 const std::vector<place> sheets = joined({
-    {at(0.57, 2.07), at(1.104, 2.07), at(1.104, 2.4), at(0, 2.4), at(0, 0), at(0.57, 0)},
-    {at(2.304, 2.4), at(1.104, 2.4), at(1.104, 2.07), at(1.46, 2.07), at(1.46, 0), at(2.304, 0)},
-    box(2.304, 3.504, 0, 2.4), box(3.504, 4, 0, 2.4),
-    box(0, 1.104, 2.4, 2.7), box(1.104, 2.304, 2.4, 2.7), box(2.304, 3.504, 2.4, 2.7), box(3.504, 4, 2.4, 2.7)});
+    {at(0.57, 0), at(0.57, 2.07), at(1.104, 2.07), at(1.104, 2.4), at(0, 2.4), at(0, 0)},
+    {at(2.304, 0), at(2.304, 2.4), at(1.104, 2.4), at(1.104, 2.07), at(1.46, 2.07), at(1.46, 0)},
+    sheet(2.304, 3.504, 0, 2.4), sheet(3.504, 4, 0, 2.4),
+    sheet(0, 1.104, 2.4, 2.7), sheet(1.104, 2.304, 2.4, 2.7), sheet(2.304, 3.504, 2.4, 2.7), sheet(3.504, 4, 2.4, 2.7)});
 // The plates (two bottom plates beside the door, two top plates) and the six nogs.
 const std::vector<place> plates_and_nogs = joined({
     box(0, 0.57, 0, 0.045), box(1.46, 4, 0, 0.045), box(0, 4, 2.655, 2.7), box(0, 4, 2.61, 2.655),
@@ -236,8 +241,9 @@ TEST_F(Dimension_members, EachLayerModeGivesItsChains) {
 }
 
 TEST_F(Dimension_members, TheMenuCommandDimensionsTheElevationInFrontWithTheDefaultOptions) {
-    const std::size_t steps = host().undoable_steps().size();
+    // Entering the elevation is the window tracking's step; the command adds one of its own.
     show_elevation(bedroom);
+    const std::size_t steps = host().undoable_steps().size();
     host().clear_log();
     run_dimension_members();
     expect_chains(chains_in(elevation_), mode_0(false));

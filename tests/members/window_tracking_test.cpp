@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                     drawing_window},
         switch_case{"SavingInAnElevation", {act::to_first, act::mark_copy, act::save}, 1, true, false,
                     drawing_window},
-        switch_case{"SavingInThePlanWritesNothing", {act::to_first, act::to_plan, act::save}, 1, false, false,
+        // Leaving an elevation whose copy was not edited writes nothing back either.
+        switch_case{"SavingInThePlanWritesNothing", {act::to_first, act::to_plan, act::save}, 0, false, false,
                     plan_window},
         // Elevate Frames brings every elevation to the front and the plan back: its switches
         // are passed over, and the user's next switches are followed.
@@ -152,12 +153,18 @@ TEST_F(Entering_elevations, UndoOfAWriteBackPutsThePlanFrameBackAndTheNextEntryR
     EXPECT_TRUE(host().model().database_elements == before.database_elements);
     EXPECT_FALSE(marked(first));
     // The window is still followed: entering again gives the copy the plan frame's values
-    // (the mark undone with the write-back), and leaving writes that copy back.
+    // (the mark undone with the write-back), so leaving has nothing to write back; a new
+    // mark is written back again.
     host().clear_log();
     to_elevation(first);
     to_plan();
-    EXPECT_EQ(write_backs(), 1u);
+    EXPECT_EQ(write_backs(), 0u);
     EXPECT_FALSE(marked(first));
+    to_elevation(first);
+    mark_copy();
+    to_plan();
+    EXPECT_EQ(write_backs(), 1u);
+    EXPECT_TRUE(marked(first));
 }
 
 }  // namespace

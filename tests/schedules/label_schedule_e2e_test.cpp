@@ -276,28 +276,36 @@ TEST_F(Label_and_schedule, PiecesListedInAnotherOrderGetTheSameNames) {
 
 TEST_F(Label_and_schedule, UndoRestoresEachRunExactly) {
     frame_reference_and_elevate();
+    const std::size_t steps_before = host().undoable_steps().size();
     const host::Model before = model();
     label(south_west);
+    const std::size_t steps_labelled = host().undoable_steps().size();
     const host::Model labelled = model();
     ASSERT_FALSE(labelled == before);
     cut_stud(south_west, 2.565, 0.3);
+    const std::size_t steps_cut = host().undoable_steps().size();
     const host::Model cut = model();
     label(south_west);
     ASSERT_FALSE(model() == cut);
-    // Each undo brings back the window its step began in; the plan is brought to the front
-    // again before comparing.
-    std::string step;
-    ASSERT_TRUE(host().undo(&step));
-    EXPECT_EQ(step, "Label Frame Members");
-    show_plan();
-    EXPECT_TRUE(model() == cut);
-    ASSERT_TRUE(host().undo());
-    show_plan();
-    EXPECT_TRUE(model() == labelled);
-    ASSERT_TRUE(host().undo(&step));
-    EXPECT_EQ(step, "Label Frame Members");
-    show_plan();
-    EXPECT_TRUE(model() == before);
+    // Undo back to where each snapshot was taken, and compare the plan's and the drawings'
+    // elements there (each undo brings back the window its step began in, so the window in
+    // front may differ). Besides the command, the undone steps may only be the window
+    // tracking's, which kept the frame copy and the plan frame in step as windows changed.
+    const auto undo_back_to = [&](std::size_t steps, const std::string& command, const host::Model& then) {
+        bool met = false;
+        while (host().undoable_steps().size() > steps) {
+            std::string step;
+            ASSERT_TRUE(host().undo(&step));
+            if (step == command) met = true;
+            else EXPECT_EQ(step, "Synchronise Elevation");
+        }
+        EXPECT_TRUE(met) << command << " was not undone";
+        EXPECT_TRUE(model().elements == then.elements) << "undoing " << command;
+        EXPECT_TRUE(model().database_elements == then.database_elements) << "undoing " << command;
+    };
+    undo_back_to(steps_cut, "Label Frame Members", cut);
+    undo_back_to(steps_labelled, "Cut a stud", labelled);
+    undo_back_to(steps_before, "Label Frame Members", before);
 }
 
 TEST_F(Label_and_schedule, InThePlanNothingIsLabelledOrScheduled) {

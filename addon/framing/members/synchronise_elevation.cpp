@@ -327,10 +327,12 @@ std::int32_t synchronise_elevation::refresh_frame_copies(Archi_object& frame) {
     std::int32_t in_step = 0;
     for (const std::unique_ptr<Archi_object>& copy : copies) {
         copy->reload_memo();
-        show_and_unlock_element_layer(*copy);
-        copy->copy_values_from(frame, false);
-        copy->mark_changed();
-        copy->store();
+        // A copy that holds the frame's values already is not stored again.
+        if (copy->copy_values_from(frame, false)) {
+            show_and_unlock_element_layer(*copy);
+            copy->mark_changed();
+            copy->store();
+        }
         if (copy->get_boolean(pf::custom_frame) || !copy->get_boolean(pf::elevation_out_of_date)) ++in_step;
     }
     return in_step;
