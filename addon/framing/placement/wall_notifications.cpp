@@ -287,8 +287,10 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     std::set<API_Guid> marked;
     for (const API_Guid& neighbour : neighbours) {
         if ((kept.contains(neighbour) && joined.contains(neighbour)) || !marked.insert(neighbour).second) continue;
-        std::unique_ptr<Archi_wall> other = wall_in_plan(neighbour);
-        if (other) wall_frame_record(std::move(other)).mark_out_of_date();
+        if (!wall_in_plan(neighbour)) continue;
+        // The frame is let go once it is marked: it is not read back.
+        const std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(neighbour);
+        if (frame && frame->is_placed()) wall_frame_record::mark_frame_out_of_date(*frame, false);
     }
 }
 
