@@ -272,6 +272,21 @@ TEST_F(Sample_house, AFramesValuesStoredAgainAsItsScriptLeftThemChangeNothing) {
         }
         EXPECT_TRUE(saved() == before) << command << ": a frame stored again changed the project";
     }
+    // A wall's change marks its frame and its neighbours' frames out of date: the script's
+    // values for a frame so marked are left as they are too.
+    std::string error;
+    ASSERT_TRUE(host().move_wall(guid_of(framed_walls[0]), 0.25, 0.0, &error)) << error;
+    const std::string marked = saved();
+    std::size_t out_of_date = 0;
+    for (const char* wall : framed_walls) {
+        std::unique_ptr<Archi_object> frame = frame_of(wall);
+        ASSERT_NE(frame, nullptr) << wall;
+        if (frame->get_boolean(pf::frame_out_of_date)) ++out_of_date;
+        EXPECT_TRUE(test_support::as_command(host(), [&] { return frame->store_and_refresh(nullptr, nullptr, false); }))
+            << wall;
+    }
+    EXPECT_GE(out_of_date, 2u) << "the moved wall's frame and a neighbour's are marked";
+    EXPECT_TRUE(saved() == marked) << "a frame marked out of date and stored again changed the project";
 }
 
 TEST_F(Sample_house, TheRunIsOneUndoStepWithItsProgressPhasesAndUndoRestoresTheProject) {

@@ -36,7 +36,7 @@ wall_frame_record::wall_frame_record(const API_Guid& wall_guid)
     : wall_guid_(wall_guid), guid_text_(guid_to_string(wall_guid)) {}
 
 wall_frame_record::wall_frame_record(std::unique_ptr<Archi_object> frame)
-    : frame_looked_up_(true), guid_text_(guid_to_string(API_Guid())), has_frame_(frame != nullptr),
+    : frame_looked_up_(true), end_junctions_read_(true), guid_text_(guid_to_string(API_Guid())), has_frame_(frame != nullptr),
       frame_(std::move(frame)) {
     if (!frame_) return;
     composite_name_ = string_parameter(*frame_, part_names::frame::composite_name);
@@ -53,6 +53,7 @@ wall_frame_record::wall_frame_record(std::unique_ptr<Archi_wall> wall)
 wall_frame_record::wall_frame_record(const wall_frame_record& other)
     : wall_loaded_(other.wall_loaded_),
       frame_looked_up_(other.frame_looked_up_),
+      end_junctions_read_(other.end_junctions_read_),
       layer_(other.layer_),
       wall_guid_(other.wall_guid_),
       guid_text_(other.guid_text_),
@@ -80,6 +81,7 @@ wall_frame_record& wall_frame_record::operator=(const wall_frame_record& other) 
     wall_frame_record copy(other);
     std::swap(wall_loaded_, copy.wall_loaded_);
     std::swap(frame_looked_up_, copy.frame_looked_up_);
+    std::swap(end_junctions_read_, copy.end_junctions_read_);
     std::swap(layer_, copy.layer_);
     std::swap(wall_guid_, copy.wall_guid_);
     std::swap(guid_text_, copy.guid_text_);
@@ -135,15 +137,21 @@ void wall_frame_record::load_composite(Archi_wall& wall) {
     composite_flipped_ = flipped_reference_line(wall.reference_line_location());
 }
 
-void wall_frame_record::find_frame() {
+void wall_frame_record::look_up_frame() {
     if (frame_looked_up_) return;
     frame_ = frame_of_wall(wall_guid_);
+    has_frame_ = frame_ != nullptr;
+    frame_looked_up_ = true;
+}
+
+void wall_frame_record::find_frame() {
+    look_up_frame();
+    if (end_junctions_read_) return;
     if (frame_) {
         read_end_junction(true, start_junction_);
         read_end_junction(false, end_junction_);
     }
-    has_frame_ = frame_ != nullptr;
-    frame_looked_up_ = true;
+    end_junctions_read_ = true;
 }
 
 bool wall_frame_record::is_frame(const Archi_object& object) {

@@ -47,7 +47,10 @@ public:
 
     // ---- lazy loaders ----
     void load_wall();
+    // The wall's frame and the junctions its end rows hold.
     void find_frame();
+    // The wall's frame only, without reading its junctions.
+    void look_up_frame();
     // The first object linked to the wall that is a frame (its library part is the frame
     // part); null when none. The caller owns it.
     static std::unique_ptr<Archi_frame::Archi_object> frame_of_wall(const API_Guid& wall_guid);
@@ -157,6 +160,9 @@ public:
     bool place_or_refresh(bool whole = true);
     // "frameOutOfDate" := true on the wall's frame, stored; false when a store failed.
     bool mark_out_of_date();
+    // "frameOutOfDate" := true on a placed frame, stored; with `reread` the object then holds
+    // the values the part's script left, without it the caller is letting the object go.
+    static bool mark_frame_out_of_date(Archi_frame::Archi_object& frame, bool reread);
     // The first detail linked to the frame; null when none. The caller owns it.
     std::unique_ptr<Archi_frame::Archi_detail> frame_marker();
 
@@ -166,6 +172,7 @@ private:
 
     bool wall_loaded_ = false;
     bool frame_looked_up_ = false;
+    bool end_junctions_read_ = false;
     std::uint32_t layer_ = 1;
     API_Guid wall_guid_;
     std::string guid_text_;  // the text of wall_guid_, kept for ordering

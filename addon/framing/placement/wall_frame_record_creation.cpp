@@ -168,11 +168,18 @@ bool wall_frame_record::place_or_refresh(bool whole) {
 }
 
 bool wall_frame_record::mark_out_of_date() {
-    find_frame();
-    if (!has_frame() || !frame_ || !frame_->is_placed()) return true;
-    if (!may_change(*frame_)) return false;
-    frame_->set_boolean(frame::frame_out_of_date, true);
-    return frame_->store();
+    // The flag is all it writes: the junctions its frame holds are not needed for it.
+    look_up_frame();
+    if (!has_frame_ || !frame_ || !frame_->is_placed()) return true;
+    return mark_frame_out_of_date(*frame_, true);
+}
+
+bool wall_frame_record::mark_frame_out_of_date(Archi_object& frame, bool reread) {
+    if (!may_change(frame)) return false;
+    frame.set_boolean(frame::frame_out_of_date, true);
+    // The part's script leaves the values it made as they are: writing them again would
+    // change nothing.
+    return reread ? frame.store_and_reread() : frame.store_and_refresh(nullptr, nullptr, false);
 }
 
 std::unique_ptr<Archi_detail> wall_frame_record::frame_marker() {

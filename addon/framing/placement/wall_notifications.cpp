@@ -95,6 +95,13 @@ bool marks_a_frame(const API_Guid& detail) {
     return false;
 }
 
+// Marks the wall's placed frame out of date. Nothing reads the frame after the mark, so it
+// is let go once stored, without reading back what the part's script made of it.
+void mark_frame_of_wall_out_of_date(const API_Guid& wall) {
+    const std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(wall);
+    if (frame && frame->is_placed()) wall_frame_record::mark_frame_out_of_date(*frame, false);
+}
+
 std::unique_ptr<Archi_wall> wall_in_plan(const API_Guid& guid) {
     element_holder held;
     plan().owned_element_by_guid(held, guid, element_type::wall);
@@ -182,9 +189,7 @@ bool place_frames::element_event(Archi_event& event) {
 void place_frames::resync_wall(Archi_wall* wall, Archi_wall* former, std::int32_t code) {
     records_.clear();
     if (code >= notification::created && code <= notification::edited) {
-        if (!wall) return;
-        wall_frame_record* record = records_.insert(wall_frame_record(wall->copy()));
-        record->mark_out_of_date();
+        if (wall) mark_frame_of_wall_out_of_date(wall->guid());
     } else if (code == notification::deleted && former) {
         // An unframed wall too: a framed neighbour may hold a junction with it, which must
         // not outlive it.
@@ -287,8 +292,7 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     std::set<API_Guid> marked;
     for (const API_Guid& neighbour : neighbours) {
         if ((kept.contains(neighbour) && joined.contains(neighbour)) || !marked.insert(neighbour).second) continue;
-        std::unique_ptr<Archi_wall> other = wall_in_plan(neighbour);
-        if (other) wall_frame_record(std::move(other)).mark_out_of_date();
+        if (wall_in_plan(neighbour)) mark_frame_of_wall_out_of_date(neighbour);
     }
 }
 
