@@ -193,7 +193,9 @@ api::GSErrCode libpart_create(api::ModuleHandle handle, const void* rec) {
             return api::err::LibpartExists;
         }
         // A rewritten part takes its sections where it stands; the save renames or deletes it.
-        d->writing_part = HostState::PartWriting{existing, LibraryPart{.name = name}};
+        LibraryPart rewritten;
+        rewritten.name = name;
+        d->writing_part = HostState::PartWriting{existing, std::move(rewritten)};
         return api::err::NoError;
     }
     const auto* where = api::get<const IO::Location*>(rec, lp::Location);
