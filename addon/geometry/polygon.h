@@ -201,9 +201,16 @@ public:
     bool unite(const Archi_polygon& other, Archi_polygon& result) const;
     // Union into a collection (cleared first): every polygon of it; true when there is one.
     bool unite(const Archi_polygon& other, Archi_poly_collection& results) const;
-    // The collection is cleared and receives every result; true when there is one.
+    // The collection is cleared and receives every result; true when there is one (a
+    // boolean the kernel refused reads as none).
     bool intersect(const Archi_polygon& other, Archi_poly_collection& results) const;
     bool subtract(const Archi_polygon& other, Archi_poly_collection& results) const;
+    // The same, telling a refused boolean from an empty one: failed when the kernel gave no
+    // answer (an operand whose contours bound no region, or a coordinate that is not
+    // finite); the collection is then empty, and says nothing of what is left.
+    enum class boolean_outcome { pieces, empty, failed };
+    boolean_outcome intersection(const Archi_polygon& other, Archi_poly_collection& results) const;
+    boolean_outcome difference(const Archi_polygon& other, Archi_poly_collection& results) const;
     // The outline resized by d (outwards when positive); true when the first result is valid.
     bool resize(double d, Archi_polygon& result) const;
     // Resize by -d, then by d.

@@ -676,25 +676,30 @@ GSErrCode records_boolean(Geometry::PolygonOperation op, const Archi_polygon& a,
     return true;
 }
 
-[[gnu::noinline]] bool collect_by_records(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
-                                          Archi_poly_collection& results, bool drop_collinear) {
+[[gnu::noinline]] GSErrCode collect_by_records(Geometry::PolygonOperation op, const Archi_polygon& a,
+                                               const Archi_polygon& b, Archi_poly_collection& results,
+                                               bool drop_collinear) {
     auto spare = results.release_all();  // cleared, the polygons kept for their vertices
     scratch_results scratch;
     result_array& out = scratch.get();
-    records_boolean(op, a, b, out);
-    fill(results, spare, out, drop_collinear);
-    return !results.empty();
+    const GSErrCode err = records_boolean(op, a, b, out);
+    if (err == NoError) fill(results, spare, out, drop_collinear);
+    return err;
 }
 
-// a op b into the collection, whose polygons are rewritten: true when there is a result.
-bool collect(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
-             Archi_poly_collection& results, bool drop_collinear) {
+// a op b into the collection, whose polygons are rewritten: pieces, nothing, or failed when
+// the library refused the operands (the collection then empty).
+Archi_polygon::boolean_outcome collect(Geometry::PolygonOperation op, const Archi_polygon& a, const Archi_polygon& b,
+                                       Archi_poly_collection& results, bool drop_collinear) {
     GSErrCode err = NoError;
     if (const auto* plain_out = plain_boolean(op, a, b, err)) {
-        fill(results, *plain_out, drop_collinear);
-        return !results.empty();
+        if (err == NoError) fill(results, *plain_out, drop_collinear);
+        else results.clear();
+    } else {
+        err = collect_by_records(op, a, b, results, drop_collinear);
     }
-    return collect_by_records(op, a, b, results, drop_collinear);
+    if (err != NoError) return Archi_polygon::boolean_outcome::failed;
+    return results.empty() ? Archi_polygon::boolean_outcome::empty : Archi_polygon::boolean_outcome::pieces;
 }
 }  // namespace
 
@@ -712,15 +717,25 @@ bool Archi_polygon::unite(const Archi_polygon& other, Archi_polygon& result) con
 }
 
 bool Archi_polygon::unite(const Archi_polygon& other, Archi_poly_collection& results) const {
-    return collect(Geometry::PolygonOperation::Union, *this, other, results, true);
+    return collect(Geometry::PolygonOperation::Union, *this, other, results, true) == boolean_outcome::pieces;
 }
 
-bool Archi_polygon::intersect(const Archi_polygon& other, Archi_poly_collection& results) const {
+Archi_polygon::boolean_outcome Archi_polygon::intersection(const Archi_polygon& other,
+                                                           Archi_poly_collection& results) const {
     return collect(Geometry::PolygonOperation::Intersection, *this, other, results, false);
 }
 
-bool Archi_polygon::subtract(const Archi_polygon& other, Archi_poly_collection& results) const {
+Archi_polygon::boolean_outcome Archi_polygon::difference(const Archi_polygon& other,
+                                                         Archi_poly_collection& results) const {
     return collect(Geometry::PolygonOperation::Difference, *this, other, results, false);
+}
+
+bool Archi_polygon::intersect(const Archi_polygon& other, Archi_poly_collection& results) const {
+    return intersection(other, results) == boolean_outcome::pieces;
+}
+
+bool Archi_polygon::subtract(const Archi_polygon& other, Archi_poly_collection& results) const {
+    return difference(other, results) == boolean_outcome::pieces;
 }
 
 bool Archi_polygon::resize(double d, Archi_polygon& result) const {

@@ -238,6 +238,49 @@ TEST(PolygonBridge, IntersectAndSubtract) {
     EXPECT_FALSE(rect(1, 1, 2, 2).subtract(rect(0, 0, 4, 4), out));
 }
 
+// A boolean tells an operand the library refused from one that leaves nothing, through
+// the plain arrays and through records (an operand with an arc) alike; the collection is
+// emptied either way, and the plain answers read a refusal as no result.
+struct Outcome_case {
+    const char* what;
+    Archi_polygon a, b;
+    Archi_polygon::boolean_outcome intersection, difference;
+};
+
+class PolygonBridgeOutcome : public ::testing::TestWithParam<Outcome_case> {};
+
+TEST_P(PolygonBridgeOutcome, ARefusedBooleanIsToldFromAnEmptyOne) {
+    const Outcome_case& c = GetParam();
+    using outcome = Archi_polygon::boolean_outcome;
+    Archi_poly_collection out(rect(7, 7, 8, 8));
+    EXPECT_EQ(c.a.intersection(c.b, out), c.intersection) << c.what;
+    EXPECT_EQ(out.empty(), c.intersection != outcome::pieces) << c.what;
+    EXPECT_EQ(c.a.intersect(c.b, out), c.intersection == outcome::pieces) << c.what;
+    out.append(std::make_unique<Archi_polygon>(rect(7, 7, 8, 8)));
+    EXPECT_EQ(c.a.difference(c.b, out), c.difference) << c.what;
+    EXPECT_EQ(out.empty(), c.difference != outcome::pieces) << c.what;
+    EXPECT_EQ(c.a.subtract(c.b, out), c.difference == outcome::pieces) << c.what;
+}
+
+using outcome = Archi_polygon::boolean_outcome;
+const double not_a_number = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, PolygonBridgeOutcome,
+    ::testing::Values(
+        Outcome_case{"overlapping", rect(0, 0, 2, 2), rect(1, 1, 3, 3), outcome::pieces, outcome::pieces},
+        Outcome_case{"apart", rect(0, 0, 1, 1), rect(2, 2, 3, 3), outcome::empty, outcome::pieces},
+        Outcome_case{"covered", rect(1, 1, 2, 2), rect(0, 0, 4, 4), outcome::pieces, outcome::empty},
+        Outcome_case{"a bow-tie", rect(0, 0, 2, 2), poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), outcome::failed,
+                     outcome::failed},
+        Outcome_case{"a coordinate not a number", poly({{0, 0}, {not_a_number, 0}, {1, 1}, {0, 1}}),
+                     rect(-5, -5, 5, 5), outcome::failed, outcome::failed},
+        Outcome_case{"an arc, covered", poly({{1, 1}, {2, 1}, {2, 2, 0.5}, {1, 2}}), rect(0, 0, 4, 4),
+                     outcome::pieces, outcome::empty},
+        Outcome_case{"an outline crossing itself, with an arc", poly({{0, 0}, {2, 2, 0.2}, {2, 0}, {0, 2}}),
+                     rect(-5, -5, 5, 5), outcome::failed, outcome::failed}),
+    [](const auto& info) { return std::to_string(info.index); });
+
 // The library remembers records that passed its region check; a polygon changed through a
 // vertex reference after an operation is still refused as the bow-tie it has become.
 TEST(PolygonBridge, APolygonChangedAfterAnOperationIsCheckedAgain) {
