@@ -150,7 +150,7 @@ void PiecesBoxesAgainstEveryCutter(benchmark::State& state) {
             int pieces = 0;
             const double start = process_seconds();
             for (std::int32_t i = 0; i < nogs.size(); ++i)
-                pieces += editing.subtract_cutters(nogs.at(i)->polygon(), cutting).count();
+                if (const auto left = editing.subtract_cutters(nogs.at(i)->polygon(), cutting)) pieces += left->count();
             const double spent = process_seconds() - start;
             (prefilter ? boxed : every) += spent;
             (prefilter ? boxed_pieces : every_pieces) = pieces;

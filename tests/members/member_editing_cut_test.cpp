@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framing/members/editing_functions.h"
+#include "host/model/model_range.h"
 #include "tests/members/member_editing_fixture.h"
 
 namespace member_editing_test {
@@ -292,6 +293,32 @@ TEST_F(Member_editing, MembersACutLeavesAsTheyWereAreNotStoredAgain) {
         EXPECT_EQ(host().undo_steps().back().changes, 0) << command;
         expect_same_states(members_now(), before, command);
     }
+}
+
+// A member reaching past the kernel's extent (the host places it, at the edge of its model
+// space) has its cut refused: it is left as it was, not read as cut away, and the other
+// selected members are still cut.
+TEST_F(Member_editing, AMemberWhoseCutTheKernelRefusesIsLeftAndTheOthersAreCut) {
+    place_frame({{"Framing", {}}});
+    const double edge = host::kModelRange;
+    const std::vector<API_Guid> guids = place_members({horizontal("nog past the edge", edge - 0.5, 1.0, 1.0, true),
+                                                       vertical("stud at the edge", edge - 0.3, 0, 2.4),
+                                                       horizontal("nog", 2.5, 1.2, 1.0),
+                                                       vertical("stud", 3.0, 0, 2.4, true)});
+    auto before = members_now();
+    run_menu("Cut Selected Members");
+    auto after = members_now();
+    ASSERT_EQ(after.size(), before.size() + 1) << "the stud falls apart in two";
+    const std::string cut = guids[3].ConvertToString();
+    ASSERT_TRUE(after.count(cut));
+    const Archi_polygon below = box(3.0, 0, 3.0 + width, 1.2), above = box(3.0, 1.2 + width, 3.0 + width, 2.4);
+    EXPECT_TRUE(same_outline(after.at(cut).outline, below) || same_outline(after.at(cut).outline, above))
+        << text_of(after.at(cut).outline);
+    // Every other member as it was; the new piece is not among them.
+    before.erase(cut);
+    for (auto it = after.begin(); it != after.end();)
+        it = before.count(it->first) ? std::next(it) : after.erase(it);
+    expect_same_states(after, before, "beside the refused cut");
 }
 
 // In the floor plan, which may hold a frame too, none of the commands changes a member or

@@ -92,5 +92,25 @@ TEST_F(Trim, TwoSkinsOfOneLayerTrimToBothEnvelopes) {
     EXPECT_NEAR(stud.length, 2.0, same_point);
 }
 
+// An envelope the kernel refuses (its outline crosses itself) says nothing of what lies
+// inside it: its skin's members stay as they were, and the next skin is still trimmed.
+TEST_F(Trim, AnEnvelopeTheKernelRefusesLeavesItsMembersAndTheNextSkinIsTrimmed) {
+    const std::vector<std::pair<double, double>> crossed = {{0, 0}, {3, 2.4}, {3, 0}, {0, 2.4}};
+    place_frame({{"Framing", crossed}, {"Battens", {{0, 0}, {3, 0}, {3, 2.4}, {0, 2.4}}}});
+    const std::vector<API_Guid> guids = place_members({vertical("stud", 1.0, 0, 2.6, true),
+                                                       horizontal("nog", 3.5, 1.0, 1.0, true),
+                                                       on_layer(horizontal("batten", -1.0, 2.0, 5.0, true), battens_layer)});
+    auto before = members_now();
+    run_menu("Trim Members to Outline");
+    auto after = members_now();
+    ASSERT_EQ(after.size(), before.size());
+    const std::string batten = guids[2].ConvertToString();
+    ASSERT_TRUE(after.count(batten));
+    EXPECT_TRUE(same_outline(after.at(batten).outline, box(0, 2.0, 3.0, 2.0 + width))) << text_of(after.at(batten).outline);
+    after.erase(batten);
+    before.erase(batten);
+    expect_same_states(after, before, "on the skin whose envelope was refused");
+}
+
 }  // namespace
 }  // namespace member_editing_test

@@ -3,6 +3,7 @@
 // over cutters whose boxes lie apart from the piece they would cut.
 #include "framing/members/editing_functions.h"
 
+#include <optional>
 #include <utility>
 
 #include "api/host_table.h"
@@ -124,12 +125,15 @@ void editing_functions::cut_member_list(const member_list& to_cut, const cutter_
 }
 
 void editing_functions::cut_member(framing_member& member, const cutter_list& cutters) const {
-    Archi_poly_collection pieces = subtract_cutters(member.polygon(), cutters);
-    take_pieces(member, pieces);
+    // A member whose cut the kernel refused is left as it was: its outline is not known to
+    // be cut away.
+    if (std::optional<Archi_poly_collection> pieces = subtract_cutters(member.polygon(), cutters))
+        take_pieces(member, *pieces);
 }
 
-Archi_poly_collection editing_functions::subtract_cutters(const Archi_polygon& outline, const cutter_list& cutters,
-                                                          std::size_t first) const {
+std::optional<Archi_poly_collection> editing_functions::subtract_cutters(const Archi_polygon& outline,
+                                                                         const cutter_list& cutters,
+                                                                         std::size_t first) const {
     // The cutters one after the other over every piece left so far: each piece is replaced
     // by its own pieces in place, which keeps the order of cutting piece by piece.
     std::vector<cutter> pieces;
@@ -143,7 +147,8 @@ Archi_poly_collection editing_functions::subtract_cutters(const Archi_polygon& o
                 next.push_back(std::move(piece));
                 continue;
             }
-            if (!piece.outline.subtract(cutters[k].outline, left)) continue;
+            const Archi_polygon::boolean_outcome outcome = piece.outline.difference(cutters[k].outline, left);
+            if (outcome == Archi_polygon::boolean_outcome::failed) return std::nullopt;
             for (int p = 0; p < left.count(); ++p) next.push_back({*left[p], left[p]->bounding_box()});
         }
         pieces = std::move(next);
@@ -215,6 +220,7 @@ bool editing_functions::frame_envelope(Archi_object& frame, std::int32_t skin, A
 
 void editing_functions::trim_member(framing_member& member, const Archi_polygon& envelope) {
     Archi_poly_collection pieces;
-    member.outline_ref().intersect(envelope, pieces);
+    // A refused intersection says nothing of what lies inside: the member stays as it was.
+    if (member.outline_ref().intersection(envelope, pieces) == Archi_polygon::boolean_outcome::failed) return;
     take_pieces(member, pieces);
 }

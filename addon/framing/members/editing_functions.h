@@ -3,12 +3,14 @@
 // frame's elevation. A cut takes the outlines of one set of members away from each member
 // of another; a trim cuts the selected members of each skin down to the skin's envelope.
 // A member cut away entirely is deleted; one that falls apart keeps its first piece and
-// gets a new member object for every further piece. The commands act only in a frame's
+// gets a new member object for every further piece; one whose boolean the kernel refused
+// (an outline that bounds no region) is left as it was. The commands act only in a frame's
 // elevation, each in one undo step.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +55,11 @@ public:
 
     // What is left of the outline once the cutters from `first` on are taken away, in
     // order: the pieces of one subtraction in the order the kernel gives them, each cut on
-    // by the cutters that follow. Empty when nothing is left.
-    Archi_frame::Archi_poly_collection subtract_cutters(const Archi_frame::Archi_polygon& outline,
-                                                        const cutter_list& cutters, std::size_t first = 0) const;
+    // by the cutters that follow. Empty when nothing is left; none when the kernel refused
+    // one of the subtractions, so that what is left is not known.
+    std::optional<Archi_frame::Archi_poly_collection> subtract_cutters(const Archi_frame::Archi_polygon& outline,
+                                                                       const cutter_list& cutters,
+                                                                       std::size_t first = 0) const;
     // A filter for the framing-member objects that are (or are not) selected now.
     static std::unique_ptr<member_filter> selection_filter(bool selected);
     // The cutting outlines of the list's members, in list order.
