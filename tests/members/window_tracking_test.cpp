@@ -19,7 +19,7 @@ const char* const second = south_east;
 // A value no frame has, given to the frame copy in front to see where it goes.
 constexpr char16_t mark[] = u"edited in elevation";
 
-enum class act { to_first, to_second, to_plan, mark_copy, save, elevate };
+enum class act { to_first, to_second, to_plan, mark_copy, save, elevate, undo };
 
 struct switch_case {
     const char* name;
@@ -29,7 +29,7 @@ struct switch_case {
     std::int32_t window_after;         // the type of the window in front at the end
 };
 
-class Window_tracking : public Elevated_house, public ::testing::WithParamInterface<switch_case> {
+class Tracked_house : public Elevated_house {
 protected:
     // The copy in the elevation in front takes the mark, as the user would set it in the
     // copy's settings.
@@ -50,11 +50,20 @@ protected:
         case act::mark_copy: return mark_copy();
         case act::save: (void)saved(); return;
         case act::elevate: return elevate();
+        case act::undo: {
+            // The user's undo of what entering the elevation did.
+            std::string step;
+            ASSERT_TRUE(host().undo(&step));
+            ASSERT_EQ(step, "Synchronise Elevation");
+            return;
+        }
         }
     }
     bool marked(const char* w) { return frame_of(w)->get_string(pf::cutting_list) == mark; }
     std::int32_t window_type() { return host().model().current_window.type; }
 };
+
+class Window_tracking : public Tracked_house, public ::testing::WithParamInterface<switch_case> {};
 
 TEST_P(Window_tracking, EachSwitchWritesBackWhatItMust) {
     const switch_case& c = GetParam();
@@ -101,7 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
                     drawing_window}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class Entering_elevations : public Window_tracking {};
+// A frame whose copy the user did not edit comes out of its elevation as it went in,
+// whatever the user undid on the way: no parameter of it changes (its flags among them, so
+// the next "Elevate Frames" does not rebuild it) and nothing is written back.
+struct untouched_case {
+    const char* name;
+    std::vector<act> steps;
+};
+
+class Untouched_copies : public Tracked_house, public ::testing::WithParamInterface<untouched_case> {};
+
+TEST_P(Untouched_copies, LeaveTheirFramesAsTheyWere) {
+    const GS::Guid frame = frame_of(first)->guid();
+    const host::PlacedParameters before = host().model().elements.find(frame)->parameters;
+    ASSERT_FALSE(out_of_date(first));
+    for (act a : GetParam().steps) {
+        run(a);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(write_backs(), 0u);
+    EXPECT_FALSE(out_of_date(first));
+    EXPECT_TRUE(host().model().elements.find(frame)->parameters == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Untouched_copies,
+    ::testing::Values(untouched_case{"InAndOut", {act::to_first, act::to_plan}},
+                      untouched_case{"TheEntryUndone", {act::to_first, act::undo, act::to_plan}},
+                      untouched_case{"OnToTheNextElevationTheEntryUndone",
+                                     {act::to_first, act::undo, act::to_second, act::to_plan}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Entering_elevations : public Tracked_house {};
 
 // Entering an elevation whose frame changed in the plan brings the copy in step with the
 // frame and rebuilds its members; a custom frame's copy takes the frame's values and its

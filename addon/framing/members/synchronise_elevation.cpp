@@ -154,6 +154,17 @@ void update_frame_copy(Archi_object& copy, Archi_object& frame) {
     copy.store();
 }
 
+// The copy takes the frame's own bookkeeping flags: whether its elevation is out of date and
+// whether it waits for an update are the frame's, kept by its script and by "Elevate Frames";
+// a copy holds them only as they were when it was placed or last refreshed (an undone
+// refresh brings stale ones back), so writing the copy back never carries them.
+void take_frames_bookkeeping(Archi_object& copy, Archi_object& frame) {
+    if (copy.first_dimension(pf::elevation_out_of_date) > 0 && frame.first_dimension(pf::elevation_out_of_date) > 0)
+        copy.set_boolean(pf::elevation_out_of_date, frame.get_boolean(pf::elevation_out_of_date));
+    if (copy.first_dimension(pf::wf_update_all) > 0 && frame.first_dimension(pf::wf_update_all) > 0)
+        copy.set_integer(pf::wf_update_all, std::int32_t(frame.get_integer(pf::wf_update_all)));
+}
+
 // Brings the drawing back to the window it left, makes the layers what they were and ends
 // the progress window on every way out of a run; a run that ends normally has done this
 // itself and says so with finish().
@@ -296,7 +307,9 @@ void synchronise_elevation::match_markers(Archi_object* copy, std::unique_ptr<Ar
 
 void synchronise_elevation::write_back_frame(Archi_object& copy, Archi_object& frame) {
     // Leaving an elevation whose copy holds the frame's values already changes nothing, and
-    // leaves no undo step that would only stand between the user and their last edit.
+    // leaves no undo step that would only stand between the user and their last edit. The
+    // frame's bookkeeping flags stay its own.
+    take_frames_bookkeeping(copy, frame);
     if (!frame.copy_values_from(copy, false)) return;
     Archi_layer_saver layers;
     undo_step_guard undo(name());

@@ -86,7 +86,8 @@ public:
     // Gives the current database's frame copies the frame's values; the number of them that
     // need no rebuild.
     std::int32_t refresh_frame_copies(Archi_frame::Archi_object& frame);
-    // The frame takes every value of the copy, in an undo step of its own.
+    // The frame takes every value of the copy but its own bookkeeping flags (out of date,
+    // waiting for an update), in an undo step of its own; nothing when that changes nothing.
     void write_back_frame(Archi_frame::Archi_object& copy, Archi_frame::Archi_object& frame);
 
     // The window-change events passed over so far: those that found in front the window the
