@@ -978,8 +978,11 @@ Runner::Outcome Runner::palette(const Step& step, std::ostream& out, std::string
     DG::ClearShown();
     host_.user().clear_unanswered();
     out << "== palette " << named << "\n";
-    for (const DialogAnswer& d : step.answers.dialogs) {
-        if (!host_.palette_view(step.name)) return not_open();  // an earlier action closed it
+    for (std::size_t n = 0; n < step.answers.dialogs.size(); ++n) {
+        const DialogAnswer& d = step.answers.dialogs[n];
+        if (!host_.palette_view(step.name))  // an earlier action of the step closed it
+            return bad_input(named + " is no longer open for action " + std::to_string(n) + " (" +
+                             dialog_action_text(d.action) + ")");
         out << "  " << dialog_action_text(d.action) << "\n";
         std::string why;
         if (!host_.palette_action(step.name, d.action, &why)) {
