@@ -113,8 +113,9 @@ TEST(PaletteSteps, AStepNamingAPaletteOrItemThatIsNotThereIsRefusedByName) {
         EXPECT_EQ(r.status, c.status) << c.steps << "\n" << r.out;
         EXPECT_NE(r.out.find("stavework-host: " + path + ": " + c.error + "\n"), std::string::npos) << c.steps << "\n" << r.out;
         // A step refused before it acts takes none of its actions.
-        if (c.status == 2 && c.steps.find("\"close\"") == std::string::npos)
+        if (c.status == 2 && c.steps.find("\"close\"") == std::string::npos) {
             EXPECT_EQ(r.out.find("== palette"), std::string::npos) << r.out;
+        }
     }
 }
 
