@@ -2,6 +2,7 @@
 // the elevation the user is in, and steps that name what is not there are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -79,6 +80,33 @@ TEST(PaletteSteps, TheFindAndSelectExampleSelectsExactlyTheStudsOfTheElevationSh
     for (const std::string& line : {std::string("    5 check box \"Member Use:\" = 1\n"), std::string("    7 text \"Stud\"\n"),
                                     "    27 static text \"" + std::to_string(selected.size()) + "\"\n"})
         EXPECT_NE(left.find(line), std::string::npos) << line << left;
+}
+
+TEST(PaletteSteps, ADialogThePaletteOpensTakesTheQueuedAnswersAndItsChoiceIsUsed) {
+    test_support::Temp_folder folder{"stavework-palette"};
+    // After the example, the user picks "Nog" from the use row's list of values and adds those too.
+    const std::string more = (folder.path() / "nogs.json").string();
+    std::ofstream(more) << R"([
+      {"answers": {"dialogs": [{"dialog": "select_value", "actions": [{"item": 4, "select": "Nog"}, {"click": 1}]}]}},
+      {"palette": {"dialog": "Find and Select Members", "actions": [{"click": 8}, {"click": 33}]}}])";
+    const HostRun r = run_host("run " + quoted(examples + "sample-house.json") + " --scenario " +
+                               quoted(examples + "find-and-select.json") + " --scenario " + quoted(more) +
+                               " --svg-dir " + quoted(folder.path().string()));
+    ASSERT_EQ(r.status, scenario::exit_code::ok) << r.out;
+    const std::size_t second = r.out.find("== palette", r.out.find("== palette") + 1);
+    ASSERT_NE(second, std::string::npos) << r.out;
+    const std::string block = r.out.substr(second);
+    const std::set<std::string> studs = selected_after(r.out, "== palette"), nogs = selected_after(block, "== palette");
+    EXPECT_NE(block.find("dialogs:\n  \"Select Use\" (select_value) -> 1\n"), std::string::npos) << block;
+    EXPECT_NE(block.find("    7 text \"Nog\"\n"), std::string::npos) << block;
+
+    const Members pictures = members_of_pictures(folder.path());
+    const auto shown = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
+        return p.second.count("stud") && p.second.at("stud") == studs;
+    });
+    ASSERT_NE(shown, pictures.end()) << "the studs of no one elevation were selected first";
+    ASSERT_TRUE(shown->second.count("nog"));
+    EXPECT_EQ(nogs, shown->second.at("nog")) << "the nogs join the studs, which stay selected";
 }
 
 TEST(PaletteSteps, AStepNamingAPaletteOrItemThatIsNotThereIsRefusedByName) {
