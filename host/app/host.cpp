@@ -361,6 +361,12 @@ std::vector<std::string> Host::open_palettes() const {
     return names;
 }
 
+std::optional<DG::DialogView> Host::palette_view(const std::string& dialog) const {
+    for (DG::DialogView& view : open_palette_views())
+        if (names_dialog(view, dialog)) return std::move(view);
+    return std::nullopt;
+}
+
 bool Host::palette_action(const std::string& dialog, const DG::DialogAction& action, std::string* error) {
     HostState& d = *impl_;
     auto refuse = [&](const std::string& why) {
@@ -368,17 +374,15 @@ bool Host::palette_action(const std::string& dialog, const DG::DialogAction& act
         return false;
     };
     if (d.call_depth > 0) return refuse("a command runs");
-    for (const DG::DialogView& view : open_palette_views()) {
-        if (!names_dialog(view, dialog)) continue;
-        bool delivered = false;
-        std::string why;
-        d.call_addon("dialog \"" + dialog + "\"", [&] {
-            delivered = DG::Deliver(view.id, action, &why);
-            return api::err::NoError;
-        });
-        return delivered ? true : refuse(why);
-    }
-    return refuse("no modeless dialog or palette \"" + dialog + "\" is open");
+    const std::optional<DG::DialogView> view = palette_view(dialog);
+    if (!view) return refuse("no modeless dialog or palette \"" + dialog + "\" is open");
+    bool delivered = false;
+    std::string why;
+    d.call_addon("dialog \"" + dialog + "\"", [&] {
+        delivered = DG::Deliver(view->id, action, &why);
+        return api::err::NoError;
+    });
+    return delivered ? true : refuse(why);
 }
 
 std::size_t Host::play_palette_actions(std::string* error) {

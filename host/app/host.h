@@ -152,6 +152,9 @@ public:
     // Modeless dialogs and palettes that the add-on keeps open between commands, named by
     // their title or resource name, oldest first.
     std::vector<std::string> open_palettes() const;
+    // The open modeless dialog or palette of that title or resource name as the user sees it
+    // now (the oldest of them when several are); nothing when none is open.
+    std::optional<DG::DialogView> palette_view(const std::string& dialog) const;
     // The user acts in an open modeless dialog or palette (by its title or resource name)
     // as in a modal one: the action reaches the add-on's dialog callback inside one call
     // into the add-on, and what its handlers raise meanwhile (a selection change, say) is

@@ -174,6 +174,18 @@ DG::DialogAction dialog_action_from(const json& j, const std::string& ptr) {
     return a;
 }
 
+// {"dialog": "title or resource name", "actions": [...]}: the actions, each with the dialog's name.
+void dialog_actions_from(const json& d, const std::string& ptr, std::vector<DialogAnswer>& out) {
+    jr::expect_object(d, ptr);
+    jr::only_keys(d, ptr, {"dialog", "actions"});
+    const std::string name = jr::as_string(jr::required(d, ptr, "dialog"), jr::child(ptr, "dialog"));
+    if (name.empty()) jr::fail(jr::child(ptr, "dialog"), "the dialog's title or name is empty");
+    const json& actions = jr::required(d, ptr, "actions");
+    const std::string aptr = jr::child(ptr, "actions");
+    jr::expect_array(actions, aptr);
+    for (std::size_t k = 0; k < actions.size(); ++k) out.push_back({name, dialog_action_from(actions[k], jr::child(aptr, k))});
+}
+
 std::string item_kind(short type) {
     switch (type) {
     case DG_ITM_BUTTON: return "button";
@@ -244,19 +256,7 @@ Answers answers_from_json(const json& j, const std::string& ptr) {
     if (const json* dialogs = jr::optional(j, "dialogs")) {
         std::string dptr = jr::child(ptr, "dialogs");
         jr::expect_array(*dialogs, dptr);
-        for (std::size_t i = 0; i < dialogs->size(); ++i) {
-            const json& d = (*dialogs)[i];
-            std::string one = jr::child(dptr, i);
-            jr::expect_object(d, one);
-            jr::only_keys(d, one, {"dialog", "actions"});
-            std::string name = jr::as_string(jr::required(d, one, "dialog"), jr::child(one, "dialog"));
-            if (name.empty()) jr::fail(jr::child(one, "dialog"), "the dialog's title or name is empty");
-            const json& actions = jr::required(d, one, "actions");
-            std::string aptr = jr::child(one, "actions");
-            jr::expect_array(actions, aptr);
-            for (std::size_t k = 0; k < actions.size(); ++k)
-                a.dialogs.push_back({name, dialog_action_from(actions[k], jr::child(aptr, k))});
-        }
+        for (std::size_t i = 0; i < dialogs->size(); ++i) dialog_actions_from((*dialogs)[i], jr::child(dptr, i), a.dialogs);
     }
     return a;
 }
@@ -297,7 +297,7 @@ std::vector<Step> scenario_from_json(const json& j) {
         jr::expect_object(s, ptr);
         if (s.size() != 1)
             jr::fail(ptr, "a step has one of \"select\", \"command\", \"answers\", \"clicks\", \"move\", \"stretch\", "
-                          "\"delete\", \"add\", \"parameter\", \"window\" or \"fill\"");
+                          "\"delete\", \"add\", \"parameter\", \"window\", \"fill\" or \"palette\"");
         if (const json* sel = jr::optional(s, "select")) {
             step.kind = Step::Kind::Select;
             std::string sptr = jr::child(ptr, "select");
@@ -385,6 +385,10 @@ std::vector<Step> scenario_from_json(const json& j) {
             for (const Point3& p : points_from(jr::required(*fill, fptr, "polygon"), jr::child(fptr, "polygon"), 3,
                                                std::size_t(-1)))
                 step.outline.push_back({p.x, p.y});
+        } else if (const json* palette = jr::optional(s, "palette")) {
+            step.kind = Step::Kind::Palette;
+            dialog_actions_from(*palette, jr::child(ptr, "palette"), step.answers.dialogs);
+            step.name = palette->at("dialog").get<std::string>();
         } else if (const json* del = jr::optional(s, "delete")) {
             step.kind = Step::Kind::Delete;
             step.text = element_name_from(*del, jr::child(ptr, "delete"));
@@ -928,6 +932,84 @@ Runner::Outcome Runner::window_or_fill(const Step& step, std::ostream& out, std:
     return Outcome::Ok;
 }
 
+namespace {
+
+// Whether the dialog (or the embedded page the action names) has the item the action is
+// for; the close box and the mouse moving off every dialog need none.
+bool has_item(const DG::DialogView& view, const DG::DialogAction& a) {
+    using Kind = DG::DialogAction::Kind;
+    if (a.kind == Kind::Close || (a.kind == Kind::Hover && a.item == 0)) return true;
+    const DG::DialogView* items_of = &view;
+    if (a.page != 0) {
+        const auto page = std::find_if(view.pages.begin(), view.pages.end(),
+                                       [&](const DG::DialogView& p) { return p.resId == a.page; });
+        if (page == view.pages.end()) return false;
+        items_of = &*page;
+    }
+    return std::any_of(items_of->items.begin(), items_of->items.end(),
+                       [&](const DG::ItemView& it) { return it.number == a.item; });
+}
+
+std::string item_named(const DG::DialogAction& a) {
+    return "item " + std::to_string(a.item) + (a.page != 0 ? " on page " + std::to_string(a.page) : std::string());
+}
+
+}  // namespace
+
+Runner::Outcome Runner::palette(const Step& step, std::ostream& out, std::string* error) {
+    const std::string named = "\"" + step.name + "\"";
+    const auto bad_input = [&](const std::string& why) {
+        if (error) *error = placed(step, "palette: " + why);
+        return Outcome::BadInput;
+    };
+    const auto not_open = [&] {
+        std::string open;
+        for (const std::string& p : host_.open_palettes()) open += (open.empty() ? "" : ", ") + ("\"" + p + "\"");
+        return bad_input("no palette " + named + " is open (" + (open.empty() ? "none is" : "open: " + open) + ")");
+    };
+    // Every action is looked at before any is taken, so that a step that names an item the
+    // palette lacks changes nothing.
+    const std::optional<DG::DialogView> first = host_.palette_view(step.name);
+    if (!first) return not_open();
+    for (const DialogAnswer& d : step.answers.dialogs)
+        if (!has_item(*first, d.action)) return bad_input(named + " has no " + item_named(d.action));
+    Project_watch watch(host_.model());
+    const std::size_t log_before = host_.log().size();
+    DG::ClearShown();
+    host_.user().clear_unanswered();
+    out << "== palette " << named << "\n";
+    for (std::size_t n = 0; n < step.answers.dialogs.size(); ++n) {
+        const DialogAnswer& d = step.answers.dialogs[n];
+        if (!host_.palette_view(step.name))  // an earlier action of the step closed it
+            return bad_input(named + " is no longer open for action " + std::to_string(n) + " (" +
+                             dialog_action_text(d.action) + ")");
+        out << "  " << dialog_action_text(d.action) << "\n";
+        std::string why;
+        if (!host_.palette_action(step.name, d.action, &why)) {
+            out << "refused: " << why << "\n";
+            if (error) *error = placed(step, why);
+            return Outcome::Failed;
+        }
+        if (host_.escaped_exception()) return Outcome::Ok;  // the run ends there, as a real host would
+    }
+    print_user_step(watch, log_before, out);
+    const std::vector<DG::DialogView> dialogs = DG::ShownDialogs();  // the palette among them when it was closed
+    if (!dialogs.empty()) out << "dialogs:\n";
+    for (const DG::DialogView& d : dialogs) print_dialog(d, d.kind == DG::DialogView::Kind::Modal, "  ", out);
+    if (const std::optional<DG::DialogView> view = host_.palette_view(step.name)) {
+        out << "left open:\n";
+        print_dialog(*view, false, "  ", out);
+    }
+    const std::vector<std::string> unanswered = host_.user().unanswered();
+    for (const std::string& u : unanswered) out << "unanswered: " << u << "\n";
+    const bool internal_error = std::any_of(dialogs.begin(), dialogs.end(), is_internal_error_dialog);
+    if (!unanswered.empty() || internal_error) {
+        if (error) *error = placed(step, "palette " + named + (internal_error ? ": the add-on reported an internal error" : ": " + unanswered.front()));
+        return Outcome::Failed;
+    }
+    return Outcome::Ok;
+}
+
 const DG::Alert* CommandReport::first_warning() const {
     for (const DG::Alert& a : alerts)
         if (a.type == DG_ERROR || a.type == DG_WARNING) return &a;
@@ -946,7 +1028,8 @@ void Runner::remark_on(const Step& step, const CommandReport& r) {
                                                                    shown(a->largeText))});
     } else if (r.did_nothing()) {
         remarks_.push_back({Remark::Kind::DidNothing, placed(step, command + " did nothing: no dialog, alert, undo step, log line or change")});
-    } else if (r.changes.added.empty() && r.changes.changed.empty() && r.changes.removed.empty()) {
+    } else if (r.palettes_opened.empty() &&  // a palette left open does its work in the user's later steps
+               r.changes.added.empty() && r.changes.changed.empty() && r.changes.removed.empty()) {
         remarks_.push_back({Remark::Kind::NoElementChanged, placed(step, command + " placed, changed or removed no element")});
     }
 }
@@ -1007,6 +1090,11 @@ Runner::Outcome Runner::run_one(const Step& step, std::ostream& out, std::string
             if (o != Outcome::Ok) return o;
             break;
         }
+        case Step::Kind::Palette: {
+            const Outcome o = palette(step, out, error);
+            if (o != Outcome::Ok) return o;
+            break;
+        }
         case Step::Kind::Window:
         case Step::Kind::Fill: {
             const Outcome o = window_or_fill(step, out, error);
@@ -1048,6 +1136,22 @@ void print_alerts(const std::vector<DG::Alert>& alerts, std::ostream& out) {
     }
 }
 
+void print_dialog(const DG::DialogView& d, bool with_result, const std::string& indent, std::ostream& out) {
+    out << indent << shown(d.title.empty() ? d.name : d.title);
+    if (!d.name.empty() && !d.title.empty()) out << " (" << text::utf8(d.name) << ")";
+    if (with_result) out << " -> " << d.result;
+    out << "\n";
+    for (const DG::ItemView& it : d.items) {
+        if (!it.visible) continue;
+        out << indent << "  " << it.number << " " << item_kind(it.type);
+        if (!it.text.empty()) out << " " << shown(it.text);
+        if (it.type == DG_ITM_CHECKBOX || it.type == DG_ITM_RADIOBUTTON || it.type == DG_ITM_INTEDIT ||
+            it.type == DG_ITM_REALEDIT)
+            out << " = " << it.value;
+        out << "\n";
+    }
+}
+
 void print_report(const CommandReport& r, std::ostream& out) {
     out << "== " << r.command;
     if (!r.known) {
@@ -1079,20 +1183,7 @@ void print_report(const CommandReport& r, std::ostream& out) {
     }
     if (!r.dialogs.empty()) {
         out << "dialogs:\n";
-        for (const DG::DialogView& d : r.dialogs) {
-            out << "  " << shown(d.title.empty() ? d.name : d.title);
-            if (!d.name.empty() && !d.title.empty()) out << " (" << text::utf8(d.name) << ")";
-            out << " -> " << d.result << "\n";
-            for (const DG::ItemView& it : d.items) {
-                if (!it.visible) continue;
-                out << "    " << it.number << " " << item_kind(it.type);
-                if (!it.text.empty()) out << " " << shown(it.text);
-                if (it.type == DG_ITM_CHECKBOX || it.type == DG_ITM_RADIOBUTTON || it.type == DG_ITM_INTEDIT ||
-                    it.type == DG_ITM_REALEDIT)
-                    out << " = " << it.value;
-                out << "\n";
-            }
-        }
+        for (const DG::DialogView& d : r.dialogs) print_dialog(d, true, "  ", out);
         any = true;
     }
     if (!r.palettes_opened.empty()) {

@@ -57,20 +57,23 @@ void give_answers(ScriptedUser& user, const Answers& answers);
 //   {"add": {"wall": NAME, "like": W, "from": [x, y], "to": [x, y]}}   draws a new wall
 //   {"select": {"named": [E, ...]}}          the elements of those names
 //   {"select": {"named": [E, ...], "linked": "PART"}}   the objects of that part linked with them
+//   {"palette": {"dialog": "title or resource name", "actions": [...]}}   the user acts in an
+//                                            open modeless dialog or palette, each action as
+//                                            an answers file gives it for a modal dialog
 // where W and E name an element by its GUID or by its name.
 struct Step {
     enum class Kind {
-        Select, Command, Answers, Clicks, Undo, Redo, Move, Stretch, Delete, Add, Parameter, Window, Fill
+        Select, Command, Answers, Clicks, Undo, Redo, Move, Stretch, Delete, Add, Parameter, Window, Fill, Palette
     } kind = Kind::Command;
     std::string text;                 // command title, the selection keyword, or the edited element
     std::vector<std::string> guids;   // explicit selection
     std::vector<std::string> names;   // a selection by names or GUIDs, resolved when the step runs
     std::string linked_part;          // ... of the objects of this part linked with the named elements
-    std::string name;                 // the name an added wall gets, a parameter's, a window's
+    std::string name;                 // the name an added wall gets, a parameter's, a window's, a palette's
     std::int32_t layer = 0;           // the layer a fill is drawn on
     std::vector<std::array<double, 2>> outline;  // a fill's outline
     double x1 = 0, y1 = 0;            // the end of an added wall (x, y its start)
-    Answers answers;                  // answers, or the clicks as point inputs
+    Answers answers;                  // answers, the clicks as point inputs, or a palette's actions
     double x = 0, y = 0;              // a move's offset, the point a stretched end goes to; x a parameter's value
     bool start = false;               // a stretch moves the wall's start (else its end)
     std::string where;                // where it was given: "plan.json: /2", "--command (argument 5)"
@@ -159,7 +162,8 @@ public:
     Outcome run(const std::vector<Step>& steps, std::ostream& out, std::string* error);
 
     // What a run that succeeded should still tell a script: a command showed a warning or
-    // an error, did nothing to the project's elements, or did nothing at all (no dialog,
+    // an error, did nothing to the project's elements (and left no palette open, in which
+    // the user's later steps do its work), or did nothing at all (no dialog,
     // alert, undo step, log line or change: a command run where it has nothing to act on).
     // One remark per command, with the step's place, in the order they ran.
     struct Remark {
@@ -173,6 +177,9 @@ private:
     Outcome edit(const Step& step, std::ostream& out, std::string* error);
     // A user's switch of windows or a fill drawn, and what changed printed.
     Outcome window_or_fill(const Step& step, std::ostream& out, std::string* error);
+    // The user's actions in an open palette, each its own call into the add-on, what they
+    // changed, and the palette as the user left it.
+    Outcome palette(const Step& step, std::ostream& out, std::string* error);
     // What a user's step changed, its log lines and alerts.
     void print_user_step(Project_watch& watch, std::size_t log_before, std::ostream& out);
     Outcome run_one(const Step& step, std::ostream& out, std::string* error);
@@ -182,6 +189,9 @@ private:
 };
 
 void print_report(const CommandReport& report, std::ostream& out);
+// A dialog's title, resource name and visible items as print_report lists them, each line
+// opening with `indent`; its result too when `with_result`.
+void print_dialog(const DG::DialogView& dialog, bool with_result, const std::string& indent, std::ostream& out);
 // "project: <before> -> <after>" and the changed values; nothing when nothing changed.
 void print_changes(const ProjectChanges& changes, std::ostream& out);
 // The alerts as print_report lists them, one line each ("  error \"Error\": \"...\" [OK]").

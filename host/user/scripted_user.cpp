@@ -80,9 +80,12 @@ std::string input_text(const PlanInput& in) {
     return s;
 }
 
-std::string action_text(const DG::DialogAction& a) {
+}  // namespace
+
+std::string dialog_action_text(const DG::DialogAction& a) {
     using Kind = DG::DialogAction::Kind;
-    const std::string item = "item " + std::to_string(a.item);
+    const std::string item =
+        "item " + std::to_string(a.item) + (a.page != 0 ? " of page " + std::to_string(a.page) : std::string());
     const std::string row = a.row != 0 ? "row " + std::to_string(a.row) : "row \"" + GS::UTF16ToUTF8(a.text) + "\"";
     switch (a.kind) {
     case Kind::SetText: return "text \"" + GS::UTF16ToUTF8(a.text) + "\" in " + item;
@@ -92,17 +95,16 @@ std::string action_text(const DG::DialogAction& a) {
     case Kind::Click: return "click " + item;
     case Kind::DoubleClick: return "double-click " + item + (a.row != 0 || !a.text.empty() ? " at " + row : "");
     case Kind::Close: return "close";
+    case Kind::Hover: return a.item != 0 ? "hover over " + item : std::string("hover off the dialogs");
     }
     return "action";
 }
-
-}  // namespace
 
 std::vector<std::string> ScriptedUser::unused() const {
     std::vector<std::string> out;
     for (short b : alert_answers_) out.push_back("alert: button " + std::to_string(b));
     for (const PlanInput& in : inputs_) out.push_back("input: " + input_text(in));
-    for (const Dialog_action& d : dialog_actions_) out.push_back("dialog \"" + d.dialog + "\": " + action_text(d.action));
+    for (const Dialog_action& d : dialog_actions_) out.push_back("dialog \"" + d.dialog + "\": " + dialog_action_text(d.action));
     for (const ObjectSettingsAnswer& a : object_settings_)
         out.push_back(a.cancel ? std::string("object settings: cancel")
                                : "object settings: OK" + (a.part.empty() ? std::string() : " part \"" + a.part + "\"") +

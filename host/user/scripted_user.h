@@ -13,6 +13,10 @@
 
 namespace host {
 
+// One dialog action as the printouts name it: "click item 3", "text \"Stud\" in item 7",
+// "select row 2 of item 6", "check item 5", "close".
+std::string dialog_action_text(const DG::DialogAction& action);
+
 class ScriptedUser : public DG::UserDriver, public UserAnswers {
 public:
     // Alerts: the next queued button number is pressed; with none queued, alerts take
