@@ -139,7 +139,7 @@ void check_root(const json& j) {
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
                             "module_data", "view_options", "pens", "line_types", "fills", "composites", "materials",
                             "cities", "layer_combinations", "current_layer_combination", "zone_categories", "fonts",
-                            "profiles", "walls", "objects", "element_sets", "element_links", "element_defaults", "element_counts",
+                            "profiles", "walls", "objects", "database_elements", "element_sets", "element_links", "element_defaults", "element_counts",
                             "drawing_links", "preferences"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
