@@ -21,7 +21,6 @@ using nlohmann::json;
 json project_with_a_drawing() {
     return json::parse(R"({
   "stavework_project": 1,
-  "stories": [{"index": 0, "level": 0, "name": "Ground Floor"}],
   "layers": [{"index": 1, "name": "Drawing"}],
   "library": [{"name": "Box", "type": "object", "a": 0.5, "b": 0.25,
                "parameters": [{"name": "Depth", "type": "length", "default": 0.5}]}],
