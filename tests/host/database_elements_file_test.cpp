@@ -156,6 +156,23 @@ TEST(DatabaseElementsFile, AGuidIsTakenOnceAcrossEveryDatabase) {
     EXPECT_EQ(m.database_elements.at(3).size(), 1u);
 }
 
+// A drawing's links are written while its elements are there (with the floor plan's
+// elements as with each other); when the drawing goes with its database, they link nothing
+// and are left out of the file.
+TEST(DatabaseElementsFile, ALinkWithAnElementOfADeletedDrawingIsNotWritten) {
+    json j = project_with_a_drawing();
+    j["element_links"].push_back({"00000013-0000-4000-8000-000000000001", "00000013-0000-4000-8000-000000000002"});
+    host::Model m = host::project_from_json(j);
+    ASSERT_EQ(m.element_links.size(), 2u);
+    EXPECT_EQ(host::project_to_json(m).at("element_links").size(), 2u);
+    std::erase_if(m.databases, [](const host::View& v) { return v.number == 2; });
+    m.database_elements.erase(2);
+    const json saved = host::project_to_json(m);
+    EXPECT_FALSE(saved.contains("element_links"));
+    EXPECT_FALSE(saved.contains("database_elements"));
+    EXPECT_TRUE(host::project_from_json(saved).element_links.empty());
+}
+
 // The sample house framed, referenced and elevated with dimensions.
 class ElevatedHouseFile : public members_test::Elevate_frames {
 protected:
