@@ -253,7 +253,8 @@ void databases_from(const json& j, Model& m) {
     m.current_window = view_named_by(j, "window", m);
 }
 
-// The selection: elements of the project, each once.
+// The selection: elements of the project, each once; of a drawing's database when the add-on
+// selected them with the drawing current.
 void selection_from(const json& j, Model& m) {
     if (const json* sel = jr::optional(j, "selection")) {
         jr::expect_array(*sel, "/selection");
@@ -261,7 +262,7 @@ void selection_from(const json& j, Model& m) {
         for (std::size_t i = 0; i < sel->size(); ++i) {
             std::string ptr = jr::child("/selection", i);
             GS::Guid g = guid_from((*sel)[i], ptr);
-            if (!m.element(g)) jr::fail(ptr, "no element has the GUID " + g.ConvertToString());
+            if (!m.element_of_any_database(g)) jr::fail(ptr, "no element has the GUID " + g.ConvertToString());
             if (!seen.insert(g).second) jr::fail(ptr, "element selected twice");
             m.selection.push_back(g);
         }

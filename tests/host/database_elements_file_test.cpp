@@ -156,6 +156,18 @@ TEST(DatabaseElementsFile, AGuidIsTakenOnceAcrossEveryDatabase) {
     EXPECT_EQ(m.database_elements.at(3).size(), 1u);
 }
 
+// Elements of a drawing selected while it is current are saved selected and read back so.
+TEST(DatabaseElementsFile, ASelectionInADrawingIsSavedWithIt) {
+    json j = project_with_a_drawing();
+    j["selection"] = {"00000006-0000-4000-8000-000000000002"};
+    const host::Model m = host::project_from_json(j);
+    ASSERT_EQ(m.selection.size(), 1u);
+    const host::Model back = host::project_from_json(host::project_to_json(m));
+    EXPECT_EQ(back.selection, m.selection);
+    j["selection"] = {"00000006-0000-4000-8000-000000000009"};
+    EXPECT_THROW((void)host::project_from_json(j), host::JsonFormatError);
+}
+
 // A drawing's links are written while its elements are there (with the floor plan's
 // elements as with each other); when the drawing goes with its database, they link nothing
 // and are left out of the file.
