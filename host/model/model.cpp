@@ -70,6 +70,13 @@ const Story* Model::story(std::int16_t index) const {
     return nullptr;
 }
 
+const Element* Model::element_of_any_database(const GS::Guid& guid) const {
+    if (const Element* e = elements.find(guid)) return e;
+    for (const auto& [number, store] : database_elements)
+        if (const Element* e = store.find(guid)) return e;
+    return nullptr;
+}
+
 ElementStore& Model::current_elements() {
     if (current_database.type == databases.front().type && current_database.number == databases.front().number)
         return elements;

@@ -161,6 +161,8 @@ public:
     // Floor-plan elements by GUID.
     const Element* element(const GS::Guid& guid) const { return elements.find(guid); }
     Element* element(const GS::Guid& guid) { return elements.find(guid); }
+    // An element of any database by GUID: the floor plan's or a drawing's.
+    const Element* element_of_any_database(const GS::Guid& guid) const;
     // The elements of the current database, which the element services work on.
     ElementStore& current_elements();
     const ElementStore& current_elements() const;

@@ -139,7 +139,7 @@ void check_root(const json& j) {
                             "library", "databases", "database", "window", "sharing", "elements", "selection",
                             "module_data", "view_options", "pens", "line_types", "fills", "composites", "materials",
                             "cities", "layer_combinations", "current_layer_combination", "zone_categories", "fonts",
-                            "profiles", "walls", "objects", "element_sets", "element_links", "element_defaults", "element_counts",
+                            "profiles", "walls", "objects", "database_elements", "element_sets", "element_links", "element_defaults", "element_counts",
                             "drawing_links", "preferences"});
     int version = int(jr::as_integer(jr::required(j, root, "stavework_project"), "/stavework_project", 1, 1000));
     if (version > kFormatVersion)
@@ -253,7 +253,8 @@ void databases_from(const json& j, Model& m) {
     m.current_window = view_named_by(j, "window", m);
 }
 
-// The selection: elements of the project, each once.
+// The selection: elements of the project, each once; of a drawing's database when the add-on
+// selected them with the drawing current.
 void selection_from(const json& j, Model& m) {
     if (const json* sel = jr::optional(j, "selection")) {
         jr::expect_array(*sel, "/selection");
@@ -261,7 +262,7 @@ void selection_from(const json& j, Model& m) {
         for (std::size_t i = 0; i < sel->size(); ++i) {
             std::string ptr = jr::child("/selection", i);
             GS::Guid g = guid_from((*sel)[i], ptr);
-            if (!m.element(g)) jr::fail(ptr, "no element has the GUID " + g.ConvertToString());
+            if (!m.element_of_any_database(g)) jr::fail(ptr, "no element has the GUID " + g.ConvertToString());
             if (!seen.insert(g).second) jr::fail(ptr, "element selected twice");
             m.selection.push_back(g);
         }

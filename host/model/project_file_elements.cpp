@@ -57,9 +57,12 @@ constexpr Span kObjectSpans[] = {{el::ObjectMirrored, 1}, {el::ObjectAngle, 32},
 
 const char* const kWallKinds[] = {"straight", "trapezoid", "polygon"};
 
-// Reading state: what earlier parts of the file define, and the GUIDs taken so far.
+// Reading state: what earlier parts of the file define, the GUIDs taken so far (in every
+// database), and the database whose elements are being read with the member that holds them.
 struct Reader {
     Model& m;
+    ElementStore* store = nullptr;
+    std::string root;  // "" for the floor plan's members at the file's root
     std::unordered_set<GS::Guid> guids;
     std::size_t filled_left = max_filled_values_per_file;  // for the elements' parameter arrays
 };
@@ -138,7 +141,7 @@ void write_name(Element& e, std::size_t offset, const json& obj, const std::stri
 // the next one.
 void add_read(Reader& r, Element e, const json& obj, const std::string& ptr) {
     const auto index = std::int32_t(jr::integer_or(obj, ptr, "index", 0, 1, INT32_MAX));
-    if (!r.m.elements.add(std::move(e), index))
+    if (!r.store->add(std::move(e), index))
         jr::fail(jr::child(ptr, "index"), "the index must be above the indices of the type given before");
 }
 
@@ -344,9 +347,10 @@ Element opening_from(Reader& r, const json& obj, const std::string& ptr, const E
 }
 
 void read_walls(Reader& r, const json& walls) {
-    jr::expect_array(walls, "/walls");
+    const std::string root = jr::child(r.root, "walls");
+    jr::expect_array(walls, root);
     for (std::size_t i = 0; i < walls.size(); ++i) {
-        const std::string ptr = jr::child("/walls", i);
+        const std::string ptr = jr::child(root, i);
         jr::expect_object(walls[i], ptr);
         Element wall = wall_from(r, walls[i], ptr);
         struct Read {
@@ -373,9 +377,10 @@ void read_walls(Reader& r, const json& walls) {
 // ---- objects and other elements ----
 
 void read_objects(Reader& r, const json& objects) {
-    jr::expect_array(objects, "/objects");
+    const std::string root = jr::child(r.root, "objects");
+    jr::expect_array(objects, root);
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const std::string ptr = jr::child("/objects", i);
+        const std::string ptr = jr::child(root, i);
         const json& obj = objects[i];
         jr::expect_object(obj, ptr);
         jr::only_keys(obj, ptr, {"guid", "index", "part", "position", "angle", "level", "x_ratio", "y_ratio", "mirrored",
@@ -416,9 +421,10 @@ bool has_own_member(std::int32_t type) {
 }
 
 void read_other_elements(Reader& r, const json& elements) {
-    jr::expect_array(elements, "/elements");
+    const std::string root = jr::child(r.root, "elements");
+    jr::expect_array(elements, root);
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        const std::string ptr = jr::child("/elements", i);
+        const std::string ptr = jr::child(root, i);
         const json& obj = elements[i];
         jr::expect_object(obj, ptr);
         jr::only_keys(obj, ptr, {"guid", "index", "type", "layer", "story", "parameters", "record", "memo", "user_data"});
@@ -483,7 +489,8 @@ void read_links(Reader& r, const json& links) {
         GS::Guid ends[2];
         for (std::size_t k = 0; k < 2; ++k) {
             ends[k] = guid_from(links[i][k], jr::child(ptr, k));
-            if (!r.m.elements.find(ends[k])) jr::fail(jr::child(ptr, k), "no element has the GUID " + ends[k].ConvertToString());
+            if (!r.m.element_of_any_database(ends[k]))
+                jr::fail(jr::child(ptr, k), "no element has the GUID " + ends[k].ConvertToString());
         }
         if (ends[0] == ends[1]) jr::fail(ptr, "an element is not linked to itself");
         r.m.element_links.insert({ends[0], ends[1]});
@@ -492,15 +499,74 @@ void read_links(Reader& r, const json& links) {
 
 // Counts above the highest index given: the indices of elements deleted at the end.
 void read_counts(Reader& r, const json& counts) {
-    jr::expect_array(counts, "/element_counts");
+    const std::string root = jr::child(r.root, "element_counts");
+    jr::expect_array(counts, root);
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        const std::string ptr = jr::child("/element_counts", i);
+        const std::string ptr = jr::child(root, i);
         jr::only_keys(counts[i], ptr, {"type", "count"});
         const std::int32_t type = type_from(jr::required(counts[i], ptr, "type"), jr::child(ptr, "type"));
         const auto count = std::int32_t(jr::as_integer(jr::required(counts[i], ptr, "count"), jr::child(ptr, "count"), 0, INT32_MAX));
-        if (!r.m.elements.extend_count(type, count))
-            jr::fail(jr::child(ptr, "count"), "lower than the indices given to the type");
+        if (count < r.store->count(type)) jr::fail(jr::child(ptr, "count"), "lower than the indices given to the type");
+        // A count the type has already gives it no table of its own: the writer leaves it out.
+        if (count > r.store->count(type)) r.store->extend_count(type, count);
     }
+}
+
+// The elements of one database: its walls with their windows and doors, its objects, its
+// other elements, and the counts that keep the indices of its deleted last elements.
+void read_store(Reader& r, const json& from) {
+    if (const json* walls = jr::optional(from, "walls")) read_walls(r, *walls);
+    if (const json* objects = jr::optional(from, "objects")) read_objects(r, *objects);
+    if (const json* elements = jr::optional(from, "elements")) read_other_elements(r, *elements);
+    if (const json* counts = jr::optional(from, "element_counts")) read_counts(r, *counts);
+}
+
+// The number of the database a section names by type and number: a database of the file
+// other than the floor plan (whose elements are the root's members), and the only one with
+// that number, by which the host keeps a drawing's elements.
+std::uint32_t section_database(const Model& m, const json& section, const std::string& ptr) {
+    const std::string dp = jr::child(ptr, "database");
+    const json& ref = jr::required(section, ptr, "database");
+    jr::expect_object(ref, dp);
+    jr::only_keys(ref, dp, {"type", "number"});
+    const auto number = std::uint32_t(jr::as_integer(jr::required(ref, dp, "number"), jr::child(dp, "number"), 0, UINT32_MAX));
+    const View* found = nullptr;
+    for (const View& v : m.databases) {
+        if (v.number != number) continue;
+        if (found) jr::fail(jr::child(dp, "number"), "more than one database has the number " + std::to_string(number));
+        found = &v;
+    }
+    if (!found) jr::fail(jr::child(dp, "number"), "no database has the number " + std::to_string(number));
+    const auto type = std::int32_t(jr::as_integer(jr::required(ref, dp, "type"), jr::child(dp, "type"), 1, 1000));
+    if (type != found->type)
+        jr::fail(jr::child(dp, "type"), "database " + std::to_string(number) + " is of type " + std::to_string(found->type));
+    if (same_database(*found, m.databases.front()))
+        jr::fail(dp, "the floor plan's elements are the members \"walls\", \"objects\" and \"elements\"");
+    return number;
+}
+
+// The elements of the databases other than the floor plan, a section for each database
+// that holds any; every other database starts with none, as the host makes it.
+void read_drawing_sections(Reader& r, const json* sections) {
+    for (const View& v : r.m.databases)
+        if (!same_database(v, r.m.databases.front())) r.m.database_elements[v.number];
+    if (!sections) return;
+    const std::string root = "/database_elements";
+    jr::expect_array(*sections, root);
+    std::set<std::uint32_t> given;
+    for (std::size_t i = 0; i < sections->size(); ++i) {
+        const std::string ptr = jr::child(root, i);
+        const json& section = (*sections)[i];
+        jr::expect_object(section, ptr);
+        jr::only_keys(section, ptr, {"database", "walls", "objects", "elements", "element_counts"});
+        const std::uint32_t number = section_database(r.m, section, ptr);
+        if (!given.insert(number).second) jr::fail(jr::child(ptr, "database"), "a database's elements given twice");
+        r.store = &r.m.database_elements[number];
+        r.root = ptr;
+        read_store(r, section);
+    }
+    r.store = &r.m.elements;
+    r.root.clear();
 }
 
 // ---- writing ----
@@ -664,37 +730,65 @@ json user_data_json(const UserData& u) {
 
 
 void elements_from_json(const json& project, Model& m) {
-    Reader r{m, {}};
-    if (const json* walls = jr::optional(project, "walls")) read_walls(r, *walls);
-    if (const json* objects = jr::optional(project, "objects")) read_objects(r, *objects);
-    if (const json* elements = jr::optional(project, "elements")) read_other_elements(r, *elements);
+    Reader r{m, &m.elements, "", {}};
+    read_store(r, project);
+    read_drawing_sections(r, jr::optional(project, "database_elements"));
     if (const json* sets = jr::optional(project, "element_sets")) read_sets(r, *sets);
     if (const json* defaults = jr::optional(project, "element_defaults")) read_defaults(r, *defaults);
     if (const json* links = jr::optional(project, "element_links")) read_links(r, *links);
-    if (const json* counts = jr::optional(project, "element_counts")) read_counts(r, *counts);
     drawing_links_from_json(project, m);
 }
 
-void elements_to_json(const Model& m, json& project) {
+namespace {
+
+// The members "walls", "objects", "elements" and (when a type keeps deleted last indices)
+// "element_counts" that give one database's elements.
+void store_to_json(const Model& m, const ElementStore& store, json& out) {
     std::map<GS::Guid, std::vector<const Element*>> openings;
-    for (const Element& e : m.elements)
+    for (const Element& e : store)
         if (e.type == kWindowType || e.type == kDoorType) openings[e.owner].push_back(&e);
     json walls = json::array(), objects = json::array(), others = json::array();
-    for (const Element& e : m.elements) {
+    for (const Element& e : store) {
         if (e.type == kWallType) walls.push_back(wall_json(m, e, openings));
         else if (e.type == kObjectType) objects.push_back(object_json(m, e));
         else if (e.type != kWindowType && e.type != kDoorType) others.push_back(other_json(m, e));
     }
     json counts = json::array();
     std::map<std::int32_t, std::int32_t> highest;
-    for (const Element& e : m.elements) highest[e.type] = std::max(highest[e.type], e.index);
+    for (const Element& e : store) highest[e.type] = std::max(highest[e.type], e.index);
     for (std::int32_t type = 1; type <= 1000; ++type)
-        if (m.elements.count(type) > (highest.count(type) ? highest[type] : 0))
-            counts.push_back({{"type", type_json(type)}, {"count", m.elements.count(type)}});
-    if (!counts.empty()) project["element_counts"] = counts;
-    project["walls"] = walls;
-    project["objects"] = objects;
-    project["elements"] = others;
+        if (store.count(type) > (highest.count(type) ? highest[type] : 0))
+            counts.push_back({{"type", type_json(type)}, {"count", store.count(type)}});
+    if (!counts.empty()) out["element_counts"] = counts;
+    out["walls"] = walls;
+    out["objects"] = objects;
+    out["elements"] = others;
+}
+
+// A section for each database other than the floor plan that holds elements or the
+// indices of deleted ones; a database with neither has none, as a new one has none.
+void drawing_sections_to_json(const Model& m, json& project) {
+    json sections = json::array();
+    for (const auto& [number, store] : m.database_elements) {
+        json section;
+        store_to_json(m, store, section);
+        if (store.empty() && !section.contains("element_counts")) continue;
+        // A store whose database is gone is written under its number alone: the save,
+        // which reads its text back, refuses it by that number.
+        json ref = {{"number", number}};
+        for (const View& v : m.databases)
+            if (v.number == number) ref["type"] = v.type;
+        section["database"] = ref;
+        sections.push_back(section);
+    }
+    if (!sections.empty()) project["database_elements"] = sections;
+}
+
+}  // namespace
+
+void elements_to_json(const Model& m, json& project) {
+    store_to_json(m, m.elements, project);
+    drawing_sections_to_json(m, project);
     if (!m.element_sets.empty()) {
         json sets = json::array();
         for (const ElementSet& s : m.element_sets) {
@@ -706,11 +800,12 @@ void elements_to_json(const Model& m, json& project) {
         }
         project["element_sets"] = sets;
     }
-    // The file holds the floor plan's elements; a link with an element of a drawing's
-    // database goes with that database's elements, which the file does not hold.
+    // The links of elements in any database; a link whose element has gone with its
+    // database links nothing and is not written.
     json links = json::array();
     for (const auto& [from, to] : m.element_links)
-        if (m.elements.find(from) && m.elements.find(to)) links.push_back({from.ConvertToString(), to.ConvertToString()});
+        if (m.element_of_any_database(from) && m.element_of_any_database(to))
+            links.push_back({from.ConvertToString(), to.ConvertToString()});
     if (!links.empty()) project["element_links"] = links;
     if (!m.element_defaults.empty()) {
         json defaults = json::array();

@@ -1,5 +1,6 @@
 // The elements of a project file: walls of the three kinds with their windows and doors,
-// objects, other elements by type, element sets and changed element defaults. Typed
+// objects, other elements by type, for the floor plan and for every other database,
+// element sets and links, and changed element defaults. Typed
 // members give what a user writes by hand; the bytes of a record or memo that no typed
 // member expresses travel as hex, so that what the add-on wrote reads back the same.
 #pragma once
@@ -12,10 +13,11 @@
 
 namespace host {
 
-// Reads the members "walls", "objects", "elements", "element_sets", "element_links",
-// "element_defaults" and "element_counts"
-// of a project into `m`, whose stories, layers, library, fills
-// and materials are read already. Throws JsonFormatError at the offending value.
+// Reads the members "walls", "objects", "elements" and "element_counts" (the floor plan's
+// elements), "database_elements" (those of the other databases, a section each),
+// "element_sets", "element_links" and "element_defaults" of a project into `m`, whose
+// stories, layers, library, attributes and databases are read already. Throws
+// JsonFormatError at the offending value.
 void elements_from_json(const nlohmann::json& project, Model& m);
 // Writes the element members of `m` into the project object.
 void elements_to_json(const Model& m, nlohmann::json& project);

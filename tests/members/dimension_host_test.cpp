@@ -102,9 +102,10 @@ TEST_F(Dimension_host, ThePicturesDrawTheChainsWithTheirMeasuredLengths) {
     EXPECT_NE(plan.find("data-length=\"3600\""), std::string::npos);
 }
 
-// The project file holds the floor plan's elements: the chains' links with the frame copy
-// stay out of it, the plan's own links (walls with frames, frames with markers) go in.
-TEST_F(Dimension_host, ASavedProjectKeepsThePlansLinksAndNotTheChains) {
+// The project file holds the elements of every database and the links between them: the
+// plan's own links (walls with frames, frames with markers) and the chains' links with the
+// frame copy in the elevation.
+TEST_F(Dimension_host, ASavedProjectKeepsThePlansLinksAndTheChains) {
     elevate_house();
     const host::LinkSet plan_links = host().model().element_links;
     show_elevation(bedroom);
@@ -114,8 +115,9 @@ TEST_F(Dimension_host, ASavedProjectKeepsThePlansLinksAndNotTheChains) {
     ASSERT_TRUE(file.contains("element_links"));
     std::set<std::pair<std::string, std::string>> written, wanted;
     for (const auto& link : file["element_links"]) written.insert({link[0].get<std::string>(), link[1].get<std::string>()});
-    for (const auto& [from, to] : plan_links) wanted.insert({from.ConvertToString(), to.ConvertToString()});
+    for (const auto& [from, to] : host().model().element_links) wanted.insert({from.ConvertToString(), to.ConvertToString()});
     EXPECT_EQ(written, wanted);
+    for (const auto& [from, to] : plan_links) EXPECT_TRUE(written.count({from.ConvertToString(), to.ConvertToString()}));
 }
 
 }  // namespace
