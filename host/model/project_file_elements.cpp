@@ -497,6 +497,10 @@ void read_links(Reader& r, const json& links) {
     }
 }
 
+// The most elements of one type a database's count may give: each index takes a slot in the
+// store's table, so a count near the 32-bit limit would ask for gigabytes.
+constexpr std::int32_t kMostElementsOfAType = 1 << 20;
+
 // Counts above the highest index given: the indices of elements deleted at the end.
 void read_counts(Reader& r, const json& counts) {
     const std::string root = jr::child(r.root, "element_counts");
@@ -505,7 +509,7 @@ void read_counts(Reader& r, const json& counts) {
         const std::string ptr = jr::child(root, i);
         jr::only_keys(counts[i], ptr, {"type", "count"});
         const std::int32_t type = type_from(jr::required(counts[i], ptr, "type"), jr::child(ptr, "type"));
-        const auto count = std::int32_t(jr::as_integer(jr::required(counts[i], ptr, "count"), jr::child(ptr, "count"), 0, INT32_MAX));
+        const auto count = std::int32_t(jr::as_integer(jr::required(counts[i], ptr, "count"), jr::child(ptr, "count"), 0, kMostElementsOfAType));
         if (count < r.store->count(type)) jr::fail(jr::child(ptr, "count"), "lower than the indices given to the type");
         // A count the type has already gives it no table of its own: the writer leaves it out.
         if (count > r.store->count(type)) r.store->extend_count(type, count);

@@ -120,6 +120,9 @@ TEST(DatabaseElementsFile, AMalformedTableOfSectionsIsRefusedWhereItStands) {
          "no layer has the index 5"},
         {"a count below the indices", "/database_elements/0/element_counts/0/count", 0,
          "/database_elements/0/element_counts/0/count", "lower"},
+        // A count near the 32-bit limit would make the store ask for gigabytes.
+        {"a count beyond what a database holds", "/database_elements/0/element_counts/0/count", 2147483000,
+         "/database_elements/0/element_counts/0/count", "1048576"},
         {"a link with no element", "/element_links/0/1", "00000006-0000-4000-8000-000000000009", "/element_links/0/1",
          "no element has the GUID"},
     };
