@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "api/host_records.h"
+#include "api/record.h"
 #include "host/model/text.h"
 
 namespace host {
@@ -96,6 +98,34 @@ void PlacedParameters::take(List&& list) {
 
 void PlacedParameters::assign(const std::vector<Parameter>& list) { take(list); }
 void PlacedParameters::assign(std::vector<Parameter>&& list) { take(std::move(list)); }
+
+bool PlacedParameters::read_handle(char* const* handle, std::string* error) {
+    namespace prec = api::rec::parameter;
+    const std::size_t n = handle && schema_ ? parameter_records(handle, nullptr) : npos_records;
+    const auto record = [handle](std::size_t i) {
+        return reinterpret_cast<const unsigned char*>(*handle) + i * prec::Size;
+    };
+    bool same = n != npos_records && n == schema_->size();
+    for (std::size_t i = 0; same && i < n; ++i) {
+        const ParameterHeader& h = (*schema_)[i];
+        same = record_names_parameter(record(i), h.type, h.name, h.description);
+    }
+    if (!same) {
+        std::vector<Parameter> list;
+        if (!read_parameter_handle(handle, list, error)) return false;
+        assign(std::move(list));
+        return true;
+    }
+    std::vector<ParameterValue> values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        ParameterValue& v = values[i];
+        const ParameterHeader& h = (*schema_)[i];
+        if (!read_parameter_values(record(i), h.type, h.name, {v.dim1, v.dim2, v.numbers, v.texts}, error))
+            return false;
+    }
+    values_ = std::move(values);
+    return true;
+}
 
 ParameterView PlacedParameters::operator[](std::size_t i) const {
     const ParameterHeader& h = (*schema_)[i];
