@@ -213,6 +213,28 @@ TEST(PlacedParameters, ReadingAHandleIntoAnEmptyListOrFromNoneAnswersAsTheWholeR
     EXPECT_EQ(empty, part);
     EXPECT_EQ(empty.schema(), host::PlacedParameters(part).schema());
 
+    // A new list after a list of other parameters: what the whole read gives, values and all.
+    std::vector<Parameter> other = a_list_with_accents();
+    other[4].name = "heights";
+    other[0].numbers[0] = 2.5;
+    const host::PlacedParameters other_placed(other);
+    const auto read_new = [&error](const std::vector<Parameter>& list) {
+        host::PlacedParameters fresh;
+        char** records = host::make_parameter_handle(list);
+        EXPECT_TRUE(fresh.read_handle(records, &error)) << error;
+        host::free_parameter_handle(records);
+        return fresh;
+    };
+    const std::vector<Parameter>* reads[] = {&part, &other, &part};
+    for (const std::vector<Parameter>* read : reads) {
+        const host::PlacedParameters previous = read_new(*read == part ? other : part);
+        for (int again = 0; again < 2; ++again) {
+            const host::PlacedParameters fresh = read_new(*read);
+            EXPECT_EQ(fresh, *read) << again;
+            EXPECT_EQ(fresh.schema(), host::PlacedParameters(*read).schema()) << again;
+        }
+    }
+
     host::PlacedParameters placed(part);
     const Read whole = read_whole(nullptr);
     EXPECT_FALSE(placed.read_handle(nullptr, &error));
