@@ -164,9 +164,7 @@ bool take_parameters(Element& e, const void* memo, std::uint32_t mask, std::stri
     if (!(mask & lm::Parameters.mask) || !is_library_part_type(e.type)) return true;
     char** h = api::get<char**>(memo, lm::Parameters.offset);
     if (!h) return true;
-    std::vector<Parameter> parameters;
-    if (!read_parameter_handle(h, parameters, error)) return false;
-    e.parameters = std::move(parameters);
+    if (!e.parameters.read_handle(h, error)) return false;
     e.memo.erase(lm::Parameters.offset);
     return true;
 }

@@ -457,17 +457,72 @@ bool has_terminator(const unsigned char* field, std::size_t units, std::size_t u
 
 }  // namespace
 
+bool read_parameter_values(const unsigned char* r, ParamType type, std::string_view name, ParameterValues into,
+                           std::string* error) {
+    auto failed = [&](const char* why) {
+        if (error) *error = "parameter \"" + std::string(name) + "\": " + why;
+        return false;
+    };
+    if (!param_type_has_value(type)) return true;
+    std::int16_t flag = api::get<std::int16_t>(r, prec::ArrayFlag);
+    if (flag == prec::Single) {
+        if (type == ParamType::String && !has_terminator(r + prec::Value, prec::ValueUnits, 2))
+            return failed("the text has no terminator");
+        if (type == ParamType::String) into.texts.push_back(text::read_u16_field(r + prec::Value, prec::ValueUnits));
+        else into.numbers.push_back(api::get<double>(r, prec::Value));
+        return true;
+    }
+    if (flag != prec::Array) {
+        if (error) *error = "parameter \"" + std::string(name) + "\": unknown array flag " + std::to_string(flag);
+        return false;
+    }
+    into.dim1 = api::get<std::int32_t>(r, prec::Dim1);
+    into.dim2 = api::get<std::int32_t>(r, prec::Dim2);
+    if (into.dim1 < 1 || into.dim2 < 1 || std::int64_t(into.dim1) * into.dim2 > 1000000) return failed("bad array size");
+    GSHandle values = api::get<GSHandle>(r, prec::Value);
+    if (!values) return failed("array without values");
+    Int64 vsize = BMGetHandleSize(values);
+    const std::size_t count = std::size_t(into.dim1) * std::size_t(into.dim2);
+    if (type == ParamType::String) {
+        const char16_t* units = reinterpret_cast<const char16_t*>(*values);
+        std::size_t total = std::size_t(vsize) / 2, at = 0;
+        into.texts.reserve(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            std::u16string t;
+            while (at < total && units[at] != 0) t += units[at++];
+            if (at >= total) return failed("array texts overrun their handle");
+            ++at;
+            into.texts.push_back(std::move(t));
+        }
+    } else {
+        if (std::size_t(vsize) < count * sizeof(double)) return failed("array handle too small");
+        into.numbers.resize(count);
+        std::memcpy(into.numbers.data(), *values, count * sizeof(double));
+    }
+    return true;
+}
+
+std::size_t parameter_records(char* const* handle, std::string* error) {
+    if (!handle) {
+        if (error) *error = "no parameter handle";
+        return npos_records;
+    }
+    Int64 size = BMGetHandleSize(handle);
+    if (size < 0 || std::size_t(size) % prec::Size != 0) {
+        if (error) *error = "parameter handle of " + std::to_string(size) + " bytes is not a whole number of records";
+        return npos_records;
+    }
+    return std::size_t(size) / prec::Size;
+}
+
 bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std::string* error) {
     auto failed = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
     out.clear();
-    if (!handle) return failed("no parameter handle");
-    Int64 size = BMGetHandleSize(handle);
-    if (size < 0 || std::size_t(size) % prec::Size != 0)
-        return failed("parameter handle of " + std::to_string(size) + " bytes is not a whole number of records");
-    const std::size_t n = std::size_t(size) / prec::Size;
+    const std::size_t n = parameter_records(handle, error);
+    if (n == npos_records) return false;
     std::vector<Parameter> result;
     result.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -482,48 +537,32 @@ bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std
             return failed("record " + std::to_string(i + 1) + ": the description has no terminator");
         p.name = text::read_c_field(r + prec::Name, prec::NameSize);
         p.description = text::utf8(text::read_u16_field(r + prec::Description, prec::DescriptionUnits));
-        std::string where = "parameter \"" + p.name + "\"";
-        if (!param_type_has_value(p.type)) {
-            result.push_back(std::move(p));
-            continue;
-        }
-        std::int16_t flag = api::get<std::int16_t>(r, prec::ArrayFlag);
-        if (flag == prec::Single) {
-            if (p.type == ParamType::String && !has_terminator(r + prec::Value, prec::ValueUnits, 2))
-                return failed(where + ": the text has no terminator");
-            if (p.type == ParamType::String) p.texts.push_back(text::read_u16_field(r + prec::Value, prec::ValueUnits));
-            else p.numbers.push_back(api::get<double>(r, prec::Value));
-        } else if (flag == prec::Array) {
-            p.dim1 = api::get<std::int32_t>(r, prec::Dim1);
-            p.dim2 = api::get<std::int32_t>(r, prec::Dim2);
-            if (p.dim1 < 1 || p.dim2 < 1 || std::int64_t(p.dim1) * p.dim2 > 1000000)
-                return failed(where + ": bad array size");
-            GSHandle values = api::get<GSHandle>(r, prec::Value);
-            if (!values) return failed(where + ": array without values");
-            Int64 vsize = BMGetHandleSize(values);
-            const std::size_t count = p.value_count();
-            if (p.type == ParamType::String) {
-                const char16_t* units = reinterpret_cast<const char16_t*>(*values);
-                std::size_t total = std::size_t(vsize) / 2, at = 0;
-                for (std::size_t k = 0; k < count; ++k) {
-                    std::u16string t;
-                    while (at < total && units[at] != 0) t += units[at++];
-                    if (at >= total) return failed(where + ": array texts overrun their handle");
-                    ++at;
-                    p.texts.push_back(std::move(t));
-                }
-            } else {
-                if (std::size_t(vsize) < count * sizeof(double)) return failed(where + ": array handle too small");
-                p.numbers.resize(count);
-                std::memcpy(p.numbers.data(), *values, count * sizeof(double));
-            }
-        } else {
-            return failed(where + ": unknown array flag " + std::to_string(flag));
-        }
+        if (!read_parameter_values(r, p.type, p.name, {p.dim1, p.dim2, p.numbers, p.texts}, error)) return false;
         result.push_back(std::move(p));
     }
     out = std::move(result);
     return true;
+}
+
+bool record_names_parameter(const unsigned char* r, ParamType type, std::string_view name,
+                            std::string_view description) {
+    if (api::get<std::uint32_t>(r, prec::Type) != std::uint32_t(type)) return false;
+    if (name.size() >= prec::NameSize || name.find('\0') != std::string_view::npos ||
+        std::memcmp(r + prec::Name, name.data(), name.size()) != 0 ||
+        r[prec::Name + name.size()] != 0)
+        return false;
+    // Descriptions are mostly ASCII, compared unit by unit; any other text through its UTF-8.
+    const unsigned char* field = r + prec::Description;
+    for (std::size_t i = 0; i < prec::DescriptionUnits; ++i) {
+        char16_t c;
+        std::memcpy(&c, field + 2 * i, 2);
+        if (c == 0) return i == description.size();
+        if (c >= 0x80) break;
+        if (i >= description.size() || description[i] != char(c)) return false;
+        if (i + 1 == prec::DescriptionUnits) return false;  // no terminator
+    }
+    return has_terminator(field, prec::DescriptionUnits, 2) &&
+           text::utf8(text::read_u16_field(field, prec::DescriptionUnits)) == description;
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -163,5 +164,25 @@ void free_parameter_handle(char** handle);
 // Reads records back (for services that take parameters from the add-on); false and
 // *error set when a record is malformed.
 bool read_parameter_handle(char* const* handle, std::vector<Parameter>& out, std::string* error);
+
+// Where read_parameter_values puts one parameter's values (a Parameter's or a placed list's).
+struct ParameterValues {
+    int& dim1;
+    int& dim2;
+    std::vector<double>& numbers;
+    std::vector<std::u16string>& texts;
+};
+// The number of records in a parameter handle; npos_records, *error set, for no handle or
+// one that is not a whole number of records.
+inline constexpr std::size_t npos_records = std::size_t(-1);
+std::size_t parameter_records(char* const* handle, std::string* error);
+// The values of one record, of a parameter of that type named `name` (single or array, none
+// for a type without values), appended to empty lists; false and *error set when malformed.
+bool read_parameter_values(const unsigned char* record, ParamType type, std::string_view name, ParameterValues into,
+                           std::string* error);
+// Whether the record is that parameter's: the same type, name and description, each field
+// with its terminator.
+bool record_names_parameter(const unsigned char* record, ParamType type, std::string_view name,
+                            std::string_view description);
 
 }  // namespace host

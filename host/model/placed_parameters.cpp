@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "api/host_records.h"
+#include "api/record.h"
 #include "host/model/text.h"
 
 namespace host {
@@ -54,6 +56,17 @@ public:
         return made;
     }
 
+    // The schema a list took last, which a new element of the same part reads first; null
+    // once no list holds it.
+    std::shared_ptr<const ParameterSchema> last_taken() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return last_taken_.lock();
+    }
+    void taken(const std::shared_ptr<const ParameterSchema>& schema) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        last_taken_ = schema;
+    }
+
 private:
     void sweep() {
         std::erase_if(schemas_, [](const auto& entry) { return entry.second.expired(); });
@@ -64,6 +77,7 @@ private:
     std::mutex mutex_;
     std::unordered_multimap<std::size_t, std::weak_ptr<const ParameterSchema>> schemas_;
     std::size_t swept_size_ = kFirstSweep;
+    std::weak_ptr<const ParameterSchema> last_taken_;
 };
 
 SchemaTable& schema_table() {
@@ -96,6 +110,39 @@ void PlacedParameters::take(List&& list) {
 
 void PlacedParameters::assign(const std::vector<Parameter>& list) { take(list); }
 void PlacedParameters::assign(std::vector<Parameter>&& list) { take(std::move(list)); }
+
+bool PlacedParameters::read_handle(char* const* handle, std::string* error) {
+    namespace prec = api::rec::parameter;
+    // The element's own schema, else the one a list took last (a new element's part): the
+    // schema table would give that same one for records naming its parameters.
+    const std::shared_ptr<const ParameterSchema> schema = schema_ ? schema_ : schema_table().last_taken();
+    const std::size_t n = handle && schema ? parameter_records(handle, nullptr) : npos_records;
+    const auto record = [handle](std::size_t i) {
+        return reinterpret_cast<const unsigned char*>(*handle) + i * prec::Size;
+    };
+    bool same = n != npos_records && n == schema->size();
+    for (std::size_t i = 0; same && i < n; ++i) {
+        const ParameterHeader& h = (*schema)[i];
+        same = record_names_parameter(record(i), h.type, h.name, h.description);
+    }
+    if (!same) {
+        std::vector<Parameter> list;
+        if (!read_parameter_handle(handle, list, error)) return false;
+        assign(std::move(list));
+        if (schema_) schema_table().taken(schema_);
+        return true;
+    }
+    std::vector<ParameterValue> values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        ParameterValue& v = values[i];
+        const ParameterHeader& h = (*schema)[i];
+        if (!read_parameter_values(record(i), h.type, h.name, {v.dim1, v.dim2, v.numbers, v.texts}, error))
+            return false;
+    }
+    schema_ = schema;
+    values_ = std::move(values);
+    return true;
+}
 
 ParameterView PlacedParameters::operator[](std::size_t i) const {
     const ParameterHeader& h = (*schema_)[i];

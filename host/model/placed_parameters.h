@@ -50,6 +50,11 @@ public:
     // same parameters, else the one shared by every list of these parameters.
     void assign(const std::vector<Parameter>& list);
     void assign(std::vector<Parameter>&& list);
+    // Takes the records of a parameter handle, as assign takes the list read_parameter_handle
+    // reads from it: records naming the parameters of this list's schema (of the schema a list
+    // took last, for a list without one) give only their values.
+    // False, *error set and the list as it was, when a record is malformed.
+    bool read_handle(char* const* handle, std::string* error);
 
     // Changes the parameters as one list, as a part's script does: `change` edits the whole
     // list, which the element then takes back.

@@ -115,3 +115,131 @@ TEST(PlacedParameters, AnswersWhatTheWholeListAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace prec = api::rec::parameter;
+
+// A list whose first parameter has a description beyond ASCII.
+std::vector<Parameter> a_list_with_accents() {
+    std::vector<Parameter> list = a_part_list();
+    list[0].description = "L\xC3\xA4nge des Rahmens";
+    return list;
+}
+
+// What read_handle must give: the list read_parameter_handle reads, or its fault.
+struct Read {
+    bool ok = false;
+    std::string error;
+    std::vector<Parameter> list;
+};
+
+Read read_whole(char** h) {
+    Read r;
+    r.ok = host::read_parameter_handle(h, r.list, &r.error);
+    return r;
+}
+
+void set_description(char** h, std::size_t i, std::u16string_view text) {
+    unsigned char* r = reinterpret_cast<unsigned char*>(*h) + i * prec::Size + prec::Description;
+    std::memset(r, 0, prec::DescriptionUnits * 2);
+    std::memcpy(r, text.data(), std::min(text.size(), prec::DescriptionUnits) * 2);
+}
+
+TEST(PlacedParameters, ReadingAHandleGivesWhatReadingItsWholeListGives) {
+    struct Case {
+        const char* what;
+        void (*change)(char** h);
+        bool same_schema;
+    };
+    const Case cases[] = {
+        {"other values", [](char** h) {
+             unsigned char* r = reinterpret_cast<unsigned char*>(*h);
+             api::set<double>(r, prec::Value, 7.25);
+         }, true},
+        {"the same description beyond ASCII", [](char**) {}, true},
+        {"a description differing beyond ASCII", [](char** h) { set_description(h, 0, u"Lange des Rahmens"); }, false},
+        {"a description with an ASCII letter where an accent was",
+         [](char** h) { set_description(h, 0, u"Lxnge des Rahmens"); }, false},
+        {"a description one letter longer", [](char** h) { set_description(h, 1, u"Wall outlines"); }, false},
+        {"a description one letter shorter", [](char** h) { set_description(h, 1, u"Wall outlin"); }, false},
+        {"a name of another case", [](char** h) {
+             unsigned char* r = reinterpret_cast<unsigned char*>(*h) + prec::Size;
+             r[prec::Name] = 'W';
+         }, false},
+        {"another type", [](char** h) {
+             api::set<std::uint32_t>(reinterpret_cast<unsigned char*>(*h), prec::Type, std::uint32_t(ParamType::Real));
+         }, false},
+        {"a description without its terminator", [](char** h) {
+             set_description(h, 2, std::u16string(prec::DescriptionUnits, u'x'));
+         }, false},
+        {"an array whose values its handle does not hold", [](char** h) {
+             unsigned char* r = reinterpret_cast<unsigned char*>(*h) + prec::Size;
+             api::set<std::int32_t>(r, prec::Dim2, 9);
+         }, true},
+        {"an unknown array flag", [](char** h) {
+             api::set<std::int16_t>(reinterpret_cast<unsigned char*>(*h) + 2 * prec::Size, prec::ArrayFlag, 7);
+         }, true},
+    };
+    const std::vector<Parameter> part = a_list_with_accents();
+    for (const Case& k : cases) {
+        host::PlacedParameters placed(part);
+        const host::ParameterSchema* schema = placed.schema();
+        char** h = host::make_parameter_handle(part);
+        k.change(h);
+        const Read whole = read_whole(h);
+        std::string error;
+        const bool ok = placed.read_handle(h, &error);
+        host::free_parameter_handle(h);
+
+        EXPECT_EQ(ok, whole.ok) << k.what;
+        if (!whole.ok) {
+            EXPECT_EQ(error, whole.error) << k.what;
+            EXPECT_EQ(placed, part) << k.what << ": a refused handle leaves the list as it was";
+            continue;
+        }
+        EXPECT_EQ(placed.list(), whole.list) << k.what;
+        EXPECT_EQ(placed.schema() == schema, k.same_schema) << k.what;
+    }
+}
+
+TEST(PlacedParameters, ReadingAHandleIntoAnEmptyListOrFromNoneAnswersAsTheWholeRead) {
+    const std::vector<Parameter> part = a_part_list();
+    host::PlacedParameters empty;
+    char** h = host::make_parameter_handle(part);
+    std::string error;
+    EXPECT_TRUE(empty.read_handle(h, &error)) << error;
+    host::free_parameter_handle(h);
+    EXPECT_EQ(empty, part);
+    EXPECT_EQ(empty.schema(), host::PlacedParameters(part).schema());
+
+    // A new list after a list of other parameters: what the whole read gives, values and all.
+    std::vector<Parameter> other = a_list_with_accents();
+    other[4].name = "heights";
+    other[0].numbers[0] = 2.5;
+    const host::PlacedParameters other_placed(other);
+    const auto read_new = [&error](const std::vector<Parameter>& list) {
+        host::PlacedParameters fresh;
+        char** records = host::make_parameter_handle(list);
+        EXPECT_TRUE(fresh.read_handle(records, &error)) << error;
+        host::free_parameter_handle(records);
+        return fresh;
+    };
+    const std::vector<Parameter>* reads[] = {&part, &other, &part};
+    for (const std::vector<Parameter>* read : reads) {
+        const host::PlacedParameters previous = read_new(*read == part ? other : part);
+        for (int again = 0; again < 2; ++again) {
+            const host::PlacedParameters fresh = read_new(*read);
+            EXPECT_EQ(fresh, *read) << again;
+            EXPECT_EQ(fresh.schema(), host::PlacedParameters(*read).schema()) << again;
+        }
+    }
+
+    host::PlacedParameters placed(part);
+    const Read whole = read_whole(nullptr);
+    EXPECT_FALSE(placed.read_handle(nullptr, &error));
+    EXPECT_EQ(error, whole.error);
+    EXPECT_EQ(placed, part);
+}
+
+}  // namespace
