@@ -447,6 +447,18 @@ TEST_F(Edit_sequences, StretchingAWallPastACornerMarksTheFrameThatNowAbutsItsSid
                           {{"stretch", {{"wall", "W4"}, {"end", "end"}, {"to", {-0.088, 6.5}}}}}});
 }
 
+// "West" stretched to the point where the two south walls meet in line, framed, then
+// "South East" stretched back over the end of "South West": both the south-west wall's end
+// and the west wall's end lie on the south-east wall's side there. The south-west wall runs
+// along that side and cannot abut it, so its end joins the west wall's end to end; the west
+// wall's end keeps that join rather than abutting the side too, which would leave the
+// south-west frame naming an end that no longer names it.
+TEST_F(Edit_sequences, AnEndJoinedEndToEndWhereWallsLieOverEachOtherKeepsThatJoin) {
+    expect_passes(sample_house(), {{{"stretch", {{"wall", "West"}, {"end", "end"}, {"to", {6.0, 0.0}}}}}, all_walls, place,
+                                   {{"stretch", {{"wall", "South East"}, {"end", "start"}, {"to", {5.758, 0.0}}}}},
+                                   all_walls, update});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.
