@@ -432,6 +432,15 @@ inline std::string lines_of(const std::string& text, const std::vector<std::stri
     return out;
 }
 
+// The text without the lines of one name ("junction_len[" ...).
+inline std::string without_lines(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind(name + "[", 0) != 0) out += line + "\n";
+    return out;
+}
+
 // Which frame of a corner runs through is kept from the frames as they were written (a
 // flipped corner stays flipped through "Update Frames"), so it depends on the order the
 // frames were first written in: an end's text with the corner's two kinds read as one.
@@ -944,11 +953,16 @@ private:
             // The frame's place and length follow its outline. The end of a third wall met
             // where the user chose the corner of two others joins or abuts as that choice
             // leaves room for, which a fresh placement does not know either.
+            // Along such a frame the middle junctions are measured from its start, which
+            // follows the choice too; their partners, kinds and angles are compared.
             if (at_chosen_shared_point(r.ends, r.choices, wall))
-                for (placement_test::frame_content* c : {&is, &expected})
+                for (placement_test::frame_content* c : {&is, &expected}) {
                     std::erase_if(*c, [](const auto& part) {
                         return part.first == "outline" || part.first == "placement" || part.first.rfind("opening ", 0) == 0;
                     });
+                    for (auto& [part, text] : *c)
+                        if (part.rfind("middle with ", 0) == 0) text = without_lines(text, part_names::frame::junction_len);
+                }
             for (const auto& [end, k] : {std::pair{"end at start", 0}, std::pair{"end at end", 2}})
                 if (end_at_chosen_shared_point(r.ends, r.choices, wall, k)) {
                     is.erase(end);

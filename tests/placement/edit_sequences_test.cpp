@@ -466,8 +466,10 @@ TEST_F(Edit_sequences, AnEndJoinedEndToEndWhereWallsLieOverEachOtherKeepsThatJoi
 // wall's end abuts the pair, where a fresh placement joins it with one of them. Which walls
 // join there, the third wall's end, its partner's middle junction and the frames' lengths
 // are the user's choice and not compared with a fresh placement; the frames still agree
-// with each other. A new wall drawn to the end of the bay, mitred with it; a new wall drawn
-// up from the end of the north wall, flipped with it.
+// with each other, and so are the middle junctions along the corner's frames but for where
+// they lie along a frame whose start the choice moved. A new wall drawn to the end of the
+// bay, mitred with it; a new wall drawn up from the end of the north wall, flipped with it;
+// a new wall drawn out of the south-west corner, mitred with the south wall.
 TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
     struct chosen_case {
         std::uint64_t seed;
@@ -488,6 +490,12 @@ TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
           {{"add", {{"wall", "N4"}, {"like", "W8"}, {"from", {9.7, 6.4}}, {"to", {8.003, 4.703}}}}},
           {{"select", {{"named", {"W7", "N1", "N2", "N3", "N4"}}}}}, place,
           {{"select", {{"named", {"W4", "N3"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}, all_walls,
+          update}},
+        {7300089,
+         {all_walls, place, {{"add", {{"wall", "N2"}, {"like", "W7"}, {"from", {4.919, 0.0}}, {"to", {5.493, 1.386}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "N2"}, {"from", {0.0, 0.0}}, {"to", {0.497, -1.201}}}}},
+          {{"select", {{"named", {"W1", "W3", "W4", "W8", "N2", "N3"}}}}}, place,
+          {{"select", {{"named", {"N3", "W1"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}}, all_walls,
           update}},
     };
     for (const chosen_case& c : cases) {
