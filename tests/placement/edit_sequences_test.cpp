@@ -461,6 +461,16 @@ TEST_F(Edit_sequences, AnEndJoinedEndToEndWhereWallsLieOverEachOtherKeepsThatJoi
                                    all_walls, update});
 }
 
+// The south-east wall's start stretched back over the south-west wall, past the point where
+// the inner wall starts: that end lies on both walls' sides. It abuts one of them, and only
+// that one's frame holds it as a middle junction; abutting the second as well would leave
+// the first naming an end that no longer names it.
+TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsLyingOverEachOtherAbutsOne) {
+    seeded_chooser pick(7400009);
+    expect_passes(house(7400009, pick), {{{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {5.151, 0.0}}}}},
+                                         {{"select", {{"named", {"W1", "W3", "W4", "W5", "W7"}}}}}, place});
+}
+
 // Three wall ends at one point, the corner of two of them mitred or flipped by the user,
 // then "Update Frames" on every wall: the corner stays as the user chose it, and the third
 // wall's end abuts the pair, where a fresh placement joins it with one of them. Which walls

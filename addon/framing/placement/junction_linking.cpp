@@ -242,13 +242,13 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
 }
 
 bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
-    // An end this run already joined end to end with another wall keeps that join: that
-    // wall's end names this one, and abutting a side there as well would leave it naming an
-    // end that no longer names it back. It happens where walls lie over each other, and the
-    // first end linked there misses the side (it runs along it) that the other end lies on.
+    // An end this run already joined with another wall keeps that join: end to end, that
+    // wall's end names this one; abutting, that wall's frame holds it as a middle junction.
+    // Abutting this side as well would leave the other naming an end that no longer names
+    // it back. It happens where walls lie over each other: the first end linked there misses
+    // the side (it runs along it) that the other end lies on, or an end lies on both sides.
     const junction_end& own = abutting.junction_at_end(side);
-    if (abutting.end_joined(side) && own.second_kind() != junction_kind::middle && own.kind() != junction_kind::free_end &&
-        own.partner_text() != main.guid_text())
+    if (abutting.end_joined(side) && own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text())
         return false;
     // A junction of the main wall that this command makes again may still hold the point
     // its frame was written with, before the wall was moved or stretched.
