@@ -432,6 +432,15 @@ inline std::string lines_of(const std::string& text, const std::vector<std::stri
     return out;
 }
 
+// The text without the lines of one name ("junction_len[" ...).
+inline std::string without_lines(const std::string& text, const std::string& name) {
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.rfind(name + "[", 0) != 0) out += line + "\n";
+    return out;
+}
+
 // Which frame of a corner runs through is kept from the frames as they were written (a
 // flipped corner stays flipped through "Update Frames"), so it depends on the order the
 // frames were first written in: an end's text with the corner's two kinds read as one.
@@ -575,15 +584,19 @@ inline bool has_crowded_end(const wall_ends& ends, const std::string& wall) {
 
 // How many walls meet at a point: the ends that lie there and the walls whose side passes
 // through it (a curved wall's side is not looked for).
+// Whether a wall's side (a straight line from end to end) passes through the point, away
+// from its ends.
+inline bool side_passes(const std::array<double, 4>& e, double x, double y) {
+    const double dx = e[2] - e[0], dy = e[3] - e[1], length = std::hypot(dx, dy);
+    if (length < same_point) return false;
+    const double along = ((x - e[0]) * dx + (y - e[1]) * dy) / length;
+    const double across = std::fabs((x - e[0]) * dy - (y - e[1]) * dx) / length;
+    return across < same_point && along > same_point && along < length - same_point;
+}
+
 inline int walls_at(const wall_ends& ends, double x, double y) {
     int n = ends_at(ends, x, y);
-    for (const auto& [wall, e] : ends) {
-        const double dx = e[2] - e[0], dy = e[3] - e[1], length = std::hypot(dx, dy);
-        if (length < same_point) continue;
-        const double along = ((x - e[0]) * dx + (y - e[1]) * dy) / length;
-        const double across = std::fabs((x - e[0]) * dy - (y - e[1]) * dx) / length;
-        if (across < same_point && along > same_point && along < length - same_point) ++n;
-    }
+    for (const auto& [wall, e] : ends) n += side_passes(e, x, y);
     return n;
 }
 
@@ -605,25 +618,32 @@ inline bool chosen_corner_shared_at(const wall_ends& ends, const std::string& a,
     return has_end_at(ends, a, x, y) && has_end_at(ends, b, x, y) && walls_at(ends, x, y) >= 3;
 }
 
-inline bool at_chosen_shared_point(const wall_ends& ends, const user_choices& choices, const std::string& wall) {
+// Whether the wall's end (k: 0 its start, 2 its end) lies at such a point.
+inline bool end_at_chosen_shared_point(const wall_ends& ends, const user_choices& choices, const std::string& wall, int k) {
     const auto own = ends.find(wall);
     if (own == ends.end()) return false;
-    for (const int k : {0, 2})
-        for (const auto& [a, b] : choices.corners)
-            if (chosen_corner_shared_at(ends, a, b, own->second[k], own->second[k + 1])) return true;
+    for (const auto& [a, b] : choices.corners)
+        if (chosen_corner_shared_at(ends, a, b, own->second[k], own->second[k + 1])) return true;
     return false;
 }
 
+inline bool at_chosen_shared_point(const wall_ends& ends, const user_choices& choices, const std::string& wall) {
+    return end_at_chosen_shared_point(ends, choices, wall, 0) || end_at_chosen_shared_point(ends, choices, wall, 2);
+}
+
 // Whether a frame's middle junction with `partner` lies at such a point: the partner's end
-// that abutted this wall is one of a chosen corner's, so whether it abuts here still is the
-// user's choice too.
-inline bool chosen_middle(const wall_ends& ends, const user_choices& choices, const std::string& partner) {
-    const auto p = ends.find(partner);
-    if (p == ends.end()) return false;
-    for (const auto& [a, b] : choices.corners)
-        if (a == partner || b == partner)
-            for (const int k : {0, 2})
-                if (chosen_corner_shared_at(ends, a, b, p->second[k], p->second[k + 1])) return true;
+// that abutted this wall lies where a chosen corner is shared, so whether it abuts here
+// still is the user's choice too, whether the partner is one of that corner's walls or the
+// third wall met there.
+inline bool chosen_middle(const wall_ends& ends, const user_choices& choices, const std::string& wall,
+                          const std::string& partner) {
+    const auto own = ends.find(wall), p = ends.find(partner);
+    if (own == ends.end() || p == ends.end()) return false;
+    for (const int k : {0, 2}) {
+        const double x = p->second[k], y = p->second[k + 1];
+        if (end_at_chosen_shared_point(ends, choices, partner, k) && (has_end_at(ends, wall, x, y) || side_passes(own->second, x, y)))
+            return true;
+    }
     return false;
 }
 
@@ -930,13 +950,28 @@ private:
                     is.erase(end);
                     expected.erase(end);
                 }
+            // The frame's place and length follow its outline. The end of a third wall met
+            // where the user chose the corner of two others joins or abuts as that choice
+            // leaves room for, which a fresh placement does not know either.
+            // Along such a frame the middle junctions are measured from its start, which
+            // follows the choice too; their partners, kinds and angles are compared.
             if (at_chosen_shared_point(r.ends, r.choices, wall))
-                for (placement_test::frame_content* c : {&is, &expected})
-                    std::erase_if(*c, [](const auto& part) { return part.first == "outline" || part.first.rfind("opening ", 0) == 0; });
+                for (placement_test::frame_content* c : {&is, &expected}) {
+                    std::erase_if(*c, [](const auto& part) {
+                        return part.first == "outline" || part.first == "placement" || part.first.rfind("opening ", 0) == 0;
+                    });
+                    for (auto& [part, text] : *c)
+                        if (part.rfind("middle with ", 0) == 0) text = without_lines(text, part_names::frame::junction_len);
+                }
+            for (const auto& [end, k] : {std::pair{"end at start", 0}, std::pair{"end at end", 2}})
+                if (end_at_chosen_shared_point(r.ends, r.choices, wall, k)) {
+                    is.erase(end);
+                    expected.erase(end);
+                }
             for (placement_test::frame_content* c : {&is, &expected})
                 std::erase_if(*c, [&](const auto& part) {
                     const std::string middle = "middle with ";
-                    return part.first.rfind(middle, 0) == 0 && chosen_middle(r.ends, r.choices, part.first.substr(middle.size()));
+                    return part.first.rfind(middle, 0) == 0 && chosen_middle(r.ends, r.choices, own, part.first.substr(middle.size()));
                 });
             if (!r.updated_all)
                 for (placement_test::frame_content* c : {&is, &expected})

@@ -362,8 +362,10 @@ TEST_F(Edit_sequences, EditingACornerAtAWallsSideDropsASlantedEndsJunctionThere)
 // Mitring the cross wall with a slanted wall drawn from where it abuts the inner wall's
 // side leaves the inner wall's frame without those junctions; updated, the two abut that
 // side again. Two walls stretched to the end of the south-west wall, the south-east wall
-// over it: updated apart, the first update joins the south-west wall's end with the bay,
-// whose update then abuts it on the south-east wall's side. "Place Frames" that leaves the
+// over it: updated apart, the first update joins the south-west wall's end with the bay's
+// end to end, and the bay's update keeps that join (the south-west frame names it) rather
+// than abutting the south-east wall's side, so no frame is left disagreeing and none is
+// newly marked. "Place Frames" that leaves the
 // framed walls it was given untouched does the same for them: two walls drawn from the end
 // of a slanted wall by the south-east corner, the first framed, then the second, whose end
 // joins the slanted wall's end that the first one's frame abutted.
@@ -389,7 +391,7 @@ TEST_F(Edit_sequences, ARunOverSomeWallsMarksTheUnwrittenFramesItLeavesStaleAndO
          {all_walls, place, {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {2.484, 0.0}}}}},
           {{"stretch", {{"wall", "W5"}, {"end", "end"}, {"to", {2.774, 0.0}}}}}, named({"W1", "W2", "W7"}), update,
           named({"W5", "W7", "W8"}), update},
-         {"W1"}},
+         {}},
         {"left untouched by a placement",
          4100026,
          {{{"add", {{"wall", "N2"}, {"like", "W4"}, {"from", {9.774, -0.554}}, {"to", {8.855, -1.473}}}}},
@@ -445,6 +447,72 @@ TEST_F(Edit_sequences, StretchingAWallPastACornerMarksTheFrameThatNowAbutsItsSid
     expect_passes(house, {{{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6"}}}}},
                           place,
                           {{"stretch", {{"wall", "W4"}, {"end", "end"}, {"to", {-0.088, 6.5}}}}}});
+}
+
+// "West" stretched to the point where the two south walls meet in line, framed, then
+// "South East" stretched back over the end of "South West": both the south-west wall's end
+// and the west wall's end lie on the south-east wall's side there. The south-west wall runs
+// along that side and cannot abut it, so its end joins the west wall's end to end; the west
+// wall's end keeps that join rather than abutting the side too, which would leave the
+// south-west frame naming an end that no longer names it.
+TEST_F(Edit_sequences, AnEndJoinedEndToEndWhereWallsLieOverEachOtherKeepsThatJoin) {
+    expect_passes(sample_house(), {{{"stretch", {{"wall", "West"}, {"end", "end"}, {"to", {6.0, 0.0}}}}}, all_walls, place,
+                                   {{"stretch", {{"wall", "South East"}, {"end", "start"}, {"to", {5.758, 0.0}}}}},
+                                   all_walls, update});
+}
+
+// The south-east wall's start stretched back over the south-west wall, past the point where
+// the inner wall starts: that end lies on both walls' sides. It abuts one of them, and only
+// that one's frame holds it as a middle junction; abutting the second as well would leave
+// the first naming an end that no longer names it.
+TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsLyingOverEachOtherAbutsOne) {
+    seeded_chooser pick(7400009);
+    expect_passes(house(7400009, pick), {{{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {5.151, 0.0}}}}},
+                                         {{"select", {{"named", {"W1", "W3", "W4", "W5", "W7"}}}}}, place});
+}
+
+// Three wall ends at one point, the corner of two of them mitred or flipped by the user,
+// then "Update Frames" on every wall: the corner stays as the user chose it, and the third
+// wall's end abuts the pair, where a fresh placement joins it with one of them. Which walls
+// join there, the third wall's end, its partner's middle junction and the frames' lengths
+// are the user's choice and not compared with a fresh placement; the frames still agree
+// with each other, and so are the middle junctions along the corner's frames but for where
+// they lie along a frame whose start the choice moved. A new wall drawn to the end of the
+// bay, mitred with it; a new wall drawn up from the end of the north wall, flipped with it;
+// a new wall drawn out of the south-west corner, mitred with the south wall.
+TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
+    struct chosen_case {
+        std::uint64_t seed;
+        std::vector<json> scenario;
+    };
+    const std::vector<chosen_case> cases = {
+        {4000034,
+         {all_walls, place, {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {7.675, 6.741}}, {"to", {0.0, 5.9}}}}},
+          {{"select", {{"named", {"W7", "W8", "N4"}}}}}, place,
+          {{"select", {{"named", {"W5", "N4"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}}, all_walls,
+          update}},
+        {4100005,
+         {{{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W7", "W8"}}}}}, place, {{"delete", "W2"}},
+          {{"move", {{"wall", "W6"}, {"by", {0.48, -0.232}}}}},
+          {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {0.0, 2.72}}, {"to", {9.7, 6.4}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "W3"}, {"from", {4.996, 0.0}}, {"to", {9.7, 0.0}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "N1"}, {"from", {0.0, 6.4}}, {"to", {0.0, 7.7}}}}},
+          {{"add", {{"wall", "N4"}, {"like", "W8"}, {"from", {9.7, 6.4}}, {"to", {8.003, 4.703}}}}},
+          {{"select", {{"named", {"W7", "N1", "N2", "N3", "N4"}}}}}, place,
+          {{"select", {{"named", {"W4", "N3"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}, all_walls,
+          update}},
+        {7300089,
+         {all_walls, place, {{"add", {{"wall", "N2"}, {"like", "W7"}, {"from", {4.919, 0.0}}, {"to", {5.493, 1.386}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "N2"}, {"from", {0.0, 0.0}}, {"to", {0.497, -1.201}}}}},
+          {{"select", {{"named", {"W1", "W3", "W4", "W8", "N2", "N3"}}}}}, place,
+          {{"select", {{"named", {"N3", "W1"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}}, all_walls,
+          update}},
+    };
+    for (const chosen_case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        seeded_chooser pick(c.seed);
+        expect_passes(house(c.seed, pick), c.scenario);
+    }
 }
 
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the

@@ -74,8 +74,13 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     };
     const std::set<wall_partner> at_start = junction_partners(connections.lists[0]);
     const std::set<wall_partner> at_end = junction_partners(connections.lists[1]);
-    if (!abuts_a_side(true)) link_wall_end(record, true, at_start);
-    if (!abuts_a_side(false)) link_wall_end(record, false, at_end);
+    // An end that a partner's kept junction joins end to end is linked as an end all the
+    // same: abutting the side would leave that partner naming an end that no longer names it.
+    const auto held_end_to_end = [&](const std::set<wall_partner>& met) {
+        return std::any_of(met.begin(), met.end(), [&](const wall_partner& p) { return names_end_to_end(record, p); });
+    };
+    if (!abuts_a_side(true) || held_end_to_end(at_start)) link_wall_end(record, true, at_start);
+    if (!abuts_a_side(false) || held_end_to_end(at_end)) link_wall_end(record, false, at_end);
     // This wall's end abuts the partner's side.
     bool abutted[2] = {false, false};
     for (const wall_partner& partner : sides) {
@@ -131,12 +136,7 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     // says so and may not be rewritten in this run (an "Update Frames" of other walls).
     std::vector<const wall_partner*> order;
     for (const wall_partner& partner : partners) order.push_back(&partner);
-    const auto names_this_end_to_end = [&](const wall_partner* p) {
-        wall_frame_record& other = *p->record();
-        const junction_end& its_end = other.junction_at_end(p->connection_flag());
-        return its_end.partner_text() == record.guid_text() && its_end.second_kind() != junction_kind::middle &&
-               its_end.kind() != junction_kind::none && keeps_junction(other, p->connection_flag());
-    };
+    const auto names_this_end_to_end = [&](const wall_partner* p) { return names_end_to_end(record, *p); };
     std::stable_partition(order.begin(), order.end(), names_this_end_to_end);
     const wall_partner& first = *order.front();
     bool joined = join_wall_ends(record, side, *first.record(), first.connection_flag());
@@ -168,6 +168,13 @@ bool place_frames::keeps_junction(wall_frame_record& record, bool side) {
     if (record.end_joined(side)) return true;
     if (rebuild_junctions && !(keep_unselected_ends && !record.selected())) return false;
     return partner_still_met(record, side);
+}
+
+bool place_frames::names_end_to_end(const wall_frame_record& record, const wall_partner& partner) {
+    wall_frame_record& other = *partner.record();
+    const junction_end& its_end = other.junction_at_end(partner.connection_flag());
+    return its_end.partner_text() == record.guid_text() && its_end.second_kind() != junction_kind::middle &&
+           its_end.kind() != junction_kind::none && keeps_junction(other, partner.connection_flag());
 }
 
 bool place_frames::partner_still_met(const wall_frame_record& record, bool side) {
@@ -235,6 +242,14 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
 }
 
 bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
+    // An end this run already joined with another wall keeps that join: end to end, that
+    // wall's end names this one; abutting, that wall's frame holds it as a middle junction.
+    // Abutting this side as well would leave the other naming an end that no longer names
+    // it back. It happens where walls lie over each other: the first end linked there misses
+    // the side (it runs along it) that the other end lies on, or an end lies on both sides.
+    const junction_end& own = abutting.junction_at_end(side);
+    if (abutting.end_joined(side) && own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text())
+        return false;
     // A junction of the main wall that this command makes again may still hold the point
     // its frame was written with, before the wall was moved or stretched.
     const Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));

@@ -80,6 +80,9 @@ public:
     // Whether the partner an end's junction names still meets the wall at that end (end to
     // end, or the end abutting its side); true for an end that names none.
     bool partner_still_met(const wall_frame_record& record, bool side);
+    // Whether the partner's end holds, and keeps, a junction end to end with the record's
+    // wall (a partner met at one of its ends).
+    bool names_end_to_end(const wall_frame_record& record, const wall_partner& partner);
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
     // A further wall's end where two walls are joined end to end abuts one of the two: the
