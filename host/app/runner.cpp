@@ -877,14 +877,16 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
         done = host_.delete_element(guid, &why);
         break;
     }
-    if (!done) {
-        out << "refused: " << why << "\n";
-        if (error) *error = placed(step, why);
-        return Outcome::Failed;
-    }
+    if (!done) return refused(step, why, out, error);
     // What the edit changed, and what the add-on did when it was told.
     print_user_step(watch, log_before, out);
     return Outcome::Ok;
+}
+
+Runner::Outcome Runner::refused(const Step& step, const std::string& why, std::ostream& out, std::string* error) {
+    out << "refused: " << why << "\n";
+    if (error) *error = placed(step, why);
+    return Outcome::Failed;
 }
 
 void Runner::print_user_step(Project_watch& watch, std::size_t log_before, std::ostream& out) {
@@ -923,11 +925,7 @@ Runner::Outcome Runner::window_or_fill(const Step& step, std::ostream& out, std:
         out << "== fill on layer " << step.layer << " with " << step.outline.size() << " points\n";
         done = host_.add_fill(step.layer, step.outline, &why);
     }
-    if (!done) {
-        out << "refused: " << why << "\n";
-        if (error) *error = placed(step, why);
-        return Outcome::Failed;
-    }
+    if (!done) return refused(step, why, out, error);
     print_user_step(watch, log_before, out);
     return Outcome::Ok;
 }
@@ -985,11 +983,7 @@ Runner::Outcome Runner::palette(const Step& step, std::ostream& out, std::string
                              dialog_action_text(d.action) + ")");
         out << "  " << dialog_action_text(d.action) << "\n";
         std::string why;
-        if (!host_.palette_action(step.name, d.action, &why)) {
-            out << "refused: " << why << "\n";
-            if (error) *error = placed(step, why);
-            return Outcome::Failed;
-        }
+        if (!host_.palette_action(step.name, d.action, &why)) return refused(step, why, out, error);
         if (host_.escaped_exception()) return Outcome::Ok;  // the run ends there, as a real host would
     }
     print_user_step(watch, log_before, out);

@@ -182,6 +182,8 @@ private:
     Outcome palette(const Step& step, std::ostream& out, std::string* error);
     // What a user's step changed, its log lines and alerts.
     void print_user_step(Project_watch& watch, std::size_t log_before, std::ostream& out);
+    // A user's step the host refused: the reason printed and kept as the run's error.
+    Outcome refused(const Step& step, const std::string& why, std::ostream& out, std::string* error);
     Outcome run_one(const Step& step, std::ostream& out, std::string* error);
     void remark_on(const Step& step, const CommandReport& report);
     Host& host_;
