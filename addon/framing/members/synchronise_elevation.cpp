@@ -35,6 +35,7 @@
 #include "framing/placement/task_dialogs.h"
 #include "framing/placement/task_strings.h"
 #include "framing/placement/wall_frame_record.h"
+#include "framing/schedules/cutting_list.h"
 #include "framing/schedules/label_frame_members.h"
 #include "library/object.h"
 #include "services/property_tree.h"
@@ -87,16 +88,11 @@ Archi_plan& plan() { return application().project().plan(); }
 
 std::int32_t percent(std::int32_t done, std::int32_t total) { return total > 0 ? done * whole / total : whole; }
 
-// The part name a frame's "cuttingList" stands for: the standard cutting list for its alias.
-std::string cutting_list_part(const Archi_object& frame) {
-    const std::string name = to_ansi(const_cast<Archi_object&>(frame).get_string(pf::cutting_list));
-    return make_lower(name) == part_names::standard_cutting_list_alias ? part_names::cutting_list::part : name;
-}
-
 // Removes the first object of the frame's cutting-list part from the current database. A
 // name that would pick frames removes nothing, and a frame object is never removed by name.
 void remove_cutting_list(const Archi_object& frame) {
-    const std::string part = cutting_list_part(frame);
+    const std::string part =
+        cutting_list_part_name(to_ansi(const_cast<Archi_object&>(frame).get_string(pf::cutting_list)));
     if (part.empty() || synchronise_elevation::frame_filter::names_frames(part)) return;
     Archi_select found(&plan(), 1);
     if (plan().set_filter(every_element, element_type::object, new synchronise_elevation::frame_filter(part),

@@ -10,6 +10,7 @@
 #include "core/project.h"
 #include "core/string_utils.h"
 #include "elements/plan.h"
+#include "framing/members/dimension_frame.h"
 #include "framing/part_names.h"
 #include "framing/placement/wall_frame_record.h"
 #include "framing/schedules/label_frame_members.h"
@@ -82,14 +83,8 @@ cutting_list_locator::cutting_list_locator() : frame_(find_frame()) {}
 cutting_list_locator::~cutting_list_locator() = default;
 
 std::unique_ptr<Archi_object> cutting_list_locator::find_frame() {
-    Archi_plan& p = plan();
-    if (!p.set_filter(0, element_type::object, nullptr, 0)) return nullptr;
-    do {
-        std::unique_ptr<Archi_element> element(p.current_element());
-        const Archi_object* object = Archi_object::as_object(element.get());
-        if (object && wall_frame_record::is_frame(*object))
-            return std::unique_ptr<Archi_object>(Archi_object::as_object(element.release()));
-    } while (p.next());
+    dimension_frame lookup;
+    if (Archi_object* frame = lookup.find_selected_wall_frame()) return frame->copy();
     return nullptr;
 }
 
