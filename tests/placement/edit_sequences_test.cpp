@@ -515,6 +515,34 @@ TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
     }
 }
 
+// "Bay" stretched at its end, so that it turns about its corner with "North", then a wall
+// drawn out from that corner nearly in line with the bay, and every wall placed with the
+// existing frames left untouched: the bay's frame, out of date, still holds the corner
+// where the bay's old line crossed the north wall's. The new wall's end abuts the bay as
+// the bay stands now, at the angle and place a fresh placement gives, not a side through
+// that old point a few hundredths of a degree off the bay's line.
+TEST_F(Edit_sequences, AnEndAbuttingAWallTurnedSinceItsFrameWasWrittenMeetsTheWallAsItStands) {
+    expect_passes(sample_house(),
+                  {all_walls, place, {{"stretch", {{"wall", "Bay"}, {"end", "end"}, {"to", {0.061, 6.669}}}}},
+                   {{"add", {{"wall", "N1"}, {"like", "East"}, {"from", {2.0, 8.0}}, {"to", {3.838, 9.838}}}}}, all_walls,
+                   place});
+}
+
+// The inner wall W7 moved off the south wall, the north wall's start stretched to W7's
+// new start and a new wall N1 drawn to that point and framed alone: three ends there, and
+// N1's frame holds W7's end as abutting its side, while W7's frame, out of date since the
+// move, still names the south wall at that end. Deleting the north wall joins N1's end
+// with W7's end to end; N1's frame must then drop the junction along its side with W7,
+// whatever W7's stale frame names there.
+TEST_F(Edit_sequences, DeletingAWallRelinksAnEndWhoseFrameNamesAWallItNoLongerMeets) {
+    seeded_chooser pick(7300141);
+    expect_passes(house(7300141, pick),
+                  {all_walls, place, {{"move", {{"wall", "W7"}, {"by", {-0.43, 0.341}}}}},
+                   {{"stretch", {{"wall", "W4"}, {"end", "start"}, {"to", {4.38, 0.341}}}}},
+                   {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {6.364, 4.15}}, {"to", {4.38, 0.341}}}}},
+                   {{"select", {{"named", {"W2", "W5", "N1"}}}}}, place, {{"delete", "W4"}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -46,6 +46,12 @@ double corner_angle(const Archi_point& first, const Archi_point& second) {
 
 Archi_point end_point(const Archi_edge& edge, bool at_start) { return at_start ? edge.start() : edge.end(); }
 
+// The point of the line (straight, or the circle of an arc) nearest to `p` in plan.
+Archi_point onto_line(const Archi_edge& line, const Archi_point& p) {
+    if (line.is_arc()) return line.centre() + (p - line.centre()).unit_2d() * line.radius();
+    return line.start() + (p - line.start()).projection(line.end() - line.start());
+}
+
 // The angle an end junction keeps, seen from its own wall: the corner from its wall to the
 // partner, negated at the wall's start, so a start end lies in (-2 pi, 0] and an end end in
 // [0, 2 pi). Each end is measured from its own side, so the value does not depend on which
@@ -251,8 +257,16 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     if (abutting.end_joined(side) && own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text())
         return false;
     // A junction of the main wall that this command makes again may still hold the point
-    // its frame was written with, before the wall was moved or stretched.
-    const Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));
+    // its frame was written with, before the wall was moved or stretched. One it keeps
+    // bounds the side as its frame holds it, but a frame left out of date since its wall
+    // was turned about that end holds the point off the wall's line now: the point is taken
+    // onto the line, so that the end abuts the wall as it stands, at the angle and place a
+    // fresh placement gives, rather than a side a few hundredths of a degree off it.
+    Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));
+    const Archi_edge centre_m = main.wall_centre_line();
+    line_m.start_point() = onto_line(centre_m, line_m.start());
+    line_m.end_point() = onto_line(centre_m, line_m.end());
+    if (line_m.is_arc()) line_m.set_centre(centre_m.centre(), 0);
     const Archi_edge line_s = abutting.wall_centre_line();
     if (line_m.is_parallel(line_s)) return false;
     Archi_point point;

@@ -325,8 +325,11 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
         for (const wall_partner& other : junction_partners_loading(at_point)) {
             wall_frame_record& record = *other.record();
             // A wall without a frame holds no junction of its own: that its end abutted
-            // here is known only from the partner's middle junction.
-            if (record.junction_at_end(other.connection_flag()).kind() != junction_kind::none) {
+            // here is known only from the partner's middle junction. Nor does an end whose
+            // frame names a wall it no longer meets (its wall was moved since): that end is
+            // joined again below, whatever its frame says.
+            if (record.junction_at_end(other.connection_flag()).kind() != junction_kind::none &&
+                keeps_junction(record, other.connection_flag())) {
                 const std::string named = record.partner_text(other.connection_flag());
                 if (named != partner.guid_text() && named != deleted_text) continue;
                 if (record.junction_at_end(other.connection_flag()).second_kind() != junction_kind::middle) continue;
