@@ -543,6 +543,23 @@ TEST_F(Edit_sequences, DeletingAWallRelinksAnEndWhoseFrameNamesAWallItNoLongerMe
                    {{"select", {{"named", {"W2", "W5", "N1"}}}}}, place, {{"delete", "W4"}}});
 }
 
+// A new wall N1 drawn to a point on the inner wall W7's side where the second inner wall
+// W8 starts, the west wall's start stretched to that point too: three ends there, all on
+// W7's side, and each abuts it. Flipping or mitring the corner of N1 and the west wall
+// joins those two; W8's end, no part of that corner, still lies on W7's side and keeps
+// abutting it, and W7's frame keeps its junction with W8.
+TEST_F(Edit_sequences, EditingACornerLeavesAFurtherEndOnASideAbuttingThatSide) {
+    seeded_chooser pick(8000005);
+    const json house = generated_house(pick);
+    for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
+        SCOPED_TRACE(command);
+        expect_passes(house, {{{"add", {{"wall", "N1"}, {"like", "W8"}, {"from", {8.0, 2.92}}, {"to", {6.4, 3.65}}}}},
+                              all_walls, place, {{"stretch", {{"wall", "W6"}, {"end", "start"}, {"to", {6.4, 3.65}}}}},
+                              all_walls, update, {{"select", {{"named", {"W6", "N1"}}, {"linked", frame_part}}}},
+                              {{"command", command}}});
+    }
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -133,7 +133,7 @@ void place_frames::edit_frame_corner(bool mitre) {
         for (bool at_start : {true, false}) {
             const std::vector<wall_connection>& list = relations.lists[at_start ? 0 : 1];
             if (!in_connection_list(b->wall_guid(), list)) continue;
-            const std::set<wall_partner> partners = junction_partners_loading(list);
+            const std::set<wall_partner> partners = ends_in_corner(*a, *b, junction_partners_loading(list));
             forget_corner_joins(*a, at_start, partners);
             link_wall_end(*a, at_start, partners);
             found = true;
@@ -144,6 +144,24 @@ void place_frames::edit_frame_corner(bool mitre) {
     // Every record: the two frames and the other walls met at that end of A.
     records_.rewind();
     while (wall_frame_record* record = records_.next()) write_relinked_frame(*record);
+}
+
+std::set<wall_partner> place_frames::ends_in_corner(const wall_frame_record& a, const wall_frame_record& b,
+                                                   const std::set<wall_partner>& met) {
+    std::set<std::string> at_point{a.guid_text()};
+    for (const wall_partner& p : met) at_point.insert(p.record()->guid_text());
+    // A further end that abuts the side of a wall passing through the point (not one of the
+    // walls whose ends meet there) still lies on that side: it is no part of the corner the
+    // user edits and keeps abutting that side, and the side's frame keeps its junction.
+    const auto stays_on_a_side = [&](const wall_partner& p) {
+        const junction_end& end = p.record()->junction_at_end(p.connection_flag());
+        return p.record() != &b && end.second_kind() == junction_kind::middle && !at_point.count(end.partner_text()) &&
+               partner_still_met(*p.record(), p.connection_flag());
+    };
+    std::set<wall_partner> corner;
+    for (const wall_partner& p : met)
+        if (!stays_on_a_side(p)) corner.insert(p);
+    return corner;
 }
 
 void place_frames::forget_corner_joins(wall_frame_record& a, bool at_start, const std::set<wall_partner>& partners) {

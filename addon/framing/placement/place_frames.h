@@ -96,6 +96,10 @@ public:
 
     // ---- editing commands ----
     void edit_frame_corner(bool mitre);
+    // The ends met at the edited corner of A and B that are part of it (all but further ends
+    // abutting a side that passes through the point).
+    std::set<wall_partner> ends_in_corner(const wall_frame_record& a, const wall_frame_record& b,
+                                          const std::set<wall_partner>& met);
     // Before the corner at one end of A is relinked: the middle junctions among the walls
     // met there, and those of walls whose side one of their ends abutted, are dropped.
     void forget_corner_joins(wall_frame_record& a, bool at_start, const std::set<wall_partner>& partners);
