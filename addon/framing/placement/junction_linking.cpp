@@ -261,7 +261,7 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // bounds the side as its frame holds it, but a frame left out of date since its wall
     // was turned about that end holds the point off the wall's line now: the point is taken
     // onto the line, so that the end abuts the wall as it stands, at the angle and place a
-    // fresh placement gives, rather than a side a few hundredths of a degree off it.
+    // fresh placement gives, rather than a side slightly askew of it.
     Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));
     const Archi_edge centre_m = main.wall_centre_line();
     line_m.start_point() = onto_line(centre_m, line_m.start());
