@@ -256,6 +256,7 @@ const Element& add(HostState& d, Element e) {
     place_part(d.model, e);
     Element& made = *d.model.current_elements().add(std::move(e));  // a fresh GUID: always taken
     element_created(d, made);
+    if (is_library_part_type(made.type)) d.keep_script_result(made);
     d.changed();
     notify(d, notification::New, made);
     return made;
@@ -349,6 +350,7 @@ api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source
     changed.owner = d.model.current_elements().find(guid)->owner;
     *d.model.current_elements().find(guid) = std::move(changed);
     d.model.current_elements().set_owner(guid, owner);
+    if (memo) d.keep_script_result(*d.model.current_elements().find(guid));
     d.changed();
     notify(d, notification::Change, *d.model.current_elements().find(guid), std::move(former));
     return api::err::NoError;

@@ -92,7 +92,9 @@ api::GSErrCode get_parameters(HostState& d, void* p1) {
     namespace pr = api::rec::param_result;
     if (!d.parameters) return api::err::BadParameter;
     if (!p1) return api::err::BadParameter;
-    run_script(d, ScriptEvent::ParametersRead, "");
+    // A settling script the host ran when it stored the element would leave the values as
+    // they are: the kept result answers without running it again.
+    if (!d.session_holds_kept_script_result()) run_script(d, ScriptEvent::ParametersRead, "");
     const ParameterSession& s = *d.parameters;
     const LibraryPart* part = d.model.part(s.library_index);
     GSHandle h = make_parameter_handle(s.parameters);
@@ -127,6 +129,7 @@ api::GSErrCode change_parameter(HostState& d, void* p1) {
     if (at < 0) return api::err::BadIndex;
     Parameter& p = s.parameters[std::size_t(at)];
     if (!param_type_has_value(p.type)) return api::err::BadParameter;
+    s.edited = true;
     const std::int32_t ind1 = api::get<std::int32_t>(p1, pc::Ind1);
     const std::int32_t ind2 = api::get<std::int32_t>(p1, pc::Ind2);
     std::size_t slot = 0;
