@@ -57,7 +57,8 @@ void HostState::keep_script_result(const Element& e) {
 bool HostState::session_holds_kept_script_result() const {
     if (!parameters || parameters->edited || !kept_script) return false;
     const Kept_script_result& k = *kept_script;
-    if (parameters->element.IsNull() || parameters->element != k.element) return false;
+    if (parameters->element.IsNull() || parameters->element != k.element || parameters->opened_revision != k.revision)
+        return false;
     const Element* e = model.current_elements().find(k.element);
     return e && placed_part(*e) == parameters->library_index && e->parameters.revision() == k.revision &&
            e->type == k.type && e->layer == k.layer && e->story == k.story && e->owner == k.owner &&

@@ -28,12 +28,39 @@
 namespace host {
 
 // An open parameter editing session ('OPAR' ... 'CPAR').
-struct ParameterSession {
+class ParameterSession {
+public:
     std::int32_t library_index = 0;
     std::int32_t element_type = 0;
     GS::Guid element;
-    std::vector<Parameter> parameters;  // the working copy
     bool edited = false;                // changed since it was opened
+    std::uint64_t opened_revision = 0;  // of the element's parameters opened; 0 for others
+
+    // A library part's defaults, or a placed element's own values, to edit.
+    void open(const std::vector<Parameter>& list) {
+        working_ = list;
+        opened_ = PlacedParameters();
+    }
+    void open(const PlacedParameters& placed) {
+        opened_ = placed;
+        opened_revision = placed.revision();
+        working_.clear();
+    }
+    // The working copy, taken from an element's opened values when first asked for.
+    std::vector<Parameter>& values() {
+        if (!opened_.empty()) {
+            working_ = opened_.list();
+            opened_ = PlacedParameters();
+        }
+        return working_;
+    }
+    std::size_t size() const { return opened_.empty() ? working_.size() : opened_.size(); }
+    // The parameter records of the values as they are now.
+    char** handle() const { return opened_.empty() ? make_parameter_handle(working_) : make_parameter_handle(opened_); }
+
+private:
+    PlacedParameters opened_;  // until the working copy is taken; empty otherwise
+    std::vector<Parameter> working_;
 };
 
 // What a settling part script left in an element the host stored, with what the script read:

@@ -237,6 +237,26 @@ TEST_F(KeptScriptResult, ASessionChangedBeforeTheReadRunsTheScriptOnItsValues) {
     EXPECT_NE(number(answer, "Seen"), number(host.model().element(placed)->parameters.list(), "Seen"));
 }
 
+// A store made while the element's parameters are open: the session holds the values as
+// they were opened, and the read runs the script on those, not the store's result.
+TEST_F(KeptScriptResult, AStoreWhileTheParametersAreOpenLeavesTheSessionWithTheValuesOpened) {
+    const Values opened = host.model().element(placed)->parameters.list();
+    const Values answer = read(placed, [&] {
+        Record r = record_of(placed);
+        r.set<double>(el::ObjectXRatio, 3.0);
+        Values changed = opened;
+        param(changed, "Input").numbers[0] = 4.0;
+        store(r, changed, false);
+    });
+    Values expected = opened;
+    const std::string none;
+    host::ScriptRun run{host::ScriptEvent::ParametersRead, *host.model().part(1), expected, none, host.model(),
+                        host.model().element(placed)};
+    host::run_part_script(run);
+    ASSERT_NE(number(expected, "Seen"), number(opened, "Seen")) << "the store changed what the script reads";
+    EXPECT_EQ(answer, expected);
+}
+
 // What another element's store leaves: the first element's read is still the fresh run's,
 // and the element stored last is answered from its store.
 TEST_F(KeptScriptResult, AnotherElementsStoreLeavesEachReadAsAFreshRunGivesIt) {
