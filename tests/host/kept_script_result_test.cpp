@@ -12,6 +12,7 @@
 #include "api/host_records.h"
 #include "api/record.h"
 #include "host/app/host.h"
+#include "host/model/element_exchange.h"
 #include "host/model/element_layout.h"
 #include "host/model/model.h"
 #include "host/parts/frame_script.h"
@@ -147,16 +148,21 @@ protected:
         return out;
     }
 
-    // What the script makes of the element as the project holds it now, run afresh.
-    Values fresh_run(const GS::Guid& guid, const std::function<void(Values&)>& edit = {}) {
+    // What the script of the element's part makes of `values` on the element as the project
+    // holds it now, run afresh as before a read.
+    Values run_on(const GS::Guid& guid, Values values) {
         const host::Element& e = *host.model().element(guid);
-        Values values = e.parameters.list();
-        if (edit) edit(values);
         const std::string none;
-        const host::LibraryPart& part = *host.model().part(1);
-        host::ScriptRun run{host::ScriptEvent::ParametersRead, part, values, none, host.model(), &e};
+        host::ScriptRun run{host::ScriptEvent::ParametersRead, *host.model().part(host::placed_part(e)), values, none,
+                            host.model(), &e};
         host::run_part_script(run);
         return values;
+    }
+    // As above, on the element's own values, edited by `edit` first.
+    Values fresh_run(const GS::Guid& guid, const std::function<void(Values&)>& edit = {}) {
+        Values values = host.model().element(guid)->parameters.list();
+        if (edit) edit(values);
+        return run_on(guid, std::move(values));
     }
 
     const test_support::Part_script_guard script_{u"settling", &settling_script, true};
@@ -248,11 +254,7 @@ TEST_F(KeptScriptResult, AStoreWhileTheParametersAreOpenLeavesTheSessionWithTheV
         param(changed, "Input").numbers[0] = 4.0;
         store(r, changed, false);
     });
-    Values expected = opened;
-    const std::string none;
-    host::ScriptRun run{host::ScriptEvent::ParametersRead, *host.model().part(1), expected, none, host.model(),
-                        host.model().element(placed)};
-    host::run_part_script(run);
+    const Values expected = run_on(placed, opened);
     ASSERT_NE(number(expected, "Seen"), number(opened, "Seen")) << "the store changed what the script reads";
     EXPECT_EQ(answer, expected);
 }
@@ -295,14 +297,7 @@ TEST_F(KeptScriptResult, TheFramePartsReadFollowsItsCompositeAfterAStore) {
     param(values, "compositeName").texts[0] = u"Studs";
     store(r, values, true);
     const GS::Guid frame = r.get<GS::Guid>(lh::Guid);
-    const auto fresh = [&] {
-        const host::Element& e = *host.model().element(frame);
-        Values v = e.parameters.list();
-        const std::string none;
-        host::ScriptRun run{host::ScriptEvent::ParametersRead, *host.model().part(frame_part), v, none, host.model(), &e};
-        host::run_part_script(run);
-        return v;
-    };
+    const auto fresh = [&] { return fresh_run(frame); };
     EXPECT_EQ(read(frame), host.model().element(frame)->parameters.list());
     EXPECT_EQ(read(frame), fresh());
     host.model().composites[0].skins = {{0.012, false}, {0.09, true}};
