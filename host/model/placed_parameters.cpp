@@ -2,6 +2,7 @@
 // the schemas in use, so that a project of many frames keeps each part's names once.
 #include "host/model/placed_parameters.h"
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -92,8 +93,14 @@ ParameterValue value_of(Values&& p) {
 
 }  // namespace
 
+void PlacedParameters::revised() {
+    static std::atomic<std::uint64_t> last{0};
+    revision_ = ++last;
+}
+
 template <typename List>
 void PlacedParameters::take(List&& list) {
+    revised();
     if (list.empty()) {
         schema_.reset();
         values_.clear();
@@ -141,6 +148,7 @@ bool PlacedParameters::read_handle(char* const* handle, std::string* error) {
     }
     schema_ = schema;
     values_ = std::move(values);
+    revised();
     return true;
 }
 

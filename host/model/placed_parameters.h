@@ -3,11 +3,13 @@
 // same parameters in the same order, and only the values in each element.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/model/library.h"
@@ -35,6 +37,22 @@ struct ParameterValue {
 class PlacedParameters {
 public:
     PlacedParameters() = default;
+    PlacedParameters(const PlacedParameters&) = default;
+    PlacedParameters& operator=(const PlacedParameters&) = default;
+    // A list moved from is empty and of no revision, so that it never passes for the list
+    // that took its values.
+    PlacedParameters(PlacedParameters&& o) noexcept
+        : schema_(std::move(o.schema_)), values_(std::move(o.values_)), revision_(std::exchange(o.revision_, 0)) {
+        o.values_.clear();
+    }
+    PlacedParameters& operator=(PlacedParameters&& o) noexcept {
+        if (this == &o) return *this;
+        schema_ = std::move(o.schema_);
+        values_ = std::move(o.values_);
+        revision_ = std::exchange(o.revision_, 0);
+        o.values_.clear();
+        return *this;
+    }
     PlacedParameters(const std::vector<Parameter>& list) { assign(list); }
     PlacedParameters(std::vector<Parameter>&& list) { assign(std::move(list)); }
     PlacedParameters& operator=(const std::vector<Parameter>& list) {
@@ -75,6 +93,9 @@ public:
     std::vector<Parameter> list() const;
     // The schema this list shares; null for an empty list.
     const ParameterSchema* schema() const { return schema_.get(); }
+    // A number every change of the list draws afresh and every copy keeps: two lists of
+    // one revision hold the same values. 0 for a list never given any.
+    std::uint64_t revision() const { return revision_; }
 
     class const_iterator {
     public:
@@ -112,8 +133,12 @@ private:
     template <typename List>
     void take(List&& list);
 
+    // A fresh revision for a change just made.
+    void revised();
+
     std::shared_ptr<const ParameterSchema> schema_;
     std::vector<ParameterValue> values_;
+    std::uint64_t revision_ = 0;
 };
 
 // The parameter records and the part-file form of a placed element's list, the same as

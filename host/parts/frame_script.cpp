@@ -560,7 +560,9 @@ const Composite* frame_composite(const Model& model, const std::vector<Parameter
     return nullptr;
 }
 
-void register_frame_part_script() { register_part_script(kFramePartName, &frame_part); }
+// Run on the values it left, the frame's script finds its inputs as they were and writes the
+// same layout and skin rows again: it settles.
+void register_frame_part_script() { register_part_script(kFramePartName, &frame_part, true); }
 
 void register_member_part_script() {
     register_part_script(kMemberPartName, &member_part);

@@ -11,8 +11,12 @@
 namespace host {
 
 namespace {
-std::map<std::u16string, PartScript>& scripts() {
-    static std::map<std::u16string, PartScript> s;
+struct Registered_script {
+    PartScript run;
+    bool settles = false;
+};
+std::map<std::u16string, Registered_script>& scripts() {
+    static std::map<std::u16string, Registered_script> s;
     return s;
 }
 std::map<std::u16string, HotspotScript>& hotspot_scripts() {
@@ -34,22 +38,32 @@ std::vector<std::array<double, 2>> element_hotspots(const Element& element, cons
     return it->second(element.parameters.empty() ? part->parameters : element.parameters.list());
 }
 
-void register_part_script(const std::u16string& name, PartScript script) {
-    if (script) scripts()[name] = std::move(script);
+void register_part_script(const std::u16string& name, PartScript script, bool settles) {
+    if (script) scripts()[name] = {std::move(script), settles};
     else scripts().erase(name);
 }
 
 PartScript registered_part_script(const std::u16string& name) {
     auto it = scripts().find(name);
-    return it == scripts().end() ? PartScript() : it->second;
+    return it == scripts().end() ? PartScript() : it->second.run;
+}
+
+bool part_script_settles(const std::u16string& name) {
+    auto it = scripts().find(name);
+    return it != scripts().end() && it->second.settles;
 }
 
 bool run_part_script(ScriptRun& run) {
     if (run.part.script.empty()) return false;
     auto it = scripts().find(run.part.script);
     if (it == scripts().end()) return false;
-    it->second(run);
+    it->second.run(run);
     return true;
+}
+
+bool element_script_settles(const Element& element, const Model& model) {
+    const LibraryPart* part = model.part(placed_part(element));
+    return part && !part->script.empty() && part_script_settles(part->script);
 }
 
 bool run_element_script(ScriptEvent event, Element& element, const Model& model) {

@@ -33,14 +33,21 @@ struct ScriptRun {
 using PartScript = std::function<void(ScriptRun&)>;
 
 // Registers (or, with an empty script, removes) the script that definitions name `name`.
-void register_part_script(const std::u16string& name, PartScript script);
+// A settling script, run on the values it left, with nothing else it reads changed, leaves
+// them as they are: the host may answer a read of an element's parameters that it stored
+// with such a script's result from what it stored, without running the script again.
+void register_part_script(const std::u16string& name, PartScript script, bool settles = false);
 // The script registered under `name`; empty when there is none.
 PartScript registered_part_script(const std::u16string& name);
+// Whether the script registered under `name` settles; false when there is none.
+bool part_script_settles(const std::u16string& name);
 // Runs the script of run.part, if it has one; answers whether one ran.
 bool run_part_script(ScriptRun& run);
 // Runs the script of the part a placed element places on the element's parameters;
 // whether one ran.
 bool run_element_script(ScriptEvent event, Element& element, const Model& model);
+// Whether the part a placed element places has a settling script.
+bool element_script_settles(const Element& element, const Model& model);
 
 // A part's hotspots in its own axes, as its 2D script places them, from its values.
 using HotspotScript = std::function<std::vector<std::array<double, 2>>(const std::vector<Parameter>& values)>;

@@ -256,6 +256,7 @@ const Element& add(HostState& d, Element e) {
     place_part(d.model, e);
     Element& made = *d.model.current_elements().add(std::move(e));  // a fresh GUID: always taken
     element_created(d, made);
+    if (is_library_part_type(made.type)) d.keep_script_result(made);
     d.changed();
     notify(d, notification::New, made);
     return made;
@@ -335,20 +336,22 @@ api::GSErrCode element_delete(api::ModuleHandle handle, GSHandle headers, std::i
 // Changes one element under a mask; the memo parts the memo mask asks for follow.
 api::GSErrCode change_one(HostState& d, const GS::Guid& guid, const void* source, const void* mask, const void* memo,
                           std::uint32_t memo_mask) {
-    Element changed = *d.model.current_elements().find(guid);
-    Element former = changed;
-    if (std::string why = refusal(d.model, changed); !why.empty()) return refused(d, "element change", changed, why);
+    const Element& stored = *d.model.current_elements().find(guid);
+    if (std::string why = refusal(d.model, stored); !why.empty()) return refused(d, "element change", stored, why);
+    Element changed = stored;
     change_record(changed, source, mask);
-    if (label_field_is_kept(changed.type)) keep_label_guid(changed, label_guid_of(former));
+    if (label_field_is_kept(changed.type)) keep_label_guid(changed, label_guid_of(stored));
     if (memo) take_memo(changed, memo, memo_mask);
     if (ElementFault f = parameters_or_content_fault(d.model, changed, memo, memo_mask))
         return refused(d, "element change", changed, f.reason, f.code);
     // A store with a memo runs the part's script, as the host's own store does.
     if (memo) run_element_script(ScriptEvent::ElementStored, changed, d.model);
     const GS::Guid owner = changed.owner;
-    changed.owner = d.model.current_elements().find(guid)->owner;
-    *d.model.current_elements().find(guid) = std::move(changed);
+    changed.owner = stored.owner;
+    // The element as it was goes with the notification: it is the former state, not a copy.
+    Element former = std::exchange(*d.model.current_elements().find(guid), std::move(changed));
     d.model.current_elements().set_owner(guid, owner);
+    if (memo) d.keep_script_result(*d.model.current_elements().find(guid));
     d.changed();
     notify(d, notification::Change, *d.model.current_elements().find(guid), std::move(former));
     return api::err::NoError;

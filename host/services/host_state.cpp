@@ -15,8 +15,56 @@
 #include "host/model/element_layout.h"
 #include "host/model/text.h"
 #include "host/services/element_services.h"
+#include "host/model/element_exchange.h"
+#include "host/parts/part_scripts.h"
 
 namespace host {
+
+namespace {
+
+// The one shared copy of a project table, taken afresh when the table is no longer equal to it.
+template <typename Table>
+std::shared_ptr<const Table> shared_copy(std::shared_ptr<const Table> kept, const Table& now) {
+    if (kept && *kept == now) return kept;
+    return std::make_shared<const Table>(now);
+}
+
+}  // namespace
+
+void HostState::keep_script_result(const Element& e) {
+    if (e.parameters.revision() == 0 || !element_script_settles(e, model)) {
+        kept_script.reset();
+        return;
+    }
+    Kept_script_result k;
+    if (kept_script) {
+        k.composites = std::move(kept_script->composites);
+        k.library = std::move(kept_script->library);
+    }
+    k.element = e.guid;
+    k.type = e.type;
+    k.layer = e.layer;
+    k.story = e.story;
+    k.owner = e.owner;
+    k.record = e.record;
+    k.memo = e.memo;
+    k.revision = e.parameters.revision();
+    k.composites = shared_copy(std::move(k.composites), model.composites);
+    k.library = shared_copy(std::move(k.library), model.library);
+    kept_script = std::move(k);
+}
+
+bool HostState::session_holds_kept_script_result() const {
+    if (!parameters || parameters->edited || !kept_script) return false;
+    const Kept_script_result& k = *kept_script;
+    if (parameters->element.IsNull() || parameters->element != k.element || parameters->opened_revision != k.revision)
+        return false;
+    const Element* e = model.current_elements().find(k.element);
+    return e && placed_part(*e) == parameters->library_index && e->parameters.revision() == k.revision &&
+           e->type == k.type && e->layer == k.layer && e->story == k.story && e->owner == k.owner &&
+           e->record == k.record && e->memo == k.memo && model.composites == *k.composites &&
+           model.library == *k.library;
+}
 
 namespace {
 

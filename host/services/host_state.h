@@ -28,11 +28,56 @@
 namespace host {
 
 // An open parameter editing session ('OPAR' ... 'CPAR').
-struct ParameterSession {
+class ParameterSession {
+public:
     std::int32_t library_index = 0;
     std::int32_t element_type = 0;
     GS::Guid element;
-    std::vector<Parameter> parameters;  // the working copy
+    bool edited = false;                // changed since it was opened
+    std::uint64_t opened_revision = 0;  // of the element's parameters opened; 0 for others
+
+    // A library part's defaults, or a placed element's own values, to edit.
+    void open(const std::vector<Parameter>& list) {
+        working_ = list;
+        opened_ = PlacedParameters();
+    }
+    void open(const PlacedParameters& placed) {
+        opened_ = placed;
+        opened_revision = placed.revision();
+        working_.clear();
+    }
+    // The working copy, taken from an element's opened values when first asked for.
+    std::vector<Parameter>& values() {
+        if (!opened_.empty()) {
+            working_ = opened_.list();
+            opened_ = PlacedParameters();
+        }
+        return working_;
+    }
+    std::size_t size() const { return opened_.empty() ? working_.size() : opened_.size(); }
+    // The parameter records of the values as they are now.
+    char** handle() const { return opened_.empty() ? make_parameter_handle(working_) : make_parameter_handle(opened_); }
+
+private:
+    PlacedParameters opened_;  // until the working copy is taken; empty otherwise
+    std::vector<Parameter> working_;
+};
+
+// What a settling part script left in an element the host stored, with what the script read:
+// the element as it was stored and the project's composites and library then. While all of
+// these are as they were, running the script on the element's values would leave them as
+// they are, so a read of the element's parameters is answered without running it again.
+struct Kept_script_result {
+    GS::Guid element;
+    std::int32_t type = 0;
+    std::int32_t layer = 0;
+    std::int16_t story = 0;
+    GS::Guid owner;
+    std::vector<std::uint8_t> record;
+    std::map<std::size_t, std::vector<std::uint8_t>> memo;
+    std::uint64_t revision = 0;  // of the element's parameters
+    std::shared_ptr<const std::vector<Composite>> composites;
+    std::shared_ptr<const std::vector<LibraryPart>> library;
 };
 
 // The states of what changed between two times, at both: the floor plan's elements touched,
@@ -170,6 +215,14 @@ struct HostState {
     bool groups_suspended = false;
     std::vector<LogLine> log;
     std::optional<ParameterSession> parameters;
+    // The result of the settling script the host ran last on an element it stored.
+    std::optional<Kept_script_result> kept_script;
+    // After an element was stored with its part's script run: keeps the result when the
+    // script settles, else forgets any kept one.
+    void keep_script_result(const Element& e);
+    // Whether the open parameter session's values are those a kept script result stands for,
+    // with nothing the script read changed since.
+    bool session_holds_kept_script_result() const;
     std::optional<std::array<std::uint8_t, api::rec::action_transform::Size>> action_transform;
     int slot41_calls = 0;
 

@@ -56,7 +56,8 @@ api::GSErrCode open_element(HostState& d, void* p1, ParameterSession& s) {
     if (!is_library_part_type(e->type) || !part) return api::err::BadParameter;
     s.element = e->guid;
     s.library_index = placed_part(*e);
-    s.parameters = e->parameters.empty() ? part->parameters : e->parameters.list();
+    if (e->parameters.empty()) s.open(part->parameters);
+    else s.open(e->parameters);
     d.parameters = std::move(s);
     return api::err::NoError;
 }
@@ -75,7 +76,7 @@ api::GSErrCode open_parameters(HostState& d, void* p1) {
     if (!s.element.IsNull() || api::get<std::int32_t>(p1, po::DatabaseIndex) != 0) return open_element(d, p1, s);
     const LibraryPart* part = d.model.part(s.library_index);
     if (!part) return api::err::BadIndex;
-    s.parameters = part->parameters;
+    s.open(part->parameters);
     d.parameters = std::move(s);
     return api::err::NoError;
 }
@@ -84,7 +85,7 @@ void run_script(HostState& d, ScriptEvent event, const std::string& changed) {
     ParameterSession& s = *d.parameters;
     const LibraryPart* part = d.model.part(s.library_index);
     if (!part) return;
-    ScriptRun run{event, *part, s.parameters, changed, d.model, d.model.current_elements().find(s.element)};
+    ScriptRun run{event, *part, s.values(), changed, d.model, d.model.current_elements().find(s.element)};
     run_part_script(run);
 }
 
@@ -92,10 +93,12 @@ api::GSErrCode get_parameters(HostState& d, void* p1) {
     namespace pr = api::rec::param_result;
     if (!d.parameters) return api::err::BadParameter;
     if (!p1) return api::err::BadParameter;
-    run_script(d, ScriptEvent::ParametersRead, "");
+    // A settling script the host ran when it stored the element would leave the values as
+    // they are: the kept result answers without running it again.
+    if (!d.session_holds_kept_script_result()) run_script(d, ScriptEvent::ParametersRead, "");
     const ParameterSession& s = *d.parameters;
     const LibraryPart* part = d.model.part(s.library_index);
-    GSHandle h = make_parameter_handle(s.parameters);
+    GSHandle h = s.handle();
     if (!h) return ErrMemoryFull;
     // A placed object answers its own sizes, a library part its defaults.
     double a = part ? part->a : 0.0, b = part ? part->b : 0.0;
@@ -105,7 +108,7 @@ api::GSErrCode get_parameters(HostState& d, void* p1) {
     }
     api::set<double>(p1, pr::A, a);
     api::set<double>(p1, pr::B, b);
-    api::set<std::int32_t>(p1, pr::Count, std::int32_t(s.parameters.size()));
+    api::set<std::int32_t>(p1, pr::Count, std::int32_t(s.size()));
     api::set<GSHandle>(p1, pr::Params, h);
     return api::err::NoError;
 }
@@ -114,19 +117,20 @@ api::GSErrCode change_parameter(HostState& d, void* p1) {
     namespace pc = api::rec::param_change;
     if (!d.parameters) return api::err::BadParameter;
     if (!p1) return api::err::BadParameter;
-    ParameterSession& s = *d.parameters;
+    std::vector<Parameter>& values = d.parameters->values();
     std::string name = text::read_c_field(api::at(p1, pc::Name), pc::NameSize);
     int at = -1;
     if (!name.empty()) {
-        for (std::size_t i = 0; i < s.parameters.size(); ++i)
-            if (text::equal_ignoring_ascii_case(s.parameters[i].name, name)) at = int(i);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (text::equal_ignoring_ascii_case(values[i].name, name)) at = int(i);
     } else {
         int index = api::get<std::int16_t>(p1, pc::Index);
-        if (index >= 1 && std::size_t(index) <= s.parameters.size()) at = index - 1;
+        if (index >= 1 && std::size_t(index) <= values.size()) at = index - 1;
     }
     if (at < 0) return api::err::BadIndex;
-    Parameter& p = s.parameters[std::size_t(at)];
+    Parameter& p = values[std::size_t(at)];
     if (!param_type_has_value(p.type)) return api::err::BadParameter;
+    d.parameters->edited = true;
     const std::int32_t ind1 = api::get<std::int32_t>(p1, pc::Ind1);
     const std::int32_t ind2 = api::get<std::int32_t>(p1, pc::Ind2);
     std::size_t slot = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,41 @@ TEST(PlacedParameters, ReadingAHandleIntoAnEmptyListOrFromNoneAnswersAsTheWholeR
     EXPECT_FALSE(placed.read_handle(nullptr, &error));
     EXPECT_EQ(error, whole.error);
     EXPECT_EQ(placed, part);
+}
+
+// Every change of a list draws a new revision and a copy keeps its list's: one revision
+// stands for one set of values. A list moved from is empty and of no revision.
+TEST(PlacedParameters, EachChangeGivesANewRevisionAndACopyKeepsIt) {
+    host::PlacedParameters list(a_part_list());
+    EXPECT_NE(list.revision(), 0u);
+    char** h = host::make_parameter_handle(a_part_list());
+    struct Change {
+        const char* what;
+        std::function<void(host::PlacedParameters&)> make;
+    };
+    const std::vector<Change> changes = {
+        {"assigned the same list", [](host::PlacedParameters& l) { l = a_part_list(); }},
+        {"edited", [](host::PlacedParameters& l) { l.edit([](std::vector<Parameter>& v) { v[0].numbers[0] = 4.0; }); }},
+        {"read from a handle", [h](host::PlacedParameters& l) { ASSERT_TRUE(l.read_handle(h, nullptr)); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const host::PlacedParameters copy = list;
+        EXPECT_EQ(copy.revision(), list.revision());
+        c.make(list);
+        EXPECT_NE(list.revision(), copy.revision());
+        EXPECT_NE(list.revision(), 0u);
+    }
+    host::free_parameter_handle(h);
+    host::PlacedParameters moved = list;
+    const host::PlacedParameters taker = std::move(moved);
+    EXPECT_EQ(taker.revision(), list.revision());
+    EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move): what a moved-from list holds
+    EXPECT_EQ(moved.revision(), 0u);
+    host::PlacedParameters assigned;
+    assigned = std::move(moved = list);
+    EXPECT_EQ(assigned.revision(), list.revision());
+    EXPECT_EQ(moved.revision(), 0u);
 }
 
 }  // namespace
