@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "api/core_records.h"
 #include "core/host_call.h"
@@ -108,25 +110,78 @@ GSHandle write_array(const std::vector<T>& values) {
 
 // ---- the base ----
 
-Archi_parameter::Archi_parameter(const void* record1080) { std::memcpy(record_.data(), record1080, pr::Size); }
+namespace {
 
-Archi_parameter::Archi_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns) {
-    record_.set<std::uint32_t>(pr::Type, type);
-    if (element_count(rows, columns) >= 2) {
-        record_.set<std::int16_t>(pr::ArrayFlag, pr::Array);
-        set_dims(rows, columns);
+// The records kept once for every parameter whose record says the same, found by a hash
+// of their bytes. A record that no parameter holds any more is let go when the pool has
+// grown to twice what it held after the last sweep.
+class shared_records {
+public:
+    std::shared_ptr<const parameter_record> kept(const parameter_record& record) {
+        const std::size_t hash = hash_of(record);
+        const auto [first, last] = pool_.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (std::memcmp(it->second->data(), record.data(), pr::Size) == 0) return it->second;
+        if (pool_.size() >= sweep_at_) sweep();
+        return pool_.emplace(hash, std::make_shared<const parameter_record>(record))->second;
     }
+
+private:
+    static std::size_t hash_of(const parameter_record& record) {
+        return std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(record.data()), pr::Size));
+    }
+    void sweep() {
+        std::erase_if(pool_, [](const auto& entry) { return entry.second.use_count() == 1; });
+        sweep_at_ = std::max(least_sweep, 2 * pool_.size());
+    }
+
+    static constexpr std::size_t least_sweep = 1024;
+    std::unordered_multimap<std::size_t, std::shared_ptr<const parameter_record>> pool_;
+    std::size_t sweep_at_ = least_sweep;
+};
+
+shared_records& record_pool() {
+    static shared_records pool;
+    return pool;
 }
 
-parameter_record Archi_parameter::record() {
-    write_record();
-    return record_;
+}  // namespace
+
+Archi_parameter::Archi_parameter(const void* record1080)
+    : dim1_(api::get<std::int32_t>(record1080, pr::Dim1)), dim2_(api::get<std::int32_t>(record1080, pr::Dim2)) {}
+
+Archi_parameter::Archi_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns) {
+    parameter_record head;
+    head.set<std::uint32_t>(pr::Type, type);
+    if (element_count(rows, columns) >= 2) {
+        head.set<std::int16_t>(pr::ArrayFlag, pr::Array);
+        set_dims(rows, columns);
+    }
+    head_ = record_pool().kept(head);
+}
+
+void Archi_parameter::share_head(const void* record1080) {
+    parameter_record head;
+    std::memcpy(head.data(), record1080, pr::Size);
+    head.set<std::int32_t>(pr::Dim1, 0);
+    head.set<std::int32_t>(pr::Dim2, 0);
+    std::memset(api::at(head.data(), pr::Value), 0, packed_value_bytes(head.get<std::int16_t>(pr::ArrayFlag)));
+    head_ = record_pool().kept(head);
+}
+
+parameter_record Archi_parameter::record() const {
+    parameter_record whole = *head_;
+    whole.set<std::int32_t>(pr::Dim1, dim1_);
+    whole.set<std::int32_t>(pr::Dim2, dim2_);
+    write_values(whole);
+    return whole;
 }
 
 std::string Archi_parameter::name() const { return std::string(name_view()); }
 
 std::string_view Archi_parameter::name_view() const {
-    const char* text = reinterpret_cast<const char*>(api::at(record_.data(), pr::Name));
+    const char* text = reinterpret_cast<const char*>(api::at(head_->data(), pr::Name));
     return std::string_view(text, strnlen(text, pr::Dim1 - pr::Name));
 }
 
@@ -139,15 +194,15 @@ std::uint64_t renames = 0;
 
 std::uint64_t Archi_parameter::name_generation() { return renames; }
 
-void Archi_parameter::take_record(const parameter_record& record) {
-    if (std::memcmp(api::at(record.data(), pr::Name), api::at(record_.data(), pr::Name), pr::Dim1 - pr::Name) != 0)
-        ++renames;
-    record_ = record;
+void Archi_parameter::take_record(const Archi_parameter& source) {
+    if (source.head_ != head_ && source.name_view() != name_view()) ++renames;
+    head_ = source.head_;
+    set_dims(source.dim1_, source.dim2_);
 }
 
 void Archi_parameter::set_dims(std::int32_t rows, std::int32_t columns) {
-    record_.set<std::int32_t>(pr::Dim1, rows);
-    record_.set<std::int32_t>(pr::Dim2, columns);
+    dim1_ = rows;
+    dim2_ = columns;
 }
 
 bool Archi_parameter::element_index(std::int32_t i, std::int32_t j, std::size_t& k) const {
@@ -180,27 +235,41 @@ Archi_value_parameter<T>::Archi_value_parameter(std::uint32_t type, std::int32_t
 }
 
 template <typename T>
-bool Archi_value_parameter<T>::read_record() {
-    const std::int16_t flag = array_flag();
+Archi_value_parameter<T>::Archi_value_parameter(const void* record1080) : Archi_parameter(record1080) {
+    read_values(record1080);
+    share_head(record1080);
+}
+
+template <typename T>
+std::size_t Archi_value_parameter<T>::packed_value_bytes(std::int16_t flag) const {
+    if (flag == pr::Array) return sizeof(GSHandle);
+    if (flag != pr::Single) return 0;
+    if constexpr (std::is_same_v<T, std::u16string>) return pr::ValueUnits * sizeof(char16_t);
+    return sizeof(double);
+}
+
+template <typename T>
+void Archi_value_parameter<T>::read_values(const void* record1080) {
+    const std::int16_t flag = api::get<std::int16_t>(record1080, pr::ArrayFlag);
     if (flag == pr::Single) {
         if constexpr (std::is_same_v<T, std::u16string>) {
             std::u16string text;
             for (std::size_t u = 0; u < pr::ValueUnits; ++u) {
-                const char16_t c = record_.get<char16_t>(pr::Value + u * sizeof(char16_t));
+                const char16_t c = api::get<char16_t>(record1080, pr::Value + u * sizeof(char16_t));
                 if (c == 0) break;
                 text += c;
             }
             values_.push_back(std::move(text));
         } else {
-            values_.push_back(from_double<T>(record_.get<double>(pr::Value)));
+            values_.push_back(from_double<T>(api::get<double>(record1080, pr::Value)));
         }
-        return true;
+        return;
     }
-    if (flag != pr::Array) return false;
+    if (flag != pr::Array) return;
     // The sizes and the handle come from outside: a record that promises more values than
     // its handle holds is read as nothing and marked, never read past its end.
     const std::int64_t n = element_count(dim1(), dim2());
-    GSHandle h = record_.get<GSHandle>(pr::Value);
+    GSHandle h = api::get<GSHandle>(record1080, pr::Value);
     bool ok = n >= 0;
     if constexpr (std::is_same_v<T, std::u16string>) {
         std::vector<std::u16string> texts;
@@ -212,27 +281,22 @@ bool Archi_value_parameter<T>::read_record() {
         if (ok) convert(numbers, values_);
     }
     intact_ = ok;
-    return false;
 }
 
 template <typename T>
-bool Archi_value_parameter<T>::write_record() {
+void Archi_value_parameter<T>::write_values(parameter_record& record) const {
     const std::int16_t flag = array_flag();
     if (flag == pr::Single) {
-        if (values_.empty()) return true;
+        if (values_.empty()) return;
         if constexpr (std::is_same_v<T, std::u16string>) {
-            std::memset(api::at(record_.data(), pr::Value), 0, pr::ValueUnits * sizeof(char16_t));
             const std::size_t n = std::min(values_[0].size(), single_text_units);
-            std::memcpy(api::at(record_.data(), pr::Value), values_[0].data(), n * sizeof(char16_t));
+            std::memcpy(api::at(record.data(), pr::Value), values_[0].data(), n * sizeof(char16_t));
         } else {
-            record_.set<double>(pr::Value, to_double(values_[0]));
+            record.set<double>(pr::Value, to_double(values_[0]));
         }
-        return true;
+        return;
     }
-    if (flag != pr::Array) return false;
-    // The handle that stood here belongs to the list the record came from.
-    record_.set<GSHandle>(pr::Value, write_array(values_));
-    return false;
+    if (flag == pr::Array) record.set<GSHandle>(pr::Value, write_array(values_));
 }
 
 template <typename T>
@@ -297,7 +361,7 @@ void Archi_value_parameter<T>::assign(const Archi_parameter& source, bool keep_s
             }
         return;
     }
-    take_record(from.record_);
+    take_record(from);
     intact_ = from.intact_;
     values_ = from.values_;
 }
@@ -325,7 +389,7 @@ template class Archi_value_parameter<std::u16string>;
 // ---- separators and titles ----
 
 void Archi_valueless_parameter::assign(const Archi_parameter& source, bool) {
-    if (typeid(source) == typeid(*this)) take_record(source.raw_record());
+    if (typeid(source) == typeid(*this)) take_record(source);
 }
 
 bool Archi_valueless_parameter::equals(const Archi_parameter& other) const { return typeid(other) == typeid(*this); }

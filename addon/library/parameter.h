@@ -1,8 +1,10 @@
-// One GDL parameter of a library part on the add-on's side: a verbatim copy of the host's
-// 1080-byte additional-parameter record and its values as a typed list, so that values
-// are read and changed by row and column without touching host memory. One class per
-// host parameter type; the derived classes of a value class add only their identity,
-// which decides what assign and equals accept and what the memo's typed accessors take.
+// One GDL parameter of a library part on the add-on's side: its values as a typed list and
+// its sizes, so that values are read and changed by row and column without touching host
+// memory, and what the host's 1080-byte additional-parameter record says besides (type,
+// name, description, flags), held once and shared by every parameter whose record says the
+// same: the parameters of one part's elements, their clones and copies. One class per host
+// parameter type; the derived classes of a value class add only their identity, which
+// decides what assign and equals accept and what the memo's typed accessors take.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,13 +24,10 @@ class Archi_parameter {
 public:
     virtual ~Archi_parameter() = default;
 
-    // Packs the values into the record's value field; true for a single value.
-    virtual bool write_record() = 0;
-    // Appends the record's values to the (empty) list; true for a single value.
-    virtual bool read_record() = 0;
-    // The record with the values packed: an array gets a new value handle that belongs to
-    // whoever receives the record (the host list it is written into).
-    parameter_record record();
+    // The whole record as the host reads it, with the sizes and values packed: an array gets
+    // a new value handle that belongs to whoever receives the record (the host list it is
+    // written into).
+    parameter_record record() const;
     virtual std::unique_ptr<Archi_parameter> clone() const = 0;
     // Takes the source's values when it is of exactly this class: with `keep_size` and a
     // source smaller in either dimension only the source's elements, in place; otherwise
@@ -44,7 +43,7 @@ public:
     std::string name() const;
     // The name as the record holds it, without a copy.
     std::string_view name_view() const;
-    std::uint32_t type_code() const { return record_.get<std::uint32_t>(api::rec::parameter::Type); }
+    std::uint32_t type_code() const { return head_->get<std::uint32_t>(api::rec::parameter::Type); }
     bool is_array() const { return array_flag() == api::rec::parameter::Array; }
     // Rows and columns: the record's dim1 and dim2 for an array, 1 and 1 otherwise.
     std::int32_t first_dimension() const;
@@ -55,26 +54,38 @@ public:
     bool element_index_growing(std::int32_t i, std::int32_t j, std::size_t& k, bool grow);
     // False when the record promised values its handle does not hold; nothing was read.
     bool intact() const { return intact_; }
-    const parameter_record& raw_record() const { return record_; }
     // Grows whenever some parameter takes a record of another name, so that name indexes
     // know to rebuild.
     static std::uint64_t name_generation();
 
 protected:
+    // The record's sizes; the derived class reads the values and then shares the rest.
     explicit Archi_parameter(const void* record1080);
     // A parameter of that type and size: an array when rows x columns >= 2.
     Archi_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns);
     Archi_parameter(const Archi_parameter&) = default;
     Archi_parameter& operator=(const Archi_parameter&) = default;
 
-    std::int16_t array_flag() const { return record_.get<std::int16_t>(api::rec::parameter::ArrayFlag); }
-    std::int32_t dim1() const { return record_.get<std::int32_t>(api::rec::parameter::Dim1); }
-    std::int32_t dim2() const { return record_.get<std::int32_t>(api::rec::parameter::Dim2); }
-    void set_dims(std::int32_t rows, std::int32_t columns);
-    // Replaces the whole record (assignment), noting a change of name.
-    void take_record(const parameter_record& record);
+    // Packs the values into the record's value field.
+    virtual void write_values(parameter_record& record) const = 0;
+    // The bytes at the start of the value field that write_values packs for a record of
+    // that array flag; the rest of the field stays as the host gave it.
+    virtual std::size_t packed_value_bytes(std::int16_t flag) const = 0;
 
-    parameter_record record_;
+    std::int16_t array_flag() const { return head_->get<std::int16_t>(api::rec::parameter::ArrayFlag); }
+    std::int32_t dim1() const { return dim1_; }
+    std::int32_t dim2() const { return dim2_; }
+    void set_dims(std::int32_t rows, std::int32_t columns);
+    // Takes the source's whole record (assignment) but for its values, noting a change of name.
+    void take_record(const Archi_parameter& source);
+    // Holds the record, without its sizes and the part of its value field that
+    // write_values packs, as the one kept for every record that says the same.
+    void share_head(const void* record1080);
+
+    // The record without its sizes and without the packed part of its value field, shared.
+    std::shared_ptr<const parameter_record> head_;
+    std::int32_t dim1_ = 0;
+    std::int32_t dim2_ = 0;
     bool intact_ = true;
 };
 
@@ -84,8 +95,6 @@ class Archi_value_parameter : public Archi_parameter {
 public:
     using value_type = T;
 
-    bool write_record() override;
-    bool read_record() override;
     void assign(const Archi_parameter& source, bool keep_size) override;
     bool reset(std::int32_t i, std::int32_t j) override { return set(T{}, i, j, false); }
     bool equals(const Archi_parameter& other) const override;
@@ -100,13 +109,18 @@ public:
     const std::vector<T>& values() const { return values_; }
 
 protected:
-    // Copies the record and reads its values.
-    explicit Archi_value_parameter(const void* record1080) : Archi_parameter(record1080) {
-        Archi_value_parameter::read_record();
-    }
+    // Reads the record's values and keeps the rest of it.
+    explicit Archi_value_parameter(const void* record1080);
     Archi_value_parameter(std::uint32_t type, std::int32_t rows, std::int32_t columns);
 
+    void write_values(parameter_record& record) const override;
+    std::size_t packed_value_bytes(std::int16_t flag) const override;
+
 private:
+    // Appends the record's values to the (empty) list, marking a record whose array
+    // values its handle does not hold.
+    void read_values(const void* record1080);
+
     std::vector<T> values_;
 };
 
@@ -160,15 +174,18 @@ using Archi_intensity_parameter = Archi_parameter_kind<Archi_real_parameter, 7>;
 // Separators and titles: a record and no values.
 class Archi_valueless_parameter : public Archi_parameter {
 public:
-    bool write_record() override { return true; }
-    bool read_record() override { return true; }
     void assign(const Archi_parameter& source, bool keep_size) override;
     bool reset(std::int32_t, std::int32_t) override { return true; }
     bool equals(const Archi_parameter& other) const override;
     void set_dimensions(std::int32_t, std::int32_t) override {}
 
 protected:
-    explicit Archi_valueless_parameter(const void* record1080) : Archi_parameter(record1080) {}
+    explicit Archi_valueless_parameter(const void* record1080) : Archi_parameter(record1080) {
+        share_head(record1080);
+    }
+
+    void write_values(parameter_record&) const override {}
+    std::size_t packed_value_bytes(std::int16_t) const override { return 0; }
 };
 
 template <std::uint32_t Type>

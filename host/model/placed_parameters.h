@@ -1,6 +1,8 @@
 // The parameter list of a placed library part as the host keeps it: what each parameter is
 // (name, type, description) once per schema, shared by every element whose list has the
-// same parameters in the same order, and only the values in each element.
+// same parameters in the same order, and only the values in each element. The values are
+// never changed in place, only replaced whole, so copies of an element (an undo step's
+// states, a notification's former state) share them until one takes a new list.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -43,14 +45,14 @@ public:
     // that took its values.
     PlacedParameters(PlacedParameters&& o) noexcept
         : schema_(std::move(o.schema_)), values_(std::move(o.values_)), revision_(std::exchange(o.revision_, 0)) {
-        o.values_.clear();
+        o.values_.reset();
     }
     PlacedParameters& operator=(PlacedParameters&& o) noexcept {
         if (this == &o) return *this;
         schema_ = std::move(o.schema_);
         values_ = std::move(o.values_);
         revision_ = std::exchange(o.revision_, 0);
-        o.values_.clear();
+        o.values_.reset();
         return *this;
     }
     PlacedParameters(const std::vector<Parameter>& list) { assign(list); }
@@ -83,8 +85,8 @@ public:
         assign(std::move(whole));
     }
 
-    bool empty() const { return values_.empty(); }
-    std::size_t size() const { return values_.size(); }
+    bool empty() const { return values().empty(); }
+    std::size_t size() const { return values().size(); }
     ParameterView operator[](std::size_t i) const;
     ParameterView at(std::size_t i) const;  // throws std::out_of_range past the end
     // The parameter named `name` (GDL names compare without case); nullopt when there is none.
@@ -123,7 +125,7 @@ public:
         std::size_t at_ = 0;
     };
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, values_.size()}; }
+    const_iterator end() const { return {this, size()}; }
 
     // Equal lists have equal parameters and values, whether or not they share a schema.
     bool operator==(const PlacedParameters& o) const;
@@ -132,12 +134,14 @@ public:
 private:
     template <typename List>
     void take(List&& list);
+    const std::vector<ParameterValue>& values() const;
 
     // A fresh revision for a change just made.
     void revised();
 
     std::shared_ptr<const ParameterSchema> schema_;
-    std::vector<ParameterValue> values_;
+    // Null for an empty list.
+    std::shared_ptr<const std::vector<ParameterValue>> values_;
     std::uint64_t revision_ = 0;
 };
 

@@ -3,6 +3,8 @@
 // form, its comparisons) is the one the whole list gives.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -276,6 +278,73 @@ TEST(PlacedParameters, EachChangeGivesANewRevisionAndACopyKeepsIt) {
     assigned = std::move(moved = list);
     EXPECT_EQ(assigned.revision(), list.revision());
     EXPECT_EQ(moved.revision(), 0u);
+}
+
+// Copies of an element share its values until one of them takes a new list, whichever
+// way it takes it; the others keep theirs.
+TEST(PlacedParameters, CopiesShareTheValuesUntilOneTakesANewList) {
+    const std::vector<Parameter> part = a_part_list();
+    std::vector<Parameter> changed = part;
+    changed[0].numbers[0] = 4.5;
+    changed[3].dim1 = 3;
+    changed[3].texts.push_back(u"nog");
+    struct Case {
+        const char* what;
+        void (*take)(host::PlacedParameters&, const std::vector<Parameter>&);
+    };
+    const Case cases[] = {
+        {"assigned a list", [](host::PlacedParameters& p, const std::vector<Parameter>& l) { p = l; }},
+        {"edited", [](host::PlacedParameters& p, const std::vector<Parameter>& l) {
+             p.edit([&l](std::vector<Parameter>& whole) { whole = l; });
+         }},
+        {"read from records", [](host::PlacedParameters& p, const std::vector<Parameter>& l) {
+             char** h = host::make_parameter_handle(l);
+             std::string error;
+             EXPECT_TRUE(p.read_handle(h, &error)) << error;
+             host::free_parameter_handle(h);
+         }},
+    };
+    for (const Case& k : cases) {
+        host::Element original;
+        original.parameters = part;
+        host::Element copy = original;
+        const host::Element second_copy = copy;
+        k.take(copy.parameters, changed);
+        EXPECT_EQ(copy.parameters, changed) << k.what;
+        EXPECT_EQ(original.parameters, part) << k.what;
+        EXPECT_EQ(second_copy.parameters, part) << k.what;
+        EXPECT_FALSE(copy.parameters == original.parameters) << k.what;
+        k.take(original.parameters, part);
+        EXPECT_EQ(copy.parameters, changed) << k.what << ": taking a list again leaves the copy";
+        EXPECT_EQ(records_of(host::make_parameter_handle(second_copy.parameters)),
+                  records_of(host::make_parameter_handle(part)))
+            << k.what;
+    }
+}
+
+// What the allocator hands out now, in bytes.
+std::size_t allocated_bytes() { return mallinfo2().uordblks; }
+
+TEST(PlacedParameters, ACopyHoldsFarLessThanTheValuesItShares) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator does not report what it hands out";
+#else
+    const std::vector<Parameter> part = a_part_list();
+    constexpr std::size_t count = 200;
+    const auto held_per_list = [](auto make) {
+        std::vector<host::PlacedParameters> held;
+        held.reserve(count);
+        const std::size_t before = allocated_bytes();
+        for (std::size_t i = 0; i < count; ++i) held.push_back(make());
+        return double(allocated_bytes() - before) / double(count);
+    };
+    const double per_list = held_per_list([&] { return host::PlacedParameters(part); });
+    const host::PlacedParameters placed(part);
+    const double per_copy = held_per_list([&] { return placed; });
+    RecordProperty("bytes_per_list", int(per_list));
+    RecordProperty("bytes_per_copy", int(per_copy));
+    EXPECT_LT(per_copy * 4, per_list);
+#endif
 }
 
 }  // namespace

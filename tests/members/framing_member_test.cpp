@@ -206,10 +206,20 @@ TEST_F(Member_host, AMemberHoldsFarLessThanACopyOfItsElement) {
         constexpr std::size_t count = 200;
         const double per_copy = held_per_value(count, [&] { return placed.copy(); });
         const double per_member = held_per_value(count, [&] { return create_framing_member(&placed, true, nullptr); });
+        // The same wrapper without its parameter list: what the memo adds to a copy is the
+        // difference, whatever form the memo keeps its parameters in.
+        const double per_bare_copy = held_per_value(count, [&] {
+            std::unique_ptr<Archi_object> bare = placed.copy();
+            bare->clear();
+            return bare;
+        });
         RecordProperty("bytes_per_wrapper_copy", int(per_copy));
         RecordProperty("bytes_per_member", int(per_member));
-        std::printf("heap held: %.0f bytes per wrapper copy, %.0f bytes per member\n", per_copy, per_member);
-        EXPECT_LT(per_member * 4, per_copy);
+        std::printf("heap held: %.0f bytes per wrapper copy, %.0f without its parameters, %.0f bytes per member\n",
+                    per_copy, per_bare_copy, per_member);
+        // A member that carried the memo would hold beyond a bare wrapper at least what the
+        // memo adds; it holds less than half of that.
+        EXPECT_LT((per_member - per_bare_copy) * 2, per_copy - per_bare_copy);
     });
 #endif
 }
