@@ -541,6 +541,18 @@ TEST_F(Edit_sequences, AnEndAbuttedBeforeAMitreMovedTheCornerPastItStandsFree) {
     }
 }
 
+// A wall drawn from where the second inner wall abuts the first, a quarter of a millimetre
+// off that point, framed after the others, which are left untouched: its start lies on the
+// second inner wall's side and that wall's start on its side. The second inner wall's frame
+// keeps its start abutting the first inner wall, so the new frame holds no junction with it
+// and, missing its frame edge, the new wall's start stands free, as in a fresh placement.
+TEST_F(Edit_sequences, AnEndAFrameLeftUnwrittenHoldsDoesNotAbutANewWallsSide) {
+    seeded_chooser pick(7700086);
+    expect_passes(house(7700086, pick),
+                  {all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {5.749, 3.25}}, {"to", {4.548, 3.747}}}}},
+                   all_walls, place});
+}
+
 // "West" stretched along its line over the corner with "South West": the south-west wall's
 // start, which met nothing while "West" stopped short of the corner, abuts the west wall's
 // side now, so its frame is marked out of date, though the west wall's start and line stayed

@@ -249,6 +249,13 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     const junction_end& own = abutting.junction_at_end(side);
     if (abutting.end_joined(side) && own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text())
         return false;
+    // Nor does an end whose frame this run leaves unwritten leave the junction that frame
+    // holds with another wall for this side: the frame would go on naming the other, and
+    // the side's frame would hold a junction with an end that names another wall.
+    if (keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
+        own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
+        keeps_junction(abutting, side))
+        return false;
     // A junction of the main wall that this command makes again may still hold the point
     // its frame was written with, before the wall was moved or stretched.
     const Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));

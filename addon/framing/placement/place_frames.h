@@ -137,7 +137,8 @@ public:
     bool flip_junction = false;
     bool mitre_junction = false;
     bool redraw_pending = false;
-    // Set by "Update Frames": the ends of walls the run does not rewrite are kept.
+    // Set by "Place Frames" and "Update Frames": the ends of walls the run does not rewrite
+    // are kept.
     bool keep_unselected_ends = false;
     // -1 not asked yet, 0 cancel, 1 leave existing frames, 2 update them, 3 replace them.
     std::int16_t existing_frames_choice = -1;
