@@ -557,6 +557,74 @@ TEST_F(Edit_sequences, EditingACornerLeavesAFurtherEndOnASideAbuttingThatSide) {
                               all_walls, place, {{"stretch", {{"wall", "W6"}, {"end", "start"}, {"to", {6.4, 3.65}}}}},
                               all_walls, update, {{"select", {{"named", {"W6", "N1"}}, {"linked", frame_part}}}},
                               {{"command", command}}});
+
+// The north wall's start stretched 8 mm past the end of the east wall, and a wall drawn at
+// a slant to that start: the two mitre there, which sets the north frame's start back past
+// the east wall's end. That end reaches neither frame and stands free, and the north frame
+// holds no junction with it, whichever of the walls is linked first: framed with the slanted
+// wall (linked first) or without it (the east wall first), and after "Update Frames" of some
+// walls, which leaves the east wall's frame out of date.
+TEST_F(Edit_sequences, AnEndAbuttedBeforeAMitreMovedTheCornerPastItStandsFree) {
+    seeded_chooser pick(4100022);
+    const json project = house(4100022, pick);
+    const json stretched = {{"stretch", {{"wall", "W4"}, {"end", "start"}, {"to", {9.008, 6.0}}}}};
+    const json slanted = {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {6.3, 4.35}}, {"to", {9.008, 6.0}}}}};
+    const json without_n1 = {{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6", "W7"}}}}};
+    expect_passes(project, {stretched, all_walls, place, slanted, {{"select", {{"named", {"W2", "W4", "W6", "W7"}}}}}, update});
+    for (const json& selection : {without_n1, all_walls}) {
+        SCOPED_TRACE(selection.dump());
+        sequence_run run(host(), folder_.path(), project);
+        for (const user_step& s : user_steps({stretched, slanted, selection, place})) ASSERT_TRUE(run.take(s)) << s.text();
+        const std::string w3 = guid_text(host().named_element("W3")->guid);
+        const std::string w4 = guid_text(host().named_element("W4")->guid);
+        const placement_test::project_frames frames = placement_test::frames_of_project(host());
+        EXPECT_EQ(end_kinds(frames.at(w3), "end at end").first, "4.000000000") << "the east wall's end stands free";
+        EXPECT_FALSE(frames.at(w4).count("middle with " + w3)) << "the north frame holds no junction with it";
+        EXPECT_EQ(end_kinds(frames.at(w4), "end at start").first, "8.000000000") << "the north wall's start is mitred";
+    }
+}
+
+// A wall drawn from where the second inner wall abuts the first, a quarter of a millimetre
+// off that point, framed after the others, which are left untouched: its start lies on the
+// second inner wall's side and that wall's start on its side. The second inner wall's frame
+// keeps its start abutting the first inner wall, so the new frame holds no junction with it
+// and, missing its frame edge, the new wall's start stands free, as in a fresh placement.
+TEST_F(Edit_sequences, AnEndAFrameLeftUnwrittenHoldsDoesNotAbutANewWallsSide) {
+    seeded_chooser pick(7700086);
+    expect_passes(house(7700086, pick),
+                  {all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {5.749, 3.25}}, {"to", {4.548, 3.747}}}}},
+                   all_walls, place});
+}
+
+// "West" stretched along its line over the corner with "South West": the south-west wall's
+// start, which met nothing while "West" stopped short of the corner, abuts the west wall's
+// side now, so its frame is marked out of date, though the west wall's start and line stayed
+// and the two walls were joined once (their frames no longer hold that junction). Stretched
+// past the corner they are joined at, or stretched but still short of it, the marks are the
+// ones a stretch made before; the bay's frame, met at the west wall's start, which stayed,
+// stays up to date in every case.
+TEST_F(Edit_sequences, StretchingAWallOverAnEndItStoppedShortOfMarksThatEndsFrame) {
+    struct stretch_case {
+        const char* what;
+        std::vector<json> scenario;
+        std::set<std::string> stale;  // frames the last stretch leaves out of date
+    };
+    const auto stretch_west = [](double y) {
+        return json{{"stretch", {{"wall", "West"}, {"end", "end"}, {"to", {0.0, y}}}}};
+    };
+    const std::vector<stretch_case> cases = {
+        {"over the corner it stopped short of",
+         {all_walls, place, stretch_west(0.022), all_walls, update, stretch_west(-0.144)},
+         {"West", "South West"}},
+        {"past the corner it was joined at", {all_walls, place, stretch_west(-0.144)}, {"West", "South West"}},
+        {"still short of the corner", {all_walls, place, stretch_west(0.022), all_walls, update, stretch_west(0.01)}, {"West"}},
+    };
+    for (const stretch_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_passes(sample_house(), c.scenario);
+        const std::set<std::string> after = out_of_date_after(sample_house(), c.scenario);
+        for (const std::string& w : c.stale) EXPECT_TRUE(after.count(w)) << w << " is left stale by the stretch";
+        for (const char* w : {"Bay", "South East", "North"}) EXPECT_FALSE(after.count(w)) << w << " was not met by the stretch";
     }
 }
 

@@ -20,24 +20,6 @@ using namespace Archi_frame;
 
 namespace {
 
-// The crossing of the two edges, both extended, nearest to `near` in plan distance (the
-// first one on a tie); false when they do not cross.
-bool nearest_crossing(const Archi_edge& a, const Archi_edge& b, const Archi_point& near, Archi_point& out) {
-    Archi_point_list points;
-    a.intersections(b, points, true);
-    bool found = false;
-    double best = 0.0;
-    for (const Archi_point& p : points) {
-        const double d = p.distance_2d(near);
-        if (!found || d < best) {
-            best = d;
-            out = p;
-            found = true;
-        }
-    }
-    return found;
-}
-
 // The side-1 angle of the corner that runs from `first` through the origin to `second`,
 // in radians from 0 to 2 pi.
 double corner_angle(const Archi_point& first, const Archi_point& second) {
@@ -67,6 +49,23 @@ void link_both_ways(const wall_frame_record& a, const wall_frame_record& b) {
 }
 
 }  // namespace
+
+bool place_frames::nearest_crossing(const Archi_edge& a, const Archi_edge& b, const Archi_point& near,
+                                    Archi_point& out) {
+    Archi_point_list points;
+    a.intersections(b, points, true);
+    bool found = false;
+    double best = 0.0;
+    for (const Archi_point& p : points) {
+        const double d = p.distance_2d(near);
+        if (!found || d < best) {
+            best = d;
+            out = p;
+            found = true;
+        }
+    }
+    return found;
+}
 
 void place_frames::link_frame_junctions(wall_frame_record& record) {
     wall_connections connections;
@@ -256,6 +255,13 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     const junction_end& own = abutting.junction_at_end(side);
     if (abutting.end_joined(side) && own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text())
         return false;
+    // Nor does an end whose frame this run leaves unwritten leave the junction that frame
+    // holds with another wall for this side: the frame would go on naming the other, and
+    // the side's frame would hold a junction with an end that names another wall.
+    if (keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
+        own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
+        keeps_junction(abutting, side))
+        return false;
     // A junction of the main wall that this command makes again may still hold the point
     // its frame was written with, before the wall was moved or stretched. One it keeps
     // bounds the side as its frame holds it, but a frame left out of date since its wall
@@ -268,10 +274,12 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     line_m.end_point() = onto_line(centre_m, line_m.end());
     if (line_m.is_arc()) line_m.set_centre(centre_m.centre(), 0);
     const Archi_edge line_s = abutting.wall_centre_line();
-    if (line_m.is_parallel(line_s)) return false;
     Archi_point point;
-    if (!nearest_crossing(line_m, line_s, end_point(line_s, side), point)) return false;
-    if (!line_m.encloses_point(point, true)) return false;
+    if (line_m.is_parallel(line_s) || !nearest_crossing(line_m, line_s, end_point(line_s, side), point) ||
+        !line_m.encloses_point(point, true)) {
+        let_go_of_missed_side(main, abutting, side);
+        return false;
+    }
 
     const Archi_point along_m = line_m.tangent_at(point);
     const Archi_point along_s = side ? line_s.tangent_at(point) : -line_s.tangent_at(point);
@@ -289,6 +297,33 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // the two walls are linked, so that deleting either reaches the other's junction.
     link_both_ways(main, abutting);
     return true;
+}
+
+void place_frames::let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
+    // The end abutted the side while the main wall's ends were not joined yet, when its frame
+    // edge ran to the centre line's end; joined since (a mitre sets the corner back), the edge
+    // stops short of the end. Kept, the abut would follow the order the walls were linked in
+    // and the main frame would hold a junction beyond its own end.
+    const junction_end& own = abutting.junction_at_end(side);
+    if (!abutting.end_joined(side) || own.partner_text() != main.guid_text() ||
+        own.second_kind() != junction_kind::middle)
+        return;
+    // The main frame's junction with this end lies where the end's does; one with the
+    // abutting wall's other end stays.
+    const auto with_abutting = [&](const junction_end& j) { return j.partner_text() == abutting.guid_text(); };
+    std::vector<junction_end> others;
+    for (const junction_end& j : main.junctions())
+        if (with_abutting(j) && j.point() != own.point()) others.push_back(j);
+    while (std::any_of(main.junctions().begin(), main.junctions().end(), with_abutting))
+        main.remove_junction(abutting.guid_text());
+    for (const junction_end& j : others) main.add_junction(j);
+    if (side) abutting.set_start_junction(junction_end());
+    else abutting.set_end_junction(junction_end());
+    wall_connections connections;
+    if (wall_relations(abutting.wall_guid(), connections))
+        link_wall_end(abutting, side, junction_partners(connections.lists[side ? 0 : 1]));
+    else
+        stand_free(abutting, side);
 }
 
 bool place_frames::join_end_to_joined_pair(wall_frame_record& a, wall_frame_record& b, wall_frame_record& abutting,

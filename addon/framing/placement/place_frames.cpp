@@ -120,7 +120,7 @@ void place_frames::place_or_update_frames() {
     records_.clear();
     records_emptier emptier{records_};
     rebuild_junctions = update;
-    keep_unselected_ends = update;
+    keep_unselected_ends = true;
     connections_.clear();
     flip_junction = false;
     mitre_junction = false;

@@ -83,8 +83,15 @@ public:
     // Whether the partner's end holds, and keeps, a junction end to end with the record's
     // wall (a partner met at one of its ends).
     bool names_end_to_end(const wall_frame_record& record, const wall_partner& partner);
+    // The crossing of the two edges, both extended, nearest to `near` in plan distance (the
+    // first one on a tie); false when they do not cross.
+    static bool nearest_crossing(const Archi_frame::Archi_edge& a, const Archi_frame::Archi_edge& b,
+                                 const Archi_frame::Archi_point& near, Archi_frame::Archi_point& out);
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // An end that this run abutted on the main wall's side, which its frame edge no longer
+    // reaches, lets go of it and is linked again as an end that misses the side.
+    void let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
     // A further wall's end where two walls are joined end to end abuts one of the two: the
     // one its kept end names, else the one of the lower GUID text.
     bool join_end_to_joined_pair(wall_frame_record& a, wall_frame_record& b, wall_frame_record& abutting, bool side);
@@ -134,7 +141,8 @@ public:
     bool flip_junction = false;
     bool mitre_junction = false;
     bool redraw_pending = false;
-    // Set by "Update Frames": the ends of walls the run does not rewrite are kept.
+    // Set by "Place Frames" and "Update Frames": the ends of walls the run does not rewrite
+    // are kept.
     bool keep_unselected_ends = false;
     // -1 not asked yet, 0 cancel, 1 leave existing frames, 2 update them, 3 replace them.
     std::int16_t existing_frames_choice = -1;

@@ -22,6 +22,8 @@
 #include "elements/wall.h"
 #include "framing/part_names.h"
 #include "framing/placement/place_frames.h"
+#include "geometry/edge.h"
+#include "geometry/rounding.h"
 #include "library/object.h"
 #include "platform/gsroot/GSMemory.hpp"
 #include "core/string_utils.h"
@@ -251,6 +253,41 @@ bool has_end_at(const Archi_wall& neighbour, const Archi_point& point) {
            neighbour.end_point().distance_2d(point) < meeting_distance;
 }
 
+// Whether a point that the wall's side passes through now lay along the side of the wall as
+// it was. A straight wall whose start and line stayed reached it only if its former end lay
+// beyond it (stretched out to the point, it met nothing there before); a curved wall whose
+// end moved has another arc.
+bool lay_along_former_side(const Archi_wall& former, const Archi_point& point) {
+    const Archi_edge side = former.reference_arc();
+    if (side.is_arc()) return side.is_point_on(point, false, line_parallel_decimals);
+    return point.distance_2d(side.start()) < side.length() - meeting_distance;
+}
+
+// The walls whose end abuts the side of a wall met at one of the wall's ends, between the
+// met wall's end there and the point where the two walls' centre lines cross: the corner
+// made there sets the met wall's frame end back to that point, past those ends, which then
+// abut no frame.
+void walls_past_the_corner(const Archi_wall& wall, const wall_connection& met, std::vector<API_Guid>& out) {
+    const std::unique_ptr<Archi_wall> neighbour = wall_in_plan(met.guid);
+    Archi_edge own, line;
+    if (!neighbour || !wall.centre_line(own, false) || !neighbour->centre_line(line, false)) return;
+    const Archi_point end = met.flag ? line.start() : line.end();
+    Archi_point corner;
+    if (!place_frames::nearest_crossing(line, own, end, corner) || !line.encloses_point(corner, true)) return;
+    const double reach = end.distance_2d(corner);
+    wall_connections relations;
+    if (!wall_relations(met.guid, relations)) return;
+    for (const wall_connection& c : relations.lists[3]) {
+        const std::unique_ptr<Archi_wall> abutting = wall_in_plan(c.guid);
+        Archi_edge side;
+        Archi_point at;
+        if (abutting && abutting->centre_line(side, false) &&
+            place_frames::nearest_crossing(line, side, c.flag ? side.start() : side.end(), at) &&
+            at.distance_2d(end) < reach)
+            out.push_back(c.guid);
+    }
+}
+
 }  // namespace
 
 void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Archi_wall* former) {
@@ -271,14 +308,24 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
         for (const wall_connection& c : relations.lists[0]) take(c, start_kept);
         for (const wall_connection& c : relations.lists[1]) take(c, end_kept);
         for (const wall_connection& c : relations.lists[2]) take(c, c.flag ? start_kept : end_kept);
-        // A wall whose end abuts the side now but met the former wall at an end that moved
-        // (the wall was stretched past it) had an end-to-end junction with it, not this one.
-        const auto met_a_moved_end = [&](const API_Guid& neighbour) {
-            const std::unique_ptr<Archi_wall> other = wall_in_plan(neighbour);
-            return other && ((!start_kept && has_end_at(*other, former->start_point())) ||
-                             (!end_kept && has_end_at(*other, former->end_point())));
+        // A wall whose end abuts the side now kept its junction only if it abutted the
+        // former side too: not if it met the former wall at an end that moved (the wall was
+        // stretched past it: that junction was end to end), nor if the former wall stopped
+        // short of it (it had none with this wall, whatever the links of an older
+        // placement say).
+        const auto abutted_before = [&](const wall_connection& c) {
+            const std::unique_ptr<Archi_wall> other = wall_in_plan(c.guid);
+            if (!other || (!start_kept && has_end_at(*other, former->start_point())) ||
+                (!end_kept && has_end_at(*other, former->end_point())))
+                return false;
+            return lay_along_former_side(*former, c.flag ? other->start_point() : other->end_point());
         };
-        for (const wall_connection& c : relations.lists[3]) take(c, start_kept && !met_a_moved_end(c.guid));
+        for (const wall_connection& c : relations.lists[3]) take(c, start_kept && abutted_before(c));
+        // A corner made at an end that moved may leave a third wall's end past it.
+        for (const wall_connection& c : relations.lists[0])
+            if (!start_kept) walls_past_the_corner(wall, c, meets);
+        for (const wall_connection& c : relations.lists[1])
+            if (!end_kept) walls_past_the_corner(wall, c, meets);
     }
     // The walls it was joined with when frames were last written (the links), and the
     // walls it meets now: their junctions with it are no longer what their frames hold,
