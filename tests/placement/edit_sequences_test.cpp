@@ -557,6 +557,8 @@ TEST_F(Edit_sequences, EditingACornerLeavesAFurtherEndOnASideAbuttingThatSide) {
                               all_walls, place, {{"stretch", {{"wall", "W6"}, {"end", "start"}, {"to", {6.4, 3.65}}}}},
                               all_walls, update, {{"select", {{"named", {"W6", "N1"}}, {"linked", frame_part}}}},
                               {{"command", command}}});
+    }
+}
 
 // The north wall's start stretched 8 mm past the end of the east wall, and a wall drawn at
 // a slant to that start: the two mitre there, which sets the north frame's start back past
