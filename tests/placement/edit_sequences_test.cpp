@@ -547,6 +547,20 @@ TEST_F(Edit_sequences, UpdatingEveryWallWhereEndsWerePlacedInPartsJoinsThemAsAFr
     expect_passes(project, scenario);
 }
 
+// Two new walls drawn to the north-east corner, four ends there, everything framed: the
+// corner's walls join and both new walls' ends abut the pair. Deleting the east wall frees
+// the north wall's start, which joins one new wall's end; the other new wall's end, reset
+// as it abutted, reaches neither frame edge of that pair and stands free, as in a fresh
+// placement, rather than being written as an end never linked.
+TEST_F(Edit_sequences, DeletingAWallWhereFourEndsMeetLeavesAnEndThatReachesNoFrameFree) {
+    seeded_chooser pick(7800127);
+    expect_passes(house(7800127, pick),
+                  {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {6.983, 0.0}}, {"to", {0.0, 7.9}}}}}, all_walls, place,
+                   {{"add", {{"wall", "N2"}, {"like", "W4"}, {"from", {6.983, 3.16}}, {"to", {9.8, 7.9}}}}},
+                   {{"add", {{"wall", "N3"}, {"like", "W4"}, {"from", {0.0, 0.0}}, {"to", {9.8, 7.9}}}}}, all_walls, place,
+                   {{"delete", "W3"}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.
