@@ -134,7 +134,7 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
         free_end();
         return;
     }
-    // The partners in their order, but that an end this run relinks has not abutted a side
+    // The partners in their order, an end that this run relinks taken as abutting no side
     // yet, whatever its frame held before: where several ends meet, which of them abutted
     // the others as earlier runs left them (framed in parts, in another order) does not
     // decide which one this end joins, so an "Update Frames" of every wall joins them as a
