@@ -471,9 +471,9 @@ TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsLyingOverEachOtherAbutsOne) {
                                          {{"select", {{"named", {"W1", "W3", "W4", "W5", "W7"}}}}}, place});
 }
 
-// Three wall ends at one point, the corner of two of them mitred or flipped by the user,
-// then "Update Frames" on every wall: the corner stays as the user chose it, and the third
-// wall's end abuts the pair, where a fresh placement joins it with one of them. Which walls
+// Three wall ends at one point, the corner of two of them mitred or flipped by the user:
+// the third wall's end abuts the pair, where a fresh placement joins it with one of them,
+// until "Update Frames" on every wall relinks them all as a fresh placement does. Which walls
 // join there, the third wall's end, its partner's middle junction and the frames' lengths
 // are the user's choice and not compared with a fresh placement; the frames still agree
 // with each other, and so are the middle junctions along the corner's frames but for where
@@ -628,6 +628,52 @@ TEST_F(Edit_sequences, StretchingAWallOverAnEndItStoppedShortOfMarksThatEndsFram
         for (const std::string& w : c.stale) EXPECT_TRUE(after.count(w)) << w << " is left stale by the stretch";
         for (const char* w : {"Bay", "South East", "North"}) EXPECT_FALSE(after.count(w)) << w << " was not met by the stretch";
     }
+}
+
+// The garden wall moved out to end where two new walls in line start, framed in parts: the
+// garden wall's end joins the first new wall and the second, placed later, abuts the pair,
+// where a fresh placement joins the garden wall with the second and the first abuts.
+// "Update Frames" on every wall relinks every end there, and the arrangement the parts left
+// in the frames, which ends were joined and which abutted, does not decide which wall the
+// garden wall's end joins first: the update gives the fresh arrangement.
+TEST_F(Edit_sequences, UpdatingEveryWallWhereEndsWerePlacedInPartsJoinsThemAsAFreshPlacement) {
+    seeded_chooser pick(7300177);
+    const json project = house(7300177, pick);
+    const json garden_end = {9.786, 6.581};
+    const std::vector<json> placed_in_parts = {
+        {{"move", {{"wall", "W8"}, {"by", {0.006, 0.445}}}}},
+        {{"select", {{"named", {"W1", "W2", "W3", "W4", "W6"}}}}}, place,
+        {{"move", {{"wall", "W8"}, {"by", {-0.12, 0.211}}}}},
+        {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", garden_end}, {"to", {9.786, 4.281}}}}}, all_walls, place,
+        {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", garden_end}, {"to", {9.786, 8.381}}}}},
+        {{"select", {{"named", {"W1", "W7", "W8", "N2"}}}}}, place};
+    // The parts leave the garden wall's end joined otherwise than a fresh placement does.
+    {
+        sequence_run run(host(), folder_.path(), project);
+        for (const user_step& s : user_steps(placed_in_parts)) ASSERT_TRUE(run.take(s)) << s.text();
+        const std::string garden = guid_text(host().named_element("W8")->guid);
+        const placement_test::project_frames parts = placement_test::frames_of_project(host());
+        const placement_test::project_frames fresh = placement_test::fresh_placement(host(), saved(), folder_.path());
+        ASSERT_TRUE(parts.count(garden) && fresh.count(garden));
+        EXPECT_NE(end_partner_and_kind(parts.at(garden), "end at end"), end_partner_and_kind(fresh.at(garden), "end at end"));
+    }
+    std::vector<json> scenario = placed_in_parts;
+    scenario.insert(scenario.end(), {all_walls, update});
+    expect_passes(project, scenario);
+}
+
+// Two new walls drawn to the north-east corner, four ends there, everything framed: the
+// corner's walls join and both new walls' ends abut the pair. Deleting the east wall frees
+// the north wall's start, which joins one new wall's end; the other new wall's end, reset
+// as it abutted, reaches neither frame edge of that pair and stands free, as in a fresh
+// placement, rather than being written as an end never linked.
+TEST_F(Edit_sequences, DeletingAWallWhereFourEndsMeetLeavesAnEndThatReachesNoFrameFree) {
+    seeded_chooser pick(7800127);
+    expect_passes(house(7800127, pick),
+                  {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {6.983, 0.0}}, {"to", {0.0, 7.9}}}}}, all_walls, place,
+                   {{"add", {{"wall", "N2"}, {"like", "W4"}, {"from", {6.983, 3.16}}, {"to", {9.8, 7.9}}}}},
+                   {{"add", {{"wall", "N3"}, {"like", "W4"}, {"from", {0.0, 0.0}}, {"to", {9.8, 7.9}}}}}, all_walls, place,
+                   {{"delete", "W3"}}});
 }
 
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the

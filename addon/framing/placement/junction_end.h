@@ -153,9 +153,15 @@ public:
     wall_frame_record* record() const { return record_; }
     bool connection_flag() const { return connection_flag_; }
     bool second_flag() const { return second_flag_; }
+    // The end of the partner's record that meets.
+    const junction_end& end() const;
     // Ends with a kind first; then (unless this one's second flag) ends whose second kind is
     // not 1; then selected records; then ascending wall GUID text.
-    bool operator<(const wall_partner& other) const;
+    bool operator<(const wall_partner& other) const {
+        return before(other, end().second_kind(), other.end().second_kind());
+    }
+    // The same order, with the second kinds of the two ends as the caller takes them to stand.
+    bool before(const wall_partner& other, std::int32_t own_second, std::int32_t other_second) const;
 
 private:
     wall_frame_record* record_;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "core/application.h"
 #include "core/project.h"
@@ -137,10 +139,23 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
         free_end();
         return;
     }
+    // The partners in their order, an end that this run relinks taken as abutting no side
+    // yet, whatever its frame held before: where several ends meet, which of them abutted
+    // the others as earlier runs left them (framed in parts, in another order) does not
+    // decide which one this end joins, so an "Update Frames" of every wall joins them as a
+    // fresh placement does.
+    const auto second_kind = [this](const wall_partner* p) {
+        return keeps_junction(*p->record(), p->connection_flag()) ? p->end().second_kind() : junction_kind::none;
+    };
+    std::vector<std::pair<const wall_partner*, std::int32_t>> standing;
+    for (const wall_partner& partner : partners) standing.emplace_back(&partner, second_kind(&partner));
+    std::stable_sort(standing.begin(), standing.end(), [](const auto& x, const auto& y) {
+        return x.first->before(*y.first, x.second, y.second);
+    });
     // A partner whose kept end is joined end to end with this one comes first: its frame
     // says so and may not be rewritten in this run (an "Update Frames" of other walls).
     std::vector<const wall_partner*> order;
-    for (const wall_partner& partner : partners) order.push_back(&partner);
+    for (const auto& [partner, second] : standing) order.push_back(partner);
     const auto names_this_end_to_end = [&](const wall_partner* p) { return names_end_to_end(record, *p); };
     std::stable_partition(order.begin(), order.end(), names_this_end_to_end);
     const wall_partner& first = *order.front();

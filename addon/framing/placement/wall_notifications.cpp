@@ -369,6 +369,7 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
         // A wall whose end met this one's side here only did so because the deleted wall held
         // the end: its end is joined again with the others. The set orders by the ends, so it
         // is built again once they are reset.
+        std::vector<std::pair<wall_frame_record*, bool>> reset;
         for (const wall_partner& other : junction_partners_loading(at_point)) {
             wall_frame_record& record = *other.record();
             // A wall without a frame holds no junction of its own: that its end abutted
@@ -384,10 +385,16 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
             partner.remove_junction(record.guid_text());
             if (other.connection_flag()) record.set_start_junction(junction_end());
             else record.set_end_junction(junction_end());
+            reset.emplace_back(&record, other.connection_flag());
         }
         // An end another survivor's relinking has joined by now keeps that join.
         const std::set<wall_partner> others = junction_partners_loading(at_point);
         link_wall_end(partner, end.second, others);
+        // An end reset here that the relinking joined with nothing (the walls joined at the
+        // point leave it outside both their frames) stands free, as a fresh placement leaves
+        // it, rather than being written never linked.
+        for (const auto& [record, at_start] : reset)
+            if (record->junction_at_end(at_start).kind() == junction_kind::none) stand_free(*record, at_start);
         rewrite_partners(deleted_text, others);
         relinked = true;
     }
