@@ -666,11 +666,13 @@ ProjectChanges Project_watch::changes() {
     };
     for (const Store_states::Kept& k : was.elements)
         if (k.element) show_untouched(k.element->owner);
-    for (const auto& [from, to] : before_.element_links)
-        if (!model.element_links.count({from, to})) {
-            show_untouched(from);
-            show_untouched(to);
-        }
+    // Links the step left alone share the watch's copy: only changed ones are walked.
+    if (!(before_.element_links == model.element_links))
+        for (const auto& [from, to] : before_.element_links)
+            if (!model.element_links.count({from, to})) {
+                show_untouched(from);
+                show_untouched(to);
+            }
     std::vector<const Element*> by_index;
     for (const auto& [g, e] : shown) by_index.push_back(e);
     std::sort(by_index.begin(), by_index.end(), [](const Element* a, const Element* b) {
