@@ -96,16 +96,17 @@ template <typename List>
 void PlacedParameters::take(List&& list) {
     if (list.empty()) {
         schema_.reset();
-        values_.clear();
+        values_.reset();
         return;
     }
     if (!schema_ || !same_headers(*schema_, list)) schema_ = schema_table().schema_of(list);
-    values_.clear();
-    values_.reserve(list.size());
+    std::vector<ParameterValue> values;
+    values.reserve(list.size());
     for (auto& p : list) {
-        if constexpr (std::is_rvalue_reference_v<List&&>) values_.push_back(value_of(std::move(p)));
-        else values_.push_back(value_of(p));
+        if constexpr (std::is_rvalue_reference_v<List&&>) values.push_back(value_of(std::move(p)));
+        else values.push_back(value_of(p));
     }
+    values_ = std::make_shared<const std::vector<ParameterValue>>(std::move(values));
 }
 
 void PlacedParameters::assign(const std::vector<Parameter>& list) { take(list); }
@@ -140,43 +141,43 @@ bool PlacedParameters::read_handle(char* const* handle, std::string* error) {
             return false;
     }
     schema_ = schema;
-    values_ = std::move(values);
+    values_ = n == 0 ? nullptr : std::make_shared<const std::vector<ParameterValue>>(std::move(values));
     return true;
 }
 
 ParameterView PlacedParameters::operator[](std::size_t i) const {
     const ParameterHeader& h = (*schema_)[i];
-    const ParameterValue& v = values_[i];
+    const ParameterValue& v = values()[i];
     return ParameterView(h.name, h.type, h.description, v.dim1, v.dim2, v.numbers, v.texts);
 }
 
 ParameterView PlacedParameters::at(std::size_t i) const {
-    if (i >= values_.size()) throw std::out_of_range("parameter " + std::to_string(i) + " of " + std::to_string(size()));
+    if (i >= size()) throw std::out_of_range("parameter " + std::to_string(i) + " of " + std::to_string(size()));
     return (*this)[i];
 }
 
 std::optional<ParameterView> PlacedParameters::find(std::string_view name) const {
-    for (std::size_t i = 0; i < values_.size(); ++i)
+    for (std::size_t i = 0; i < size(); ++i)
         if (text::equal_ignoring_ascii_case((*schema_)[i].name, name)) return (*this)[i];
     return std::nullopt;
 }
 
 std::vector<Parameter> PlacedParameters::list() const {
     std::vector<Parameter> out;
-    out.reserve(values_.size());
-    for (std::size_t i = 0; i < values_.size(); ++i) out.push_back((*this)[i].copy());
+    out.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) out.push_back((*this)[i].copy());
     return out;
 }
 
 bool PlacedParameters::operator==(const PlacedParameters& o) const {
-    if (values_ != o.values_) return false;
+    if (values_ != o.values_ && values() != o.values()) return false;
     return schema_ == o.schema_ || (schema_ && o.schema_ && *schema_ == *o.schema_);
 }
 
 bool PlacedParameters::operator==(const std::vector<Parameter>& list) const {
-    if (list.size() != values_.size()) return false;
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        const ParameterValue& v = values_[i];
+    if (list.size() != size()) return false;
+    for (std::size_t i = 0; i < size(); ++i) {
+        const ParameterValue& v = values()[i];
         const Parameter& p = list[i];
         if (!same_header((*schema_)[i], p) || v.dim1 != p.dim1 || v.dim2 != p.dim2 || v.numbers != p.numbers ||
             v.texts != p.texts)

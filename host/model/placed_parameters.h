@@ -1,6 +1,8 @@
 // The parameter list of a placed library part as the host keeps it: what each parameter is
 // (name, type, description) once per schema, shared by every element whose list has the
-// same parameters in the same order, and only the values in each element.
+// same parameters in the same order, and only the values in each element. A copy of a list
+// shares its values until either takes others: the copies of an element that the undo
+// history, the notifications and a watch keep cost no copy of its values.
 #pragma once
 #include <cstddef>
 #include <iterator>
@@ -65,8 +67,8 @@ public:
         assign(std::move(whole));
     }
 
-    bool empty() const { return values_.empty(); }
-    std::size_t size() const { return values_.size(); }
+    bool empty() const { return values().empty(); }
+    std::size_t size() const { return values().size(); }
     ParameterView operator[](std::size_t i) const;
     ParameterView at(std::size_t i) const;  // throws std::out_of_range past the end
     // The parameter named `name` (GDL names compare without case); nullopt when there is none.
@@ -102,7 +104,7 @@ public:
         std::size_t at_ = 0;
     };
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, values_.size()}; }
+    const_iterator end() const { return {this, size()}; }
 
     // Equal lists have equal parameters and values, whether or not they share a schema.
     bool operator==(const PlacedParameters& o) const;
@@ -112,8 +114,14 @@ private:
     template <typename List>
     void take(List&& list);
 
+    const std::vector<ParameterValue>& values() const {
+        static const std::vector<ParameterValue> none;
+        return values_ ? *values_ : none;
+    }
+
     std::shared_ptr<const ParameterSchema> schema_;
-    std::vector<ParameterValue> values_;
+    // Never changed in place: a list that takes other values takes a vector of its own.
+    std::shared_ptr<const std::vector<ParameterValue>> values_;  // null for an empty list
 };
 
 // The parameter records and the part-file form of a placed element's list, the same as

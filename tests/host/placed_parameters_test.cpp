@@ -243,3 +243,49 @@ TEST(PlacedParameters, ReadingAHandleIntoAnEmptyListOrFromNoneAnswersAsTheWholeR
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of an element shares its list's values: the copies the undo history, the
+// notifications and a watch keep are not copies of every value. Whichever way either then
+// takes other values, the other keeps its own.
+TEST(PlacedParameters, ACopySharesTheValuesUntilEitherTakesOthers) {
+    struct Case {
+        const char* what;
+        void (*take)(host::PlacedParameters& list);
+    };
+    const Case cases[] = {
+        {"a whole list", [](host::PlacedParameters& list) {
+             std::vector<Parameter> other = a_part_list();
+             other[0].numbers[0] = 4.5;
+             list = other;
+         }},
+        {"an edit", [](host::PlacedParameters& list) {
+             list.edit([](std::vector<Parameter>& values) { values[2].texts[0] = u"Lined Frame"; });
+         }},
+        {"the records of a handle", [](host::PlacedParameters& list) {
+             std::vector<Parameter> other = a_part_list();
+             other[1].numbers[3] = 0.14;
+             char** h = host::make_parameter_handle(other);
+             std::string error;
+             EXPECT_TRUE(list.read_handle(h, &error)) << error;
+             host::free_parameter_handle(h);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool change_the_copy : {true, false}) {
+            host::Element original;
+            original.parameters = a_part_list();
+            host::Element copy = original;
+            EXPECT_EQ(&copy.parameters[1].numbers, &original.parameters[1].numbers) << c.what << ": shared";
+            c.take(change_the_copy ? copy.parameters : original.parameters);
+            const host::Element& changed = change_the_copy ? copy : original;
+            const host::Element& kept = change_the_copy ? original : copy;
+            EXPECT_TRUE(kept.parameters == a_part_list()) << c.what << ": the other keeps its values";
+            EXPECT_FALSE(changed.parameters == a_part_list()) << c.what << ": the one changed has the new values";
+            EXPECT_FALSE(changed == kept) << c.what;
+        }
+    }
+}
+
+}  // namespace
