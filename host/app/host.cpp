@@ -470,4 +470,7 @@ Model& Host::model() {
     return impl_->model;
 }
 
+const Model& Host::model() const { return impl_->model; }
+Model& Host::model_to_watch() { return impl_->model; }
+
 }  // namespace host

@@ -224,6 +224,10 @@ public:
 
     ScriptedUser& user();
     Model& model();
+    // The model to read, or to watch as the runner does (a watch changes no element): the
+    // wall index is left as it is, where model() has it look at every wall again.
+    const Model& model() const;
+    Model& model_to_watch();
     // The host's settings dialog of attribute `index` of `type`, open with an add-on's
     // attribute panel on it until the object goes. The host offers no add-on panel in its
     // own dialogs; this is how a test opens one.

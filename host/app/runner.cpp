@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <utility>
 
 #include "host/model/element_exchange.h"
 #include "host/model/model.h"
@@ -488,6 +489,21 @@ void parameter_changes(const json& was, const json& now, std::vector<std::string
     for (const auto& [name, p] : old_by_name) lines.push_back("parameter " + name + " removed");
 }
 
+// The parameters of two states of one element as the printout compares them: of lists of one
+// schema only those whose values differ (the others print nothing), else the whole lists.
+std::pair<json, json> differing_parameters(const Element& was, const Element& now) {
+    const PlacedParameters &a = was.parameters, &b = now.parameters;
+    if (!a.schema() || a.schema() != b.schema()) return {parameters_to_json(a), parameters_to_json(b)};
+    std::vector<Parameter> old_values, new_values;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const ParameterView x = a[i], y = b[i];
+        if (x.dim1 == y.dim1 && x.dim2 == y.dim2 && x.numbers == y.numbers && x.texts == y.texts) continue;
+        old_values.push_back(x.copy());
+        new_values.push_back(y.copy());
+    }
+    return {parameters_to_json(old_values), parameters_to_json(new_values)};
+}
+
 // What differs between two states of one element, member by member as its project file
 // entry gives them, parameters by name (all of them: the file leaves out a list that equals
 // the part's own).
@@ -502,8 +518,10 @@ std::vector<std::string> element_changes(const Model& before, const Element& was
     }
     for (auto m = a.begin(); m != a.end(); ++m)
         if (!b.contains(m.key())) lines.push_back(m.key() + ": " + short_json(m.value()) + " -> (none)");
-    if (was.parameters != now.parameters)
-        parameter_changes(parameters_to_json(was.parameters), parameters_to_json(now.parameters), lines);
+    if (was.parameters != now.parameters) {
+        const auto [old_list, new_list] = differing_parameters(was, now);
+        parameter_changes(old_list, new_list, lines);
+    }
     // A difference no member shows (the record's bytes that the file leaves out).
     if (lines.empty()) lines.push_back("changed outside the project file");
     return lines;
@@ -666,11 +684,13 @@ ProjectChanges Project_watch::changes() {
     };
     for (const Store_states::Kept& k : was.elements)
         if (k.element) show_untouched(k.element->owner);
-    for (const auto& [from, to] : before_.element_links)
-        if (!model.element_links.count({from, to})) {
-            show_untouched(from);
-            show_untouched(to);
-        }
+    // Links the step left alone share the watch's copy: only changed ones are walked.
+    if (!(before_.element_links == model.element_links))
+        for (const auto& [from, to] : before_.element_links)
+            if (!model.element_links.count({from, to})) {
+                show_untouched(from);
+                show_untouched(to);
+            }
     std::vector<const Element*> by_index;
     for (const auto& [g, e] : shown) by_index.push_back(e);
     std::sort(by_index.begin(), by_index.end(), [](const Element* a, const Element* b) {
@@ -701,7 +721,7 @@ bool is_internal_error_dialog(const DG::DialogView& dialog) {
 }
 
 bool Runner::select(const std::string& keyword, const std::vector<std::string>& guids, std::string* error) {
-    const Model& m = host_.model();
+    const Model& m = std::as_const(host_).model();
     std::vector<GS::Guid> chosen;
     if (!keyword.empty()) {
         if (keyword == "all") {
@@ -736,7 +756,7 @@ bool Runner::select(const std::string& keyword, const std::vector<std::string>& 
 }
 
 bool Runner::select_named(const std::vector<std::string>& names, const std::string& linked_part, std::string* error) {
-    const Model& m = host_.model();
+    const Model& m = std::as_const(host_).model();
     std::vector<GS::Guid> chosen;
     std::set<GS::Guid> seen;
     for (const std::string& name : names) {
@@ -767,7 +787,7 @@ CommandReport Runner::command(const std::string& title) {
     r.command = title;
     const std::size_t undo_before = host_.undo_steps().size();
     const std::size_t log_before = host_.log().size();
-    Project_watch watch(host_.model());
+    Project_watch watch(host_.model_to_watch());
     DG::ClearShown();
     host_.user().clear_unanswered();
     const std::vector<std::string> palettes_before = host_.open_palettes();
@@ -849,7 +869,7 @@ Runner::Outcome Runner::edit(const Step& step, std::ostream& out, std::string* e
         if (error) *error = placed(step, std::string(verb) + ": \"" + step.text + "\" is not a wall (" + element_type_name(type) + ")");
         return Outcome::BadInput;
     }
-    Project_watch watch(host_.model());
+    Project_watch watch(host_.model_to_watch());
     const std::size_t log_before = host_.log().size();
     DG::ClearShown();
     bool done = false;
@@ -906,14 +926,14 @@ void Runner::print_user_step(Project_watch& watch, std::size_t log_before, std::
 Runner::Outcome Runner::window_or_fill(const Step& step, std::ostream& out, std::string* error) {
     const View* window = nullptr;
     if (step.kind == Step::Kind::Window) {
-        for (const View& v : host_.model().databases)
+        for (const View& v : std::as_const(host_).model().databases)
             if (v.name == step.name) window = &v;
         if (!window) {
             if (error) *error = placed(step, "window: the project has no window named \"" + step.name + "\"");
             return Outcome::BadInput;
         }
     }
-    Project_watch watch(host_.model());
+    Project_watch watch(host_.model_to_watch());
     const std::size_t log_before = host_.log().size();
     DG::ClearShown();
     std::string why;
@@ -971,7 +991,7 @@ Runner::Outcome Runner::palette(const Step& step, std::ostream& out, std::string
     if (!first) return not_open();
     for (const DialogAnswer& d : step.answers.dialogs)
         if (!has_item(*first, d.action)) return bad_input(named + " has no " + item_named(d.action));
-    Project_watch watch(host_.model());
+    Project_watch watch(host_.model_to_watch());
     const std::size_t log_before = host_.log().size();
     DG::ClearShown();
     host_.user().clear_unanswered();
@@ -1060,7 +1080,7 @@ Runner::Outcome Runner::run_one(const Step& step, std::ostream& out, std::string
         case Step::Kind::Undo:
         case Step::Kind::Redo: {
             const bool undoing = step.kind == Step::Kind::Undo;
-            Project_watch watch(host_.model());
+            Project_watch watch(host_.model_to_watch());
             std::string name;
             const bool done = undoing ? host_.undo(&name) : host_.redo(&name);
             out << "== " << (undoing ? "undo" : "redo");

@@ -96,7 +96,7 @@ void remove_database(HostState& d, std::int32_t type, std::uint32_t number) {
 
 api::GSErrCode neighbour_coordinate(HostState& d, const void* p1, void* p2) {
     if (!p1 || !p2) return api::err::BadParameter;
-    const Element* e = d.model.current_elements().find(api::get<GS::Guid>(p1, nb::Guid));
+    const Element* e = std::as_const(d.model).current_elements().find(api::get<GS::Guid>(p1, nb::Guid));
     if (!e) return api::err::BadIndex;
     const std::uint32_t kind = api::get<std::uint32_t>(p1, nb::Kind);
     const std::int32_t n = api::get<std::uint16_t>(p1, nb::Number);
@@ -193,7 +193,7 @@ api::GSErrCode drawing_link(HostState& d, const void* p1, void* p2) {
     namespace dl = api::rec::drafting::drawing_link;
     if (!p1 || !p2) return api::err::BadParameter;
     const auto g = api::get<GS::Guid>(p1, 0);
-    const Element* e = d.model.current_elements().find(g);
+    const Element* e = std::as_const(d.model).current_elements().find(g);
     if (!e || e->type != kPlacedDrawingType) return api::err::BadIndex;
     const auto it = d.model.drawing_links.find(g);
     if (it == d.model.drawing_links.end()) return api::err::BadIndex;  // a drawing without a source

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "api/host_records.h"
@@ -62,7 +63,7 @@ api::GSErrCode user_data_clear(api::ModuleHandle handle, const void* header) {
     HostState* d = host_for(handle, "element user data clear");
     if (!d || !header) return api::err::BadParameter;
     if (const api::GSErrCode scope = d->undo_scope("element user data clear"); scope != api::err::NoError) return scope;
-    Element* e = element_of_header(d->model, header);
+    Element* e = element_to_change(d->model, header);
     if (!e) return api::err::BadIndex;
     if (std::string why = refusal(d->model, *e); !why.empty()) {
         d->add_log("element user data clear refused: " + why);
@@ -119,7 +120,7 @@ api::GSErrCode selection_get(api::ModuleHandle handle, void* info, GSHandle* pic
     if (picks) *picks = nullptr;
     std::vector<const Element*> selected;
     for (const GS::Guid& g : d->model.selection)
-        if (const Element* e = d->model.current_elements().find(g)) selected.push_back(e);
+        if (const Element* e = std::as_const(d->model).current_elements().find(g)) selected.push_back(e);
     if (selected.empty()) return api::err::NoError;
     api::set<std::uint32_t>(info, si::Kind, kSelectionOfElements);
     api::set<std::int32_t>(info, si::Count, std::int32_t(selected.size()));
@@ -144,7 +145,7 @@ api::GSErrCode selection_set(api::ModuleHandle handle, GSHandle picks, std::int3
         named.reserve(std::size_t(count));
         for (std::int32_t i = 0; i < count; ++i) {
             GS::Guid g = api::get<GS::Guid>(*picks + std::size_t(i) * pk::Size, pk::Guid);
-            if (!d->model.current_elements().find(g)) return api::err::BadIndex;
+            if (!std::as_const(d->model).current_elements().find(g)) return api::err::BadIndex;
             named.push_back(g);
         }
     }
@@ -184,7 +185,7 @@ api::GSErrCode set_create(api::ModuleHandle handle, const GS::Guid* elements, st
     if (const api::GSErrCode scope = d->undo_scope("element set create"); scope != api::err::NoError) return scope;
     ElementSet s;
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!d->model.current_elements().find(elements[i])) return api::err::BadIndex;
+        if (!std::as_const(d->model).current_elements().find(elements[i])) return api::err::BadIndex;
         s.elements.push_back(elements[i]);
     }
     if (user_data) s.user_data = user_data_of(user_data);
@@ -316,7 +317,7 @@ api::GSErrCode report_write(api::ModuleHandle handle, const char* text, bool) {
 api::GSErrCode links_get(api::ModuleHandle handle, const GS::Guid* element, GSHandle* links) {
     HostState* d = host_for(handle, "element links get");
     if (!d || !element || !links) return api::err::BadParameter;
-    if (!d->model.current_elements().find(*element)) {
+    if (!std::as_const(d->model).current_elements().find(*element)) {
         // A deleted element keeps its links while its deletion is being told.
         if (!d->deleted_element(*element)) return api::err::BadIndex;
         return give_guids(d->deleted_links(*element), links);
@@ -328,7 +329,8 @@ api::GSErrCode element_link(api::ModuleHandle handle, const GS::Guid* from, cons
     HostState* d = host_for(handle, "element link");
     if (!d || !from || !to || *from == *to) return api::err::BadParameter;
     if (const api::GSErrCode scope = d->undo_scope("element link"); scope != api::err::NoError) return scope;
-    if (!d->model.current_elements().find(*from) || !d->model.current_elements().find(*to)) return api::err::BadIndex;
+    const ElementStore& store = std::as_const(d->model).current_elements();
+    if (!store.find(*from) || !store.find(*to)) return api::err::BadIndex;
     d->model.element_links.insert({*from, *to});
     d->changed();
     return api::err::NoError;

@@ -21,8 +21,10 @@ constexpr std::uint32_t Delete = 5;
 }  // namespace notification
 
 // The element a header names: by its GUID (a type other than 0 must agree), or by type
-// and index when the GUID is null. Null when there is none.
-Element* element_of_header(Model& m, const void* header);
+// and index when the GUID is null. Null when there is none. Read as it is, it is not noted
+// by the undo journal (nor by a watch); one to change is, as it is before the change.
+const Element* element_of_header(const Model& m, const void* header);
+Element* element_to_change(Model& m, const void* header);
 // Whether the element meets every api::element_filter flag.
 bool passes_filter(const Model& m, const Element& e, std::uint32_t flags);
 // Why the add-on may not change or delete the element (its layer or itself locked, or

@@ -24,16 +24,21 @@ namespace lh = api::rec::header;
 namespace el = api::rec::element;
 namespace me = api::rec::marker_entry;
 
-Element* element_of_header(Model& m, const void* header) {
+namespace {
+
+template <typename TheModel>
+auto* element_named_by(TheModel& m, const void* header) {
     const auto type = api::get<std::int32_t>(header, lh::Type);
     const auto guid = api::get<GS::Guid>(header, lh::Guid);
-    ElementStore& store = m.current_elements();
-    Element* e = nullptr;
-    if (!guid.IsNull()) e = store.find(guid);
-    else e = store.at(type, api::get<std::int32_t>(header, lh::Index));
-    if (e && type != 0 && e->type != type) return nullptr;
-    return e;
+    auto& store = m.current_elements();
+    auto* e = guid.IsNull() ? store.at(type, api::get<std::int32_t>(header, lh::Index)) : store.find(guid);
+    return e && type != 0 && e->type != type ? nullptr : e;
 }
+
+}  // namespace
+
+const Element* element_of_header(const Model& m, const void* header) { return element_named_by(m, header); }
+Element* element_to_change(Model& m, const void* header) { return element_named_by(m, header); }
 
 namespace {
 
@@ -207,7 +212,7 @@ api::GSErrCode defaults_change(api::ModuleHandle handle, const void* record, con
 api::GSErrCode memo_get(api::ModuleHandle handle, const GS::Guid* guid, void* memo, std::uint32_t mask) {
     HostState* d = host_for(handle, "element memo get");
     if (!d || !guid || !memo) return api::err::BadParameter;
-    const Element* e = d->model.current_elements().find(*guid);
+    const Element* e = std::as_const(d->model).current_elements().find(*guid);
     if (!e) return api::err::BadIndex;
     fill_memo(d->model.current_elements(), *e, memo, mask);
     return api::err::NoError;
@@ -397,7 +402,7 @@ api::GSErrCode element_count(api::ModuleHandle handle, std::int32_t type, std::i
 bool element_filter(api::ModuleHandle handle, const GS::Guid* guid, std::uint32_t flags, std::uint32_t) {
     HostState* d = host_for(handle, "element filter");
     if (!d || !guid) return false;
-    const Element* e = d->model.current_elements().find(*guid);
+    const Element* e = std::as_const(d->model).current_elements().find(*guid);
     return e && passes_filter(d->model, *e, flags);
 }
 
@@ -405,8 +410,9 @@ api::GSErrCode element_list(api::ModuleHandle handle, std::int32_t type, std::ui
     HostState* d = host_for(handle, "element list get");
     if (!d || !out) return api::err::BadParameter;
     std::vector<GS::Guid> guids;
-    for (const GS::Guid& g : d->model.current_elements().list(type))
-        if (passes_filter(d->model, *d->model.current_elements().find(g), flags)) guids.push_back(g);
+    const ElementStore& store = std::as_const(d->model).current_elements();
+    for (const GS::Guid& g : store.list(type))
+        if (passes_filter(d->model, *store.find(g), flags)) guids.push_back(g);
     return give_guids(guids, out);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "elements/plan.h"
+#include "tests/placement/counted_services.h"
 #include "tests/placement/edit_fixture.h"
 
 namespace editing_test {
@@ -72,6 +73,34 @@ TEST_F(Wall_notifications, AMovedFramedWallMarksItsFrameOutOfDateAndLeavesItsPar
     EXPECT_TRUE(out_of_date(wall_g));
     EXPECT_TRUE(frame_parameters(wall_g) == before) << "the frame waits for \"Update Frames\"";
     EXPECT_FALSE(out_of_date(wall_a)) << "only the changed wall's frame";
+}
+
+// A frame is written to mark it out of date only when it is not out of date already; the
+// flag is read from what the host holds, so a frame undo brought back up to date is marked
+// again.
+TEST_F(Wall_notifications, AFrameOutOfDateAlreadyIsNotWrittenAgainButOneBroughtBackUpToDateIs) {
+    std::string error;
+    ASSERT_TRUE(host().move_wall(guid_of(wall_g), 0.5, 1.0, &error)) << error;
+    ASSERT_TRUE(out_of_date(wall_g));
+    std::vector<::host::Element> frames;
+    for (const char* w : {wall_a, wall_b, wall_c, wall_g}) frames.push_back(*model().elements.find(frame_of(w)->guid()));
+    {
+        const placement_test::counted_services counted;
+        ASSERT_TRUE(host().move_wall(guid_of(wall_g), -0.5, -1.0, &error)) << error;
+        EXPECT_EQ(placement_test::counted_services::element_changes(), 0) << "no frame is written again";
+    }
+    for (const ::host::Element& frame : frames)
+        EXPECT_TRUE(*model().elements.find(frame.guid) == frame) << frame.guid.ConvertToString();
+
+    ASSERT_TRUE(host().undo());
+    ASSERT_TRUE(host().undo());
+    ASSERT_FALSE(out_of_date(wall_g)) << "undo brings the frame back up to date";
+    {
+        const placement_test::counted_services counted;
+        ASSERT_TRUE(host().move_wall(guid_of(wall_g), 0.5, 1.0, &error)) << error;
+        EXPECT_GT(placement_test::counted_services::element_changes(), 0);
+    }
+    EXPECT_TRUE(out_of_date(wall_g));
 }
 
 TEST_F(Wall_notifications, AWallTurnedToAnUnframedCompositeMarksItsFrameOutOfDate) {

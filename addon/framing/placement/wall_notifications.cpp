@@ -98,10 +98,13 @@ bool marks_a_frame(const API_Guid& detail) {
 }
 
 // Marks the wall's placed frame out of date. Nothing reads the frame after the mark, so it
-// is let go once stored, without reading back what the part's script made of it.
+// is let go once stored, without reading back what the part's script made of it. A frame
+// out of date already is not stored again: the store would change nothing, yet cost the
+// part's script and a notification of its own.
 void mark_frame_of_wall_out_of_date(const API_Guid& wall) {
     const std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(wall);
-    if (frame && frame->is_placed()) wall_frame_record::mark_frame_out_of_date(*frame, false);
+    if (!frame || !frame->is_placed() || frame->get_boolean(part_names::frame::frame_out_of_date)) return;
+    wall_frame_record::mark_frame_out_of_date(*frame, false);
 }
 
 std::unique_ptr<Archi_wall> wall_in_plan(const API_Guid& guid) {
