@@ -515,6 +515,38 @@ TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
     }
 }
 
+// A wall drawn to a corner of the house, two of them from the point where the two south
+// walls meet in line, the frames placed in parts, then "Update Frames" on every wall: at
+// the new wall's ends three wall ends meet, and the update joins them as a fresh placement
+// does. Every junction the earlier runs left in those frames is made again, so none of
+// them decides which of the walls met there the new wall's end joins, and which abuts.
+TEST_F(Edit_sequences, UpdatingEveryFrameJoinsThreeEndsAtAPointWhateverTheRunsThatPlacedThem) {
+    struct parts_case {
+        std::uint64_t seed;
+        std::vector<json> scenario;
+    };
+    const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
+    const std::vector<parts_case> cases = {
+        {7300082,
+         {named({"W1", "W2", "W5", "W6", "W7"}), place,
+          {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {2.484, 0.0}}, {"to", {0.0, 6.9}}}}}, all_walls, place,
+          all_walls, update}},
+        {7300083,
+         {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {6.048, 0.0}}, {"to", {2.0, 7.1}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "W3"}, {"from", {11.8, 5.325}}, {"to", {12.489, 3.662}}}}},
+          named({"W2", "W6", "N1", "N3"}), place, named({"W1", "W2", "W3", "W4", "W6"}), place, all_walls, update}},
+        {7400019,
+         {named({"W1", "W4", "W5", "W6", "W8", "W9"}), place,
+          {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {4.186, 0.0}}, {"to", {9.2, 5.7}}}}},
+          named({"W1", "W3", "W4", "W6", "W7", "W8", "N1"}), place, all_walls, update}},
+    };
+    for (const parts_case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        seeded_chooser pick(c.seed);
+        expect_passes(house(c.seed, pick), c.scenario);
+    }
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

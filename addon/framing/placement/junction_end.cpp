@@ -235,6 +235,10 @@ bool wall_partner::operator<(const wall_partner& other) const {
         const bool b_middle = b.second_kind() == junction_kind::middle;
         if (a_middle != b_middle) return b_middle;
     }
-    if (record_->selected() != other.record_->selected()) return record_->selected();
-    return record_->guid_text() < other.record_->guid_text();
+    return unjoined_before(*this, other);
+}
+
+bool wall_partner::unjoined_before(const wall_partner& a, const wall_partner& b) {
+    if (a.record_->selected() != b.record_->selected()) return a.record_->selected();
+    return a.record_->guid_text() < b.record_->guid_text();
 }

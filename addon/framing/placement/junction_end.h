@@ -156,6 +156,9 @@ public:
     // Ends with a kind first; then (unless this one's second flag) ends whose second kind is
     // not 1; then selected records; then ascending wall GUID text.
     bool operator<(const wall_partner& other) const;
+    // The order of two partners whose ends are not joined: selected records first, then
+    // ascending wall GUID text.
+    static bool unjoined_before(const wall_partner& a, const wall_partner& b);
 
 private:
     wall_frame_record* record_;

@@ -134,10 +134,24 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     }
     // A partner whose kept end is joined end to end with this one comes first: its frame
     // says so and may not be rewritten in this run (an "Update Frames" of other walls).
+    // Then the partners whose ends hold a junction that stands, in the set's order. Last
+    // the others, as ends not joined yet: a junction this run makes again says nothing of
+    // how the ends meet now, and ordering by it would join this end with another wall
+    // than a fresh placement does, as the walls were framed in earlier runs.
+    const auto rank = [&](const wall_partner* p) {
+        if (names_end_to_end(record, *p)) return 0;
+        const bool holds = p->record()->junction_at_end(p->connection_flag()).kind() != junction_kind::none;
+        return holds && keeps_junction(*p->record(), p->connection_flag()) ? 1 : 2;
+    };
+    std::vector<std::pair<int, const wall_partner*>> ranked;
+    for (const wall_partner& partner : partners) ranked.emplace_back(rank(&partner), &partner);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        if (a.first < 2) return false;
+        return wall_partner::unjoined_before(*a.second, *b.second);
+    });
     std::vector<const wall_partner*> order;
-    for (const wall_partner& partner : partners) order.push_back(&partner);
-    const auto names_this_end_to_end = [&](const wall_partner* p) { return names_end_to_end(record, *p); };
-    std::stable_partition(order.begin(), order.end(), names_this_end_to_end);
+    for (const auto& [r, partner] : ranked) order.push_back(partner);
     const wall_partner& first = *order.front();
     bool joined = join_wall_ends(record, side, *first.record(), first.connection_flag());
     // A further end kept joined end to end with another wall met here is left as it is.
