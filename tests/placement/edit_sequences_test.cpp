@@ -547,6 +547,19 @@ TEST_F(Edit_sequences, UpdatingEveryFrameJoinsThreeEndsAtAPointWhateverTheRunsTh
     }
 }
 
+// The west wall of this house is curved, and a wall drawn out of its corner with the south
+// wall meets its end where their lines do not cross. The south wall moved off that corner,
+// "Place Frames" (the framed walls left as they are) frames only the new wall: its corner
+// with the west wall lies where a placement of every wall puts it, at the end of the wall
+// whose GUID text comes first, not at the end of whichever wall this run linked first.
+TEST_F(Edit_sequences, TheCornerOfTwoWallsWhoseLinesDoNotCrossDoesNotDependOnWhichIsPlacedFirst) {
+    seeded_chooser pick(7700146);
+    const json out_of_the_corner = {
+        {"add", {{"wall", "N3"}, {"like", "W5"}, {"from", {0.0, 0.0}}, {"to", {-1.072, -2.587}}}}};
+    expect_passes(house(7700146, pick), {all_walls, place, out_of_the_corner,
+                                         {{"move", {{"wall", "W1"}, {"by", {-0.102, 0.587}}}}}, all_walls, place});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.
