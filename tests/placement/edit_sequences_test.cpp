@@ -520,7 +520,10 @@ TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
 // the new wall's ends three wall ends meet, and the update joins them as a fresh placement
 // does. Every junction the earlier runs left in those frames is made again, so none of
 // them decides which of the walls met there the new wall's end joins, and which abuts.
-TEST_F(Edit_sequences, UpdatingEveryFrameJoinsThreeEndsAtAPointWhateverTheRunsThatPlacedThem) {
+// The same with only some walls updated, a new wall at a corner left unselected: its kept
+// end abuts one corner wall's side, and the other corner wall's end still joins that wall
+// end to end rather than abutting too (both frames would then stop at the corner).
+TEST_F(Edit_sequences, UpdatingFramesJoinsThreeEndsAtAPointWhateverTheRunsThatPlacedThem) {
     struct parts_case {
         std::uint64_t seed;
         std::vector<json> scenario;
@@ -539,6 +542,15 @@ TEST_F(Edit_sequences, UpdatingEveryFrameJoinsThreeEndsAtAPointWhateverTheRunsTh
          {named({"W1", "W4", "W5", "W6", "W8", "W9"}), place,
           {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {4.186, 0.0}}, {"to", {9.2, 5.7}}}}},
           named({"W1", "W3", "W4", "W6", "W7", "W8", "N1"}), place, all_walls, update}},
+        {7800114,
+         {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {1.2, 5.1}}, {"to", {2.31, 2.421}}}}}, all_walls, place,
+          {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {0.0, 0.0}}, {"to", {2.217, 0.918}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "W4"}, {"from", {9.506, 2.55}}, {"to", {11.7, 5.1}}}}},
+          named({"W4", "W5", "W9", "N2"}), place, named({"W1", "W4", "W5", "W6", "W7", "W9", "N1", "N3"}), update}},
+        {7800145,
+         {all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W3"}, {"from", {9.9, 6.8}}, {"to", {9.9, 8.4}}}}},
+          all_walls, place, {{"add", {{"wall", "N3"}, {"like", "W5"}, {"from", {1.409, 4.308}}, {"to", {1.1, 6.8}}}}},
+          named({"W1", "W3", "W4", "W6", "N3"}), update}},
     };
     for (const parts_case& c : cases) {
         SCOPED_TRACE(c.seed);

@@ -227,18 +227,16 @@ double junction_end::skew_length() const {
 bool wall_partner::operator<(const wall_partner& other) const {
     const junction_end& a = connection_flag_ ? record_->start_junction() : record_->end_junction();
     const junction_end& b = other.connection_flag_ ? other.record_->start_junction() : other.record_->end_junction();
-    const bool a_unset = a.kind() == junction_kind::none;
-    const bool b_unset = b.kind() == junction_kind::none;
-    if (a_unset != b_unset) return b_unset;
-    if (!second_flag_) {
-        const bool a_middle = a.second_kind() == junction_kind::middle;
-        const bool b_middle = b.second_kind() == junction_kind::middle;
-        if (a_middle != b_middle) return b_middle;
-    }
-    return unjoined_before(*this, other);
+    const auto middle = [this](const junction_end& e) {
+        return !second_flag_ && e.second_kind() == junction_kind::middle;
+    };
+    return ordered({this, a.kind() == junction_kind::none, middle(a)},
+                   {&other, b.kind() == junction_kind::none, middle(b)});
 }
 
-bool wall_partner::unjoined_before(const wall_partner& a, const wall_partner& b) {
-    if (a.record_->selected() != b.record_->selected()) return a.record_->selected();
-    return a.record_->guid_text() < b.record_->guid_text();
+bool wall_partner::ordered(const place a, const place b) {
+    if (a.unset != b.unset) return b.unset;
+    if (a.abuts_side != b.abuts_side) return b.abuts_side;
+    if (a.partner->record_->selected() != b.partner->record_->selected()) return a.partner->record_->selected();
+    return a.partner->record_->guid_text() < b.partner->record_->guid_text();
 }

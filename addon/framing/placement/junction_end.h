@@ -156,9 +156,15 @@ public:
     // Ends with a kind first; then (unless this one's second flag) ends whose second kind is
     // not 1; then selected records; then ascending wall GUID text.
     bool operator<(const wall_partner& other) const;
-    // The order of two partners whose ends are not joined: selected records first, then
-    // ascending wall GUID text.
-    static bool unjoined_before(const wall_partner& a, const wall_partner& b);
+    // What the order reads of a partner's end: whether it has no kind, and whether it
+    // counts as abutting a side.
+    struct place {
+        const wall_partner* partner;
+        bool unset;
+        bool abuts_side;
+    };
+    // The same order over ends as a caller takes them to stand.
+    static bool ordered(place a, place b);
 
 private:
     wall_frame_record* record_;

@@ -132,26 +132,24 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
         free_end();
         return;
     }
+    // The partners in their set's order, but for an end this run makes again: it counts as
+    // an end still to be joined end to end, as it is in a placement of every wall, whatever
+    // its frame held before (abutting a side, or joined with another wall), so that how the
+    // walls were framed in earlier runs does not decide which of them this end joins.
+    std::vector<wall_partner::place> places;
+    for (const wall_partner& partner : partners) {
+        const junction_end& its_end = partner.record()->junction_at_end(partner.connection_flag());
+        const bool stands = keeps_junction(*partner.record(), partner.connection_flag());
+        places.push_back({&partner, its_end.kind() == junction_kind::none,
+                          stands && !partner.second_flag() && its_end.second_kind() == junction_kind::middle});
+    }
+    std::stable_sort(places.begin(), places.end(), wall_partner::ordered);
     // A partner whose kept end is joined end to end with this one comes first: its frame
     // says so and may not be rewritten in this run (an "Update Frames" of other walls).
-    // Then the partners whose ends hold a junction that stands, in the set's order. Last
-    // the others, as ends not joined yet: a junction this run makes again says nothing of
-    // how the ends meet now, and ordering by it would join this end with another wall
-    // than a fresh placement does, as the walls were framed in earlier runs.
-    const auto rank = [&](const wall_partner* p) {
-        if (names_end_to_end(record, *p)) return 0;
-        const bool holds = p->record()->junction_at_end(p->connection_flag()).kind() != junction_kind::none;
-        return holds && keeps_junction(*p->record(), p->connection_flag()) ? 1 : 2;
-    };
-    std::vector<std::pair<int, const wall_partner*>> ranked;
-    for (const wall_partner& partner : partners) ranked.emplace_back(rank(&partner), &partner);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        if (a.first < 2) return false;
-        return wall_partner::unjoined_before(*a.second, *b.second);
-    });
     std::vector<const wall_partner*> order;
-    for (const auto& [r, partner] : ranked) order.push_back(partner);
+    for (const wall_partner::place& p : places) order.push_back(p.partner);
+    const auto names_this_end_to_end = [&](const wall_partner* p) { return names_end_to_end(record, *p); };
+    std::stable_partition(order.begin(), order.end(), names_this_end_to_end);
     const wall_partner& first = *order.front();
     bool joined = join_wall_ends(record, side, *first.record(), first.connection_flag());
     // A further end kept joined end to end with another wall met here is left as it is.
