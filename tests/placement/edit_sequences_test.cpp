@@ -676,6 +676,63 @@ TEST_F(Edit_sequences, DeletingAWallWhereFourEndsMeetLeavesAnEndThatReachesNoFra
                    {{"delete", "W3"}}});
 }
 
+// A wall drawn to a corner of the house, two of them from the point where the two south
+// walls meet in line, the frames placed in parts, then "Update Frames" on every wall: at
+// the new wall's ends three wall ends meet, and the update joins them as a fresh placement
+// does. Every junction the earlier runs left in those frames is made again, so none of
+// them decides which of the walls met there the new wall's end joins, and which abuts.
+// The same with only some walls updated, a new wall at a corner left unselected: its kept
+// end abuts one corner wall's side, and the other corner wall's end still joins that wall
+// end to end rather than abutting too (both frames would then stop at the corner).
+TEST_F(Edit_sequences, UpdatingFramesJoinsThreeEndsAtAPointWhateverTheRunsThatPlacedThem) {
+    struct parts_case {
+        std::uint64_t seed;
+        std::vector<json> scenario;
+    };
+    const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
+    const std::vector<parts_case> cases = {
+        {7300082,
+         {named({"W1", "W2", "W5", "W6", "W7"}), place,
+          {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {2.484, 0.0}}, {"to", {0.0, 6.9}}}}}, all_walls, place,
+          all_walls, update}},
+        {7300083,
+         {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {6.048, 0.0}}, {"to", {2.0, 7.1}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "W3"}, {"from", {11.8, 5.325}}, {"to", {12.489, 3.662}}}}},
+          named({"W2", "W6", "N1", "N3"}), place, named({"W1", "W2", "W3", "W4", "W6"}), place, all_walls, update}},
+        {7400019,
+         {named({"W1", "W4", "W5", "W6", "W8", "W9"}), place,
+          {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {4.186, 0.0}}, {"to", {9.2, 5.7}}}}},
+          named({"W1", "W3", "W4", "W6", "W7", "W8", "N1"}), place, all_walls, update}},
+        {7800114,
+         {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {1.2, 5.1}}, {"to", {2.31, 2.421}}}}}, all_walls, place,
+          {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {0.0, 0.0}}, {"to", {2.217, 0.918}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "W4"}, {"from", {9.506, 2.55}}, {"to", {11.7, 5.1}}}}},
+          named({"W4", "W5", "W9", "N2"}), place, named({"W1", "W4", "W5", "W6", "W7", "W9", "N1", "N3"}), update}},
+        {7800145,
+         {all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W3"}, {"from", {9.9, 6.8}}, {"to", {9.9, 8.4}}}}},
+          all_walls, place, {{"add", {{"wall", "N3"}, {"like", "W5"}, {"from", {1.409, 4.308}}, {"to", {1.1, 6.8}}}}},
+          named({"W1", "W3", "W4", "W6", "N3"}), update}},
+    };
+    for (const parts_case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        seeded_chooser pick(c.seed);
+        expect_passes(house(c.seed, pick), c.scenario);
+    }
+}
+
+// The west wall of this house is curved, and a wall drawn out of its corner with the south
+// wall meets its end where their lines do not cross. The south wall moved off that corner,
+// "Place Frames" (the framed walls left as they are) frames only the new wall: its corner
+// with the west wall lies where a placement of every wall puts it, at the end of the wall
+// whose GUID text comes first, not at the end of whichever wall this run linked first.
+TEST_F(Edit_sequences, TheCornerOfTwoWallsWhoseLinesDoNotCrossDoesNotDependOnWhichIsPlacedFirst) {
+    seeded_chooser pick(7700146);
+    const json out_of_the_corner = {
+        {"add", {{"wall", "N3"}, {"like", "W5"}, {"from", {0.0, 0.0}}, {"to", {-1.072, -2.587}}}}};
+    expect_passes(house(7700146, pick), {all_walls, place, out_of_the_corner,
+                                         {{"move", {{"wall", "W1"}, {"by", {-0.102, 0.587}}}}}, all_walls, place});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

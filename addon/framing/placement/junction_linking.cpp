@@ -239,9 +239,14 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     // Directions from the joined ends into each wall.
     const Archi_point into_a = side_a ? line_a.tangent(true) : -line_a.tangent(false);
     const Archi_point into_b = side_b ? line_b.tangent(true) : -line_b.tangent(false);
-    const Archi_point end_of_a = end_point(line_a, side_a);
-    Archi_point point = end_of_a;
-    nearest_crossing(line_a, line_b, end_of_a, point);
+    // The corner is the crossing nearest to the end of the wall whose GUID text comes first,
+    // or that end itself where the lines do not cross (walls in line, a curved wall's line
+    // passing the other): it must not depend on which of the two walls a run links first,
+    // or a frame placed with only some walls selected differs from a placement of them all.
+    const bool a_first = a.guid_text() < b.guid_text();
+    const Archi_point first_end = a_first ? end_point(line_a, side_a) : end_point(line_b, side_b);
+    Archi_point point = first_end;
+    nearest_crossing(line_a, line_b, first_end, point);
     const double angle = corner_angle(into_a, into_b);
 
     end_a.set(b.guid_text(), b.frame_object(), side_b, point, end_angle(angle, side_a), b.wall_thickness(), 0, 0);
