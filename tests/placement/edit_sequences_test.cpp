@@ -733,6 +733,51 @@ TEST_F(Edit_sequences, TheCornerOfTwoWallsWhoseLinesDoNotCrossDoesNotDependOnWhi
                                          {{"move", {{"wall", "W1"}, {"by", {-0.102, 0.587}}}}}, all_walls, place});
 }
 
+// Where the two south walls meet in line, a new wall from the north wall ends, and the first
+// south wall, stretched, runs a little past that point: placed all at once, the new wall's
+// end abuts the first south wall's side and the second one's start abuts the new wall's
+// side. "Update Frames" on the new wall and others, not the second south wall, rewrites the
+// new wall's frame with the junction the second one's frame still holds with it, so neither frame is left naming the other alone and the second south wall's frame
+// stays up to date.
+TEST_F(Edit_sequences, ARewrittenWallHoldsTheEndAnUnwrittenFrameKeepsAbuttingItsSide) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {11.4, 2.365}}, {"to", {0.0, 0.0}}}}},
+        {{"add", {{"wall", "N2"}, {"like", "W1"}, {"from", {3.99, 8.6}}, {"to", {7.239, 0.0}}}}},
+        {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {7.287, 0.0}}}}},
+        all_walls,
+        place,
+        {{"select", {{"named", {"W1", "W4", "N1", "N2"}}}}},
+        update};
+    seeded_chooser pick(7900033);
+    const json project = house(7900033, pick);
+    expect_passes(project, scenario);
+    EXPECT_EQ(out_of_date_after(project, scenario), std::set<std::string>{}) << "every frame agrees with its neighbours";
+}
+
+// "W5" stretched past its corner with the north wall, where a new wall starts, those two
+// frames left out of date, then "Update Frames" on the stretched wall and others but not
+// them: the two ends, which their frames still hold mitred with each other, lie on the
+// stretched wall's side now and abut it in its rewritten frame, as in a fresh placement,
+// rather than the stale mitre keeping the side without them; both frames stay marked out
+// of date.
+TEST_F(Edit_sequences, EndsMitredInFramesOutOfDateAbutTheSideStretchedOverTheirCorner) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {0.0, 7.2}}, {"to", {11.3, 3.6}}}}},
+        all_walls,
+        place,
+        {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {3.955, 0.0}}, {"to", {6.357, -0.995}}}}},
+        {{"add", {{"wall", "N3"}, {"like", "N2"}, {"from", {9.84, 3.004}}, {"to", {8.355, 1.519}}}}},
+        {{"stretch", {{"wall", "W5"}, {"end", "start"}, {"to", {0.0, 7.289}}}}},
+        {{"select", {{"named", {"W3", "W5", "W7", "N3"}}}}},
+        update};
+    seeded_chooser pick(8000046);
+    const json project = house(8000046, pick);
+    expect_passes(project, scenario);
+    const std::set<std::string> after = out_of_date_after(project, scenario);
+    for (const char* w : {"W4", "N1"}) EXPECT_TRUE(after.count(w)) << w << " stays out of date";
+    for (const char* w : {"W3", "W5", "W7", "N3"}) EXPECT_FALSE(after.count(w)) << w << " was rewritten";
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -97,6 +97,13 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     // An end that missed the side it was listed with meets the others as any end does.
     if (abuts_a_side(true) && !abutted[1]) link_wall_end(record, true, at_start);
     if (abuts_a_side(false) && !abutted[0]) link_wall_end(record, false, at_end);
+    // An end met at this wall's end, which abuts a side, is not linked with it; one whose
+    // frame this run leaves unwritten may hold that it abuts this wall's side (joined when
+    // its wall was linked after this one's end): the rewritten side holds it back, as a
+    // fresh placement does, rather than leave that frame naming a side with no junction.
+    for (const std::set<wall_partner>* met : {&at_start, &at_end})
+        for (const wall_partner& partner : *met)
+            if (kept_abutting(record, partner)) join_end_to_side(record, *partner.record(), partner.connection_flag());
     // The partner's end abuts this wall's side.
     for (const wall_partner& partner : junction_partners(connections.lists[3])) {
         join_end_to_side(record, *partner.record(), partner.connection_flag());
@@ -197,6 +204,14 @@ bool place_frames::names_end_to_end(const wall_frame_record& record, const wall_
            its_end.kind() != junction_kind::none && keeps_junction(other, partner.connection_flag());
 }
 
+bool place_frames::kept_abutting(const wall_frame_record& record, const wall_partner& partner) {
+    wall_frame_record& other = *partner.record();
+    const junction_end& its_end = other.junction_at_end(partner.connection_flag());
+    return keep_unselected_ends && !other.selected() && !other.end_joined(partner.connection_flag()) &&
+           its_end.partner_text() == record.guid_text() && its_end.second_kind() == junction_kind::middle &&
+           keeps_junction(other, partner.connection_flag());
+}
+
 bool place_frames::partner_still_met(const wall_frame_record& record, bool side) {
     API_Guid partner;
     const std::string& named = (side ? record.start_junction() : record.end_junction()).partner_text();
@@ -277,10 +292,14 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
         return false;
     // Nor does an end whose frame this run leaves unwritten leave the junction that frame
     // holds with another wall for this side: the frame would go on naming the other, and
-    // the side's frame would hold a junction with an end that names another wall.
+    // the side's frame would hold a junction with an end that names another wall. Two ends
+    // that a frame marked out of date holds joined end to end where this wall's side now
+    // runs (stretched over their corner since) no longer meet as that frame says: it stays
+    // marked, and the side is framed as the walls stand.
+    const bool stale_corner = own.second_kind() != junction_kind::middle && abutting.marked_out_of_date();
     if (keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
         own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
-        keeps_junction(abutting, side))
+        keeps_junction(abutting, side) && !stale_corner)
         return false;
     // A junction of the main wall that this command makes again may still hold the point
     // its frame was written with, before the wall was moved or stretched. One it keeps

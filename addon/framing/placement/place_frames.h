@@ -83,6 +83,9 @@ public:
     // Whether the partner's end holds, and keeps, a junction end to end with the record's
     // wall (a partner met at one of its ends).
     bool names_end_to_end(const wall_frame_record& record, const wall_partner& partner);
+    // Whether the partner's end, met at one of the record's ends, is one whose frame this run
+    // leaves unwritten and keeps abutting the record's wall's side.
+    bool kept_abutting(const wall_frame_record& record, const wall_partner& partner);
     // The crossing of the two edges, both extended, nearest to `near` in plan distance (the
     // first one on a tie); false when they do not cross.
     static bool nearest_crossing(const Archi_frame::Archi_edge& a, const Archi_frame::Archi_edge& b,

@@ -160,6 +160,8 @@ public:
     bool place_or_refresh(bool whole = true);
     // "frameOutOfDate" := true on the wall's frame, stored; false when a store failed.
     bool mark_out_of_date();
+    // Whether the wall's frame is marked out of date; false for a wall with no frame.
+    bool marked_out_of_date();
     // "frameOutOfDate" := true on a placed frame, stored; with `reread` the object then holds
     // the values the part's script left, without it the caller is letting the object go.
     static bool mark_frame_out_of_date(Archi_frame::Archi_object& frame, bool reread);

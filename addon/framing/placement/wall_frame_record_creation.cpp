@@ -174,6 +174,11 @@ bool wall_frame_record::mark_out_of_date() {
     return mark_frame_out_of_date(*frame_, true);
 }
 
+bool wall_frame_record::marked_out_of_date() {
+    Archi_object* frame = frame_object();
+    return frame && frame->get_boolean(frame::frame_out_of_date);
+}
+
 bool wall_frame_record::mark_frame_out_of_date(Archi_object& frame, bool reread) {
     if (!may_change(frame)) return false;
     frame.set_boolean(frame::frame_out_of_date, true);

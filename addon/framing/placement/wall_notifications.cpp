@@ -410,8 +410,7 @@ void place_frames::rewrite_partners(const std::string& wall_text, const std::set
 }
 
 void place_frames::write_relinked_frame(wall_frame_record& record) {
-    Archi_object* frame = record.frame_object();
-    const bool stale = frame && frame->get_boolean(part_names::frame::frame_out_of_date);
+    const bool stale = record.marked_out_of_date();
     write_frame_from_wall(record);
     if (stale) record.mark_out_of_date();
 }
