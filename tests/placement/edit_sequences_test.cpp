@@ -560,6 +560,22 @@ TEST_F(Edit_sequences, EditingACornerLeavesAFurtherEndOnASideAbuttingThatSide) {
     }
 }
 
+// The inner wall W8 moved and the curved wall W6 stretched so that W6 starts where W8 does,
+// nearly in line with it: their centre lines do not cross, and the two ends meet halfway
+// between the ends of the centre lines. "Flip Junction" relinks the corner from one of the
+// two selected frames, whichever the user picked first; the corner stays where a fresh
+// placement makes it, and only the junction kinds are the user's.
+TEST_F(Edit_sequences, EndsWhoseCentreLinesDoNotCrossMeetAtOnePointWhicheverIsLinkedFirst) {
+    seeded_chooser pick(8000035);
+    const json project = house(8000035, pick);
+    for (const std::vector<std::string>& picked : {std::vector<std::string>{"W8", "W6"}, std::vector<std::string>{"W6", "W8"}}) {
+        SCOPED_TRACE(picked.front() + " picked first");
+        expect_passes(project, {{{"move", {{"wall", "W8"}, {"by", {0.355, -0.521}}}}},
+                                {{"stretch", {{"wall", "W6"}, {"end", "start"}, {"to", {7.485, 2.579}}}}}, all_walls, place,
+                                {{"select", {{"named", picked}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}});
+    }
+}
+
 // The north wall's start stretched 8 mm past the end of the east wall, and a wall drawn at
 // a slant to that start: the two mitre there, which sets the north frame's start back past
 // the east wall's end. That end reaches neither frame and stands free, and the north frame

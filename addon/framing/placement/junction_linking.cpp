@@ -240,7 +240,11 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     const Archi_point into_a = side_a ? line_a.tangent(true) : -line_a.tangent(false);
     const Archi_point into_b = side_b ? line_b.tangent(true) : -line_b.tangent(false);
     const Archi_point end_of_a = end_point(line_a, side_a);
-    Archi_point point = end_of_a;
+    // Centre lines that do not cross (a curved wall's end nearly along a straight one's)
+    // meet halfway between the two ends: the point must not depend on which of the walls
+    // is linked first, or "Flip Junction" (which links from one of the selected frames)
+    // moves the corner a fresh placement makes.
+    Archi_point point = (end_of_a + end_point(line_b, side_b)) * 0.5;
     nearest_crossing(line_a, line_b, end_of_a, point);
     const double angle = corner_angle(into_a, into_b);
 
