@@ -528,6 +528,41 @@ TEST_F(Edit_sequences, AnEndAbuttingAWallTurnedSinceItsFrameWasWrittenMeetsTheWa
                    place});
 }
 
+// An end abutting a side meets it where the side's wall stands, whatever junctions the
+// side's frame holds at its own ends, which bound it: the south wall W1 moved and stretched
+// over W2 and framed, so that its end joins W2, then W2 deleted, which frees that end while
+// W6's start still abuts W1; new walls framed in parts; new walls framed, then a wall
+// deleted. In each the side's frame edge ends elsewhere than in a fresh placement, and the
+// ends' frames are still the ones a fresh placement gives, to the nanometre.
+TEST_F(Edit_sequences, AnEndAbuttingASideMeetsItWhereverTheSidesFrameEdgeEnds) {
+    struct abut_case {
+        std::uint64_t seed;
+        std::vector<json> scenario;
+    };
+    const std::vector<abut_case> cases = {
+        {7700014,
+         {{{"move", {{"wall", "W1"}, {"by", {-0.28, 0.425}}}}},
+          {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {4.793, 0.0}}}}}, all_walls, place, {{"delete", "W2"}}}},
+        {7700069,
+         {{{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {2.157, 0.0}}, {"to", {1.026, 1.131}}}}},
+          {{"stretch", {{"wall", "W5"}, {"end", "start"}, {"to", {1.138, 6.426}}}}},
+          {{"select", {{"named", {"W1", "W4", "W5", "W6"}}}}}, place,
+          {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {0.569, 6.013}}, {"to", {-1.269, 7.851}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "W1"}, {"from", {1.073, 1.084}}, {"to", {-0.049, -0.09}}}}},
+          {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {10.2, 3.74}}, {"to", {1.138, 6.426}}}}},
+          {{"select", {{"named", {"W3", "W4", "W5", "N1", "N2", "N3"}}}}}, place}},
+        {8200093,
+         {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {7.0, 0.0}}, {"to", {0.0, 7.8}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "W8"}, {"from", {4.9, 2.34}}, {"to", {4.9, 5.14}}}}}, all_walls, place,
+          {{"delete", "W5"}}}},
+    };
+    for (const abut_case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        seeded_chooser pick(c.seed);
+        expect_passes(house(c.seed, pick), c.scenario);
+    }
+}
+
 // The inner wall W7 moved off the south wall, the north wall's start stretched to W7's
 // new start and a new wall N1 drawn to that point and framed alone: three ends there, and
 // N1's frame holds W7's end as abutting its side, while W7's frame, out of date since the
