@@ -89,6 +89,20 @@ protected:
         EXPECT_TRUE(o.valid) << "a step could not be taken";
         EXPECT_EQ(o.failure, "") << "after step " << o.failed_at;
     }
+
+    // A shrunk sequence on the house of the seed it was found with.
+    struct seeded_case {
+        std::uint64_t seed;
+        std::vector<json> scenario;
+    };
+    // Each case must pass.
+    void expect_cases_pass(const std::vector<seeded_case>& cases) {
+        for (const seeded_case& c : cases) {
+            SCOPED_TRACE(c.seed);
+            seeded_chooser pick(c.seed);
+            expect_passes(house(c.seed, pick), c.scenario);
+        }
+    }
 };
 
 // The generated house of the first seed: W2 and W3 the south-east and east walls, W4 the
@@ -481,11 +495,7 @@ TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsLyingOverEachOtherAbutsOne) {
 // bay, mitred with it; a new wall drawn up from the end of the north wall, flipped with it;
 // a new wall drawn out of the south-west corner, mitred with the south wall.
 TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
-    struct chosen_case {
-        std::uint64_t seed;
-        std::vector<json> scenario;
-    };
-    const std::vector<chosen_case> cases = {
+    expect_cases_pass({
         {4000034,
          {all_walls, place, {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {7.675, 6.741}}, {"to", {0.0, 5.9}}}}},
           {{"select", {{"named", {"W7", "W8", "N4"}}}}}, place,
@@ -507,12 +517,7 @@ TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
           {{"select", {{"named", {"W1", "W3", "W4", "W8", "N2", "N3"}}}}}, place,
           {{"select", {{"named", {"N3", "W1"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}}, all_walls,
           update}},
-    };
-    for (const chosen_case& c : cases) {
-        SCOPED_TRACE(c.seed);
-        seeded_chooser pick(c.seed);
-        expect_passes(house(c.seed, pick), c.scenario);
-    }
+    });
 }
 
 // "Bay" stretched at its end, so that it turns about its corner with "North", then a wall
@@ -535,11 +540,7 @@ TEST_F(Edit_sequences, AnEndAbuttingAWallTurnedSinceItsFrameWasWrittenMeetsTheWa
 // deleted. In each the side's frame edge ends elsewhere than in a fresh placement, and the
 // ends' frames are still the ones a fresh placement gives, to the nanometre.
 TEST_F(Edit_sequences, AnEndAbuttingASideMeetsItWhereverTheSidesFrameEdgeEnds) {
-    struct abut_case {
-        std::uint64_t seed;
-        std::vector<json> scenario;
-    };
-    const std::vector<abut_case> cases = {
+    expect_cases_pass({
         {7700014,
          {{{"move", {{"wall", "W1"}, {"by", {-0.28, 0.425}}}}},
           {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {4.793, 0.0}}}}}, all_walls, place, {{"delete", "W2"}}}},
@@ -555,12 +556,7 @@ TEST_F(Edit_sequences, AnEndAbuttingASideMeetsItWhereverTheSidesFrameEdgeEnds) {
          {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {7.0, 0.0}}, {"to", {0.0, 7.8}}}}},
           {{"add", {{"wall", "N2"}, {"like", "W8"}, {"from", {4.9, 2.34}}, {"to", {4.9, 5.14}}}}}, all_walls, place,
           {{"delete", "W5"}}}},
-    };
-    for (const abut_case& c : cases) {
-        SCOPED_TRACE(c.seed);
-        seeded_chooser pick(c.seed);
-        expect_passes(house(c.seed, pick), c.scenario);
-    }
+    });
 }
 
 // The inner wall W7 moved off the south wall, the north wall's start stretched to W7's
