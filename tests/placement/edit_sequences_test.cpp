@@ -370,6 +370,22 @@ TEST_F(Edit_sequences, EditingACornerAtAWallsSideDropsASlantedEndsJunctionThere)
     }
 }
 
+// A wall drawn to the north-east corner six degrees off the north wall's line, everything
+// framed: the north wall's start abuts the new wall's side, its junction more than a metre
+// along that side from the corner (its thickness over the small angle's sine). Editing the
+// corner of the north and east walls joins those two, and the new wall's frame must drop
+// its junction with the north wall's start too, however shallow the angle.
+TEST_F(Edit_sequences, EditingACornerDropsTheJunctionOfAnEndNearlyAlongTheSideItAbutted) {
+    seeded_chooser pick(8600042);
+    const json house = generated_house(pick);
+    const json shallow = {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {0.357, 4.758}}, {"to", {7.5, 5.5}}}}};
+    for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
+        SCOPED_TRACE(command);
+        expect_passes(house, {shallow, all_walls, place, {{"select", {{"named", {"W4", "W3"}}, {"linked", frame_part}}}},
+                              {{"command", command}}});
+    }
+}
+
 // "Update Frames" of some walls relinks their ends, and a frame left unwritten that meets
 // them may then say otherwise than their new rows: it is marked out of date, and only it
 // (frames out of date before stay so).
