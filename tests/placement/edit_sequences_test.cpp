@@ -359,30 +359,28 @@ TEST_F(Edit_sequences, EditingACornerOfTwoOfThreeWallsMetAtOnePointRelinksTheThi
 // north-south wall: both ends abut that wall's side, the slanted one's junction point lying
 // farther along the side than the wall's thickness. Joined with each other, neither abuts
 // the side any more, and the side's frame must drop both junctions, the slanted one too.
+// A wall drawn to the north-east corner six degrees off the north wall's line: the north
+// wall's start abuts the new wall's side more than a metre along it from the corner (its
+// thickness over the small angle's sine); editing the corner of the north and east walls
+// joins those two, and the new wall's frame drops that junction too, however shallow.
 TEST_F(Edit_sequences, EditingACornerAtAWallsSideDropsASlantedEndsJunctionThere) {
-    seeded_chooser pick(600003);
-    const json house = generated_house(pick);
-    const json slanted = {{"add", {{"wall", "N2"}, {"like", "W3"}, {"from", {7.21, 3.4}}, {"to", {7.899, 1.737}}}}};
-    for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
-        SCOPED_TRACE(command);
-        expect_passes(house, {slanted, all_walls, place, {{"select", {{"named", {"N2", "W7"}}, {"linked", frame_part}}}},
-                              {{"command", command}}});
-    }
-}
-
-// A wall drawn to the north-east corner six degrees off the north wall's line, everything
-// framed: the north wall's start abuts the new wall's side, its junction more than a metre
-// along that side from the corner (its thickness over the small angle's sine). Editing the
-// corner of the north and east walls joins those two, and the new wall's frame must drop
-// its junction with the north wall's start too, however shallow the angle.
-TEST_F(Edit_sequences, EditingACornerDropsTheJunctionOfAnEndNearlyAlongTheSideItAbutted) {
-    seeded_chooser pick(8600042);
-    const json house = generated_house(pick);
-    const json shallow = {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {0.357, 4.758}}, {"to", {7.5, 5.5}}}}};
-    for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
-        SCOPED_TRACE(command);
-        expect_passes(house, {shallow, all_walls, place, {{"select", {{"named", {"W4", "W3"}}, {"linked", frame_part}}}},
-                              {{"command", command}}});
+    struct slanted_case {
+        std::uint64_t seed;
+        json added;
+        std::vector<std::string> edited;
+    };
+    const std::vector<slanted_case> cases = {
+        {600003, {{"add", {{"wall", "N2"}, {"like", "W3"}, {"from", {7.21, 3.4}}, {"to", {7.899, 1.737}}}}}, {"N2", "W7"}},
+        {8600042, {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {0.357, 4.758}}, {"to", {7.5, 5.5}}}}}, {"W4", "W3"}},
+    };
+    for (const slanted_case& c : cases) {
+        seeded_chooser pick(c.seed);
+        const json house = generated_house(pick);
+        for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
+            SCOPED_TRACE(std::to_string(c.seed) + " " + command);
+            expect_passes(house, {c.added, all_walls, place, {{"select", {{"named", c.edited}, {"linked", frame_part}}}},
+                                  {{"command", command}}});
+        }
     }
 }
 
