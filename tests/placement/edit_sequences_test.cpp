@@ -89,6 +89,20 @@ protected:
         EXPECT_TRUE(o.valid) << "a step could not be taken";
         EXPECT_EQ(o.failure, "") << "after step " << o.failed_at;
     }
+
+    // A shrunk sequence on the house of the seed it was found with.
+    struct seeded_case {
+        std::uint64_t seed;
+        std::vector<json> scenario;
+    };
+    // Each case must pass.
+    void expect_cases_pass(const std::vector<seeded_case>& cases) {
+        for (const seeded_case& c : cases) {
+            SCOPED_TRACE(c.seed);
+            seeded_chooser pick(c.seed);
+            expect_passes(house(c.seed, pick), c.scenario);
+        }
+    }
 };
 
 // The generated house of the first seed: W2 and W3 the south-east and east walls, W4 the
@@ -345,14 +359,28 @@ TEST_F(Edit_sequences, EditingACornerOfTwoOfThreeWallsMetAtOnePointRelinksTheThi
 // north-south wall: both ends abut that wall's side, the slanted one's junction point lying
 // farther along the side than the wall's thickness. Joined with each other, neither abuts
 // the side any more, and the side's frame must drop both junctions, the slanted one too.
+// A wall drawn to the north-east corner six degrees off the north wall's line: the north
+// wall's start abuts the new wall's side more than a metre along it from the corner (its
+// thickness over the small angle's sine); editing the corner of the north and east walls
+// joins those two, and the new wall's frame drops that junction too, however shallow.
 TEST_F(Edit_sequences, EditingACornerAtAWallsSideDropsASlantedEndsJunctionThere) {
-    seeded_chooser pick(600003);
-    const json house = generated_house(pick);
-    const json slanted = {{"add", {{"wall", "N2"}, {"like", "W3"}, {"from", {7.21, 3.4}}, {"to", {7.899, 1.737}}}}};
-    for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
-        SCOPED_TRACE(command);
-        expect_passes(house, {slanted, all_walls, place, {{"select", {{"named", {"N2", "W7"}}, {"linked", frame_part}}}},
-                              {{"command", command}}});
+    struct slanted_case {
+        std::uint64_t seed;
+        json added;
+        std::vector<std::string> edited;
+    };
+    const std::vector<slanted_case> cases = {
+        {600003, {{"add", {{"wall", "N2"}, {"like", "W3"}, {"from", {7.21, 3.4}}, {"to", {7.899, 1.737}}}}}, {"N2", "W7"}},
+        {8600042, {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {0.357, 4.758}}, {"to", {7.5, 5.5}}}}}, {"W4", "W3"}},
+    };
+    for (const slanted_case& c : cases) {
+        seeded_chooser pick(c.seed);
+        const json house = generated_house(pick);
+        for (const char* command : {"Flip Junction", "Corner to Mitre"}) {
+            SCOPED_TRACE(std::to_string(c.seed) + " " + command);
+            expect_passes(house, {c.added, all_walls, place, {{"select", {{"named", c.edited}, {"linked", frame_part}}}},
+                                  {{"command", command}}});
+        }
     }
 }
 
@@ -481,11 +509,7 @@ TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsLyingOverEachOtherAbutsOne) {
 // bay, mitred with it; a new wall drawn up from the end of the north wall, flipped with it;
 // a new wall drawn out of the south-west corner, mitred with the south wall.
 TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
-    struct chosen_case {
-        std::uint64_t seed;
-        std::vector<json> scenario;
-    };
-    const std::vector<chosen_case> cases = {
+    expect_cases_pass({
         {4000034,
          {all_walls, place, {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {7.675, 6.741}}, {"to", {0.0, 5.9}}}}},
           {{"select", {{"named", {"W7", "W8", "N4"}}}}}, place,
@@ -507,12 +531,7 @@ TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
           {{"select", {{"named", {"W1", "W3", "W4", "W8", "N2", "N3"}}}}}, place,
           {{"select", {{"named", {"N3", "W1"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}}, all_walls,
           update}},
-    };
-    for (const chosen_case& c : cases) {
-        SCOPED_TRACE(c.seed);
-        seeded_chooser pick(c.seed);
-        expect_passes(house(c.seed, pick), c.scenario);
-    }
+    });
 }
 
 // "Bay" stretched at its end, so that it turns about its corner with "North", then a wall
@@ -526,6 +545,32 @@ TEST_F(Edit_sequences, AnEndAbuttingAWallTurnedSinceItsFrameWasWrittenMeetsTheWa
                   {all_walls, place, {{"stretch", {{"wall", "Bay"}, {"end", "end"}, {"to", {0.061, 6.669}}}}},
                    {{"add", {{"wall", "N1"}, {"like", "East"}, {"from", {2.0, 8.0}}, {"to", {3.838, 9.838}}}}}, all_walls,
                    place});
+}
+
+// An end abutting a side meets it where the side's wall stands, whatever junctions the
+// side's frame holds at its own ends, which bound it: the south wall W1 moved and stretched
+// over W2 and framed, so that its end joins W2, then W2 deleted, which frees that end while
+// W6's start still abuts W1; new walls framed in parts; new walls framed, then a wall
+// deleted. In each the side's frame edge ends elsewhere than in a fresh placement, and the
+// ends' frames are still the ones a fresh placement gives, to the nanometre.
+TEST_F(Edit_sequences, AnEndAbuttingASideMeetsItWhereverTheSidesFrameEdgeEnds) {
+    expect_cases_pass({
+        {7700014,
+         {{{"move", {{"wall", "W1"}, {"by", {-0.28, 0.425}}}}},
+          {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {4.793, 0.0}}}}}, all_walls, place, {{"delete", "W2"}}}},
+        {7700069,
+         {{{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {2.157, 0.0}}, {"to", {1.026, 1.131}}}}},
+          {{"stretch", {{"wall", "W5"}, {"end", "start"}, {"to", {1.138, 6.426}}}}},
+          {{"select", {{"named", {"W1", "W4", "W5", "W6"}}}}}, place,
+          {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {0.569, 6.013}}, {"to", {-1.269, 7.851}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "W1"}, {"from", {1.073, 1.084}}, {"to", {-0.049, -0.09}}}}},
+          {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {10.2, 3.74}}, {"to", {1.138, 6.426}}}}},
+          {{"select", {{"named", {"W3", "W4", "W5", "N1", "N2", "N3"}}}}}, place}},
+        {8200093,
+         {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {7.0, 0.0}}, {"to", {0.0, 7.8}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "W8"}, {"from", {4.9, 2.34}}, {"to", {4.9, 5.14}}}}}, all_walls, place,
+          {{"delete", "W5"}}}},
+    });
 }
 
 // The inner wall W7 moved off the south wall, the north wall's start stretched to W7's
@@ -557,6 +602,22 @@ TEST_F(Edit_sequences, EditingACornerLeavesAFurtherEndOnASideAbuttingThatSide) {
                               all_walls, place, {{"stretch", {{"wall", "W6"}, {"end", "start"}, {"to", {6.4, 3.65}}}}},
                               all_walls, update, {{"select", {{"named", {"W6", "N1"}}, {"linked", frame_part}}}},
                               {{"command", command}}});
+    }
+}
+
+// The inner wall W8 moved and the curved wall W6 stretched so that W6 starts where W8 does,
+// nearly in line with it: their centre lines do not cross, and the two ends meet halfway
+// between the ends of the centre lines. "Flip Junction" relinks the corner from one of the
+// two selected frames, whichever the user picked first; the corner stays where a fresh
+// placement makes it, and only the junction kinds are the user's.
+TEST_F(Edit_sequences, EndsWhoseCentreLinesDoNotCrossMeetAtOnePointWhicheverIsLinkedFirst) {
+    seeded_chooser pick(8000035);
+    const json project = house(8000035, pick);
+    for (const std::vector<std::string>& picked : {std::vector<std::string>{"W8", "W6"}, std::vector<std::string>{"W6", "W8"}}) {
+        SCOPED_TRACE(picked.front() + " picked first");
+        expect_passes(project, {{{"move", {{"wall", "W8"}, {"by", {0.355, -0.521}}}}},
+                                {{"stretch", {{"wall", "W6"}, {"end", "start"}, {"to", {7.485, 2.579}}}}}, all_walls, place,
+                                {{"select", {{"named", picked}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}});
     }
 }
 

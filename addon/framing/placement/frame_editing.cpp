@@ -60,12 +60,21 @@ double polar_angle(const Archi_point& direction) {
     return equal_to_decimals(angle, 2.0 * std::numbers::pi, polar_decimals) ? 0.0 : angle;
 }
 
+// How far along a side the junction of an end meeting it at a slant lies from where the
+// end's own line meets the side: the end's thickness over the angle's sine. Unlike the skew
+// a frame's length takes, an end a few degrees off the side's line spreads too (by metres);
+// only an end in line with the side, at the kernel's polar decimals, spreads by nothing.
+double spread_along_side(const junction_end& middle) {
+    const double sine = std::fabs(std::sin(middle.angle()));
+    return round_to_decimals(sine, polar_decimals) == 0.0 ? 0.0 : middle.partner_thickness() / sine;
+}
+
 // Drops the middle junctions that name a wall of the edited corner (`corner`: the walls met
 // at one end of it) from those walls and from `sides`, the walls whose side one of the
 // corner's ends abutted: how the corner's walls meet there is relinked from scratch, and a
 // junction read from a frame that the relink does not make again would name a wall whose
 // end no longer abuts it. A junction counts as at the corner when it lies within a wall's
-// thickness of the corner's point, widened by the skew of the abutting end: an end meeting
+// thickness of the corner's point, widened by the abutting end's spread: an end meeting
 // a side at a slant spreads along that side by its thickness over the angle's sine, and its
 // junction point lies as far off (walls met at one end can meet again only far from it).
 void forget_joins_at_corner(const std::vector<wall_frame_record*>& corner, const std::vector<wall_frame_record*>& sides,
@@ -82,7 +91,7 @@ void forget_joins_at_corner(const std::vector<wall_frame_record*>& corner, const
         const std::vector<junction_end> middles = w->junctions();
         std::vector<junction_end> kept;
         for (const junction_end& middle : middles)
-            if (!texts.count(middle.partner_text()) || middle.point().distance_2d(point) > reach + middle.skew_length())
+            if (!texts.count(middle.partner_text()) || middle.point().distance_2d(point) > reach + spread_along_side(middle))
                 kept.push_back(middle);
         if (kept.size() == middles.size()) continue;
         for (const junction_end& middle : middles) w->remove_junction(middle.partner_text());

@@ -313,14 +313,19 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     line_m.end_point() = onto_line(centre_m, line_m.end());
     if (line_m.is_arc()) line_m.set_centre(centre_m.centre(), 0);
     const Archi_edge line_s = abutting.wall_centre_line();
+    // Where the end meets the side is the crossing with the main wall's centre line as it
+    // stands; the frame edge only bounds where it may lie. The edge's ends come from the
+    // junctions its frame holds, and a line through other points of the same line leans
+    // by its rounding, so the crossing, and with it the end's frame, would move by
+    // nanometres with the junctions the main wall happens to hold.
     Archi_point point;
-    if (line_m.is_parallel(line_s) || !nearest_crossing(line_m, line_s, end_point(line_s, side), point) ||
+    if (centre_m.is_parallel(line_s) || !nearest_crossing(centre_m, line_s, end_point(line_s, side), point) ||
         !line_m.encloses_point(point, true)) {
         let_go_of_missed_side(main, abutting, side);
         return false;
     }
 
-    const Archi_point along_m = line_m.tangent_at(point);
+    const Archi_point along_m = centre_m.tangent_at(point);
     const Archi_point along_s = side ? line_s.tangent_at(point) : -line_s.tangent_at(point);
     const double angle = corner_angle(along_m, along_s);
     const std::int32_t kind = junction_is_square(angle) ? junction_kind::corner_second : junction_kind::mitre;
