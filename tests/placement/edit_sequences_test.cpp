@@ -543,6 +543,30 @@ TEST_F(Edit_sequences, DeletingAWallRelinksAnEndWhoseFrameNamesAWallItNoLongerMe
                    {{"select", {{"named", {"W2", "W5", "N1"}}}}}, place, {{"delete", "W4"}}});
 }
 
+// A new wall N1 drawn out of the house from the point where the inner wall W6 starts on the
+// south wall W1's outer face, framed, then the corner of N1 and W6 flipped: N1's start joins
+// W6's end to end. Deleting W6 frees N1's start, which lies on W1's side with no other
+// wall's end there: it abuts that side, as a fresh placement links it, rather than standing
+// free, and W1's frame holds the junction with it.
+TEST_F(Edit_sequences, DeletingAWallJoinedAtAnEndOnASideLeavesThatEndAbuttingTheSide) {
+    seeded_chooser pick(7600039);
+    const json project = house(7600039, pick);
+    const std::vector<json> scenario = {
+        all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {4.5, 0.0}}, {"to", {3.298, -1.202}}}}},
+        {{"select", {{"named", {"W2", "W7", "N1"}}}}}, place,
+        {{"select", {{"named", {"W6", "N1"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}},
+        {{"delete", "W6"}}};
+    expect_passes(project, scenario);
+    sequence_run run(host(), folder_.path(), project);
+    for (const user_step& s : user_steps(scenario)) ASSERT_TRUE(run.take(s)) << s.text();
+    const std::string south = guid_text(host().named_element("W1")->guid);
+    const std::string added = guid_text(host().named_element("N1")->guid);
+    const placement_test::project_frames frames = placement_test::frames_of_project(host());
+    ASSERT_TRUE(frames.count(added) && frames.count(south));
+    EXPECT_EQ(end_partner_and_kind(frames.at(added), "end at start").first, south);
+    EXPECT_TRUE(frames.at(south).count("middle with " + added)) << "the south frame holds no junction with N1";
+}
+
 // A new wall N1 drawn to a point on the inner wall W7's side where the second inner wall
 // W8 starts, the west wall's start stretched to that point too: three ends there, all on
 // W7's side, and each abuts it. Flipping or mitring the corner of N1 and the west wall
