@@ -515,17 +515,41 @@ TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
     }
 }
 
-// "Bay" stretched at its end, so that it turns about its corner with "North", then a wall
-// drawn out from that corner nearly in line with the bay, and every wall placed with the
-// existing frames left untouched: the bay's frame, out of date, still holds the corner
-// where the bay's old line crossed the north wall's. The new wall's end abuts the bay as
-// the bay stands now, at the angle and place a fresh placement gives, not a side through
-// that old point a few hundredths of a degree off the bay's line.
+// A wall turned about one end since its frame was written, then a new wall drawn to abut
+// its side, and every wall placed with the existing frames left untouched: the turned
+// wall's frame, out of date, still holds its junctions where its old line met the walls
+// there. The new wall's end abuts the turned wall as it stands now, at the angle and place
+// a fresh placement gives, to the nanometre:
+// - "Bay" stretched at its end turns about its corner with "North", and the new wall runs
+//   out from that corner nearly in line with the bay: the frame's old corner lies off the
+//   bay's line, and a side through it lies a few hundredths of a degree off;
+// - the inner wall W8 stretched at its start turns about its end on the east wall, and the
+//   new wall runs from a point of W8's side to the south wall: the side's points taken onto
+//   W8's line lie elsewhere along it than the ones a fresh placement has, and the new end
+//   meets that line at the same point whichever two points of it bound the side.
 TEST_F(Edit_sequences, AnEndAbuttingAWallTurnedSinceItsFrameWasWrittenMeetsTheWallAsItStands) {
-    expect_passes(sample_house(),
-                  {all_walls, place, {{"stretch", {{"wall", "Bay"}, {"end", "end"}, {"to", {0.061, 6.669}}}}},
-                   {{"add", {{"wall", "N1"}, {"like", "East"}, {"from", {2.0, 8.0}}, {"to", {3.838, 9.838}}}}}, all_walls,
-                   place});
+    struct turned_case {
+        const char* what;
+        std::uint64_t seed;  // of the generated house; 0 for the sample house
+        std::vector<json> scenario;
+    };
+    const std::vector<turned_case> cases = {
+        {"the bay turned about its corner with the north wall",
+         0,
+         {all_walls, place, {{"stretch", {{"wall", "Bay"}, {"end", "end"}, {"to", {0.061, 6.669}}}}},
+          {{"add", {{"wall", "N1"}, {"like", "East"}, {"from", {2.0, 8.0}}, {"to", {3.838, 9.838}}}}}, all_walls, place}},
+        {"an inner wall turned about its end on the east wall",
+         7800034,
+         {{{"add", {{"wall", "N3"}, {"like", "W1"}, {"from", {7.932, 6.571}}, {"to", {5.899, 5.729}}}}},
+          {{"select", {{"named", {"W1", "W3", "W5", "W7", "W8", "N3"}}}}}, place,
+          {{"stretch", {{"wall", "W8"}, {"end", "start"}, {"to", {6.279, 3.987}}}}},
+          {{"add", {{"wall", "N4"}, {"like", "W2"}, {"from", {7.066, 3.845}}, {"to", {3.959, 0.0}}}}}, all_walls, place}},
+    };
+    for (const turned_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seeded_chooser pick(c.seed);
+        expect_passes(c.seed == 0 ? sample_house() : house(c.seed, pick), c.scenario);
+    }
 }
 
 // The inner wall W7 moved off the south wall, the north wall's start stretched to W7's

@@ -288,15 +288,19 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     line_m.start_point() = onto_line(centre_m, line_m.start());
     line_m.end_point() = onto_line(centre_m, line_m.end());
     if (line_m.is_arc()) line_m.set_centre(centre_m.centre(), 0);
+    // The point and angle are taken from the wall's own line, the side bounded by the frame
+    // edge: a line is built from its two points to a set precision, so one through the edge's
+    // points (which junctions this run keeps decide) would give a crossing some nanometres
+    // off the one a fresh placement gives.
     const Archi_edge line_s = abutting.wall_centre_line();
     Archi_point point;
-    if (line_m.is_parallel(line_s) || !nearest_crossing(line_m, line_s, end_point(line_s, side), point) ||
+    if (line_m.is_parallel(line_s) || !nearest_crossing(centre_m, line_s, end_point(line_s, side), point) ||
         !line_m.encloses_point(point, true)) {
         let_go_of_missed_side(main, abutting, side);
         return false;
     }
 
-    const Archi_point along_m = line_m.tangent_at(point);
+    const Archi_point along_m = centre_m.tangent_at(point);
     const Archi_point along_s = side ? line_s.tangent_at(point) : -line_s.tangent_at(point);
     const double angle = corner_angle(along_m, along_s);
     const std::int32_t kind = junction_is_square(angle) ? junction_kind::corner_second : junction_kind::mitre;
