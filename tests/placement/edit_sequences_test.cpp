@@ -471,29 +471,45 @@ TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsLyingOverEachOtherAbutsOne) {
                                          {{"select", {{"named", {"W1", "W3", "W4", "W5", "W7"}}}}}, place});
 }
 
-// The inner wall W7 stretched through the east wall W3 after a new wall N1, without a
-// frame, was drawn to W7's end there: N1's end lies on both walls' sides. A fresh placement
-// links W3 first (walls are linked in the order of their GUIDs), and N1's end abuts W3.
-// "Update Frames" on some walls, W7 among them but not W3, must leave the end to W3 all the
-// same: W7's rewritten frame holds no junction with N1, as in a fresh placement, and W3's
-// frame, out of date since N1 was drawn against it, stays so.
+// The inner wall W7 stretched through the east wall W3 after a new wall N1 was drawn to
+// W7's end there: N1's end lies on both walls' sides. A fresh placement links W3 first
+// (walls are linked in the order of their GUIDs) and N1's end abuts W3. "Update Frames" on
+// some walls, W7 and N1 among them but not W3, must leave the end to W3 all the same, so
+// that W7's rewritten frame holds no junction with N1, as in a fresh placement:
+// - N1 without a frame: W7 is linked, and W3's frame, out of date since N1 was drawn
+//   against it, stays so;
+// - N1 framed, its GUID before both walls': N1 links its own end first and would take the
+//   selected W7 before the unselected W3.
 TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsAbutsTheOneAFreshPlacementLinksFirst) {
+    struct sides_case {
+        const char* what;
+        std::vector<json> scenario;
+        bool east_stale;  // whether W3's frame is left out of date
+    };
+    const json new_wall = {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {5.88, 7.6}}, {"to", {9.8, 3.8}}}}};
+    const json second_wall = {{"add", {{"wall", "N3"}, {"like", "W8"}, {"from", {5.88, 7.6}}, {"to", {7.506, 9.226}}}}};
+    const json stretch_inner = {{"stretch", {{"wall", "W7"}, {"end", "end"}, {"to", {9.918, 3.8}}}}};
+    const json some_walls = {{"select", {{"named", {"W2", "W4", "W7", "N1", "N3"}}}}};
+    const std::vector<sides_case> cases = {
+        {"the new wall without a frame", {all_walls, place, new_wall, second_wall, stretch_inner, some_walls, update}, true},
+        {"the new wall framed",
+         {new_wall, second_wall, all_walls, place, stretch_inner, all_walls, update, some_walls, update},
+         false},
+    };
     seeded_chooser pick(7800099);
     const json project = house(7800099, pick);
-    const std::vector<json> scenario = {
-        all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {5.88, 7.6}}, {"to", {9.8, 3.8}}}}},
-        {{"add", {{"wall", "N3"}, {"like", "W8"}, {"from", {5.88, 7.6}}, {"to", {7.506, 9.226}}}}},
-        {{"stretch", {{"wall", "W7"}, {"end", "end"}, {"to", {9.918, 3.8}}}}},
-        {{"select", {{"named", {"W2", "W4", "W7", "N1", "N3"}}}}}, update};
-    expect_passes(project, scenario);
-    const std::set<std::string> stale = out_of_date_after(project, scenario);
-    EXPECT_TRUE(stale.count("W3")) << "the east wall's frame holds no junction with N1";
-    for (const char* w : {"W2", "W4", "W7"}) EXPECT_FALSE(stale.count(w)) << w << " was rewritten";
-    const std::string inner = guid_text(host().named_element("W7")->guid);
-    const std::string added = guid_text(host().named_element("N1")->guid);
-    const placement_test::project_frames frames = placement_test::frames_of_project(host());
-    ASSERT_TRUE(frames.count(inner));
-    EXPECT_FALSE(frames.at(inner).count("middle with " + added)) << "W7's frame holds N1's end";
+    for (const sides_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_passes(project, c.scenario);
+        const std::set<std::string> stale = out_of_date_after(project, c.scenario);
+        EXPECT_EQ(stale.count("W3") == 1, c.east_stale);
+        for (const char* w : {"W2", "W4", "W7"}) EXPECT_FALSE(stale.count(w)) << w << " was rewritten";
+        const std::string inner = guid_text(host().named_element("W7")->guid);
+        const std::string added = guid_text(host().named_element("N1")->guid);
+        const placement_test::project_frames frames = placement_test::frames_of_project(host());
+        ASSERT_TRUE(frames.count(inner));
+        EXPECT_FALSE(frames.at(inner).count("middle with " + added)) << "W7's frame holds N1's end";
+    }
 }
 
 // Three wall ends at one point, the corner of two of them mitred or flipped by the user:

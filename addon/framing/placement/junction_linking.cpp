@@ -336,9 +336,9 @@ bool place_frames::left_to_an_earlier_side(wall_frame_record& main, wall_frame_r
     for (const wall_partner& p : junction_partners(connections.lists[2])) {
         wall_frame_record& other = *p.record();
         // Walls are linked in the order of their GUID texts: a framed wall before the main
-        // one takes the end first (a framed abutting wall before it links the end itself).
+        // one takes the end first. An abutting wall linked before both defers to it too:
+        // which of its sides it tries first puts the walls this run writes first.
         if (p.connection_flag() != side || !(other.guid_text() < main.guid_text()) || !framed(other)) continue;
-        if (framed(abutting) && abutting.guid_text() < other.guid_text()) continue;
         Archi_point point;
         if (side_crossing(other, abutting, side, point)) return true;
     }
