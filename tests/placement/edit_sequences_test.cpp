@@ -499,6 +499,47 @@ TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsLyingOverEachOtherAbutsOne) {
                                          {{"select", {{"named", {"W1", "W3", "W4", "W5", "W7"}}}}}, place});
 }
 
+// The inner wall W7 stretched through the east wall W3 after a new wall N1 was drawn to
+// W7's end there: N1's end lies on both walls' sides. A fresh placement links W3 first
+// (walls are linked in the order of their GUIDs) and N1's end abuts W3. "Update Frames" on
+// some walls, W7 and N1 among them but not W3, must leave the end to W3 all the same, so
+// that W7's rewritten frame holds no junction with N1, as in a fresh placement:
+// - N1 without a frame: W7 is linked, and W3's frame, out of date since N1 was drawn
+//   against it, stays so;
+// - N1 framed, its GUID before both walls': N1 links its own end first and would take the
+//   selected W7 before the unselected W3.
+TEST_F(Edit_sequences, AnEndOnTheSidesOfTwoWallsAbutsTheOneAFreshPlacementLinksFirst) {
+    struct sides_case {
+        const char* what;
+        std::vector<json> scenario;
+        bool east_stale;  // whether W3's frame is left out of date
+    };
+    const json new_wall = {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {5.88, 7.6}}, {"to", {9.8, 3.8}}}}};
+    const json second_wall = {{"add", {{"wall", "N3"}, {"like", "W8"}, {"from", {5.88, 7.6}}, {"to", {7.506, 9.226}}}}};
+    const json stretch_inner = {{"stretch", {{"wall", "W7"}, {"end", "end"}, {"to", {9.918, 3.8}}}}};
+    const json some_walls = {{"select", {{"named", {"W2", "W4", "W7", "N1", "N3"}}}}};
+    const std::vector<sides_case> cases = {
+        {"the new wall without a frame", {all_walls, place, new_wall, second_wall, stretch_inner, some_walls, update}, true},
+        {"the new wall framed",
+         {new_wall, second_wall, all_walls, place, stretch_inner, all_walls, update, some_walls, update},
+         false},
+    };
+    seeded_chooser pick(7800099);
+    const json project = house(7800099, pick);
+    for (const sides_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_passes(project, c.scenario);
+        const std::set<std::string> stale = out_of_date_after(project, c.scenario);
+        EXPECT_EQ(stale.count("W3") == 1, c.east_stale);
+        for (const char* w : {"W2", "W4", "W7"}) EXPECT_FALSE(stale.count(w)) << w << " was rewritten";
+        const std::string inner = guid_text(host().named_element("W7")->guid);
+        const std::string added = guid_text(host().named_element("N1")->guid);
+        const placement_test::project_frames frames = placement_test::frames_of_project(host());
+        ASSERT_TRUE(frames.count(inner));
+        EXPECT_FALSE(frames.at(inner).count("middle with " + added)) << "W7's frame holds N1's end";
+    }
+}
+
 // Three wall ends at one point, the corner of two of them mitred or flipped by the user:
 // the third wall's end abuts the pair, where a fresh placement joins it with one of them,
 // until "Update Frames" on every wall relinks them all as a fresh placement does. Which walls
@@ -534,17 +575,41 @@ TEST_F(Edit_sequences, TheThirdWallAtACornerTheUserChoseFollowsThatChoice) {
     });
 }
 
-// "Bay" stretched at its end, so that it turns about its corner with "North", then a wall
-// drawn out from that corner nearly in line with the bay, and every wall placed with the
-// existing frames left untouched: the bay's frame, out of date, still holds the corner
-// where the bay's old line crossed the north wall's. The new wall's end abuts the bay as
-// the bay stands now, at the angle and place a fresh placement gives, not a side through
-// that old point a few hundredths of a degree off the bay's line.
+// A wall turned about one end since its frame was written, then a new wall drawn to abut
+// its side, and every wall placed with the existing frames left untouched: the turned
+// wall's frame, out of date, still holds its junctions where its old line met the walls
+// there. The new wall's end abuts the turned wall as it stands now, at the angle and place
+// a fresh placement gives, to the nanometre:
+// - "Bay" stretched at its end turns about its corner with "North", and the new wall runs
+//   out from that corner nearly in line with the bay: the frame's old corner lies off the
+//   bay's line, and a side through it lies a few hundredths of a degree off;
+// - the inner wall W8 stretched at its start turns about its end on the east wall, and the
+//   new wall runs from a point of W8's side to the south wall: the side's points taken onto
+//   W8's line lie elsewhere along it than the ones a fresh placement has, and the new end
+//   meets that line at the same point whichever two points of it bound the side.
 TEST_F(Edit_sequences, AnEndAbuttingAWallTurnedSinceItsFrameWasWrittenMeetsTheWallAsItStands) {
-    expect_passes(sample_house(),
-                  {all_walls, place, {{"stretch", {{"wall", "Bay"}, {"end", "end"}, {"to", {0.061, 6.669}}}}},
-                   {{"add", {{"wall", "N1"}, {"like", "East"}, {"from", {2.0, 8.0}}, {"to", {3.838, 9.838}}}}}, all_walls,
-                   place});
+    struct turned_case {
+        const char* what;
+        std::uint64_t seed;  // of the generated house; 0 for the sample house
+        std::vector<json> scenario;
+    };
+    const std::vector<turned_case> cases = {
+        {"the bay turned about its corner with the north wall",
+         0,
+         {all_walls, place, {{"stretch", {{"wall", "Bay"}, {"end", "end"}, {"to", {0.061, 6.669}}}}},
+          {{"add", {{"wall", "N1"}, {"like", "East"}, {"from", {2.0, 8.0}}, {"to", {3.838, 9.838}}}}}, all_walls, place}},
+        {"an inner wall turned about its end on the east wall",
+         7800034,
+         {{{"add", {{"wall", "N3"}, {"like", "W1"}, {"from", {7.932, 6.571}}, {"to", {5.899, 5.729}}}}},
+          {{"select", {{"named", {"W1", "W3", "W5", "W7", "W8", "N3"}}}}}, place,
+          {{"stretch", {{"wall", "W8"}, {"end", "start"}, {"to", {6.279, 3.987}}}}},
+          {{"add", {{"wall", "N4"}, {"like", "W2"}, {"from", {7.066, 3.845}}, {"to", {3.959, 0.0}}}}}, all_walls, place}},
+    };
+    for (const turned_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seeded_chooser pick(c.seed);
+        expect_passes(c.seed == 0 ? sample_house() : house(c.seed, pick), c.scenario);
+    }
 }
 
 // An end abutting a side meets it where the side's wall stands, whatever junctions the
@@ -586,6 +651,30 @@ TEST_F(Edit_sequences, DeletingAWallRelinksAnEndWhoseFrameNamesAWallItNoLongerMe
                    {{"stretch", {{"wall", "W4"}, {"end", "start"}, {"to", {4.38, 0.341}}}}},
                    {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {6.364, 4.15}}, {"to", {4.38, 0.341}}}}},
                    {{"select", {{"named", {"W2", "W5", "N1"}}}}}, place, {{"delete", "W4"}}});
+}
+
+// A new wall N1 drawn out of the house from the point where the inner wall W6 starts on the
+// south wall W1's outer face, framed, then the corner of N1 and W6 flipped: N1's start joins
+// W6's end to end. Deleting W6 frees N1's start, which lies on W1's side with no other
+// wall's end there: it abuts that side, as a fresh placement links it, rather than standing
+// free, and W1's frame holds the junction with it.
+TEST_F(Edit_sequences, DeletingAWallJoinedAtAnEndOnASideLeavesThatEndAbuttingTheSide) {
+    seeded_chooser pick(7600039);
+    const json project = house(7600039, pick);
+    const std::vector<json> scenario = {
+        all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {4.5, 0.0}}, {"to", {3.298, -1.202}}}}},
+        {{"select", {{"named", {"W2", "W7", "N1"}}}}}, place,
+        {{"select", {{"named", {"W6", "N1"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}},
+        {{"delete", "W6"}}};
+    expect_passes(project, scenario);
+    sequence_run run(host(), folder_.path(), project);
+    for (const user_step& s : user_steps(scenario)) ASSERT_TRUE(run.take(s)) << s.text();
+    const std::string south = guid_text(host().named_element("W1")->guid);
+    const std::string added = guid_text(host().named_element("N1")->guid);
+    const placement_test::project_frames frames = placement_test::frames_of_project(host());
+    ASSERT_TRUE(frames.count(added) && frames.count(south));
+    EXPECT_EQ(end_partner_and_kind(frames.at(added), "end at start").first, south);
+    EXPECT_TRUE(frames.at(south).count("middle with " + added)) << "the south frame holds no junction with N1";
 }
 
 // A new wall N1 drawn to a point on the inner wall W7's side where the second inner wall

@@ -301,31 +301,16 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
         own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
         keeps_junction(abutting, side) && !stale_corner)
         return false;
-    // A junction of the main wall that this command makes again may still hold the point
-    // its frame was written with, before the wall was moved or stretched. One it keeps
-    // bounds the side as its frame holds it, but a frame left out of date since its wall
-    // was turned about that end holds the point off the wall's line now: the point is taken
-    // onto the line, so that the end abuts the wall as it stands, at the angle and place a
-    // fresh placement gives, rather than a side slightly askew of it.
-    Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));
-    const Archi_edge centre_m = main.wall_centre_line();
-    line_m.start_point() = onto_line(centre_m, line_m.start());
-    line_m.end_point() = onto_line(centre_m, line_m.end());
-    if (line_m.is_arc()) line_m.set_centre(centre_m.centre(), 0);
-    const Archi_edge line_s = abutting.wall_centre_line();
-    // Where the end meets the side is the crossing with the main wall's centre line as it
-    // stands; the frame edge only bounds where it may lie. The edge's ends come from the
-    // junctions its frame holds, and a line through other points of the same line leans
-    // by its rounding, so the crossing, and with it the end's frame, would move by
-    // nanometres with the junctions the main wall happens to hold.
+    // An end lying on the sides of several walls is left to the one a fresh placement takes.
+    if (left_to_an_earlier_side(main, abutting, side)) return false;
     Archi_point point;
-    if (centre_m.is_parallel(line_s) || !nearest_crossing(centre_m, line_s, end_point(line_s, side), point) ||
-        !line_m.encloses_point(point, true)) {
+    if (!side_crossing(main, abutting, side, point)) {
         let_go_of_missed_side(main, abutting, side);
         return false;
     }
 
-    const Archi_point along_m = centre_m.tangent_at(point);
+    const Archi_edge line_s = abutting.wall_centre_line();
+    const Archi_point along_m = main.wall_centre_line().tangent_at(point);
     const Archi_point along_s = side ? line_s.tangent_at(point) : -line_s.tangent_at(point);
     const double angle = corner_angle(along_m, along_s);
     const std::int32_t kind = junction_is_square(angle) ? junction_kind::corner_second : junction_kind::mitre;
@@ -341,6 +326,47 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // the two walls are linked, so that deleting either reaches the other's junction.
     link_both_ways(main, abutting);
     return true;
+}
+
+bool place_frames::side_crossing(wall_frame_record& main, wall_frame_record& abutting, bool side, Archi_point& point) {
+    // A junction of the main wall that this command makes again may still hold the point
+    // its frame was written with, before the wall was moved or stretched. One it keeps
+    // bounds the side as its frame holds it, but a frame left out of date since its wall
+    // was turned about that end holds the point off the wall's line now: the point is taken
+    // onto the line, so that the end abuts the wall as it stands, at the angle and place a
+    // fresh placement gives, rather than a side slightly askew of it.
+    Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));
+    const Archi_edge centre_m = main.wall_centre_line();
+    line_m.start_point() = onto_line(centre_m, line_m.start());
+    line_m.end_point() = onto_line(centre_m, line_m.end());
+    if (line_m.is_arc()) line_m.set_centre(centre_m.centre(), 0);
+    // The point is taken on the wall's own line, the side bounded by the frame edge: a line
+    // is built from its two points to a set precision, so one through the edge's points
+    // (which junctions this run keeps decide) would give a crossing some nanometres off the
+    // one a fresh placement gives.
+    const Archi_edge line_s = abutting.wall_centre_line();
+    return !line_m.is_parallel(line_s) && nearest_crossing(centre_m, line_s, end_point(line_s, side), point) &&
+           line_m.encloses_point(point, true);
+}
+
+bool place_frames::left_to_an_earlier_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
+    // Only an end nothing holds yet, in a placement or update: one a frame keeps, or this run
+    // joined, is settled by that.
+    if (!keep_unselected_ends || abutting.end_joined(side)) return false;
+    if (abutting.junction_at_end(side).kind() != junction_kind::none && keeps_junction(abutting, side)) return false;
+    const auto framed = [](wall_frame_record& r) { return r.selected() || r.has_frame(); };
+    wall_connections connections;
+    if (!wall_relations(abutting.wall_guid(), connections)) return false;
+    for (const wall_partner& p : junction_partners(connections.lists[2])) {
+        wall_frame_record& other = *p.record();
+        // Walls are linked in the order of their GUID texts: a framed wall before the main
+        // one takes the end first. An abutting wall linked before both defers to it too:
+        // which of its sides it tries first puts the walls this run writes first.
+        if (p.connection_flag() != side || !(other.guid_text() < main.guid_text()) || !framed(other)) continue;
+        Archi_point point;
+        if (side_crossing(other, abutting, side, point)) return true;
+    }
+    return false;
 }
 
 void place_frames::let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {

@@ -92,6 +92,14 @@ public:
                                  const Archi_frame::Archi_point& near, Archi_frame::Archi_point& out);
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // Where the abutting wall's end meets the main wall's side, on the main wall's line and
+    // within its frame edge; false when the end misses the side.
+    bool side_crossing(wall_frame_record& main, wall_frame_record& abutting, bool side,
+                       Archi_frame::Archi_point& point);
+    // Whether, in a placement or update, an end nothing holds yet that also lies on the side
+    // of a framed wall a fresh placement links before the main one is left to that wall, so
+    // that which side it abuts does not depend on which walls the run links.
+    bool left_to_an_earlier_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
     // An end that this run abutted on the main wall's side, which its frame edge no longer
     // reaches, lets go of it and is linked again as an end that misses the side.
     void let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side);

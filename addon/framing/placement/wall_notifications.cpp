@@ -5,6 +5,7 @@
 // own frame goes with its marker and the marker's drawing. A deleted frame or marker takes
 // the marker's drawing; the plan is redrawn once at the end of the batch that did so.
 // Every handler answers false, so the other tasks hear the same notification.
+#include <algorithm>
 #include <vector>
 
 #include "api/host_codes.h"
@@ -390,9 +391,23 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
             else record.set_end_junction(junction_end());
             reset.emplace_back(&record, other.connection_flag());
         }
-        // An end another survivor's relinking has joined by now keeps that join.
+        // An end another survivor's relinking has joined by now keeps that join. An end that
+        // lies on a survivor's side abuts it, as a fresh placement links it, unless a wall
+        // met at the point names it end to end; it meets the ends there only if it misses
+        // every side.
         const std::set<wall_partner> others = junction_partners_loading(at_point);
-        link_wall_end(partner, end.second, others);
+        const bool held_end_to_end = std::any_of(others.begin(), others.end(), [&](const wall_partner& p) {
+            return names_end_to_end(partner, p);
+        });
+        bool abutted = false;
+        if (partner.junction_at_end(end.second).kind() == junction_kind::none && !held_end_to_end)
+            for (const wall_partner& side : junction_partners_loading(relations.lists[2]))
+                if (!abutted && side.connection_flag() == end.second &&
+                    join_end_to_side(*side.record(), partner, end.second)) {
+                    abutted = true;
+                    write_relinked_frame(*side.record());
+                }
+        if (!abutted) link_wall_end(partner, end.second, others);
         // An end reset here that the relinking joined with nothing (the walls joined at the
         // point leave it outside both their frames) stands free, as a fresh placement leaves
         // it, rather than being written never linked.
