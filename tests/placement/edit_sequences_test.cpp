@@ -560,6 +560,23 @@ TEST_F(Edit_sequences, EditingACornerLeavesAFurtherEndOnASideAbuttingThatSide) {
     }
 }
 
+// Two new walls drawn to the corner of the bay and the west wall, framed in parts: four
+// ends there, N2's abutting the west wall's side. Flipping the corner of N1 and the bay
+// joins those two and the west wall's start abuts N1, so the west frame no longer holds
+// N2's end; N2's end, reaching neither frame of the flipped pair, stands free rather than
+// keeping a junction with a frame that no longer names it.
+TEST_F(Edit_sequences, FlippingACornerFreesAFurtherEndThatAbuttedAWallOfTheCorner) {
+    seeded_chooser pick(7800170);
+    expect_passes(house(7800170, pick),
+                  {{{"select", {{"named", {"W1", "W2", "W3", "W4", "W5"}}}}}, place,
+                   {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.2, 5.0}}, {"to", {0.0, 3.4}}}}},
+                   {{"select", {{"named", {"W1", "W3", "W6", "N1"}}}}}, place,
+                   {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", {2.11, 0.0}}, {"to", {0.0, 3.4}}}}},
+                   {{"select", {{"named", {"W1", "W3", "W4", "W6", "N2"}}}}}, place,
+                   {{"select", {{"named", {"W2", "W6", "N1"}}}}}, update,
+                   {{"select", {{"named", {"N1", "W5"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}});
+}
+
 // The north wall's start stretched 8 mm past the end of the east wall, and a wall drawn at
 // a slant to that start: the two mitre there, which sets the north frame's start back past
 // the east wall's end. That end reaches neither frame and stands free, and the north frame

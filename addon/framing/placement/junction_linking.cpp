@@ -361,9 +361,10 @@ bool place_frames::join_end_to_joined_pair(wall_frame_record& a, wall_frame_reco
     if (keeps ? kept.partner_text() == b.guid_text() : b.guid_text() < a.guid_text()) std::swap(first, second);
     if (join_end_to_side(*first, abutting, side) || join_end_to_side(*second, abutting, side)) return true;
     // It reaches neither frame edge (their join moved the corner past it): a junction it
-    // held with either is gone, and it stands free as an end that joins nothing does.
-    if (!keeps && (kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text()))
-        stand_free(abutting, side);
+    // held that this run does not keep is gone, with either of them or with a further wall
+    // met there (whose frame, relinked with the corner, no longer holds it), and it stands
+    // free as an end that joins nothing does.
+    if (!keeps && !kept.partner_text().empty() && !keeps_junction(abutting, side)) stand_free(abutting, side);
     return false;
 }
 
