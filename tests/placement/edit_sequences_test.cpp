@@ -262,6 +262,19 @@ TEST_F(Edit_sequences, DeletingAWallTakesTheJunctionOfAnUnframedWallThatAbuttedA
                    {{"select", {{"named", {"W5", "W7", "W8", "N1", "N2"}}}}}, place, {{"delete", "W6"}}});
 }
 
+// A wall without a frame (N1) drawn from the inner wall's start to the corner of the bay
+// and the west wall, the bay framed before the west wall: the bay's end joins N1 and the
+// west wall's start, reaching neither frame, stands free. Deleting the bay leaves N1 alone
+// there, and the west wall's start, which named no wall, is relinked all the same and
+// mitres with N1, as in a fresh placement.
+TEST_F(Edit_sequences, DeletingAWallRelinksAnEndThatStoodFreeWhereItMet) {
+    seeded_chooser pick(7800141);
+    expect_passes(house(7800141, pick),
+                  {{{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.14, 0.0}}, {"to", {0.0, 3.2}}}}},
+                   {{"select", {{"named", {"W2", "W5", "W7", "W9"}}}}}, place,
+                   {{"select", {{"named", {"W1", "W2", "W3", "W6", "W9"}}}}}, place, {{"delete", "W5"}}});
+}
+
 // Four wall ends at the corner of "North" and "Bay" (two new walls drawn there), every wall
 // placed with the existing frames left untouched: the new walls' frames join where the
 // frames already there leave room, and their outlines run to their own junctions there,
