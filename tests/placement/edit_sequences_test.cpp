@@ -628,6 +628,19 @@ TEST_F(Edit_sequences, AnEndAFrameLeftUnwrittenHoldsDoesNotAbutANewWallsSide) {
                    all_walls, place});
 }
 
+// The south wall W1 stretched along its line over the start of W2, everything framed, then
+// a wall N4 drawn at a slant from W2's start and placed with the framed walls left
+// untouched: N4's start abuts W1's side, and W2's start, standing free in its unwritten
+// frame (W1 runs along it), abuts N4's side there, so N4's frame holds it as a fresh
+// placement does.
+TEST_F(Edit_sequences, ANewFrameHoldsTheFreeEndOfAnUnwrittenFrameMetWhereItAbutsASide) {
+    seeded_chooser pick(7800171);
+    expect_passes(house(7800171, pick),
+                  {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {6.325, 0.0}}}}}, all_walls, place,
+                   {{"add", {{"wall", "N4"}, {"like", "W1"}, {"from", {5.17, 0.0}}, {"to", {6.833, 0.689}}}}},
+                   {{"select", {{"named", {"W5", "W6", "N4"}}}}}, place});
+}
+
 // "West" stretched along its line over the corner with "South West": the south-west wall's
 // start, which met nothing while "West" stopped short of the corner, abuts the west wall's
 // side now, so its frame is marked out of date, though the west wall's start and line stayed

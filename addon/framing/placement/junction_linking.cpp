@@ -97,6 +97,18 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     // An end that missed the side it was listed with meets the others as any end does.
     if (abuts_a_side(true) && !abutted[1]) link_wall_end(record, true, at_start);
     if (abuts_a_side(false) && !abutted[0]) link_wall_end(record, false, at_end);
+    // A further end met where this end abutted a side, of a frame this run leaves unwritten
+    // and standing free there, meets this end as its own linking would: not yet linked by
+    // this run, it would otherwise be left out of this frame, which a fresh placement joins.
+    for (const bool end : {true, false}) {
+        if (!abutted[end ? 1 : 0]) continue;
+        for (const wall_partner& p : end ? at_start : at_end) {
+            wall_frame_record& other = *p.record();
+            if (keep_unselected_ends && !other.selected() && !other.end_joined(p.connection_flag()) &&
+                other.junction_at_end(p.connection_flag()).kind() == junction_kind::free_end)
+                join_wall_ends(other, p.connection_flag(), record, end);
+        }
+    }
     // The partner's end abuts this wall's side.
     for (const wall_partner& partner : junction_partners(connections.lists[3])) {
         join_end_to_side(record, *partner.record(), partner.connection_flag());
