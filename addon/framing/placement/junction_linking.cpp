@@ -373,10 +373,13 @@ bool place_frames::join_end_to_joined_pair(wall_frame_record& a, wall_frame_reco
     if (keeps ? kept.partner_text() == b.guid_text() : b.guid_text() < a.guid_text()) std::swap(first, second);
     if (join_end_to_side(*first, abutting, side) || join_end_to_side(*second, abutting, side)) return true;
     // It reaches neither frame edge (their join moved the corner past it): a junction it
-    // held that this run does not keep is gone, with either of them or with a further wall
-    // met there (whose frame, relinked with the corner, no longer holds it), and it stands
-    // free as an end that joins nothing does.
-    if (!keeps && !kept.partner_text().empty() && !keeps_junction(abutting, side)) stand_free(abutting, side);
+    // held with either is gone, and it stands free as an end that joins nothing does. So
+    // does one it held with a further wall met there, when this run relinks the ends it
+    // does not keep: that wall's frame, relinked with them, no longer holds it.
+    const bool named_pair = kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text();
+    const bool relinked_elsewhere =
+        rebuild_junctions && !kept.partner_text().empty() && !keeps_junction(abutting, side);
+    if (!keeps && (named_pair || relinked_elsewhere)) stand_free(abutting, side);
     return false;
 }
 
