@@ -276,6 +276,19 @@ TEST_F(Edit_sequences, DeletingAWallTakesTheJunctionOfAnUnframedWallThatAbuttedA
                    {{"select", {{"named", {"W5", "W7", "W8", "N1", "N2"}}}}}, place, {{"delete", "W6"}}});
 }
 
+// A wall without a frame (N1) drawn from the inner wall's start to the corner of the bay
+// and the west wall, the bay framed before the west wall: the bay's end joins N1 and the
+// west wall's start, reaching neither frame, stands free. Deleting the bay leaves N1 alone
+// there, and the west wall's start, which named no wall, is relinked all the same and
+// mitres with N1, as in a fresh placement.
+TEST_F(Edit_sequences, DeletingAWallRelinksAnEndThatStoodFreeWhereItMet) {
+    seeded_chooser pick(7800141);
+    expect_passes(house(7800141, pick),
+                  {{{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.14, 0.0}}, {"to", {0.0, 3.2}}}}},
+                   {{"select", {{"named", {"W2", "W5", "W7", "W9"}}}}}, place,
+                   {{"select", {{"named", {"W1", "W2", "W3", "W6", "W9"}}}}}, place, {{"delete", "W5"}}});
+}
+
 // Four wall ends at the corner of "North" and "Bay" (two new walls drawn there), every wall
 // placed with the existing frames left untouched: the new walls' frames join where the
 // frames already there leave room, and their outlines run to their own junctions there,
@@ -710,6 +723,23 @@ TEST_F(Edit_sequences, EndsWhoseCentreLinesDoNotCrossMeetAtOnePointWhicheverIsLi
     }
 }
 
+// Two new walls drawn to the corner of the bay and the west wall, framed in parts: four
+// ends there, N2's abutting the west wall's side. Flipping the corner of N1 and the bay
+// joins those two and the west wall's start abuts N1, so the west frame no longer holds
+// N2's end; N2's end, reaching neither frame of the flipped pair, stands free rather than
+// keeping a junction with a frame that no longer names it.
+TEST_F(Edit_sequences, FlippingACornerFreesAFurtherEndThatAbuttedAWallOfTheCorner) {
+    seeded_chooser pick(7800170);
+    expect_passes(house(7800170, pick),
+                  {{{"select", {{"named", {"W1", "W2", "W3", "W4", "W5"}}}}}, place,
+                   {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.2, 5.0}}, {"to", {0.0, 3.4}}}}},
+                   {{"select", {{"named", {"W1", "W3", "W6", "N1"}}}}}, place,
+                   {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", {2.11, 0.0}}, {"to", {0.0, 3.4}}}}},
+                   {{"select", {{"named", {"W1", "W3", "W4", "W6", "N2"}}}}}, place,
+                   {{"select", {{"named", {"W2", "W6", "N1"}}}}}, update,
+                   {{"select", {{"named", {"N1", "W5"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}});
+}
+
 // The north wall's start stretched 8 mm past the end of the east wall, and a wall drawn at
 // a slant to that start: the two mitre there, which sets the north frame's start back past
 // the east wall's end. That end reaches neither frame and stands free, and the north frame
@@ -746,6 +776,19 @@ TEST_F(Edit_sequences, AnEndAFrameLeftUnwrittenHoldsDoesNotAbutANewWallsSide) {
     expect_passes(house(7700086, pick),
                   {all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {5.749, 3.25}}, {"to", {4.548, 3.747}}}}},
                    all_walls, place});
+}
+
+// The south wall W1 stretched along its line over the start of W2, everything framed, then
+// a wall N4 drawn at a slant from W2's start and placed with the framed walls left
+// untouched: N4's start abuts W1's side, and W2's start, standing free in its unwritten
+// frame (W1 runs along it), abuts N4's side there, so N4's frame holds it as a fresh
+// placement does.
+TEST_F(Edit_sequences, ANewFrameHoldsTheFreeEndOfAnUnwrittenFrameMetWhereItAbutsASide) {
+    seeded_chooser pick(7800171);
+    expect_passes(house(7800171, pick),
+                  {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {6.325, 0.0}}}}}, all_walls, place,
+                   {{"add", {{"wall", "N4"}, {"like", "W1"}, {"from", {5.17, 0.0}}, {"to", {6.833, 0.689}}}}},
+                   {{"select", {{"named", {"W5", "W6", "N4"}}}}}, place});
 }
 
 // "West" stretched along its line over the corner with "South West": the south-west wall's

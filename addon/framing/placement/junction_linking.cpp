@@ -104,6 +104,18 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     for (const std::set<wall_partner>* met : {&at_start, &at_end})
         for (const wall_partner& partner : *met)
             if (kept_abutting(record, partner)) join_end_to_side(record, *partner.record(), partner.connection_flag());
+    // A further end met where this end abutted a side, of a frame this run leaves unwritten
+    // and standing free there, meets this end as its own linking would: not yet linked by
+    // this run, it would otherwise be left out of this frame, which a fresh placement joins.
+    for (const bool end : {true, false}) {
+        if (!abutted[end ? 1 : 0]) continue;
+        for (const wall_partner& p : end ? at_start : at_end) {
+            wall_frame_record& other = *p.record();
+            if (keep_unselected_ends && !other.selected() && !other.end_joined(p.connection_flag()) &&
+                other.junction_at_end(p.connection_flag()).kind() == junction_kind::free_end)
+                join_wall_ends(other, p.connection_flag(), record, end);
+        }
+    }
     // The partner's end abuts this wall's side.
     for (const wall_partner& partner : junction_partners(connections.lists[3])) {
         join_end_to_side(record, *partner.record(), partner.connection_flag());
@@ -411,9 +423,13 @@ bool place_frames::join_end_to_joined_pair(wall_frame_record& a, wall_frame_reco
     if (keeps ? kept.partner_text() == b.guid_text() : b.guid_text() < a.guid_text()) std::swap(first, second);
     if (join_end_to_side(*first, abutting, side) || join_end_to_side(*second, abutting, side)) return true;
     // It reaches neither frame edge (their join moved the corner past it): a junction it
-    // held with either is gone, and it stands free as an end that joins nothing does.
-    if (!keeps && (kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text()))
-        stand_free(abutting, side);
+    // held with either is gone, and it stands free as an end that joins nothing does. So
+    // does one it held with a further wall met there, when this run relinks the ends it
+    // does not keep: that wall's frame, relinked with them, no longer holds it.
+    const bool named_pair = kept.partner_text() == a.guid_text() || kept.partner_text() == b.guid_text();
+    const bool relinked_elsewhere =
+        rebuild_junctions && !kept.partner_text().empty() && !keeps_junction(abutting, side);
+    if (!keeps && (named_pair || relinked_elsewhere)) stand_free(abutting, side);
     return false;
 }
 

@@ -203,6 +203,19 @@ void place_frames::resync_wall(Archi_wall* wall, Archi_wall* former, std::int32_
     }
 }
 
+namespace {
+
+// Nearer than this, a wall's end lies at a point where walls meet.
+constexpr double meeting_distance = 1e-6;
+
+// Whether one of the wall's ends lies at the point: it met the wall there.
+bool end_met_at(const Archi_wall& wall, const Archi_point& point) {
+    return wall.start_point().distance_2d(point) < meeting_distance ||
+           wall.end_point().distance_2d(point) < meeting_distance;
+}
+
+}  // namespace
+
 void place_frames::wall_deleted(Archi_wall& former) {
     const std::string deleted_text = guid_to_string(former.guid());
     // The list orders by the records' junctions, which the loop changes: walk a copy.
@@ -210,10 +223,19 @@ void place_frames::wall_deleted(Archi_wall& former) {
     const std::vector<wall_partner> in_order(partners.begin(), partners.end());
     // Every end that named the deleted wall is unset before any is relinked: a survivor's
     // stale end would otherwise refuse the join with another survivor at the same point.
+    // So is an end that stood free where the deleted wall's end met it: the walls joined
+    // there left it outside their frames, and without the deleted wall it may join the
+    // others there, as a fresh placement links it.
+    const auto stood_free_at_its_end = [&former](wall_frame_record& record, bool at_start) {
+        Archi_wall* wall = record.wall();
+        return wall && record.junction_at_end(at_start).kind() == junction_kind::free_end &&
+               end_met_at(former, at_start ? wall->start_point() : wall->end_point());
+    };
     std::vector<freed_end> freed;
     for (const wall_partner& partner : in_order)
         for (const bool at_start : {true, false})
-            if (partner.record()->partner_text(at_start) == deleted_text) {
+            if (partner.record()->partner_text(at_start) == deleted_text ||
+                stood_free_at_its_end(*partner.record(), at_start)) {
                 if (at_start) partner.record()->set_start_junction(junction_end());
                 else partner.record()->set_end_junction(junction_end());
                 freed.emplace_back(partner.record(), at_start);
@@ -247,15 +269,6 @@ bool same_body(const Archi_wall& a, const Archi_wall& b) {
 
 // Whether two plan points are the same to the bit: a frame holds its wall's ends exactly.
 bool same_place(const Archi_point& a, const Archi_point& b) { return a.x() == b.x() && a.y() == b.y(); }
-
-// Nearer than this, a wall's end lies at a point where walls meet.
-constexpr double meeting_distance = 1e-6;
-
-// Whether one of the neighbour's ends lies at the point: it met the wall there.
-bool has_end_at(const Archi_wall& neighbour, const Archi_point& point) {
-    return neighbour.start_point().distance_2d(point) < meeting_distance ||
-           neighbour.end_point().distance_2d(point) < meeting_distance;
-}
 
 // Whether a point that the wall's side passes through now lay along the side of the wall as
 // it was. A straight wall whose start and line stayed reached it only if its former end lay
@@ -319,8 +332,8 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
         // placement say).
         const auto abutted_before = [&](const wall_connection& c) {
             const std::unique_ptr<Archi_wall> other = wall_in_plan(c.guid);
-            if (!other || (!start_kept && has_end_at(*other, former->start_point())) ||
-                (!end_kept && has_end_at(*other, former->end_point())))
+            if (!other || (!start_kept && end_met_at(*other, former->start_point())) ||
+                (!end_kept && end_met_at(*other, former->end_point())))
                 return false;
             return lay_along_former_side(*former, c.flag ? other->start_point() : other->end_point());
         };
