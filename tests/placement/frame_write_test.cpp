@@ -228,6 +228,30 @@ TEST_P(Frame_flip, FollowsTheReferenceLineLocation) {
     EXPECT_EQ(stored->get_boolean(frame::composite_flipped), GetParam().flip);
 }
 
+// Once written, a frame lets go of its values: handing the frame to a junction reads none
+// of them back, and what is read of it later is the project's, its flip included.
+TEST_P(Frame_flip, AWrittenFrameThatLetGoOfItsValuesIsHandedOutWithoutReadingThem) {
+    model().current_elements().find(guid(framed_wall))->set_field<std::int32_t>(api::rec::element::WallReferenceLocation,
+                                                                                GetParam().location);
+    std::unique_ptr<wall_frame_record> record = placed(framed_wall);
+    ASSERT_TRUE(command([&] { return write_frame_from_wall(*record); }));
+    Archi_object* frame = record->held_frame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->is_loaded());
+    record->let_go_of_frame_values();
+    EXPECT_FALSE(frame->is_loaded());
+    EXPECT_FALSE(frame->has_parameters());
+
+    EXPECT_EQ(record->frame_object(), frame) << "the same frame object";
+    EXPECT_FALSE(frame->is_loaded()) << "handed out without reading its values back";
+    EXPECT_FALSE(frame->is_changed());
+    EXPECT_EQ(frame->get_boolean(frame::flip), GetParam().flip);
+    EXPECT_EQ(frame->get_boolean(frame::composite_flipped), GetParam().flip);
+    std::unique_ptr<Archi_object> stored = stored_frame(framed_wall);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(frame->equals(*stored)) << "the values read again are those stored";
+}
+
 INSTANTIATE_TEST_SUITE_P(Locations, Frame_flip,
                          ::testing::Values(flip_case{0, false}, flip_case{1, true}, flip_case{2, true},
                                            flip_case{3, false}),

@@ -66,6 +66,7 @@ wall_frame_record::wall_frame_record(const wall_frame_record& other)
       selected_(other.selected_),
       has_frame_(other.has_frame_),
       frame_(other.frame_ ? other.frame_->copy() : nullptr),
+      frame_values_let_go_(other.frame_values_let_go_),
       start_junction_(other.start_junction_),
       end_junction_(other.end_junction_),
       start_joined_(other.start_joined_),
@@ -94,6 +95,7 @@ wall_frame_record& wall_frame_record::operator=(const wall_frame_record& other) 
     std::swap(selected_, copy.selected_);
     std::swap(has_frame_, copy.has_frame_);
     std::swap(frame_, copy.frame_);
+    std::swap(frame_values_let_go_, copy.frame_values_let_go_);
     std::swap(start_junction_, copy.start_junction_);
     std::swap(end_junction_, copy.end_junction_);
     std::swap(start_joined_, copy.start_joined_);
@@ -176,6 +178,16 @@ bool wall_frame_record::has_frame() {
 Archi_object* wall_frame_record::frame_object() {
     create_frame_object();
     return frame_.get();
+}
+
+void wall_frame_record::let_go_of_frame_values() {
+    if (!frame_ || !frame_->is_placed()) return;
+    frame_->let_go_of_memo();
+    frame_values_let_go_ = true;
+}
+
+void wall_frame_record::take_back_frame_values() {
+    if (frame_) frame_->load_memo();
 }
 
 Archi_wall* wall_frame_record::wall() {
