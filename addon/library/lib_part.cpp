@@ -150,6 +150,13 @@ bool Archi_lib_part::read_parameter_handle(GSHandle params) {
     return is_loaded();
 }
 
+void Archi_lib_part::let_go_of_memo() {
+    if (!is_placed()) return;
+    clear();
+    clear_gables();
+    set_loaded(false);
+}
+
 std::optional<bool> Archi_lib_part::read_script_parameters() {
     const std::optional<bool> read = read_element_parameters(*this);
     if (read) set_loaded(*read);

@@ -99,6 +99,9 @@ public:
     bool read_default_parameters();
     // The list from a bare handle of 1080-byte records; the loaded flag.
     bool read_parameter_handle(GSHandle params);
+    // A placed element lets go of its parameters and gables, which the next read takes
+    // from the project again; one not placed keeps them, as they are nowhere else.
+    void let_go_of_memo();
 
     // The library index the wrapper was made with (the value library_index() also holds).
     std::uint32_t part_index() const { return part_index_; }

@@ -86,7 +86,8 @@ Archi_parameter_memo& Archi_parameter_memo::operator=(const Archi_parameter_memo
 Archi_parameter_memo::~Archi_parameter_memo() = default;
 
 void Archi_parameter_memo::clear() {
-    list_.clear();
+    // The list's own storage goes too: an element that lets go of its values holds nothing.
+    parameter_list().swap(list_);
     list_changed();
 }
 

@@ -305,6 +305,32 @@ TEST_F(Object_host, AStoreWhoseScriptValuesCannotBeReadKeepsTheValuesItStored) {
     });
 }
 
+// A placed object may let go of its values, which are in the project; an unplaced one
+// keeps them, as they are nowhere else.
+TEST_F(Object_host, APlacedObjectLetsGoOfItsValuesAndReadsTheStoredOnesAgain) {
+    as_command([&] {
+        auto object = placed("Test Frame");
+        ASSERT_NE(object, nullptr);
+        ASSERT_TRUE(object->set_length("len", 7.0));
+        ASSERT_TRUE(object->store());
+        const double area = object->get_real("area");
+        object->let_go_of_memo();
+        EXPECT_FALSE(object->is_loaded());
+        EXPECT_FALSE(object->has_parameters());
+        EXPECT_EQ(object->get_length("len"), 7.0);
+        EXPECT_EQ(object->get_real("area"), area);
+        EXPECT_TRUE(object->is_loaded());
+        EXPECT_FALSE(object->is_changed());
+
+        auto unplaced = make("Test Frame");
+        ASSERT_NE(unplaced, nullptr);
+        ASSERT_TRUE(unplaced->set_length("len", 4.0));
+        unplaced->let_go_of_memo();
+        EXPECT_TRUE(unplaced->is_loaded());
+        EXPECT_EQ(unplaced->get_length("len"), 4.0);
+    });
+}
+
 TEST_F(Object_host, AnUnplacedObjectKeepsParametersGivenBeforeItsFirstLoadAndReloadTakesTheDefaults) {
     auto object = make("Test Frame");
     ASSERT_NE(object, nullptr);

@@ -1,6 +1,7 @@
 // Host services the add-on calls, counted on their way to the host: the library part's
 // parameters, the parameter editing of the utility dispatcher ('OPAR', and the changes made
-// while a placed element's parameters are open) and element changes.
+// while a placed element's parameters are open), the reads of a placed element's values
+// from the project (its memo) and element changes.
 // A test makes one after the host started; the services are the host's own again when it goes.
 #pragma once
 #include <map>
@@ -18,15 +19,17 @@ class counted_services {
 public:
     counted_services() {
         api::FunctionTable& table = Archi_frame::host::boundary().table;
-        for (int slot : {api::LibpartParamsGet, api::UtilityCall, api::ElementsChange}) {
+        for (int slot : {api::LibpartParamsGet, api::UtilityCall, api::ElementsChange, api::ElementMemoGet}) {
             originals()[slot] = table.slot[slot];
         }
         table.slot[api::LibpartParamsGet] = reinterpret_cast<api::HostFunction>(&params_get);
         table.slot[api::UtilityCall] = reinterpret_cast<api::HostFunction>(&utility);
         table.slot[api::ElementsChange] = reinterpret_cast<api::HostFunction>(&elements_change);
+        table.slot[api::ElementMemoGet] = reinterpret_cast<api::HostFunction>(&element_memo_get);
         part_parameter_reads() = 0;
         parameter_openings() = 0;
         element_parameter_changes() = 0;
+        element_memo_reads() = 0;
         element_open() = false;
         element_changes() = 0;
     }
@@ -45,6 +48,10 @@ public:
         return n;
     }
     static int& element_parameter_changes() {
+        static int n = 0;
+        return n;
+    }
+    static int& element_memo_reads() {
         static int n = 0;
         return n;
     }
@@ -83,6 +90,11 @@ private:
         if (code == api::code::CHGP && element_open()) ++element_parameter_changes();
         if (code == api::code::CPAR) element_open() = false;
         return original<api::fn::Dispatcher>(api::UtilityCall)(m, code, p1, p2, p3);
+    }
+    static api::GSErrCode element_memo_get(api::ModuleHandle m, const GS::Guid* element, void* memo,
+                                           std::uint32_t mask) {
+        ++element_memo_reads();
+        return original<api::fn::ElementMemoGet>(api::ElementMemoGet)(m, element, memo, mask);
     }
     static api::GSErrCode elements_change(api::ModuleHandle m, GSHandle headers, std::int32_t count, const void* source,
                                           const void* memo, const void* mask) {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "elements/plan.h"
 #include "elements/wall.h"
 #include "framing/part_names.h"
+#include "framing/placement/place_frames.h"
 #include "framing/placement/wall_frame_record.h"
 #include "geometry/polygon.h"
 #include "host/model/model.h"
@@ -226,6 +229,91 @@ TEST_P(Frame_flip, FollowsTheReferenceLineLocation) {
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->get_boolean(frame::flip), GetParam().flip);
     EXPECT_EQ(stored->get_boolean(frame::composite_flipped), GetParam().flip);
+}
+
+// Once written, a frame lets go of its values: handing the frame to a junction reads none
+// of them back, and what is read of it later is the project's, its flip included.
+TEST_P(Frame_flip, AWrittenFrameThatLetGoOfItsValuesIsHandedOutWithoutReadingThem) {
+    model().current_elements().find(guid(framed_wall))->set_field<std::int32_t>(api::rec::element::WallReferenceLocation,
+                                                                                GetParam().location);
+    std::unique_ptr<wall_frame_record> record = placed(framed_wall);
+    ASSERT_TRUE(command([&] { return write_frame_from_wall(*record); }));
+    Archi_object* frame = record->held_frame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->is_loaded());
+    record->let_go_of_frame_values();
+    EXPECT_FALSE(frame->is_loaded());
+    EXPECT_FALSE(frame->has_parameters());
+
+    EXPECT_EQ(record->frame_object(), frame) << "the same frame object";
+    EXPECT_FALSE(frame->is_loaded()) << "handed out without reading its values back";
+    EXPECT_FALSE(frame->is_changed());
+    EXPECT_EQ(frame->get_boolean(frame::flip), GetParam().flip);
+    EXPECT_EQ(frame->get_boolean(frame::composite_flipped), GetParam().flip);
+    std::unique_ptr<Archi_object> stored = stored_frame(framed_wall);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(frame->equals(*stored)) << "the values read again are those stored";
+}
+
+// A written frame that let go of its values keeps what a junction with it takes, each value
+// equal to its stored frame's; linking a wall to it hands the junction those values without
+// reading the frame back, and what the junction holds is the stored frame's.
+TEST_P(Frame_flip, AWrittenFrameKeepsWhatAJunctionTakesOfItAndLinkingReadsNoFrameBack) {
+    for (const char* wall : {framed_wall, window_wall})
+        model().current_elements().find(guid(wall))->set_field<std::int32_t>(api::rec::element::WallReferenceLocation,
+                                                                            GetParam().location);
+    std::unique_ptr<wall_frame_record> partner = placed(framed_wall);
+    std::unique_ptr<wall_frame_record> other = placed(window_wall);
+    for (wall_frame_record* record : {partner.get(), other.get()}) {
+        ASSERT_TRUE(command([&] { return write_frame_from_wall(*record); }));
+        record->let_go_of_frame_values();
+        ASSERT_NE(record->held_frame(), nullptr);
+        ASSERT_FALSE(record->held_frame()->is_loaded());
+    }
+    std::unique_ptr<Archi_object> stored = stored_frame(framed_wall);
+    ASSERT_NE(stored, nullptr);
+    const partner_frame_summary from_stored = summarize_partner_frame(*stored);
+    ASSERT_FALSE(from_stored.skins_at_start.empty()) << "a framed wall's frame has skins";
+    EXPECT_EQ(from_stored.flipped, GetParam().flip);
+
+    std::optional<partner_frame_summary> kept;
+    {
+        counted_services counted;
+        kept = partner->partner_values();
+        EXPECT_EQ(counted_services::element_memo_reads(), 0) << "the kept values are handed out";
+        EXPECT_EQ(counted_services::part_parameter_reads(), 0);
+    }
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_FALSE(partner->held_frame()->is_loaded());
+    using check = std::function<bool(const partner_frame_summary&, const partner_frame_summary&)>;
+    const std::pair<const char*, check> values[] = {
+        {"composite name", [](auto& a, auto& b) { return a.composite_name == b.composite_name; }},
+        {"composite GUID", [](auto& a, auto& b) { return a.composite_guid_text == b.composite_guid_text; }},
+        {"flip", [](auto& a, auto& b) { return a.flipped == b.flipped; }},
+        {"placed", [](auto& a, auto& b) { return a.placed == b.placed; }},
+        {"frame GUID", [](auto& a, auto& b) { return a.guid == b.guid; }},
+        {"skins at its start", [](auto& a, auto& b) { return a.skins_at_start == b.skins_at_start; }},
+        {"skins at its end", [](auto& a, auto& b) { return a.skins_at_end == b.skins_at_end; }},
+    };
+    for (const auto& [what, same] : values) EXPECT_TRUE(same(*kept, from_stored)) << what;
+
+    place_frames task;
+    {
+        counted_services counted;
+        task.join_wall_ends(*other, true, *partner, false);
+        EXPECT_EQ(counted_services::element_memo_reads(), 0) << "linking reads no partner frame back";
+        EXPECT_EQ(counted_services::part_parameter_reads(), 0);
+    }
+    EXPECT_FALSE(partner->held_frame()->is_loaded());
+    EXPECT_FALSE(other->held_frame()->is_loaded());
+    const junction_end& end = other->junction_at_end(true);
+    EXPECT_EQ(end.partner_text(), partner->guid_text());
+    EXPECT_EQ(end.composite_name(), from_stored.composite_name);
+    EXPECT_EQ(end.composite_guid_text(), from_stored.composite_guid_text);
+    EXPECT_EQ(end.partner_flipped(), GetParam().flip);
+    ASSERT_NE(end.partner_frame(), nullptr);
+    EXPECT_EQ(end.partner_frame()->guid(), stored->guid());
+    EXPECT_EQ(end.partner_frame()->skins(), from_stored.skins_at_end) << "the partner meets with its end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, Frame_flip,

@@ -65,7 +65,30 @@ std::vector<partner_skin> read_partner_skins(Archi_object& partner, bool meeting
     return skins;
 }
 
+partner_frame_summary summarize_partner_frame(const Archi_object& partner_frame) {
+    std::unique_ptr<Archi_object> copy;
+    Archi_object& partner =
+        partner_frame.is_loaded() ? const_cast<Archi_object&>(partner_frame) : *(copy = partner_frame.copy());
+    partner_frame_summary summary;
+    summary.composite_name = to_ansi(partner.get_string(frame::composite_name));
+    summary.composite_guid_text = to_ansi(partner.get_string(frame::composite_guid));
+    summary.flipped = partner.get_boolean(frame::composite_flipped);
+    summary.placed = partner.is_placed();
+    summary.guid = partner.guid();
+    summary.skins_at_start = read_partner_skins(partner, true);
+    summary.skins_at_end = read_partner_skins(partner, false);
+    return summary;
+}
+
 void junction_end::set(const std::string& partner_text, const Archi_object* partner_frame, bool meeting_end,
+                       const Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
+                       std::int32_t second_kind) {
+    const std::optional<partner_frame_summary> summary =
+        partner_frame ? std::optional(summarize_partner_frame(*partner_frame)) : std::nullopt;
+    set(partner_text, summary, meeting_end, point, angle, partner_thickness, kind, second_kind);
+}
+
+void junction_end::set(const std::string& partner_text, const std::optional<partner_frame_summary>& partner_frame, bool meeting_end,
                        const Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
                        std::int32_t second_kind) {
     partner_text_ = partner_text;
@@ -79,16 +102,11 @@ void junction_end::set(const std::string& partner_text, const Archi_object* part
     partner_flipped_ = false;
     partner_frame_.reset();
     if (partner_frame) {
-        // A loaded frame is read in place (the reads change no value, only the lookup
-        // index they may build); one not loaded yet is read through a copy, so that the
-        // partner's own object is not loaded from here.
-        std::unique_ptr<Archi_object> copy;
-        Archi_object& partner =
-            partner_frame->is_loaded() ? const_cast<Archi_object&>(*partner_frame) : *(copy = partner_frame->copy());
-        composite_name_ = to_ansi(partner.get_string(frame::composite_name));
-        composite_guid_text_ = to_ansi(partner.get_string(frame::composite_guid));
-        partner_flipped_ = partner.get_boolean(frame::composite_flipped);
-        partner_frame_.emplace(partner.is_placed(), partner.guid(), read_partner_skins(partner, meeting_end));
+        composite_name_ = partner_frame->composite_name;
+        composite_guid_text_ = partner_frame->composite_guid_text;
+        partner_flipped_ = partner_frame->flipped;
+        partner_frame_.emplace(partner_frame->placed, partner_frame->guid,
+                               meeting_end ? partner_frame->skins_at_start : partner_frame->skins_at_end);
     }
 
     if (kind != junction_kind::none) kind_ = kind;

@@ -31,6 +31,7 @@ struct partner_skin {
     std::int32_t type = 0;
     std::int32_t face = 0;
     std::int32_t end_penetration = 0;
+    bool operator==(const partner_skin&) const = default;
 };
 
 namespace junction_kind {
@@ -52,6 +53,26 @@ bool junction_is_square(double angle_radians);
 
 // The skins of a frame as a junction row at the frame's start (meeting_end) or end takes them.
 std::vector<partner_skin> read_partner_skins(Archi_frame::Archi_object& partner, bool meeting_end);
+
+// What a junction end with a frame takes of it: its "compositeName", "compositeGUID" and
+// "compositeFlipped", whether it is placed, its GUID and its skins as a row at either end of
+// it takes them. A record keeps these of the frame it wrote, so that a junction with it does
+// not read the frame back once it let go of its values.
+struct partner_frame_summary {
+    std::string composite_name;
+    std::string composite_guid_text;
+    bool flipped = false;
+    bool placed = false;
+    API_Guid guid;
+    std::vector<partner_skin> skins_at_start;
+    std::vector<partner_skin> skins_at_end;
+    bool operator==(const partner_frame_summary&) const = default;
+};
+
+// The summary of a frame: a loaded frame is read in place (the reads change no value, only
+// the lookup index they may build); one not loaded is read through a copy, so that the
+// frame's own object is not loaded from here.
+partner_frame_summary summarize_partner_frame(const Archi_frame::Archi_object& partner);
 
 // What a junction end keeps of its partner's frame besides the composite values: whether it
 // was placed, its GUID (null for a frame not stored yet) and its skins, as they were when the
@@ -78,6 +99,10 @@ public:
     // is not 0, or when the kind (after that) is a free end. From a partner frame its
     // "compositeName", "compositeGUID", "compositeFlipped" and skins are read.
     void set(const std::string& partner_text, const Archi_frame::Archi_object* partner_frame, bool meeting_end,
+             const Archi_frame::Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
+             std::int32_t second_kind);
+    // The same from the summary of the partner's frame (none without a partner frame).
+    void set(const std::string& partner_text, const std::optional<partner_frame_summary>& partner_frame, bool meeting_end,
              const Archi_frame::Archi_point& point, double angle, double partner_thickness, std::int32_t kind,
              std::int32_t second_kind);
     // A partner without a frame of its own gives no "compositeFlipped": the value a row

@@ -276,8 +276,8 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     nearest_crossing(line_a, line_b, first_end, point);
     const double angle = corner_angle(into_a, into_b);
 
-    end_a.set(b.guid_text(), b.frame_object(), side_b, point, end_angle(angle, side_a), b.wall_thickness(), 0, 0);
-    end_b.set(a.guid_text(), a.frame_object(), side_a, point, end_angle(corner_angle(into_b, into_a), side_b),
+    end_a.set(b.guid_text(), b.partner_values(), side_b, point, end_angle(angle, side_a), b.wall_thickness(), 0, 0);
+    end_b.set(a.guid_text(), a.partner_values(), side_a, point, end_angle(corner_angle(into_b, into_a), side_b),
               a.wall_thickness(), 0, 0);
 
     a.mark_end_joined(side_a);
@@ -327,11 +327,11 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     const double angle = corner_angle(along_m, along_s);
     const std::int32_t kind = junction_is_square(angle) ? junction_kind::corner_second : junction_kind::mitre;
 
-    abutting.junction_at_end(side).set(main.guid_text(), main.frame_object(), true, point, angle,
+    abutting.junction_at_end(side).set(main.guid_text(), main.partner_values(), true, point, angle,
                                        main.wall_thickness(), kind, junction_kind::middle);
     abutting.mark_end_joined(side);
     junction_end middle;
-    middle.set(abutting.guid_text(), abutting.frame_object(), side, point, angle, abutting.wall_thickness(),
+    middle.set(abutting.guid_text(), abutting.partner_values(), side, point, angle, abutting.wall_thickness(),
                junction_kind::middle, kind);
     main.add_junction(middle);
     // Whatever made the T (the connection lists along the wall, or a further wall at an end),
@@ -466,7 +466,7 @@ void place_frames::refresh_partner_frames(wall_frame_record& record) {
     };
     // Kind 0 keeps the kinds; only the partner frame's values are taken again.
     const auto refresh = [](junction_end& junction, wall_frame_record& partner) {
-        junction.set(junction.partner_text(), partner.held_frame(), junction.meeting_end(), junction.point(),
+        junction.set(junction.partner_text(), partner.held_partner_values(), junction.meeting_end(), junction.point(),
                      junction.angle(), junction.partner_thickness(), 0, junction.second_kind());
     };
     for (const bool side : {true, false}) {

@@ -166,9 +166,12 @@ void place_frames::place_or_update_frames() {
         records_.rewind();
         while (wall_frame_record* record = records_.next_selected()) link_frame_junctions(*record);
     }
+    // Each frame lets go of its values once written (the placement as well as the whole
+    // write): what a later step reads of it comes from the project again.
     records_.rewind();
     while (wall_frame_record* record = records_.next_selected()) {
         note(update ? update_record(*record) : place_record(*record), *record);
+        record->let_go_of_frame_values();
         progress.advance(1);
     }
 
@@ -176,11 +179,14 @@ void place_frames::place_or_update_frames() {
         progress.next_phase(load_resource_string(task_strings, text::update_process), count);
         records_.rewind();
         while (wall_frame_record* record = records_.next_selected()) {
+            // The frame's values are read back once, for its own junctions and its write.
+            record->take_back_frame_values();
             link_frame_junctions(*record);
             // The partners' frames were placed in the first pass, after this record read
             // them: take them again so that new corners carry the partners' skins.
             refresh_partner_frames(*record);
             if (!refused.count(record->guid_text())) note(write_frame_from_wall(*record), *record);
+            record->let_go_of_frame_values();
             progress.advance(1);
         }
     }

@@ -66,6 +66,8 @@ wall_frame_record::wall_frame_record(const wall_frame_record& other)
       selected_(other.selected_),
       has_frame_(other.has_frame_),
       frame_(other.frame_ ? other.frame_->copy() : nullptr),
+      frame_values_let_go_(other.frame_values_let_go_),
+      written_partner_values_(other.written_partner_values_),
       start_junction_(other.start_junction_),
       end_junction_(other.end_junction_),
       start_joined_(other.start_joined_),
@@ -94,6 +96,8 @@ wall_frame_record& wall_frame_record::operator=(const wall_frame_record& other) 
     std::swap(selected_, copy.selected_);
     std::swap(has_frame_, copy.has_frame_);
     std::swap(frame_, copy.frame_);
+    std::swap(frame_values_let_go_, copy.frame_values_let_go_);
+    std::swap(written_partner_values_, copy.written_partner_values_);
     std::swap(start_junction_, copy.start_junction_);
     std::swap(end_junction_, copy.end_junction_);
     std::swap(start_joined_, copy.start_joined_);
@@ -176,6 +180,29 @@ bool wall_frame_record::has_frame() {
 Archi_object* wall_frame_record::frame_object() {
     create_frame_object();
     return frame_.get();
+}
+
+void wall_frame_record::let_go_of_frame_values() {
+    if (!frame_ || !frame_->is_placed()) return;
+    if (frame_->is_loaded()) written_partner_values_ = summarize_partner_frame(*frame_);
+    frame_->let_go_of_memo();
+    frame_values_let_go_ = true;
+}
+
+std::optional<partner_frame_summary> wall_frame_record::partner_values() {
+    create_frame_object();
+    return held_partner_values();
+}
+
+std::optional<partner_frame_summary> wall_frame_record::held_partner_values() const {
+    if (!frame_) return std::nullopt;
+    // Values read again since they were let go of are the frame's as it stands.
+    if (frame_values_let_go_ && written_partner_values_ && !frame_->is_loaded()) return written_partner_values_;
+    return summarize_partner_frame(*frame_);
+}
+
+void wall_frame_record::take_back_frame_values() {
+    if (frame_) frame_->load_memo();
 }
 
 Archi_wall* wall_frame_record::wall() {

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,18 @@ public:
     bool has_frame();
     // After the frame-creation step: the frame object, or null.
     Archi_frame::Archi_object* frame_object();
+    // Once the command has written the frame, the frame object lets go of its parameter
+    // values: whatever reads them later takes them from the project again, so that a run
+    // over many walls does not hold every frame's values until it ends.
+    void let_go_of_frame_values();
+    // The frame object reads its values again, if it let go of them.
+    void take_back_frame_values();
+    // What a junction with this wall takes of its frame (after the frame-creation step, as
+    // frame_object()), or nothing without a frame: once the frame let go of its values, those
+    // kept when it was written, so that no junction reads the frame back.
+    std::optional<partner_frame_summary> partner_values();
+    // The same of the frame as held, without creating one.
+    std::optional<partner_frame_summary> held_partner_values() const;
     // The frame object as held, without creating one.
     Archi_frame::Archi_object* held_frame() const { return frame_.get(); }
     Archi_frame::Archi_wall* wall();
@@ -187,6 +200,12 @@ private:
     bool selected_ = false;
     bool has_frame_ = false;
     std::unique_ptr<Archi_frame::Archi_object> frame_;
+    // This command wrote the frame and let go of its values: the stored ones carry the
+    // flip its wall gives.
+    bool frame_values_let_go_ = false;
+    // What a junction takes of the frame, kept from the values it was written with when it
+    // let go of them.
+    std::optional<partner_frame_summary> written_partner_values_;
     junction_end start_junction_;
     junction_end end_junction_;
     bool start_joined_ = false;

@@ -116,7 +116,9 @@ void wall_frame_record::create_frame_object() {
         object->set_option_flag_3(1);
         object->set_option_flag_4(1);
     }
-    if (!frame_) return;
+    // A frame this command wrote and let go of holds its wall's flip in the project:
+    // setting it again would only read every value back.
+    if (!frame_ || frame_values_let_go_) return;
     const bool flip = flip_value();
     frame_->set_boolean(frame::flip, flip);
     frame_->set_boolean(frame::composite_flipped, flip);
