@@ -740,6 +740,21 @@ TEST_F(Edit_sequences, FlippingACornerFreesAFurtherEndThatAbuttedAWallOfTheCorne
                    {{"select", {{"named", {"N1", "W5"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}});
 }
 
+// Two new walls drawn to the corner of the bay and the west wall, framed by an update and a
+// placement of every wall: the bay joins the west wall there, and both new walls' ends abut
+// the west wall's side. Flipping the corner of the bay and N1 joins those two and relinks
+// the west frame without N2's end, which reaches neither frame of the flipped pair: it
+// stands free rather than go on abutting a side whose frame no longer holds it.
+TEST_F(Edit_sequences, FlippingACornerWhereFourEndsMeetLeavesNoEndAbuttingASideThatDroppedIt) {
+    seeded_chooser pick(9100039);
+    expect_passes(house(9100039, pick),
+                  {{{"select", {{"named", {"W1", "W3", "W4"}}}}}, place,
+                   {{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {6.84, 5.3}}, {"to", {0.0, 3.5}}}}}, all_walls, place,
+                   {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {5.738, 3.578}}, {"to", {0.0, 3.5}}}}}, all_walls,
+                   update, all_walls, place, {{"select", {{"named", {"W5", "N1"}}, {"linked", frame_part}}}},
+                   {{"command", "Flip Junction"}}});
+}
+
 // The north wall's start stretched 8 mm past the end of the east wall, and a wall drawn at
 // a slant to that start: the two mitre there, which sets the north frame's start back past
 // the east wall's end. That end reaches neither frame and stands free, and the north frame
