@@ -806,6 +806,23 @@ TEST_F(Edit_sequences, ANewFrameHoldsTheFreeEndOfAnUnwrittenFrameMetWhereItAbuts
                    {{"select", {{"named", {"W5", "W6", "N4"}}}}}, place});
 }
 
+// "South East" stretched a little past its corner with "East", whose start then lies on the
+// south-east wall's side, and a new wall N2 drawn from that start, placed with the framed
+// walls left untouched. The east frame, marked out of date, still holds its start cornered
+// with the south-east wall (stretched before it was framed again) or abutting its side
+// (stretched, then framed): N2's start joins the east wall's start end to end as a fresh
+// placement does, rather than standing free because of a junction the east frame no longer
+// keeps as the walls stand.
+TEST_F(Edit_sequences, ANewWallJoinsAnEndThatAnOutOfDateFrameHoldsWithAWallWhoseSideItNowMeets) {
+    const json stretch = {{"stretch", {{"wall", "South East"}, {"end", "end"}, {"to", {12.034, 0.0}}}}};
+    const json add_n1 = {{"add", {{"wall", "N1"}, {"like", "North"}, {"from", {0.0, 1.65}}, {"to", {1.98, 8.221}}}}};
+    const json add_n2 = {{"add", {{"wall", "N2"}, {"like", "East"}, {"from", {12.0, 0.0}}, {"to", {11.005, -2.402}}}}};
+    expect_cases_pass({
+        {9200096, {all_walls, place, stretch, "undo", "redo", add_n1, add_n2, all_walls, place}},
+        {9200096, {stretch, "undo", "redo", all_walls, place, add_n1, add_n2, all_walls, place}},
+    });
+}
+
 // "West" stretched along its line over the corner with "South West": the south-west wall's
 // start, which met nothing while "West" stopped short of the corner, abuts the west wall's
 // side now, so its frame is marked out of date, though the west wall's start and line stayed
