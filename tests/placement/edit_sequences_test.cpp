@@ -823,6 +823,23 @@ TEST_F(Edit_sequences, ANewWallJoinsAnEndThatAnOutOfDateFrameHoldsWithAWallWhose
     });
 }
 
+// A wall N1 drawn from half a millimetre along W2's line past where the two south walls
+// meet in line, left without a frame while the south walls are framed: W2's frame holds
+// N1's start abutting its side. A second wall N2 drawn from the same point, then "Place
+// Frames" on every wall with the framed walls left untouched: N1's start abuts W2's side,
+// as W2's unwritten frame holds it and a fresh placement links it, and N2's start abuts
+// N1's side, rather than the two new ends mitring with each other and W2's frame naming an
+// end that no longer names it.
+TEST_F(Edit_sequences, NewEndsMetWhereAnUnwrittenFrameHoldsOneAbuttingItsSideJoinAsAFreshPlacement) {
+    seeded_chooser pick(9400089);
+    const json from_w2 = {4.481, 0.0};
+    expect_passes(house(9400089, pick),
+                  {{{"select", {{"named", {"W3", "W4"}}}}}, place,
+                   {{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", from_w2}, {"to", {5.17, -1.663}}}}},
+                   {{"select", {{"named", {"W1", "W2", "W3", "W4", "W7"}}}}}, place,
+                   {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", from_w2}, {"to", {1.987, 1.033}}}}}, all_walls, place});
+}
+
 // "West" stretched along its line over the corner with "South West": the south-west wall's
 // start, which met nothing while "West" stopped short of the corner, abuts the west wall's
 // side now, so its frame is marked out of date, though the west wall's start and line stayed

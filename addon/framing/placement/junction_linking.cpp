@@ -12,6 +12,7 @@
 #include "elements/element_links.h"
 #include "elements/plan.h"
 #include "elements/wall.h"
+#include "framing/part_names.h"
 #include "framing/placement/place_frames.h"
 #include "geometry/corner.h"
 #include "geometry/edge.h"
@@ -174,6 +175,9 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
         free_end();
         return;
     }
+    // A partner's end that a frame left unwritten holds abutting its side abuts it here too,
+    // before this end joins any of them.
+    for (const wall_partner& partner : partners) abut_side_an_unwritten_frame_holds(record, partner);
     // The partners in their order, an end that this run relinks taken as abutting no side
     // yet, whatever its frame held before: where several ends meet, which of them abutted
     // the others as earlier runs left them (framed in parts, in another order) does not
@@ -395,6 +399,34 @@ bool place_frames::left_to_an_earlier_side(wall_frame_record& main, wall_frame_r
         if (side_crossing(other, abutting, side, point)) return true;
     }
     return false;
+}
+
+void place_frames::abut_side_an_unwritten_frame_holds(const wall_frame_record& record, const wall_partner& partner) {
+    wall_frame_record& other = *partner.record();
+    const bool side = partner.connection_flag();
+    const std::int32_t held = other.junction_at_end(side).kind();
+    const bool already_held = held != junction_kind::none && held != junction_kind::free_end;
+    if (!keep_unselected_ends || other.end_joined(side) || already_held) return;
+    wall_connections connections;
+    if (!wall_relations(other.wall_guid(), connections)) return;
+    // The rows of the unwritten frame as it stands: its record holds only the middle
+    // junctions this run has made.
+    const auto holds_this_end = [&](wall_frame_record& main) {
+        Archi_object* frame = main.held_frame();
+        const std::int32_t rows = frame ? frame->first_dimension(part_names::frame::junction_int) : 0;
+        for (std::int32_t i = 0; i < rows; ++i)
+            if (to_ansi(frame->get_string(part_names::frame::junction_guid, i, 0)) == other.guid_text() &&
+                frame->get_boolean(part_names::frame::junction_skin_start, i, 0) == side)
+                return true;
+        return false;
+    };
+    for (const wall_partner& p : junction_partners(connections.lists[2])) {
+        wall_frame_record& main = *p.record();
+        // Only a side linked before this wall in a fresh placement has taken the end there.
+        const bool linked_earlier = main.guid_text() < record.guid_text();
+        if (p.connection_flag() != side || main.selected() || !main.has_frame() || !linked_earlier) continue;
+        if (holds_this_end(main) && join_end_to_side(main, other, side)) return;
+    }
 }
 
 void place_frames::let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {

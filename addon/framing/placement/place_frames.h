@@ -100,6 +100,10 @@ public:
     // of a framed wall a fresh placement links before the main one is left to that wall, so
     // that which side it abuts does not depend on which walls the run links.
     bool left_to_an_earlier_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // A partner's end that nothing holds yet but that the frame of a wall left unwritten,
+    // linked before the record's wall in a fresh placement, holds abutting its side, abuts
+    // that side first, as that wall's own linking joined it.
+    void abut_side_an_unwritten_frame_holds(const wall_frame_record& record, const wall_partner& partner);
     // An end that this run abutted on the main wall's side, which its frame edge no longer
     // reaches, lets go of it and is linked again as an end that misses the side.
     void let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
