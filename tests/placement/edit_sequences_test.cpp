@@ -729,30 +729,24 @@ TEST_F(Edit_sequences, EndsWhoseCentreLinesDoNotCrossMeetAtOnePointWhicheverIsLi
 // N2's end; N2's end, reaching neither frame of the flipped pair, stands free rather than
 // keeping a junction with a frame that no longer names it.
 TEST_F(Edit_sequences, FlippingACornerFreesAFurtherEndThatAbuttedAWallOfTheCorner) {
-    seeded_chooser pick(7800170);
-    expect_passes(house(7800170, pick),
-                  {{{"select", {{"named", {"W1", "W2", "W3", "W4", "W5"}}}}}, place,
-                   {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.2, 5.0}}, {"to", {0.0, 3.4}}}}},
-                   {{"select", {{"named", {"W1", "W3", "W6", "N1"}}}}}, place,
-                   {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", {2.11, 0.0}}, {"to", {0.0, 3.4}}}}},
-                   {{"select", {{"named", {"W1", "W3", "W4", "W6", "N2"}}}}}, place,
-                   {{"select", {{"named", {"W2", "W6", "N1"}}}}}, update,
-                   {{"select", {{"named", {"N1", "W5"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}});
-}
-
-// Two new walls drawn to the corner of the bay and the west wall, framed by an update and a
-// placement of every wall: the bay joins the west wall there, and both new walls' ends abut
-// the west wall's side. Flipping the corner of the bay and N1 joins those two and relinks
-// the west frame without N2's end, which reaches neither frame of the flipped pair: it
-// stands free rather than go on abutting a side whose frame no longer holds it.
-TEST_F(Edit_sequences, FlippingACornerWhereFourEndsMeetLeavesNoEndAbuttingASideThatDroppedIt) {
-    seeded_chooser pick(9100039);
-    expect_passes(house(9100039, pick),
-                  {{{"select", {{"named", {"W1", "W3", "W4"}}}}}, place,
-                   {{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {6.84, 5.3}}, {"to", {0.0, 3.5}}}}}, all_walls, place,
-                   {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {5.738, 3.578}}, {"to", {0.0, 3.5}}}}}, all_walls,
-                   update, all_walls, place, {{"select", {{"named", {"W5", "N1"}}, {"linked", frame_part}}}},
-                   {{"command", "Flip Junction"}}});
+    expect_cases_pass({
+        {7800170,
+         {{{"select", {{"named", {"W1", "W2", "W3", "W4", "W5"}}}}}, place,
+          {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.2, 5.0}}, {"to", {0.0, 3.4}}}}},
+          {{"select", {{"named", {"W1", "W3", "W6", "N1"}}}}}, place,
+          {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", {2.11, 0.0}}, {"to", {0.0, 3.4}}}}},
+          {{"select", {{"named", {"W1", "W3", "W4", "W6", "N2"}}}}}, place,
+          {{"select", {{"named", {"W2", "W6", "N1"}}}}}, update,
+          {{"select", {{"named", {"N1", "W5"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}}},
+        // The same corner framed by an update and a placement of every wall: both new walls'
+        // ends abut the west wall's side before the flip.
+        {9100039,
+         {{{"select", {{"named", {"W1", "W3", "W4"}}}}}, place,
+          {{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {6.84, 5.3}}, {"to", {0.0, 3.5}}}}}, all_walls, place,
+          {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {5.738, 3.578}}, {"to", {0.0, 3.5}}}}}, all_walls,
+          update, all_walls, place, {{"select", {{"named", {"W5", "N1"}}, {"linked", frame_part}}}},
+          {{"command", "Flip Junction"}}}},
+    });
 }
 
 // The north wall's start stretched 8 mm past the end of the east wall, and a wall drawn at
@@ -927,12 +921,8 @@ TEST_F(Edit_sequences, DeletingAWallWhereFourEndsMeetLeavesAnEndThatReachesNoFra
 // end abuts one corner wall's side, and the other corner wall's end still joins that wall
 // end to end rather than abutting too (both frames would then stop at the corner).
 TEST_F(Edit_sequences, UpdatingFramesJoinsThreeEndsAtAPointWhateverTheRunsThatPlacedThem) {
-    struct parts_case {
-        std::uint64_t seed;
-        std::vector<json> scenario;
-    };
     const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
-    const std::vector<parts_case> cases = {
+    expect_cases_pass({
         {7300082,
          {named({"W1", "W2", "W5", "W6", "W7"}), place,
           {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {2.484, 0.0}}, {"to", {0.0, 6.9}}}}}, all_walls, place,
@@ -954,12 +944,7 @@ TEST_F(Edit_sequences, UpdatingFramesJoinsThreeEndsAtAPointWhateverTheRunsThatPl
          {all_walls, place, {{"add", {{"wall", "N1"}, {"like", "W3"}, {"from", {9.9, 6.8}}, {"to", {9.9, 8.4}}}}},
           all_walls, place, {{"add", {{"wall", "N3"}, {"like", "W5"}, {"from", {1.409, 4.308}}, {"to", {1.1, 6.8}}}}},
           named({"W1", "W3", "W4", "W6", "N3"}), update}},
-    };
-    for (const parts_case& c : cases) {
-        SCOPED_TRACE(c.seed);
-        seeded_chooser pick(c.seed);
-        expect_passes(house(c.seed, pick), c.scenario);
-    }
+    });
 }
 
 // The west wall of this house is curved, and a wall drawn out of its corner with the south
