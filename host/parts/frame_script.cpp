@@ -49,25 +49,84 @@ void set_number(std::vector<Parameter>& values, std::string_view name, double v)
     if (p && !param_type_is_text(p->type) && !p->numbers.empty()) p->numbers.front() = v;
 }
 
-// Gives an array `rows` rows of at least `columns` columns, every cell cleared; a single
-// value stays single and holds row 0.
-void resize(Parameter& p, int rows, int columns) {
-    if (p.is_array()) {
-        p.dim1 = rows;
-        p.dim2 = std::max(p.dim2, columns);
+// Sets a cell to `v`, noting whether it held another value. A number is written even when
+// equal, so that a zero takes the sign of the one written.
+void set_cell(double& cell, double v, bool& changed) {
+    if (!(cell == v)) changed = true;
+    cell = v;
+}
+void set_cell(std::u16string& cell, const std::u16string& v, bool& changed) {
+    if (cell == v) return;
+    changed = true;
+    cell = v;
+}
+
+void set_number(std::vector<Parameter>& values, std::string_view name, double v, bool& changed) {
+    Parameter* p = find(values, name);
+    if (p && !param_type_is_text(p->type) && !p->numbers.empty()) set_cell(p->numbers.front(), v, changed);
+}
+
+// Writes a table of `rows` rows (at least one, so that an empty table keeps its shape) and
+// `columns` columns whose cells `value(row, column)` fills, numbers or texts as the
+// parameter's type is; a single value holds cell (0, 0). The table is written over the
+// values it held, so that an unchanged layout costs no allocation; `changed` is raised when
+// anything of the parameter differs from what it held.
+template <class Value>
+void write_table(std::vector<Parameter>& values, const char* name, int rows, int columns, Value value, bool& changed) {
+    Parameter* p = find(values, name);
+    if (!p) return;
+    if (p->is_array()) {
+        const int dim1 = std::max(rows, 1);
+        if (p->dim1 != dim1 || p->dim2 != columns) changed = true;
+        p->dim1 = dim1;
+        p->dim2 = columns;
     }
-    if (param_type_is_text(p.type)) p.texts.assign(p.value_count(), std::u16string());
-    else p.numbers.assign(p.value_count(), 0.0);
+    using Cell = std::conditional_t<std::is_convertible_v<decltype(value(0, 0)), std::u16string>, std::u16string, double>;
+    const bool array = p->is_array();
+    // Every cell of the parameter's own kind: the table's value, blank past it.
+    auto fill = [&](auto& cells, auto blank, bool with_values) {
+        if (cells.size() != p->value_count()) {
+            changed = true;
+            cells.resize(p->value_count());
+        }
+        const int table_rows = array ? p->dim1 : 1, table_columns = array ? p->dim2 : 1;
+        std::size_t at = 0;
+        for (int r = 0; r < table_rows; ++r)
+            for (int c = 0; c < table_columns; ++c, ++at) {
+                if constexpr (std::is_same_v<decltype(blank), Cell>) {
+                    if (with_values && r < rows && c < columns) {
+                        set_cell(cells[at], value(r, c), changed);
+                        continue;
+                    }
+                }
+                set_cell(cells[at], blank, changed);
+            }
+    };
+    constexpr bool texts = std::is_same_v<Cell, std::u16string>;
+    if (param_type_is_text(p->type) == texts) {
+        if constexpr (texts) fill(p->texts, std::u16string(), true);
+        else fill(p->numbers, 0.0, true);
+        return;
+    }
+    // Values of the other kind than the parameter's: its own cells are cleared, and the
+    // values go to the cells of their kind that it happens to hold.
+    if (param_type_is_text(p->type)) fill(p->texts, std::u16string(), false);
+    else fill(p->numbers, 0.0, false);
+    auto& other = [&]() -> std::vector<Cell>& {
+        if constexpr (texts) return p->texts;
+        else return p->numbers;
+    }();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const std::size_t at = array ? std::size_t(r) * std::size_t(p->dim2) + std::size_t(c) : 0;
+            if ((array || (r == 0 && c == 0)) && at < other.size()) set_cell(other[at], value(r, c), changed);
+        }
 }
-
-void put(Parameter& p, int row, int column, double v) {
-    const std::size_t at = p.is_array() ? std::size_t(row) * std::size_t(p.dim2) + std::size_t(column) : 0;
-    if ((p.is_array() || (row == 0 && column == 0)) && at < p.numbers.size()) p.numbers[at] = v;
-}
-
-void put_text(Parameter& p, int row, int column, const std::u16string& v) {
-    const std::size_t at = p.is_array() ? std::size_t(row) * std::size_t(p.dim2) + std::size_t(column) : 0;
-    if ((p.is_array() || (row == 0 && column == 0)) && at < p.texts.size()) p.texts[at] = v;
+// The same, where nothing asks whether the table changed.
+template <class Value>
+void write_table(std::vector<Parameter>& values, const char* name, int rows, int columns, Value value) {
+    bool changed = false;
+    write_table(values, name, rows, columns, value, changed);
 }
 
 // A cell of an array as a number; 0 outside it.
@@ -79,23 +138,6 @@ double cell(const Parameter* p, int row, int column) {
 }
 
 int rows_of(const Parameter* p) { return !p ? 0 : p->is_array() ? p->dim1 : 1; }
-
-// A table of `rows` rows (at least one, so that an empty table keeps its shape) whose cells
-// `value(row, column)` fills, numbers or texts as the parameter's type is.
-template <class Value>
-void write_table(std::vector<Parameter>& values, const char* name, int rows, int columns, Value value) {
-    Parameter* p = find(values, name);
-    if (!p) return;
-    resize(*p, std::max(rows, 1), columns);
-    if (p->is_array()) p->dim2 = columns;
-    if (param_type_is_text(p->type)) p->texts.assign(p->value_count(), std::u16string());
-    else p->numbers.assign(p->value_count(), 0.0);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            if constexpr (std::is_convertible_v<decltype(value(0, 0)), std::u16string>) put_text(*p, r, c, value(r, c));
-            else put(*p, r, c, double(value(r, c)));
-        }
-}
 
 // Per skin: its type, z, thickness, face and end penetration (at both ends), its macro and
 // a layer of its own.
@@ -199,59 +241,61 @@ FrameInput frame_input(const std::vector<Parameter>& values, std::vector<SkinRul
 
 constexpr int kPanelVertex = 15;  // status of a panel outline entry that ends a straight edge
 
-void write_members(std::vector<Parameter>& v, const FrameLayout& f) {
+void write_members(std::vector<Parameter>& v, const FrameLayout& f, bool& changed) {
+    const auto table = [&](const char* name, int rows, int columns, auto value) { write_table(v, name, rows, columns, value, changed); };
     const auto& m = f.members;
     const int n = int(m.size());
     std::size_t most = 4;
     for (const LaidMember& e : m) most = std::max(most, e.local.size());
     const int entries = int(most);
     auto row = [&](int r) -> const LaidMember& { return m[std::size_t(r)]; };
-    set_number(v, "nFrameElements", n);
-    write_table(v, "frameElementName", n, 1, [&](int r, int) { return row(r).name; });
-    write_table(v, "frameElementTypeIndex", n, 1, [&](int r, int) { return row(r).type + 1; });
-    write_table(v, "frameElementPurpose", n, 1, [&](int r, int) { return row(r).purpose; });
-    write_table(v, "frameElementLabel", n, 1, [&](int r, int) { return row(r).label; });
-    write_table(v, "frameElementAnchor", n, 1, [&](int, int) { return 0; });
-    write_table(v, "frameElementFlat", n, 1, [&](int r, int) { return row(r).purpose == u"Plate" ? 1 : 0; });
-    write_table(v, "frameElementLength", n, 1, [&](int r, int) { return row(r).length; });
-    write_table(v, "frameElementThick", n, 1, [&](int r, int) { return thickness_of(row(r).local); });
-    write_table(v, "frameElementMirrorLR", n, 1, [&](int, int) { return 0; });
-    write_table(v, "frameElementMirrorFB", n, 1, [&](int, int) { return 0; });
-    write_table(v, "frameElementPolygonN", n, 1, [&](int r, int) { return double(row(r).local.size()); });
-    write_table(v, "frameElementPolygon", n, 2 * entries, [&](int r, int c) {
+    set_number(v, "nFrameElements", n, changed);
+    table("frameElementName", n, 1, [&](int r, int) { return row(r).name; });
+    table("frameElementTypeIndex", n, 1, [&](int r, int) { return row(r).type + 1; });
+    table("frameElementPurpose", n, 1, [&](int r, int) { return row(r).purpose; });
+    table("frameElementLabel", n, 1, [&](int r, int) { return row(r).label; });
+    table("frameElementAnchor", n, 1, [&](int, int) { return 0; });
+    table("frameElementFlat", n, 1, [&](int r, int) { return row(r).purpose == u"Plate" ? 1 : 0; });
+    table("frameElementLength", n, 1, [&](int r, int) { return row(r).length; });
+    table("frameElementThick", n, 1, [&](int r, int) { return thickness_of(row(r).local); });
+    table("frameElementMirrorLR", n, 1, [&](int, int) { return 0; });
+    table("frameElementMirrorFB", n, 1, [&](int, int) { return 0; });
+    table("frameElementPolygonN", n, 1, [&](int r, int) { return double(row(r).local.size()); });
+    table("frameElementPolygon", n, 2 * entries, [&](int r, int c) {
         const Ring& l = row(r).local;
         const std::size_t k = std::size_t(c / 2);
         return k < l.size() ? (c % 2 ? l[k].y : l[k].x) : 0.0;
     });
-    write_table(v, "frameElementPolygonS", n, entries, [&](int r, int c) {
+    table("frameElementPolygonS", n, entries, [&](int r, int c) {
         const Ring& l = row(r).local;
         return std::size_t(c) < l.size() ? side_code(l, std::size_t(c)) : 0;
     });
-    write_table(v, "frameElementPosition", n, 3, [&](int r, int c) {
+    table("frameElementPosition", n, 3, [&](int r, int c) {
         return c == 0 ? row(r).position.x : c == 1 ? row(r).position.y : row(r).z;
     });
-    write_table(v, "frameElementDirection", n, 1, [&](int r, int) { return row(r).direction; });
-    write_table(v, "frameElementExtension", n, 2, [&](int, int) { return 0.0; });
-    write_table(v, "frameElementEndType", n, 2, [&](int, int) { return 0; });
-    write_table(v, "frameElementSkin", n, 1, [&](int r, int) { return row(r).skin; });
+    table("frameElementDirection", n, 1, [&](int r, int) { return row(r).direction; });
+    table("frameElementExtension", n, 2, [&](int, int) { return 0.0; });
+    table("frameElementEndType", n, 2, [&](int, int) { return 0; });
+    table("frameElementSkin", n, 1, [&](int r, int) { return row(r).skin; });
 
     const auto& t = f.member_types;
     const int types = int(t.size());
     auto type = [&](int r) -> const MemberType& { return t[std::size_t(r)]; };
-    write_table(v, "memberMacro", types, 1, [&](int r, int) { return type(r).macro; });
-    write_table(v, "memberPreset", types, 1, [&](int r, int) { return type(r).preset; });
-    write_table(v, "memberGUID", types, 1, [&](int r, int) { return type(r).guid; });
-    write_table(v, "memberDescription", types, 1, [&](int r, int) { return type(r).description; });
-    write_table(v, "memberTreatment", types, 1, [&](int r, int) { return type(r).treatment; });
-    write_table(v, "memberGrade", types, 1, [&](int r, int) { return type(r).grade; });
-    write_table(v, "memberWidth", types, 1, [&](int r, int) { return type(r).width; });
-    write_table(v, "memberThick", types, 1, [&](int r, int) { return type(r).thick; });
-    write_table(v, "memberMaterial", types, 1, [&](int r, int) { return type(r).material; });
-    write_table(v, "memberSectionFill", types, 1, [&](int r, int) { return type(r).section_fill; });
-    write_table(v, "memberComposite", types, 1, [&](int r, int) { return type(r).composite ? 1 : 0; });
+    table("memberMacro", types, 1, [&](int r, int) { return type(r).macro; });
+    table("memberPreset", types, 1, [&](int r, int) { return type(r).preset; });
+    table("memberGUID", types, 1, [&](int r, int) { return type(r).guid; });
+    table("memberDescription", types, 1, [&](int r, int) { return type(r).description; });
+    table("memberTreatment", types, 1, [&](int r, int) { return type(r).treatment; });
+    table("memberGrade", types, 1, [&](int r, int) { return type(r).grade; });
+    table("memberWidth", types, 1, [&](int r, int) { return type(r).width; });
+    table("memberThick", types, 1, [&](int r, int) { return type(r).thick; });
+    table("memberMaterial", types, 1, [&](int r, int) { return type(r).material; });
+    table("memberSectionFill", types, 1, [&](int r, int) { return type(r).section_fill; });
+    table("memberComposite", types, 1, [&](int r, int) { return type(r).composite ? 1 : 0; });
 }
 
-void write_panels(std::vector<Parameter>& v, const FrameLayout& f) {
+void write_panels(std::vector<Parameter>& v, const FrameLayout& f, bool& changed) {
+    const auto table = [&](const char* name, int rows, int columns, auto value) { write_table(v, name, rows, columns, value, changed); };
     const auto& p = f.panels;
     const int n = int(p.size());
     std::size_t most_contours = 1, most_entries = 4;
@@ -273,29 +317,29 @@ void write_panels(std::vector<Parameter>& v, const FrameLayout& f) {
         }
         out = nullptr;
     };
-    set_number(v, "nPanels", n);
-    write_table(v, "panelTypeIndex", n, 1, [&](int r, int) { return row(r).type + 1; });
-    write_table(v, "panelPurpose", n, 1, [&](int, int) { return std::u16string(u"Panel"); });
-    write_table(v, "panelPosition", n, 3, [&](int r, int c) { return c == 0 ? row(r).position.x : c == 1 ? row(r).position.y : 0.0; });
-    write_table(v, "panelDirection", n, 1, [&](int r, int) { return row(r).direction; });
-    write_table(v, "panelLength", n, 1, [&](int r, int) { return row(r).length; });
-    write_table(v, "panelWidth", n, 1, [&](int r, int) { return row(r).width; });
-    write_table(v, "panelPolygonN", n, int(std::max<std::size_t>(2, most_contours + 1)), [&](int r, int c) {
+    set_number(v, "nPanels", n, changed);
+    table("panelTypeIndex", n, 1, [&](int r, int) { return row(r).type + 1; });
+    table("panelPurpose", n, 1, [&](int, int) { return std::u16string(u"Panel"); });
+    table("panelPosition", n, 3, [&](int r, int c) { return c == 0 ? row(r).position.x : c == 1 ? row(r).position.y : 0.0; });
+    table("panelDirection", n, 1, [&](int r, int) { return row(r).direction; });
+    table("panelLength", n, 1, [&](int r, int) { return row(r).length; });
+    table("panelWidth", n, 1, [&](int r, int) { return row(r).width; });
+    table("panelPolygonN", n, int(std::max<std::size_t>(2, most_contours + 1)), [&](int r, int c) {
         const auto& contours = row(r).contours;
         if (c == 0) return double(contours.size());
         return std::size_t(c) <= contours.size() ? double(contours[std::size_t(c - 1)].size()) : 0.0;
     });
-    write_table(v, "panelPolygon", n, int(2 * most_entries), [&](int r, int c) {
+    table("panelPolygon", n, int(2 * most_entries), [&](int r, int c) {
         const FramePt* q = nullptr;
         entry(r, std::size_t(c / 2), q);
         return q ? (c % 2 ? q->y : q->x) : 0.0;
     });
-    write_table(v, "panelPolygonS", n, int(most_entries), [&](int r, int c) {
+    table("panelPolygonS", n, int(most_entries), [&](int r, int c) {
         const FramePt* q = nullptr;
         entry(r, std::size_t(c), q);
         return q ? kPanelVertex : 0;
     });
-    write_table(v, "panelSkin", n, 1, [&](int r, int) { return row(r).skin; });
+    table("panelSkin", n, 1, [&](int r, int) { return row(r).skin; });
 
     const auto& t = f.panel_types;
     const int types = int(t.size());
@@ -308,45 +352,34 @@ void write_panels(std::vector<Parameter>& v, const FrameLayout& f) {
             if (f.skin_panel_type[s] == r + 1) return int(s) + 1;
         return 0;
     };
-    write_table(v, "panelMacro", types, 1, [&](int r, int) { return type(r).macro; });
-    write_table(v, "panelPreset", types, 1, [&](int r, int) { return type(r).preset; });
-    write_table(v, "panelGUID", types, 1, [&](int r, int) { return type(r).guid; });
-    write_table(v, "panelTypeSkinIndex", types, 1, [&](int r, int) { return skin_of(r); });
-    write_table(v, "panelDescription", types, 1, [&](int r, int) { return type(r).description; });
-    write_table(v, "panelTreatment", types, 1, [&](int r, int) { return type(r).treatment; });
-    write_table(v, "panelGrade", types, 1, [&](int r, int) { return type(r).grade; });
-    write_table(v, "panelMaterial", types, 1, [&](int r, int) { return type(r).material; });
-    write_table(v, "panelSectionFill", types, 1, [&](int r, int) { return type(r).section_fill; });
-    write_table(v, "panelFill", types, 1, [&](int r, int) { return type(r).fill; });
-    write_table(v, "panelPen", types, 1, [&](int r, int) { return type(r).pen; });
-    write_table(v, "panelFillPen", types, 1, [&](int r, int) { return type(r).fill_pen; });
-    write_table(v, "panelBkgdPen", types, 1, [&](int r, int) { return type(r).bkgd_pen; });
-    write_table(v, "panelThick", types, 1, [&](int r, int) { return type(r).thick; });
-    write_table(v, "panelSheetLength", types, 1, [&](int r, int) { return type(r).sheet_length; });
-    write_table(v, "panelSheetWidth", types, 1, [&](int r, int) { return type(r).sheet_width; });
-    write_table(v, "panelTypeUsed", types, 1, [&](int r, int) { return used(r); });
-    write_table(v, "panelLabel", types, 1, [&](int r, int) { return type(r).label; });
+    table("panelMacro", types, 1, [&](int r, int) { return type(r).macro; });
+    table("panelPreset", types, 1, [&](int r, int) { return type(r).preset; });
+    table("panelGUID", types, 1, [&](int r, int) { return type(r).guid; });
+    table("panelTypeSkinIndex", types, 1, [&](int r, int) { return skin_of(r); });
+    table("panelDescription", types, 1, [&](int r, int) { return type(r).description; });
+    table("panelTreatment", types, 1, [&](int r, int) { return type(r).treatment; });
+    table("panelGrade", types, 1, [&](int r, int) { return type(r).grade; });
+    table("panelMaterial", types, 1, [&](int r, int) { return type(r).material; });
+    table("panelSectionFill", types, 1, [&](int r, int) { return type(r).section_fill; });
+    table("panelFill", types, 1, [&](int r, int) { return type(r).fill; });
+    table("panelPen", types, 1, [&](int r, int) { return type(r).pen; });
+    table("panelFillPen", types, 1, [&](int r, int) { return type(r).fill_pen; });
+    table("panelBkgdPen", types, 1, [&](int r, int) { return type(r).bkgd_pen; });
+    table("panelThick", types, 1, [&](int r, int) { return type(r).thick; });
+    table("panelSheetLength", types, 1, [&](int r, int) { return type(r).sheet_length; });
+    table("panelSheetWidth", types, 1, [&](int r, int) { return type(r).sheet_width; });
+    table("panelTypeUsed", types, 1, [&](int r, int) { return used(r); });
+    table("panelLabel", types, 1, [&](int r, int) { return type(r).label; });
 }
 
-void write_skin_layout(std::vector<Parameter>& v, const FrameLayout& f) {
+void write_skin_layout(std::vector<Parameter>& v, const FrameLayout& f, bool& changed) {
+    const auto table = [&](const char* name, int rows, int columns, auto value) { write_table(v, name, rows, columns, value, changed); };
     const int skins = int(f.skin_panel_type.size());
     const int points = int(f.envelope.size());
-    write_table(v, "skinPanelTypeIndex", skins, 1, [&](int r, int) { return f.skin_panel_type[std::size_t(r)]; });
-    write_table(v, "envelopeN", skins, 1, [&](int, int) { return points; });
-    write_table(v, "envelopeX", skins, std::max(points, 1), [&](int, int c) { return c < points ? f.envelope[std::size_t(c)].x : 0.0; });
-    write_table(v, "envelopeY", skins, std::max(points, 1), [&](int, int c) { return c < points ? f.envelope[std::size_t(c)].y : 0.0; });
-}
-
-// Every parameter the layout writes: compared before and after to tell whether the
-// frame's elevation has gone out of date.
-bool is_layout(std::string_view name) {
-    static const char* const prefixes[] = {"frameElement", "member", "panel", "envelope", "skinPanelTypeIndex"};
-    if (text::equal_ignoring_ascii_case(name, "nFrameElements") || text::equal_ignoring_ascii_case(name, "nPanels")) return true;
-    for (const char* p : prefixes) {
-        const std::size_t n = std::strlen(p);
-        if (name.size() >= n && text::equal_ignoring_ascii_case(name.substr(0, n), p)) return true;
-    }
-    return false;
+    table("skinPanelTypeIndex", skins, 1, [&](int r, int) { return f.skin_panel_type[std::size_t(r)]; });
+    table("envelopeN", skins, 1, [&](int, int) { return points; });
+    table("envelopeX", skins, std::max(points, 1), [&](int, int c) { return c < points ? f.envelope[std::size_t(c)].x : 0.0; });
+    table("envelopeY", skins, std::max(points, 1), [&](int, int c) { return c < points ? f.envelope[std::size_t(c)].y : 0.0; });
 }
 
 // Whether two lists of numbers hold the same bits: a zero of the other sign is another input.
@@ -398,20 +431,15 @@ const FrameLayout& layout_of(const GS::Guid& frame, FrameInput input) {
 }
 
 // Lays out the frame's members and panels; answers whether anything of the layout changed.
-bool lay_out(ScriptRun& run, const std::vector<FrameSkin>& skins) {
+bool lay_out(ScriptRun& run, std::vector<FrameSkin>&& skins) {
     std::vector<SkinRules> rules;
-    for (const FrameSkin& s : skins) rules.push_back(s.rules);
+    rules.reserve(skins.size());
+    for (FrameSkin& s : skins) rules.push_back(std::move(s.rules));
     const FrameLayout& layout = layout_of(run.element->guid, frame_input(run.values, std::move(rules)));
-    std::vector<Parameter> before;
-    for (const Parameter& p : run.values)
-        if (is_layout(p.name)) before.push_back(p);
-    write_members(run.values, layout);
-    write_panels(run.values, layout);
-    write_skin_layout(run.values, layout);
-    std::size_t i = 0;
     bool changed = false;
-    for (const Parameter& p : run.values)
-        if (is_layout(p.name)) changed = changed || !(p == before[i++]);
+    write_members(run.values, layout, changed);
+    write_panels(run.values, layout, changed);
+    write_skin_layout(run.values, layout, changed);
     return changed;
 }
 
@@ -421,7 +449,7 @@ void frame_part(ScriptRun& run) {
     const bool custom = number_of(run.values, "customFrame", 0) != 0;
     const bool laying_out = run.element && !custom;
     // The composite's skins, read once for the skin rows and the layout alike.
-    const std::vector<FrameSkin> skins =
+    std::vector<FrameSkin> skins =
         composite && (get_values || laying_out) ? frame_skins(run.model, *composite) : std::vector<FrameSkin>();
     if (get_values) {
         if (composite) {
@@ -434,7 +462,7 @@ void frame_part(ScriptRun& run) {
     }
     if (!run.element) return;
     const bool inputs = inputs_changed(run);
-    const bool laid_out = laying_out && lay_out(run, skins);
+    const bool laid_out = laying_out && lay_out(run, std::move(skins));
     if (inputs || laid_out) set_number(run.values, "ElevationOutOfDate", 1);
     if (number_of(run.values, "WF_UpdateAll", 0) == 1 && inputs) set_number(run.values, "WF_UpdateAll", 2);
 }
@@ -541,7 +569,7 @@ std::vector<FrameSkin> frame_skins(const Model& model, const Composite& composit
             if (earlier.layer == layer) layer += u" " + number;
         s.layer = layer;
         z += skins[i].thickness;
-        out.push_back(s);
+        out.push_back(std::move(s));
     }
     return out;
 }
