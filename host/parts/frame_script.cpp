@@ -4,6 +4,7 @@
 #include "host/parts/frame_script.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <list>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 
 #include "api/host_records.h"
 #include "host/model/model.h"
@@ -34,17 +36,121 @@ const Parameter* find(const std::vector<Parameter>& values, std::string_view nam
     return nullptr;
 }
 
-std::u16string text_of(const std::vector<Parameter>& values, std::string_view name) {
+bool is_input(std::string_view name);
+
+char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+struct Folded_hash {
+    std::size_t operator()(std::string_view s) const {
+        std::size_t h = 14695981039346656037ull;  // FNV-1a over the name in lower case
+        for (char c : s) h = (h ^ std::size_t(std::uint8_t(folded(c)))) * 1099511628211ull;
+        return h;
+    }
+};
+struct Folded_equal {
+    bool operator()(std::string_view a, std::string_view b) const { return text::equal_ignoring_ascii_case(a, b); }
+};
+
+// Where each parameter of a list stands by its name, names compared without case as GDL
+// compares them, and which of them are the frame's inputs. Built once for the names of a
+// part's list, it serves every run on a list of the same names in the same order: every run
+// on the frames of that part.
+class NameIndex {
+public:
+    NameIndex() = default;
+    NameIndex(const NameIndex&) = delete;  // its keys look into its own names
+    NameIndex& operator=(const NameIndex&) = delete;
+
+    static constexpr std::size_t none = std::size_t(-1);
+
+    // Whether this is the index of the names of `values`, in their order.
+    bool indexes(const std::vector<Parameter>& values) const {
+        if (!built_ || values.size() != names_.size()) return false;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i].name != names_[i]) return false;
+        return true;
+    }
+    void build(const std::vector<Parameter>& values) {
+        by_name_.clear();
+        names_.clear();
+        first_.clear();
+        inputs_.clear();
+        for (const Parameter& p : values) names_.push_back(p.name);
+        by_name_.reserve(names_.size());
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            first_.push_back(by_name_.emplace(names_[i], i).first->second);
+            inputs_.push_back(is_input(names_[i]));
+        }
+        built_ = true;
+    }
+    // The position of the first parameter named `name`; none when there is none.
+    std::size_t position(std::string_view name) const {
+        const auto it = by_name_.find(name);
+        return it == by_name_.end() ? none : it->second;
+    }
+    // The position of the first parameter named as the one at `i` is.
+    std::size_t first(std::size_t i) const { return first_[i]; }
+    bool input(std::size_t i) const { return inputs_[i]; }
+    std::size_t size() const { return names_.size(); }
+    const std::string& name(std::size_t i) const { return names_[i]; }
+
+private:
+    bool built_ = false;
+    std::vector<std::string> names_;
+    std::vector<std::size_t> first_;
+    std::vector<bool> inputs_;
+    std::unordered_map<std::string_view, std::size_t, Folded_hash, Folded_equal> by_name_;  // views of names_
+};
+
+// The index of the names of `values`: one of the few kept, the one least recently built
+// replaced when none is theirs.
+const NameIndex& name_index(const std::vector<Parameter>& values) {
+    constexpr std::size_t kKeptIndexes = 4;
+    thread_local std::array<NameIndex, kKeptIndexes> kept;
+    thread_local std::size_t next = 0;
+    for (const NameIndex& index : kept)
+        if (index.indexes(values)) return index;
+    NameIndex& index = kept[next];
+    next = (next + 1) % kKeptIndexes;
+    index.build(values);
+    return index;
+}
+
+// The values a script run edits, with the index of their names. A script changes values,
+// never which parameters the list holds, so the index stays true for the whole run.
+class Values {
+public:
+    explicit Values(std::vector<Parameter>& list) : list_(list), names_(name_index(list)) {}
+    std::vector<Parameter>& list() { return list_; }
+    const std::vector<Parameter>& list() const { return list_; }
+    const NameIndex& names() const { return names_; }
+    Parameter* find(std::string_view name) {
+        const std::size_t i = names_.position(name);
+        return i == NameIndex::none ? nullptr : &list_[i];
+    }
+    const Parameter* find(std::string_view name) const { return const_cast<Values*>(this)->find(name); }
+
+private:
+    std::vector<Parameter>& list_;
+    const NameIndex& names_;
+};
+
+Parameter* find(Values& values, std::string_view name) { return values.find(name); }
+const Parameter* find(const Values& values, std::string_view name) { return values.find(name); }
+
+template <class List>
+std::u16string text_of(const List& values, std::string_view name) {
     const Parameter* p = find(values, name);
     return p && p->type == ParamType::String && !p->texts.empty() ? p->texts.front() : std::u16string();
 }
 
-double number_of(const std::vector<Parameter>& values, std::string_view name, double otherwise) {
+template <class List>
+double number_of(const List& values, std::string_view name, double otherwise) {
     const Parameter* p = find(values, name);
     return p && !param_type_is_text(p->type) && !p->numbers.empty() ? p->numbers.front() : otherwise;
 }
 
-void set_number(std::vector<Parameter>& values, std::string_view name, double v) {
+template <class List>
+void set_number(List& values, std::string_view name, double v) {
     Parameter* p = find(values, name);
     if (p && !param_type_is_text(p->type) && !p->numbers.empty()) p->numbers.front() = v;
 }
@@ -61,7 +167,7 @@ void set_cell(std::u16string& cell, const std::u16string& v, bool& changed) {
     cell = v;
 }
 
-void set_number(std::vector<Parameter>& values, std::string_view name, double v, bool& changed) {
+void set_number(Values& values, std::string_view name, double v, bool& changed) {
     Parameter* p = find(values, name);
     if (p && !param_type_is_text(p->type) && !p->numbers.empty()) set_cell(p->numbers.front(), v, changed);
 }
@@ -71,8 +177,8 @@ void set_number(std::vector<Parameter>& values, std::string_view name, double v,
 // parameter's type is; a single value holds cell (0, 0). The table is written over the
 // values it held, so that an unchanged layout costs no allocation; `changed` is raised when
 // anything of the parameter differs from what it held.
-template <class Value>
-void write_table(std::vector<Parameter>& values, const char* name, int rows, int columns, Value value, bool& changed) {
+template <class List, class Value>
+void write_table(List& values, const char* name, int rows, int columns, Value value, bool& changed) {
     Parameter* p = find(values, name);
     if (!p) return;
     if (p->is_array()) {
@@ -123,8 +229,8 @@ void write_table(std::vector<Parameter>& values, const char* name, int rows, int
         }
 }
 // The same, where nothing asks whether the table changed.
-template <class Value>
-void write_table(std::vector<Parameter>& values, const char* name, int rows, int columns, Value value) {
+template <class List, class Value>
+void write_table(List& values, const char* name, int rows, int columns, Value value) {
     bool changed = false;
     write_table(values, name, rows, columns, value, changed);
 }
@@ -141,7 +247,7 @@ int rows_of(const Parameter* p) { return !p ? 0 : p->is_array() ? p->dim1 : 1; }
 
 // Per skin: its type, z, thickness, face and end penetration (at both ends), its macro and
 // a layer of its own.
-void write_skins(std::vector<Parameter>& values, const std::vector<FrameSkin>& skins) {
+void write_skins(Values& values, const std::vector<FrameSkin>& skins) {
     const int n = int(skins.size());
     auto skin = [&](int r) -> const FrameSkin& { return skins[std::size_t(r)]; };
     write_table(values, "skinType", n, 1, [&](int r, int) { return skin(r).type; });
@@ -154,7 +260,7 @@ void write_skins(std::vector<Parameter>& values, const std::vector<FrameSkin>& s
 }
 
 // Skins back to the part's defaults: a frame whose composite is gone has no skins of its own.
-void default_skins(std::vector<Parameter>& values, const std::vector<Parameter>& defaults) {
+void default_skins(Values& values, const std::vector<Parameter>& defaults) {
     for (const char* name : {"skinType", "skinZ", "skinThick", "skinFace", "skinEndPenetration", "skinLayer", "skinPreset"}) {
         Parameter* p = find(values, name);
         const Parameter* d = find(defaults, name);
@@ -189,8 +295,23 @@ std::optional<ParameterView> find_view(const PlacedParameters& values, std::stri
 
 // Whether the inputs of `values` differ from those of `old`: one changed, came or went.
 template <typename List>
-bool inputs_differ(const std::vector<Parameter>& values, const List& old) {
-    for (const Parameter& p : values)
+bool inputs_differ(const Values& values, const List& old) {
+    const NameIndex& names = values.names();
+    if (old.size() == names.size()) {
+        // A list of the same names in the same order, as the part's frames have: each input
+        // is found where the index says, and none can have come or gone.
+        std::size_t i = 0;
+        for (const ParameterView p : old) {
+            if (p.name != names.name(i)) break;
+            ++i;
+        }
+        if (i == names.size()) {
+            for (std::size_t k = 0; k < names.size(); ++k)
+                if (names.input(k) && !same_value(values.list()[k], old[names.first(k)])) return true;
+            return false;
+        }
+    }
+    for (const Parameter& p : values.list())
         if (is_input(p.name) && !same_value(p, find_view(old, p.name))) return true;
     for (const ParameterView p : old)
         if (is_input(p.name) && !find(values, p.name)) return true;
@@ -209,16 +330,32 @@ bool same_placement(const Element& a, const Element& b) {
 
 // Whether the placed frame's inputs differ from those the project holds for it: a frame
 // the project does not hold yet is new, and all its inputs are.
-bool inputs_changed(const ScriptRun& run) {
+bool inputs_changed(const ScriptRun& run, const Values& values) {
     const Element* before = run.model.current_elements().find(run.element->guid);
     if (!before) return true;
     if (!same_placement(*before, *run.element)) return true;
-    if (before->parameters.empty()) return inputs_differ(run.values, run.part.parameters);
-    return inputs_differ(run.values, before->parameters);
+    if (before->parameters.empty()) return inputs_differ(values, run.part.parameters);
+    return inputs_differ(values, before->parameters);
+}
+
+// The composite of the project that `guid` (the host's attribute GUID text) names, else the
+// one named `name`; null when neither names one.
+const Composite* composite_named(const Model& model, const std::u16string& guid, const std::u16string& name) {
+    GS::Guid g;
+    const std::string guid_text = text::utf8(guid);
+    if (!guid_text.empty() && g.ConvertFromString(guid_text)) {
+        for (const Composite& c : model.composites)
+            if (attribute_guid(5, c.index) == g) return &c;
+    }
+    const std::string name_text = text::utf8(name);
+    if (name_text.empty()) return nullptr;
+    for (const Composite& c : model.composites)
+        if (c.name == name_text) return &c;
+    return nullptr;
 }
 
 // The wall data of a placed frame as the framing engine takes it.
-FrameInput frame_input(const std::vector<Parameter>& values, std::vector<SkinRules> skins) {
+FrameInput frame_input(const Values& values, std::vector<SkinRules> skins) {
     FrameInput in;
     const Parameter* polygon = find(values, "wallPolygon");
     const int n = int(cell(find(values, "wallPolygonN"), 0, 0));
@@ -241,7 +378,7 @@ FrameInput frame_input(const std::vector<Parameter>& values, std::vector<SkinRul
 
 constexpr int kPanelVertex = 15;  // status of a panel outline entry that ends a straight edge
 
-void write_members(std::vector<Parameter>& v, const FrameLayout& f, bool& changed) {
+void write_members(Values& v, const FrameLayout& f, bool& changed) {
     const auto table = [&](const char* name, int rows, int columns, auto value) { write_table(v, name, rows, columns, value, changed); };
     const auto& m = f.members;
     const int n = int(m.size());
@@ -294,7 +431,7 @@ void write_members(std::vector<Parameter>& v, const FrameLayout& f, bool& change
     table("memberComposite", types, 1, [&](int r, int) { return type(r).composite ? 1 : 0; });
 }
 
-void write_panels(std::vector<Parameter>& v, const FrameLayout& f, bool& changed) {
+void write_panels(Values& v, const FrameLayout& f, bool& changed) {
     const auto table = [&](const char* name, int rows, int columns, auto value) { write_table(v, name, rows, columns, value, changed); };
     const auto& p = f.panels;
     const int n = int(p.size());
@@ -372,7 +509,7 @@ void write_panels(std::vector<Parameter>& v, const FrameLayout& f, bool& changed
     table("panelLabel", types, 1, [&](int r, int) { return type(r).label; });
 }
 
-void write_skin_layout(std::vector<Parameter>& v, const FrameLayout& f, bool& changed) {
+void write_skin_layout(Values& v, const FrameLayout& f, bool& changed) {
     const auto table = [&](const char* name, int rows, int columns, auto value) { write_table(v, name, rows, columns, value, changed); };
     const int skins = int(f.skin_panel_type.size());
     const int points = int(f.envelope.size());
@@ -431,40 +568,41 @@ const FrameLayout& layout_of(const GS::Guid& frame, FrameInput input) {
 }
 
 // Lays out the frame's members and panels; answers whether anything of the layout changed.
-bool lay_out(ScriptRun& run, std::vector<FrameSkin>&& skins) {
+bool lay_out(ScriptRun& run, Values& values, std::vector<FrameSkin>&& skins) {
     std::vector<SkinRules> rules;
     rules.reserve(skins.size());
     for (FrameSkin& s : skins) rules.push_back(std::move(s.rules));
-    const FrameLayout& layout = layout_of(run.element->guid, frame_input(run.values, std::move(rules)));
+    const FrameLayout& layout = layout_of(run.element->guid, frame_input(values, std::move(rules)));
     bool changed = false;
-    write_members(run.values, layout, changed);
-    write_panels(run.values, layout, changed);
-    write_skin_layout(run.values, layout, changed);
+    write_members(values, layout, changed);
+    write_panels(values, layout, changed);
+    write_skin_layout(values, layout, changed);
     return changed;
 }
 
 void frame_part(ScriptRun& run) {
-    const Composite* composite = frame_composite(run.model, run.values);
-    const bool get_values = number_of(run.values, "getValues", 0) != 0;
-    const bool custom = number_of(run.values, "customFrame", 0) != 0;
+    Values values(run.values);
+    const Composite* composite = composite_named(run.model, text_of(values, "compositeGUID"), text_of(values, "compositeName"));
+    const bool get_values = number_of(values, "getValues", 0) != 0;
+    const bool custom = number_of(values, "customFrame", 0) != 0;
     const bool laying_out = run.element && !custom;
     // The composite's skins, read once for the skin rows and the layout alike.
     std::vector<FrameSkin> skins =
         composite && (get_values || laying_out) ? frame_skins(run.model, *composite) : std::vector<FrameSkin>();
     if (get_values) {
         if (composite) {
-            set_number(run.values, "doNotFrame", composite_is_framed_by_part(*composite) ? 0 : 1);
-            write_skins(run.values, skins);
+            set_number(values, "doNotFrame", composite_is_framed_by_part(*composite) ? 0 : 1);
+            write_skins(values, skins);
         } else {
-            set_number(run.values, "doNotFrame", 1);
-            default_skins(run.values, run.part.parameters);
+            set_number(values, "doNotFrame", 1);
+            default_skins(values, run.part.parameters);
         }
     }
     if (!run.element) return;
-    const bool inputs = inputs_changed(run);
-    const bool laid_out = laying_out && lay_out(run, std::move(skins));
-    if (inputs || laid_out) set_number(run.values, "ElevationOutOfDate", 1);
-    if (number_of(run.values, "WF_UpdateAll", 0) == 1 && inputs) set_number(run.values, "WF_UpdateAll", 2);
+    const bool inputs = inputs_changed(run, values);
+    const bool laid_out = laying_out && lay_out(run, values, std::move(skins));
+    if (inputs || laid_out) set_number(values, "ElevationOutOfDate", 1);
+    if (number_of(values, "WF_UpdateAll", 0) == 1 && inputs) set_number(values, "WF_UpdateAll", 2);
 }
 
 // The framing member part. Its outline in its own axes is the one the add-on gives it in
@@ -575,17 +713,7 @@ std::vector<FrameSkin> frame_skins(const Model& model, const Composite& composit
 }
 
 const Composite* frame_composite(const Model& model, const std::vector<Parameter>& values) {
-    GS::Guid g;
-    const std::string guid_text = text::utf8(text_of(values, "compositeGUID"));
-    if (!guid_text.empty() && g.ConvertFromString(guid_text)) {
-        for (const Composite& c : model.composites)
-            if (attribute_guid(5, c.index) == g) return &c;
-    }
-    const std::string name = text::utf8(text_of(values, "compositeName"));
-    if (name.empty()) return nullptr;
-    for (const Composite& c : model.composites)
-        if (c.name == name) return &c;
-    return nullptr;
+    return composite_named(model, text_of(values, "compositeGUID"), text_of(values, "compositeName"));
 }
 
 // Run on the values it left, the frame's script finds its inputs as they were and writes the

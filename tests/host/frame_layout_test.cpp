@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -433,6 +434,60 @@ TEST_F(LayoutReuse, EveryChangeOfAnInputLaysTheFrameOutAgain) {
         EXPECT_TRUE(same_bits(after, run_fresh(e, model)));
         EXPECT_NE(laid_out(after), laid_out(before)) << "the change reaches the layout";
     }
+}
+
+// The script finds a parameter by its name whatever its case and wherever it stands in the
+// list, the first of names equal but for case; runs on lists of other orders, of other cases
+// and with a later namesake, one after another on one thread, each give what the part's own
+// list gives, and the namesake is left as it was.
+TEST_F(LayoutReuse, ParametersAreFoundByNameWhateverTheListsOrderOrCase) {
+    const host::Element e = *model.element(frames[0]);
+    const Values expected = run(e, model);
+    auto upper = [](std::string name) {
+        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Values&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the list reversed", [](Values& v) { std::reverse(v.begin(), v.end()); }},
+        {"every name in capitals", [&](Values& v) {
+             for (host::Parameter& p : v) p.name = upper(p.name);
+         }},
+        {"the first half moved behind the second", [](Values& v) { std::rotate(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end()); }},
+        {"a later namesake of a count the script writes", [&](Values& v) {
+             host::Parameter later = v[std::size_t(host::LibraryPart{.parameters = v}.find_parameter("nFrameElements"))];
+             later.name = upper(later.name);
+             later.numbers = {-1};
+             v.push_back(later);
+         }},
+    };
+    // The parameter of `values` named `name` as the script finds it: the first, without case.
+    auto named = [](const Values& values, const std::string& name) -> const host::Parameter* {
+        for (const host::Parameter& p : values)
+            if (host::text::equal_ignoring_ascii_case(p.name, name)) return &p;
+        return nullptr;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            host::Element changed = e;
+            Values list = changed.parameters.list();
+            c.change(list);
+            changed.parameters = list;
+            const Values got = run(changed, model);
+            ASSERT_TRUE(same_bits(run(e, model), expected)) << "the part's own list, run between the others";
+            for (const host::Parameter& p : expected) {
+                const host::Parameter* q = named(got, p.name);
+                ASSERT_NE(q, nullptr) << p.name;
+                host::Parameter renamed = *q;
+                renamed.name = p.name;
+                EXPECT_TRUE(same_bits({renamed}, {p})) << p.name;
+            }
+            if (got.size() > expected.size()) EXPECT_EQ(got.back().numbers, std::vector<double>{-1}) << "the namesake is left alone";
+        }
 }
 
 TEST_F(LayoutReuse, AZeroOfTheOtherSignIsAnotherOutline) {
