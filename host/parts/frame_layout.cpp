@@ -28,9 +28,18 @@ struct Box {
 Ring ring_of(const Box& b) { return {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}}; }
 
 std::vector<Polygon> boolean(Geometry::PolygonOperation op, const Polygon& a, const Polygon& b) {
-    std::vector<Geometry::Coord2D> ca, cb;
-    std::vector<UInt32> sa, sb;
+    // The operands and results in the geometry's own form, kept from one boolean to the next
+    // so that a layout's many booleans do not each allocate them again.
+    struct Buffers {
+        std::vector<Geometry::Coord2D> ca, cb;
+        std::vector<UInt32> sa, sb;
+        Geometry::PlainPolygon2DResults res;
+    };
+    thread_local Buffers buffers;
+    auto& [ca, cb, sa, sb, res] = buffers;
     auto flatten = [](const Polygon& p, std::vector<Geometry::Coord2D>& c, std::vector<UInt32>& s) {
+        c.clear();
+        s.clear();
         for (const Ring& r : p) {
             if (r.size() < 3) continue;
             for (const FramePt& q : r) c.push_back({q.x, q.y});
@@ -41,7 +50,7 @@ std::vector<Polygon> boolean(Geometry::PolygonOperation op, const Polygon& a, co
     flatten(b, cb, sb);
     Geometry::PlainPolygon2D pa{ca.data(), sa.data(), Int32(sa.size())};
     Geometry::PlainPolygon2D pb{cb.data(), sb.data(), Int32(sb.size())};
-    Geometry::PlainPolygon2DResults res;
+    res.Clear();
     std::vector<Polygon> out;
     if (Geometry::PlainPolygon2DBoolean(op, pa, pb, &res) != 0) return out;
     std::size_t at = 0, contour = 0;
@@ -224,15 +233,18 @@ public:
             const Polygon band{ring_of({x0_ - 1, y0_ + i * bottom_depth, x1_ + 1, y0_ + (i + 1) * bottom_depth})};
             for (Polygon& p : subtract_all(intersect(frame_, band), door_cuts)) add(kBottomPlate, f.bottom_plate, p.front(), 0);
         }
+        // The frame below each top plate's upper side, and below the lowest plate: each
+        // plate is the band between two of them.
+        std::vector<std::vector<Polygon>> below;
+        for (int i = 0; i <= std::max(f.top_plates, 0); ++i) below.push_back(below_top(i * top_depth));
+        const std::vector<std::pair<Polygon, double>> top_slabs = f.top_plates > 0 ? slabs() : std::vector<std::pair<Polygon, double>>();
         for (int i = 0; i < f.top_plates; ++i) {
-            const std::vector<Polygon> below = below_top(i * top_depth);
-            const std::vector<Polygon> under = below_top((i + 1) * top_depth);
-            for (const Polygon& band : subtract_all(below, under))
-                for (const auto& [slab, slope] : slabs())
+            for (const Polygon& band : subtract_all(below[std::size_t(i)], below[std::size_t(i) + 1]))
+                for (const auto& [slab, slope] : top_slabs)
                     for (Polygon& p : intersect(band, slab)) add(kTopPlate, f.top_plate, p.front(), slope);
         }
         plates_depth_ = f.top_plates * top_depth;
-        studs_ = below_top(plates_depth_);
+        studs_ = std::move(below.back());
         // Vertical members by priority: ends, openings, junction backing, the common grid.
         end_studs(true, in_.start);
         end_studs(false, in_.end);
@@ -516,9 +528,8 @@ private:
             auto fill = [&](double to) {
                 const double lift = f.nog_staggered && gap++ % 2 == 1 ? d : 0.0;
                 const Box nog{from, centre - d / 2 + lift, to, centre + d / 2 + lift};
-                if (to - from > b_ + kEps && free_for_nog(nog)) {
-                    for (Polygon& p : intersect_all(studs_, {ring_of(nog)})) add(kNog, f.nog, p.front(), 0);
-                }
+                if (to - from > b_ + kEps)
+                    for (Polygon& p : free_nog(nog)) add(kNog, f.nog, p.front(), 0);
             };
             for (const auto& [x, v] : verticals_) {
                 if (!overlap(v.y0, v.y1, centre - d, centre + d + (f.nog_staggered ? d : 0))) continue;
@@ -529,8 +540,9 @@ private:
         }
     }
 
-    // A nog stays clear of openings, sills and lintels and lies whole under the top plates.
-    bool free_for_nog(const Box& nog) const {
+    // The pieces of a nog that stays clear of openings, sills and lintels and lies whole
+    // under the top plates; none for a nog that does not.
+    std::vector<Polygon> free_nog(const Box& nog) const {
         const auto framed = [&](std::size_t i) {
             const Open& o = opens_[i];
             return boxes_overlap(nog, {o.box.left, std::min(o.box.bottom, o.sill), o.box.right, o.head});
@@ -539,11 +551,13 @@ private:
             const FrameOpening& o = openings_[i];
             return boxes_overlap(nog, {o.left, o.bottom, o.right, o.top});
         };
-        if (opens_by_x_.any(nog.x0, nog.x1, framed) || openings_by_x_.any(nog.x0, nog.x1, open)) return false;
-        if (horizontals_.any(nog.x0, nog.x1, [&](const Box& h) { return boxes_overlap(nog, h); })) return false;
+        if (opens_by_x_.any(nog.x0, nog.x1, framed) || openings_by_x_.any(nog.x0, nog.x1, open)) return {};
+        if (horizontals_.any(nog.x0, nog.x1, [&](const Box& h) { return boxes_overlap(nog, h); })) return {};
+        std::vector<Polygon> pieces = intersect_all(studs_, {ring_of(nog)});
         double area = 0;
-        for (const Polygon& p : intersect_all(studs_, {ring_of(nog)})) area += ring_area(p.front());
-        return area > (nog.x1 - nog.x0) * (nog.y1 - nog.y0) - 1e-9;
+        for (const Polygon& p : pieces) area += ring_area(p.front());
+        if (!(area > (nog.x1 - nog.x0) * (nog.y1 - nog.y0) - 1e-9)) return {};
+        return pieces;
     }
 
     const FrameInput& in_;
