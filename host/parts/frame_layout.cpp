@@ -182,6 +182,7 @@ void place_member(LaidMember& m) {
     }
     m.position = {u0 * c - v0 * s, u0 * s + v0 * c};
     m.local.clear();
+    m.local.reserve(m.outline.size());
     for (const FramePt& p : m.outline) {
         const double dx = p.x - m.position.x, dy = p.y - m.position.y;
         m.local.push_back({dx * c + dy * s, -dx * s + dy * c});
@@ -231,7 +232,7 @@ public:
             if (is_door(o) && f.doors && f.door.cut_bottom_plate) door_cuts.push_back({ring_of({o.left, y0_ - 1, o.right, y_bot_ + 1})});
         for (int i = 0; i < f.bottom_plates; ++i) {
             const Polygon band{ring_of({x0_ - 1, y0_ + i * bottom_depth, x1_ + 1, y0_ + (i + 1) * bottom_depth})};
-            for (Polygon& p : subtract_all(intersect(frame_, band), door_cuts)) add(kBottomPlate, f.bottom_plate, p.front(), 0);
+            for (Polygon& p : subtract_all(intersect(frame_, band), door_cuts)) add(kBottomPlate, f.bottom_plate, std::move(p.front()), 0);
         }
         // The frame below each top plate's upper side, and below the lowest plate: each
         // plate is the band between two of them.
@@ -241,7 +242,7 @@ public:
         for (int i = 0; i < f.top_plates; ++i) {
             for (const Polygon& band : subtract_all(below[std::size_t(i)], below[std::size_t(i) + 1]))
                 for (const auto& [slab, slope] : top_slabs)
-                    for (Polygon& p : intersect(band, slab)) add(kTopPlate, f.top_plate, p.front(), slope);
+                    for (Polygon& p : intersect(band, slab)) add(kTopPlate, f.top_plate, std::move(p.front()), slope);
         }
         plates_depth_ = f.top_plates * top_depth;
         studs_ = std::move(below.back());
@@ -263,7 +264,7 @@ public:
             for (Polygon& p : subtract_all(intersect(frame_, {ring_of(box)}), holes_over(box.x0, box.x1))) {
                 const Box pb = bounds(p.front());
                 if (std::min(pb.x1 - pb.x0, pb.y1 - pb.y0) > w - kEps && std::max(pb.x1 - pb.x0, pb.y1 - pb.y0) > w + kEps)
-                    add(kBatten, r.batten, p.front(), direction);
+                    add(kBatten, r.batten, std::move(p.front()), direction);
             }
         };
         if (r.vertical) {
@@ -362,12 +363,12 @@ private:
         return top;
     }
 
-    void add(const Kind& kind, const MemberType& type, const Ring& outline, double direction) {
+    void add(const Kind& kind, const MemberType& type, Ring outline, double direction) {
         LaidMember m;
         m.name = kind.name, m.purpose = kind.purpose, m.label = kind.label;
         m.type = type_row(out_.member_types, type);
         m.skin = skin_;
-        m.outline = outline;
+        m.outline = std::move(outline);
         m.direction = direction;
         m.z = rules_.z;
         place_member(m);
@@ -379,7 +380,7 @@ private:
     bool vertical(const Kind& kind, double a, double b, double y0, double y1 = kTall) {
         bool any = false;
         for (Polygon& p : intersect_all(studs_, {ring_of({a, y0, b, y1})})) {
-            add(kind, rules_.framing.stud, p.front(), kHalfTurn / 2);
+            add(kind, rules_.framing.stud, std::move(p.front()), kHalfTurn / 2);
             any = true;
         }
         if (any) verticals_.add(a, b, Box{a, y0, b, std::min(y1, kTall)});
@@ -445,15 +446,17 @@ private:
                 lintel.macro = r->lintel_macro;
                 lintel.thick = depth;
                 lintel.description = u"lintel";
-                add(kLintel, lintel, p.front(), 0);
-                add_horizontal(bounds(p.front()));
+                const Box placed = bounds(p.front());
+                add(kLintel, lintel, std::move(p.front()), 0);
+                add_horizontal(placed);
             }
         }
         if (!is_door(o) && r->sill_trimmer && o.bottom - b_ > y_bot_ + kEps) {
             const Box sill{o.left, o.bottom - b_, o.right, o.bottom};
             for (Polygon& p : intersect_all(studs_, {ring_of(sill)})) {
-                add(kSillTrimmer, rules_.framing.stud, p.front(), 0);
-                add_horizontal(bounds(p.front()));
+                const Box placed = bounds(p.front());
+                add(kSillTrimmer, rules_.framing.stud, std::move(p.front()), 0);
+                add_horizontal(placed);
             }
             open.sill = o.bottom - b_;
         }
@@ -529,7 +532,7 @@ private:
                 const double lift = f.nog_staggered && gap++ % 2 == 1 ? d : 0.0;
                 const Box nog{from, centre - d / 2 + lift, to, centre + d / 2 + lift};
                 if (to - from > b_ + kEps)
-                    for (Polygon& p : free_nog(nog)) add(kNog, f.nog, p.front(), 0);
+                    for (Polygon& p : free_nog(nog)) add(kNog, f.nog, std::move(p.front()), 0);
             };
             for (const auto& [x, v] : verticals_) {
                 if (!overlap(v.y0, v.y1, centre - d, centre + d + (f.nog_staggered ? d : 0))) continue;

@@ -688,6 +688,7 @@ std::vector<FrameSkin> frame_skins(const Model& model, const Composite& composit
         }
     const MacroIndex& macros = macro_index(model);
     std::vector<FrameSkin> out;
+    out.reserve(skins.size());
     double z = 0;
     for (std::size_t i = 0; i < skins.size(); ++i) {
         FrameSkin s;
