@@ -187,9 +187,9 @@ void junction_end::write_end_row(Archi_object& target, bool at_start) const {
     target.set_real(frame::end_junc_len, partner_thickness_, row, 0);
     target.Archi_parameter_memo::set_angle(frame::end_junc_ang, angle_, row, 0);
 
-    // The skins of a partner copy that was never placed are not the partner's yet: its
-    // placed frame, when it has one by now, gives them.
-    if (partner_frame_ && partner_frame_->guid().IsNull()) {
+    // The skins of a partner copy that was never placed, nor is placed by the running command,
+    // are not the partner's yet: its placed frame, when it has one by now, gives them.
+    if (partner_frame_ && partner_frame_->guid().IsNull() && !partner_frame_->is_placed()) {
         API_Guid wall;
         std::unique_ptr<Archi_object> placed;
         if (wall.ConvertFromString(partner_text_) && !wall.IsNull()) placed = wall_frame_record::frame_of_wall(wall);

@@ -32,15 +32,25 @@ namespace {
 
 // The answers of the composite test within the outermost live scope, by composite GUID
 // text and name (the name is what the part's script is given); none outside a scope.
-std::optional<std::map<std::string, bool>>& kept_answers() {
-    static std::optional<std::map<std::string, bool>> answers;
+std::optional<std::map<std::string, composite_framing>>& kept_answers() {
+    static std::optional<std::map<std::string, composite_framing>> answers;
     return answers;
 }
 
-bool ask_part(const Archi_comp_wall& composite) {
+// The skins in the part's answer, read as a junction row takes them of a frame.
+void take_skins(const host_parameter_list& list, composite_framing& answer) {
+    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
+    Archi_object* values = Archi_object::as_object(made.get());
+    if (!values || !values->read_handle(list.handle)) return;
+    answer.skins_at_start = read_partner_skins(*values, true);
+    answer.skins_at_end = read_partner_skins(*values, false);
+}
+
+composite_framing ask_part(const Archi_comp_wall& composite) {
+    composite_framing answer;
     const std::int32_t library_index = std::int32_t(
         application().project(0).library().find_index(to_unicode(frame::part), Archi_library::type_object));
-    if (library_index == 0) return false;
+    if (library_index == 0) return answer;
 
     namespace own = api::rec::param_owner;
     api::Record<own::Size> owner;
@@ -61,9 +71,11 @@ bool ask_part(const Archi_comp_wall& composite) {
     }
     // The part must still give its own parameters.
     host_parameter_list defaults;
-    if (!defaults.read_part(library_index) || !list.handle) return false;
+    if (!defaults.read_part(library_index) || !list.handle) return answer;
     const std::int32_t do_not_frame = list.last_of(frame::do_not_frame);
-    return do_not_frame >= 0 && list.number(do_not_frame) == 0.0;
+    answer.framed = do_not_frame >= 0 && list.number(do_not_frame) == 0.0;
+    if (answer.framed) take_skins(list, answer);
+    return answer;
 }
 
 }  // namespace
@@ -76,15 +88,15 @@ composite_test_scope::~composite_test_scope() {
     if (outermost_) kept_answers().reset();
 }
 
-bool composite_is_framed(const Archi_comp_wall& composite) {
+composite_framing frame_part_answer(const Archi_comp_wall& composite) {
     auto& answers = kept_answers();
     if (!answers) return ask_part(composite);
     const std::string key = guid_to_string(composite.guid()) + composite.name();
     if (auto it = answers->find(key); it != answers->end()) return it->second;
-    const bool framed = ask_part(composite);
-    answers->emplace(key, framed);
-    return framed;
+    return answers->emplace(key, ask_part(composite)).first->second;
 }
+
+bool composite_is_framed(const Archi_comp_wall& composite) { return frame_part_answer(composite).framed; }
 
 // ---- creation ----
 
@@ -169,6 +181,49 @@ bool wall_frame_record::place_or_refresh(bool whole) {
     return place_in_plan(*frame_, wall_guid_, layer_, at);
 }
 
+bool wall_frame_record::defer_placement() {
+    load_wall();
+    find_frame();
+    if (has_frame_ || frame_ || !wall_) return false;
+    const Archi_comp_wall* composite = composite_of_wall(*wall_);
+    if (!composite) return false;
+    composite_framing answer = frame_part_answer(*composite);
+    if (!answer.framed) return false;
+    // As the placed frame will hold them: its texts are stored as the host's, its flip is
+    // its wall's, and the part's script gives it the skins of its composite.
+    partner_frame_summary values;
+    values.composite_name = to_ansi(to_unicode(composite->name()));
+    values.composite_guid_text = to_ansi(to_unicode(guid_to_string(composite->guid())));
+    values.flipped = flip_value();
+    values.placed = true;
+    values.skins_at_start = std::move(answer.skins_at_start);
+    values.skins_at_end = std::move(answer.skins_at_end);
+    deferred_partner_values_ = std::move(values);
+    placement_deferred_ = true;
+    return true;
+}
+
+bool wall_frame_record::reach_deferred_placement() {
+    if (!placement_deferred_ || !wall_) return false;
+    deferred_placement_reached_ = true;
+    deferred_position_ = start_junction_.point();
+    deferred_position_.set_z(deferred_position_.z() + wall_->base_height());
+    return true;
+}
+
+bool wall_frame_record::place_deferred_frame() {
+    if (!placement_deferred_) return false;
+    placement_deferred_ = false;
+    create_frame_object();
+    if (!frame_ || !wall_) return false;
+    // The frame enters the project with all its write gives it, so that the part's script
+    // lays its members out for the frame as written, and the write's stores find them laid.
+    take_wall_state();
+    fill_frame_from_wall();
+    if (!place_in_plan(*frame_, wall_guid_, layer_, deferred_position_)) return false;
+    return write_frame_from_wall(*this);
+}
+
 bool wall_frame_record::mark_out_of_date() {
     // The flag is all it writes: the junctions its frame holds are not needed for it.
     look_up_frame();
@@ -177,6 +232,7 @@ bool wall_frame_record::mark_out_of_date() {
 }
 
 bool wall_frame_record::marked_out_of_date() {
+    if (placement_deferred_) return deferred_placement_reached_;
     Archi_object* frame = frame_object();
     return frame && frame->get_boolean(frame::frame_out_of_date);
 }
