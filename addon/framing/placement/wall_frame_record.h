@@ -267,7 +267,8 @@ composite_framing frame_part_answer(const Archi_frame::Archi_comp_wall& composit
 bool composite_is_framed(const Archi_frame::Archi_comp_wall& composite);
 
 // While one lives (a command makes it for its run), frame_part_answer and composite_is_framed
-// ask the part once per composite and keep the answer; scopes inside it share the outer one's answers.
+// ask the part once per composite and keep the answer, and a new frame object is a copy of
+// one made from the part's defaults once; scopes inside it share the outer one's.
 class composite_test_scope {
 public:
     composite_test_scope();

@@ -30,17 +30,41 @@ namespace {
 
 // ---- the composite test ----
 
-// The answers of the composite test within the outermost live scope, by composite GUID
-// text and name (the name is what the part's script is given); none outside a scope.
-std::optional<std::map<std::string, composite_framing>>& kept_answers() {
-    static std::optional<std::map<std::string, composite_framing>> answers;
+// What the outermost live scope keeps of the frame part: its answers by composite GUID text
+// and name (the name is what the part's script is given), and a new frame object as the
+// part's defaults make it; none outside a scope.
+struct part_answers {
+    std::map<std::string, composite_framing> composites;
+    std::unique_ptr<Archi_object> new_frame;
+};
+
+std::optional<part_answers>& kept_answers() {
+    static std::optional<part_answers> answers;
     return answers;
+}
+
+std::unique_ptr<Archi_object> made_from_part() {
+    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
+    if (!Archi_object::as_object(made.get())) return nullptr;
+    return std::unique_ptr<Archi_object>(Archi_object::as_object(made.release()));
+}
+
+// A new frame object with the part's defaults. Within a scope each is a copy of the one kept
+// there, whose name index its copies share: the part's defaults are read once a command.
+std::unique_ptr<Archi_object> new_frame_object() {
+    auto& kept = kept_answers();
+    if (!kept) return made_from_part();
+    if (!kept->new_frame) {
+        kept->new_frame = made_from_part();
+        if (!kept->new_frame) return nullptr;
+        kept->new_frame->find_parameter(frame::wall_guid);
+    }
+    return kept->new_frame->copy();
 }
 
 // The skins in the part's answer, read as a junction row takes them of a frame.
 void take_skins(const host_parameter_list& list, composite_framing& answer) {
-    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
-    Archi_object* values = Archi_object::as_object(made.get());
+    std::unique_ptr<Archi_object> values = new_frame_object();
     if (!values || !values->read_handle(list.handle)) return;
     answer.skins_at_start = read_partner_skins(*values, true);
     answer.skins_at_end = read_partner_skins(*values, false);
@@ -89,11 +113,11 @@ composite_test_scope::~composite_test_scope() {
 }
 
 composite_framing frame_part_answer(const Archi_comp_wall& composite) {
-    auto& answers = kept_answers();
-    if (!answers) return ask_part(composite);
+    auto& kept = kept_answers();
+    if (!kept) return ask_part(composite);
     const std::string key = guid_to_string(composite.guid()) + composite.name();
-    if (auto it = answers->find(key); it != answers->end()) return it->second;
-    return answers->emplace(key, ask_part(composite)).first->second;
+    if (auto it = kept->composites.find(key); it != kept->composites.end()) return it->second;
+    return kept->composites.emplace(key, ask_part(composite)).first->second;
 }
 
 bool composite_is_framed(const Archi_comp_wall& composite) { return frame_part_answer(composite).framed; }
@@ -108,11 +132,9 @@ void wall_frame_record::create_frame_object() {
         if (!composite || !composite_is_framed(*composite)) return;
         composite_name_ = composite->name();
         composite_guid_ = guid_to_string(composite->guid());
-        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
-        Archi_object* object = Archi_object::as_object(made.get());
+        frame_ = new_frame_object();
+        Archi_object* object = frame_.get();
         if (!object) return;
-        made.release();
-        frame_.reset(object);
 
         object->set_angle(frame_angle());
         object->set_x_ratio(frame_edge().length());
@@ -213,7 +235,9 @@ bool wall_frame_record::reach_deferred_placement() {
 
 bool wall_frame_record::place_deferred_frame() {
     if (!placement_deferred_) return false;
+    // From here on the frame object gives what a junction takes of it.
     placement_deferred_ = false;
+    deferred_partner_values_.reset();
     create_frame_object();
     if (!frame_ || !wall_) return false;
     // The frame enters the project with all its write gives it, so that the part's script
