@@ -159,6 +159,9 @@ public:
     // Every value the full write gives the frame object from the wall, the outline, the
     // junctions and the openings, without storing it (nothing without a frame object or wall).
     void fill_frame_from_wall();
+    // The full write's end, once the frame is stored with its values: moved to the frame
+    // edge's start and stored with its update flag down. False when the host refused.
+    bool settle_at_frame_start();
     void write_wall_polygon();
     bool read_opening_extras();
     void write_opening_rows(bool keep);

@@ -240,12 +240,13 @@ bool wall_frame_record::place_deferred_frame() {
     deferred_partner_values_.reset();
     create_frame_object();
     if (!frame_ || !wall_) return false;
-    // The frame enters the project with all its write gives it, so that the part's script
-    // lays its members out for the frame as written, and the write's stores find them laid.
+    // The frame enters the project with all the full write gives it, so that the part's
+    // script lays its members out once, for the frame as written: placing it stands for
+    // the write's first store.
     take_wall_state();
     fill_frame_from_wall();
-    if (!place_in_plan(*frame_, wall_guid_, layer_, deferred_position_)) return false;
-    return write_frame_from_wall(*this);
+    return place_in_plan(*frame_, wall_guid_, layer_, deferred_position_) && may_change(*frame_) &&
+           settle_at_frame_start();
 }
 
 bool wall_frame_record::mark_out_of_date() {

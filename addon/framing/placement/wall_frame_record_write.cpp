@@ -206,6 +206,22 @@ void wall_frame_record::fill_frame_from_wall() {
     write_wall_polygon();
     write_junction_rows(read_junction_extras());
     write_opening_rows(read_opening_extras());
+    size_to_wall(*this, *object);
+    object->set_integer(frame::wf_update_all, 1);
+    object->set_boolean(frame::frame_out_of_date, false);
+}
+
+bool wall_frame_record::settle_at_frame_start() {
+    Archi_object* object = frame_.get();
+    if (!object || !wall_) return false;
+    Archi_point position = frame_edge().start();
+    position.set_z(wall_->base_height());
+    if (!object->move_to(position)) return false;
+    // The writes before raised the update flag, and the values read back carry it raised.
+    // The last store leaves it up to date, as the update-flag task would have set it once
+    // this command's notifications arrive; the task then has nothing to write.
+    object->set_integer(frame::wf_update_all, 1);
+    return object->store_and_refresh(nullptr, nullptr, false);
 }
 
 bool write_frame_from_wall(wall_frame_record& record) {
@@ -219,21 +235,8 @@ bool write_frame_from_wall(wall_frame_record& record) {
     if (!wall_frame_record::may_change(*object)) return false;
     record.take_wall_state();
     record.fill_frame_from_wall();
-
-    Archi_point position = record.frame_edge().start();
-    position.set_z(wall->base_height());
-    size_to_wall(record, *object);
-    object->set_integer(frame::wf_update_all, 1);
-    object->set_boolean(frame::frame_out_of_date, false);
-
     // Each write answers the host's verdict: a refused one ends the write as failed. The
     // frame part's script leaves its own values as they are, so what it made of this write
     // is read back without being written again.
-    if (!object->store_and_reread()) return false;
-    if (!object->move_to(position)) return false;
-    // The writes above raised the update flag, and the values read back carry it raised.
-    // The last store leaves it up to date, as the update-flag task would have set it once
-    // this command's notifications arrive; the task then has nothing to write.
-    object->set_integer(frame::wf_update_all, 1);
-    return object->store_and_refresh(nullptr, nullptr, false);
+    return object->store_and_reread() && record.settle_at_frame_start();
 }
