@@ -160,19 +160,18 @@ void place_frames::place_or_update_frames() {
     };
 
     progress.next_phase(process, count);
-    // A new frame is placed once every wall is linked, whole (its first pass links it only).
-    if (!update) {
-        records_.rewind();
-        while (wall_frame_record* record = records_.next_selected()) record->defer_placement();
-    }
+    records_.rewind();
     if (update) {
         // Every selected wall is linked before any frame is written: linking a later wall
         // also sets the ends and middle junctions of the walls it meets.
-        records_.rewind();
         while (wall_frame_record* record = records_.next_selected()) link_frame_junctions(*record);
+    } else {
+        // A new frame is placed, whole, only in the second pass, once every wall is linked:
+        // the first links it only.
+        while (wall_frame_record* record = records_.next_selected()) record->defer_placement();
     }
-    // Each frame lets go of its values once written (the placement as well as the whole
-    // write): what a later step reads of it comes from the project again.
+    // Each frame lets go of its values once written: what a later step reads of it comes
+    // from the project again.
     records_.rewind();
     while (wall_frame_record* record = records_.next_selected()) {
         note(update ? update_record(*record) : place_record(*record), *record);
@@ -294,8 +293,8 @@ std::int16_t place_frames::ask_existing_frames() {
     return existing_frames_choice;
 }
 
-// The second pass writes every frame whole once all walls are linked: a new frame is placed
-// there, an existing one is written here as well.
+// The second pass writes every frame whole once all walls are linked: a new frame is only
+// linked here and placed there; an existing one is written here as well.
 bool place_frames::place_record(wall_frame_record& record) {
     link_frame_junctions(record);
     if (record.reach_deferred_placement()) return true;
