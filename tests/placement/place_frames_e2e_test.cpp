@@ -465,18 +465,6 @@ TEST_F(Sample_house, ALockedFrameLayerIsToldBeforeAnyFrameIsWritten) {
     EXPECT_FALSE(host().progress_window_open());
 }
 
-// The per-skin arrays of one family of junction rows of a frame (the middle or the end rows).
-struct skin_row_names {
-    const char* guid;
-    const char* start;
-    const char* count;
-    const char* z;
-    const char* thick;
-    const char* type;
-    const char* face;
-    const char* end_penetration;
-};
-
 // Each row naming a framed wall, with the skins it holds and those of that wall's frame at the
 // end the row says meets.
 struct row_skins {
@@ -485,15 +473,15 @@ struct row_skins {
     std::vector<partner_skin> partners;
 };
 
-std::vector<row_skins> skins_of_rows(Archi_object& frame, const skin_row_names& names) {
+std::vector<row_skins> skins_of_rows(Archi_object& frame, const char* guids, const junction_skin_arrays& names) {
     std::vector<row_skins> rows;
-    for (std::int32_t r = 0; r < frame.first_dimension(names.guid); ++r) {
+    for (std::int32_t r = 0; r < frame.first_dimension(guids); ++r) {
         API_Guid partner;
-        const std::string text = to_ansi(frame.get_string(names.guid, r, 0));
+        const std::string text = to_ansi(frame.get_string(guids, r, 0));
         if (!partner.ConvertFromString(text) || partner.IsNull()) continue;
         std::unique_ptr<Archi_object> partner_frame = wall_frame_record::frame_of_wall(partner);
         if (!partner_frame) continue;
-        row_skins row{std::string(names.guid) + " row " + std::to_string(r) + " naming " + text, {}, {}};
+        row_skins row{std::string(guids) + " row " + std::to_string(r) + " naming " + text, {}, {}};
         for (std::int32_t k = 0; k < std::int32_t(frame.get_integer(names.count, r, 0)); ++k)
             row.held.push_back({frame.get_length(names.z, r, k), frame.get_length(names.thick, r, k),
                                 std::int32_t(frame.get_integer(names.type, r, k)),
@@ -511,18 +499,14 @@ std::vector<row_skins> skins_of_rows(Archi_object& frame, const skin_row_names& 
 TEST_F(Sample_house, EveryJunctionRowCarriesTheSkinsOfItsPartnersFrameAsPlaced) {
     open(sample_house());
     run("Place Frames", all_walls);
-    const skin_row_names middle{pf::junction_guid, pf::junction_skin_start, pf::junction_skin_n,
-                                pf::junction_skin_z, pf::junction_skin_thick, pf::junction_skin_type,
-                                pf::junction_skin_face, pf::junction_skin_end_penetration};
-    const skin_row_names end{pf::end_junc_guid, pf::end_junction_skin_start, pf::end_junction_skin_n,
-                             pf::end_junction_skin_z, pf::end_junction_skin_thick, pf::end_junction_skin_type,
-                             pf::end_junction_skin_face, pf::end_junction_skin_end_penetration};
+    const std::pair<const char*, const junction_skin_arrays*> families[] = {
+        {pf::junction_guid, &middle_junction_skins}, {pf::end_junc_guid, &end_junction_skins}};
     std::size_t rows = 0;
     for (const char* wall : framed_walls) {
         std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(guid_of(wall));
         ASSERT_NE(frame, nullptr) << wall;
-        for (const skin_row_names* names : {&middle, &end})
-            for (const row_skins& row : skins_of_rows(*frame, *names)) {
+        for (const auto& [guids, names] : families)
+            for (const row_skins& row : skins_of_rows(*frame, guids, *names)) {
                 ++rows;
                 EXPECT_GT(row.partners.size(), 1u) << wall << ", " << row.where;
                 EXPECT_EQ(row.held, row.partners) << wall << ", " << row.where;

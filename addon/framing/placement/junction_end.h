@@ -34,6 +34,21 @@ struct partner_skin {
     bool operator==(const partner_skin&) const = default;
 };
 
+// The per-skin arrays of one family of a frame's junction rows, the middle or the end rows:
+// each row holds its partner's skins, with the end penetration the partner's at its
+// meeting end and "start" whether that end is the partner's start.
+struct junction_skin_arrays {
+    const char* start;
+    const char* count;
+    const char* z;
+    const char* thick;
+    const char* type;
+    const char* face;
+    const char* end_penetration;
+};
+extern const junction_skin_arrays middle_junction_skins;
+extern const junction_skin_arrays end_junction_skins;
+
 namespace junction_kind {
 constexpr std::int32_t none = 0;
 constexpr std::int32_t middle = 1;
