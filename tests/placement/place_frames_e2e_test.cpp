@@ -465,31 +465,54 @@ TEST_F(Sample_house, ALockedFrameLayerIsToldBeforeAnyFrameIsWritten) {
     EXPECT_FALSE(host().progress_window_open());
 }
 
-// A junction whose partner copy was taken before the partner's frame was placed takes the
-// placed frame in the second pass, so the junction rows carry the partner's skins.
-TEST_F(Sample_house, ACopyOfAPartnerFrameTakenBeforeItWasPlacedIsTakenAgain) {
-    open(sample_house());
-    run("Place Frames", {hall, bedroom});
-    place_frames task;
-    wall_frame_record* main = task.records().insert(wall_frame_record(guid_of(hall)));
-    wall_frame_record* partner = task.records().insert(wall_frame_record(guid_of(bedroom)));
-    ASSERT_TRUE(main->has_frame() && partner->has_frame());
-    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(pf::part);
-    ASSERT_NE(Archi_object::as_object(made.get()), nullptr);
-    junction_end early;
-    early.set(text_of(bedroom), Archi_object::as_object(made.get()), true, Archi_point(8, 4, 0), 1.5707963267948966,
-              0.096, junction_kind::middle, junction_kind::corner_second);
-    main->remove_junction(text_of(bedroom));
-    main->add_junction(early);
+// Each row naming a framed wall, with the skins it holds and those of that wall's frame at the
+// end the row says meets.
+struct row_skins {
+    std::string where;
+    std::vector<partner_skin> held;
+    std::vector<partner_skin> partners;
+};
 
-    task.refresh_partner_frames(*main);
-    ASSERT_EQ(main->junctions().size(), 1u);
-    const junction_end& taken = main->junctions().front();
-    ASSERT_NE(taken.partner_frame(), nullptr);
-    EXPECT_TRUE(taken.partner_frame()->is_placed());
-    EXPECT_EQ(taken.partner_frame()->guid(), partner->held_frame()->guid());
-    EXPECT_EQ(std::pair(taken.kind(), taken.second_kind()), kinds(1, 3)) << "the kinds are kept";
-    task.records().clear();
+std::vector<row_skins> skins_of_rows(Archi_object& frame, const char* guids, const junction_skin_arrays& names) {
+    std::vector<row_skins> rows;
+    for (std::int32_t r = 0; r < frame.first_dimension(guids); ++r) {
+        API_Guid partner;
+        const std::string text = to_ansi(frame.get_string(guids, r, 0));
+        if (!partner.ConvertFromString(text) || partner.IsNull()) continue;
+        std::unique_ptr<Archi_object> partner_frame = wall_frame_record::frame_of_wall(partner);
+        if (!partner_frame) continue;
+        row_skins row{std::string(guids) + " row " + std::to_string(r) + " naming " + text, {}, {}};
+        for (std::int32_t k = 0; k < std::int32_t(frame.get_integer(names.count, r, 0)); ++k)
+            row.held.push_back({frame.get_length(names.z, r, k), frame.get_length(names.thick, r, k),
+                                std::int32_t(frame.get_integer(names.type, r, k)),
+                                std::int32_t(frame.get_integer(names.face, r, k)),
+                                std::int32_t(frame.get_integer(names.end_penetration, r, k))});
+        row.partners = read_partner_skins(*partner_frame, frame.get_boolean(names.start, r, 0));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Every frame is linked before the frames it meets are in the project: each junction row
+// still carries the skins of its partner's frame as that frame was placed, at the end that
+// meets (the part's script gives them; none of them is the part's default of one skin).
+TEST_F(Sample_house, EveryJunctionRowCarriesTheSkinsOfItsPartnersFrameAsPlaced) {
+    open(sample_house());
+    run("Place Frames", all_walls);
+    const std::pair<const char*, const junction_skin_arrays*> families[] = {
+        {pf::junction_guid, &middle_junction_skins}, {pf::end_junc_guid, &end_junction_skins}};
+    std::size_t rows = 0;
+    for (const char* wall : framed_walls) {
+        std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(guid_of(wall));
+        ASSERT_NE(frame, nullptr) << wall;
+        for (const auto& [guids, names] : families)
+            for (const row_skins& row : skins_of_rows(*frame, guids, *names)) {
+                ++rows;
+                EXPECT_GT(row.partners.size(), 1u) << wall << ", " << row.where;
+                EXPECT_EQ(row.held, row.partners) << wall << ", " << row.where;
+            }
+    }
+    EXPECT_GE(rows, framed_walls.size()) << "the house's frames meet";
 }
 
 }  // namespace

@@ -115,29 +115,19 @@ void junction_end::set(const std::string& partner_text, const std::optional<part
 
 // ---- rows ----
 
+const junction_skin_arrays middle_junction_skins{
+    frame::junction_skin_start, frame::junction_skin_n,     frame::junction_skin_z,
+    frame::junction_skin_thick, frame::junction_skin_type, frame::junction_skin_face,
+    frame::junction_skin_end_penetration};
+const junction_skin_arrays end_junction_skins{
+    frame::end_junction_skin_start, frame::end_junction_skin_n,     frame::end_junction_skin_z,
+    frame::end_junction_skin_thick, frame::end_junction_skin_type, frame::end_junction_skin_face,
+    frame::end_junction_skin_end_penetration};
+
 namespace {
 
-// The partner's skins into one row of a frame's per-skin arrays (the middle or the end
-// family), every cell growing; the end penetration is the partner's at its meeting end.
-struct skin_arrays {
-    const char* start;
-    const char* count;
-    const char* z;
-    const char* thick;
-    const char* type;
-    const char* face;
-    const char* end_penetration;
-};
-
-constexpr skin_arrays middle_skins{frame::junction_skin_start, frame::junction_skin_n, frame::junction_skin_z,
-                                   frame::junction_skin_thick, frame::junction_skin_type, frame::junction_skin_face,
-                                   frame::junction_skin_end_penetration};
-constexpr skin_arrays end_skins{frame::end_junction_skin_start, frame::end_junction_skin_n,
-                                frame::end_junction_skin_z, frame::end_junction_skin_thick,
-                                frame::end_junction_skin_type, frame::end_junction_skin_face,
-                                frame::end_junction_skin_end_penetration};
-
-void write_skins(Archi_object& target, const skin_arrays& names, std::int32_t row,
+// The partner's skins into one row of a family of per-skin arrays, every cell growing.
+void write_skins(Archi_object& target, const junction_skin_arrays& names, std::int32_t row,
                  const std::vector<partner_skin>& skins, bool meeting_end, bool grow_count) {
     target.set_boolean(names.start, meeting_end, row, 0, true);
     target.set_integer(names.count, std::int32_t(skins.size()), row, 0, grow_count);
@@ -172,7 +162,7 @@ void junction_end::write_row(Archi_object& target, const Archi_point& start, con
                       keep ? extra_ints_ : std::vector<std::int32_t>{},
                       [&](std::int32_t c, std::int32_t v) { target.set_integer(frame::junction_int, v, row, c); });
     if (partner_frame_)
-        write_skins(target, middle_skins, row, partner_frame_->skins(), meeting_end_, false);
+        write_skins(target, middle_junction_skins, row, partner_frame_->skins(), meeting_end_, false);
     else
         target.set_integer(frame::junction_skin_n, 0, row, 0);
 }
@@ -187,18 +177,18 @@ void junction_end::write_end_row(Archi_object& target, bool at_start) const {
     target.set_real(frame::end_junc_len, partner_thickness_, row, 0);
     target.Archi_parameter_memo::set_angle(frame::end_junc_ang, angle_, row, 0);
 
-    // The skins of a partner copy that was never placed are not the partner's yet: its
-    // placed frame, when it has one by now, gives them.
-    if (partner_frame_ && partner_frame_->guid().IsNull()) {
+    // The skins of a partner copy that was never placed, nor is placed by the running command,
+    // are not the partner's yet: its placed frame, when it has one by now, gives them.
+    if (partner_frame_ && partner_frame_->guid().IsNull() && !partner_frame_->is_placed()) {
         API_Guid wall;
         std::unique_ptr<Archi_object> placed;
         if (wall.ConvertFromString(partner_text_) && !wall.IsNull()) placed = wall_frame_record::frame_of_wall(wall);
         if (placed)
-            write_skins(target, end_skins, row, read_partner_skins(*placed, meeting_end_), meeting_end_, true);
+            write_skins(target, end_junction_skins, row, read_partner_skins(*placed, meeting_end_), meeting_end_, true);
         else
             target.set_integer(frame::end_junction_skin_n, 0, row, 0);
     } else if (partner_frame_)
-        write_skins(target, end_skins, row, partner_frame_->skins(), meeting_end_, true);
+        write_skins(target, end_junction_skins, row, partner_frame_->skins(), meeting_end_, true);
     else
         target.set_integer(frame::end_junction_skin_n, 0, row, 0);
 }

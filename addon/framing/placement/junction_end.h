@@ -34,6 +34,21 @@ struct partner_skin {
     bool operator==(const partner_skin&) const = default;
 };
 
+// The per-skin arrays of one family of a frame's junction rows, the middle or the end rows:
+// each row holds its partner's skins, with the end penetration the partner's at its
+// meeting end and "start" whether that end is the partner's start.
+struct junction_skin_arrays {
+    const char* start;
+    const char* count;
+    const char* z;
+    const char* thick;
+    const char* type;
+    const char* face;
+    const char* end_penetration;
+};
+extern const junction_skin_arrays middle_junction_skins;
+extern const junction_skin_arrays end_junction_skins;
+
 namespace junction_kind {
 constexpr std::int32_t none = 0;
 constexpr std::int32_t middle = 1;
@@ -57,7 +72,8 @@ std::vector<partner_skin> read_partner_skins(Archi_frame::Archi_object& partner,
 // What a junction end with a frame takes of it: its "compositeName", "compositeGUID" and
 // "compositeFlipped", whether it is placed, its GUID and its skins as a row at either end of
 // it takes them. A record keeps these of the frame it wrote, so that a junction with it does
-// not read the frame back once it let go of its values.
+// not read the frame back once it let go of its values. A frame the running command is to
+// place counts as placed, with the values it will hold, and a null GUID until it is.
 struct partner_frame_summary {
     std::string composite_name;
     std::string composite_guid_text;
@@ -121,8 +137,9 @@ public:
     // Extra cells that the end does not fill (all of them without keep) are emptied.
     void write_row(Archi_frame::Archi_object& frame, const Archi_frame::Archi_point& start,
                    const Archi_frame::Archi_point& centre, bool clockwise, std::int32_t row, bool keep) const;
-    // End-junction row 0 (at_start) or 1. The skins come from a placed partner frame; for
-    // a partner copy never placed, from the frame the partner wall has by now, if any.
+    // End-junction row 0 (at_start) or 1. The skins come from a placed partner frame (or one
+    // the command is to place); for a partner copy never placed, from the frame the partner
+    // wall has by now, if any.
     void write_end_row(Archi_frame::Archi_object& frame, bool at_start) const;
     // From the frame's start S to the junction point, along the arc about C in its turn
     // (straight when C is S).

@@ -499,36 +499,3 @@ void place_frames::assign_end_junction_types(junction_end& first, junction_end& 
         second.set_kinds(junction_kind::mitre, junction_kind::mitre);
     }
 }
-
-void place_frames::refresh_partner_frames(wall_frame_record& record) {
-    // The partner's record, when the junction holds the values of a frame that was not placed
-    // yet and the partner's frame is in the project by now.
-    const auto placed_partner = [this](const junction_end& junction) -> wall_frame_record* {
-        const partner_frame_values* held = junction.partner_frame();
-        if ((held && held->is_placed()) || junction.kind() == junction_kind::free_end) return nullptr;
-        API_Guid guid;
-        if (junction.partner_text().empty() || !guid.ConvertFromString(junction.partner_text())) return nullptr;
-        wall_frame_record* partner = records_.find(guid);
-        const Archi_object* frame = partner ? partner->held_frame() : nullptr;
-        return frame && frame->is_placed() ? partner : nullptr;
-    };
-    // Kind 0 keeps the kinds; only the partner frame's values are taken again.
-    const auto refresh = [](junction_end& junction, wall_frame_record& partner) {
-        junction.set(junction.partner_text(), partner.held_partner_values(), junction.meeting_end(), junction.point(),
-                     junction.angle(), junction.partner_thickness(), 0, junction.second_kind());
-    };
-    for (const bool side : {true, false}) {
-        junction_end& end = record.junction_at_end(side);
-        if (wall_frame_record* partner = placed_partner(end)) refresh(end, *partner);
-    }
-    std::vector<junction_end> middles = record.junctions();
-    bool changed = false;
-    for (junction_end& middle : middles)
-        if (wall_frame_record* partner = placed_partner(middle)) {
-            refresh(middle, *partner);
-            changed = true;
-        }
-    if (!changed) return;
-    for (const junction_end& middle : middles) record.remove_junction(middle.partner_text());
-    for (const junction_end& middle : middles) record.add_junction(middle);
-}

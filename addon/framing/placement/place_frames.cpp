@@ -160,14 +160,18 @@ void place_frames::place_or_update_frames() {
     };
 
     progress.next_phase(process, count);
+    records_.rewind();
     if (update) {
         // Every selected wall is linked before any frame is written: linking a later wall
         // also sets the ends and middle junctions of the walls it meets.
-        records_.rewind();
         while (wall_frame_record* record = records_.next_selected()) link_frame_junctions(*record);
+    } else {
+        // A new frame is placed, whole, only in the second pass, once every wall is linked:
+        // the first links it only.
+        while (wall_frame_record* record = records_.next_selected()) record->defer_placement();
     }
-    // Each frame lets go of its values once written (the placement as well as the whole
-    // write): what a later step reads of it comes from the project again.
+    // Each frame lets go of its values once written: what a later step reads of it comes
+    // from the project again.
     records_.rewind();
     while (wall_frame_record* record = records_.next_selected()) {
         note(update ? update_record(*record) : place_record(*record), *record);
@@ -179,13 +183,11 @@ void place_frames::place_or_update_frames() {
         progress.next_phase(load_resource_string(task_strings, text::update_process), count);
         records_.rewind();
         while (wall_frame_record* record = records_.next_selected()) {
-            // The frame's values are read back once, for its own junctions and its write.
+            // An existing frame's values are read back once, for its own junctions and its write.
             record->take_back_frame_values();
             link_frame_junctions(*record);
-            // The partners' frames were placed in the first pass, after this record read
-            // them: take them again so that new corners carry the partners' skins.
-            refresh_partner_frames(*record);
-            if (!refused.count(record->guid_text())) note(write_frame_from_wall(*record), *record);
+            if (!refused.count(record->guid_text()))
+                note(record->placement_deferred() ? record->place_deferred_frame() : write_frame_from_wall(*record), *record);
             record->let_go_of_frame_values();
             progress.advance(1);
         }
@@ -291,10 +293,11 @@ std::int16_t place_frames::ask_existing_frames() {
     return existing_frames_choice;
 }
 
-// The second pass writes every frame whole once all walls are linked: a new frame is placed
-// here without its outline, openings and junction rows.
+// The second pass writes every frame whole once all walls are linked: a new frame is only
+// linked here and placed there; an existing one is written here as well.
 bool place_frames::place_record(wall_frame_record& record) {
     link_frame_junctions(record);
+    if (record.reach_deferred_placement()) return true;
     return record.place_or_refresh(false);
 }
 

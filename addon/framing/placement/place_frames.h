@@ -113,8 +113,6 @@ public:
     // Makes the end a free end at its centre line's end point.
     static void stand_free(wall_frame_record& record, bool side);
     void assign_end_junction_types(junction_end& first, junction_end& second, std::int32_t degrees);
-    // Takes the partners' frames of the record's junctions again from their records.
-    void refresh_partner_frames(wall_frame_record& record);
 
     // ---- editing commands ----
     void edit_frame_corner(bool mitre);

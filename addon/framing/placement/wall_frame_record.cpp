@@ -68,6 +68,10 @@ wall_frame_record::wall_frame_record(const wall_frame_record& other)
       frame_(other.frame_ ? other.frame_->copy() : nullptr),
       frame_values_let_go_(other.frame_values_let_go_),
       written_partner_values_(other.written_partner_values_),
+      placement_deferred_(other.placement_deferred_),
+      deferred_placement_reached_(other.deferred_placement_reached_),
+      deferred_partner_values_(other.deferred_partner_values_),
+      deferred_position_(other.deferred_position_),
       start_junction_(other.start_junction_),
       end_junction_(other.end_junction_),
       start_joined_(other.start_joined_),
@@ -98,6 +102,10 @@ wall_frame_record& wall_frame_record::operator=(const wall_frame_record& other) 
     std::swap(frame_, copy.frame_);
     std::swap(frame_values_let_go_, copy.frame_values_let_go_);
     std::swap(written_partner_values_, copy.written_partner_values_);
+    std::swap(placement_deferred_, copy.placement_deferred_);
+    std::swap(deferred_placement_reached_, copy.deferred_placement_reached_);
+    std::swap(deferred_partner_values_, copy.deferred_partner_values_);
+    std::swap(deferred_position_, copy.deferred_position_);
     std::swap(start_junction_, copy.start_junction_);
     std::swap(end_junction_, copy.end_junction_);
     std::swap(start_joined_, copy.start_joined_);
@@ -190,11 +198,12 @@ void wall_frame_record::let_go_of_frame_values() {
 }
 
 std::optional<partner_frame_summary> wall_frame_record::partner_values() {
-    create_frame_object();
+    if (!placement_deferred_) create_frame_object();
     return held_partner_values();
 }
 
 std::optional<partner_frame_summary> wall_frame_record::held_partner_values() const {
+    if (placement_deferred_) return deferred_partner_values_;
     if (!frame_) return std::nullopt;
     // Values read again since they were let go of are the frame's as it stands.
     if (frame_values_let_go_ && written_partner_values_ && !frame_->is_loaded()) return written_partner_values_;

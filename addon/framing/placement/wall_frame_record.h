@@ -156,6 +156,12 @@ public:
     std::unique_ptr<Archi_frame::Archi_object> partner_frame(const std::string& guid_text);
 
     // ---- the full write's parts ----
+    // Every value the full write gives the frame object from the wall, the outline, the
+    // junctions and the openings, without storing it (nothing without a frame object or wall).
+    void fill_frame_from_wall();
+    // The full write's end, once the frame is stored with its values: moved to the frame
+    // edge's start and stored with its update flag down. False when the host refused.
+    bool settle_at_frame_start();
     void write_wall_polygon();
     bool read_opening_extras();
     void write_opening_rows(bool keep);
@@ -163,6 +169,22 @@ public:
     // Whether a placed frame or marker may be changed or deleted: in a shared project only
     // once the user holds it (it is reserved here); elsewhere always.
     static bool may_change(Archi_frame::Archi_element& element);
+
+    // ---- a placement that waits until every wall is linked ----
+    // "Place Frames" places a new frame once every wall is linked, and whole. Until then the
+    // record makes no frame object: what a junction takes of the frame comes from its wall
+    // and the part's answer for its composite (the values the placed frame will hold), and
+    // once the first pass has reached the record it counts as marked out of date, as a frame
+    // placed to wait for its whole write would be. False, with nothing deferred, for a wall
+    // with a frame, or one whose composite the part does not frame.
+    bool defer_placement();
+    bool placement_deferred() const { return placement_deferred_; }
+    // The first pass reached the record: the frame is to be put where its start junction is
+    // now. False when its placement is not deferred.
+    bool reach_deferred_placement();
+    // Places the deferred frame with its whole write; false when no frame could be had, or
+    // when the host refused the placement, a store or the move.
+    bool place_deferred_frame();
 
     // ---- creation ----
     void create_frame_object();
@@ -206,6 +228,12 @@ private:
     // What a junction takes of the frame, kept from the values it was written with when it
     // let go of them.
     std::optional<partner_frame_summary> written_partner_values_;
+    // The placement waits until every wall is linked (defer_placement): what a junction takes
+    // of the frame meanwhile, whether the first pass has reached it, and where it goes.
+    bool placement_deferred_ = false;
+    bool deferred_placement_reached_ = false;
+    std::optional<partner_frame_summary> deferred_partner_values_;
+    Archi_frame::Archi_point deferred_position_;
     junction_end start_junction_;
     junction_end end_junction_;
     bool start_joined_ = false;
@@ -228,11 +256,22 @@ bool write_frame_from_wall(wall_frame_record& record);
 // for a wall of a fill, or when the project has no such composite.
 const Archi_frame::Archi_comp_wall* composite_of_wall(const Archi_frame::Archi_wall& wall);
 
+// What the frame part's script makes of a composite: whether it frames it ("doNotFrame"
+// left at 0) and, when it does, the skins it gives every frame of that composite, as a
+// junction row at the frame's start or end takes them.
+struct composite_framing {
+    bool framed = false;
+    std::vector<partner_skin> skins_at_start;
+    std::vector<partner_skin> skins_at_end;
+};
+composite_framing frame_part_answer(const Archi_frame::Archi_comp_wall& composite);
+
 // Whether the frame part frames this composite: its script leaves "doNotFrame" at 0.
 bool composite_is_framed(const Archi_frame::Archi_comp_wall& composite);
 
-// While one lives (a command makes it for its run), composite_is_framed asks the part once
-// per composite and keeps the answer; scopes inside it share the outer one's answers.
+// While one lives (a command makes it for its run), frame_part_answer and composite_is_framed
+// ask the part once per composite and keep the answer, and a new frame object is a copy of
+// one made from the part's defaults once; scopes inside it share the outer one's.
 class composite_test_scope {
 public:
     composite_test_scope();

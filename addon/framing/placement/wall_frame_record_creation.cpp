@@ -30,17 +30,51 @@ namespace {
 
 // ---- the composite test ----
 
-// The answers of the composite test within the outermost live scope, by composite GUID
-// text and name (the name is what the part's script is given); none outside a scope.
-std::optional<std::map<std::string, bool>>& kept_answers() {
-    static std::optional<std::map<std::string, bool>> answers;
+// What the outermost live scope keeps of the frame part: its answers by composite GUID text
+// and name (the name is what the part's script is given), and a new frame object as the
+// part's defaults make it; none outside a scope.
+struct part_answers {
+    std::map<std::string, composite_framing> composites;
+    std::unique_ptr<Archi_object> new_frame;
+};
+
+std::optional<part_answers>& kept_answers() {
+    static std::optional<part_answers> answers;
     return answers;
 }
 
-bool ask_part(const Archi_comp_wall& composite) {
+std::unique_ptr<Archi_object> made_from_part() {
+    std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
+    if (!Archi_object::as_object(made.get())) return nullptr;
+    return std::unique_ptr<Archi_object>(Archi_object::as_object(made.release()));
+}
+
+// A new frame object with the part's defaults. Within a scope each is a copy of the one kept
+// there, whose name index its copies share: the part's defaults are read once a command.
+std::unique_ptr<Archi_object> new_frame_object() {
+    auto& kept = kept_answers();
+    if (!kept) return made_from_part();
+    if (!kept->new_frame) {
+        kept->new_frame = made_from_part();
+        if (!kept->new_frame) return nullptr;
+        kept->new_frame->find_parameter(frame::wall_guid);
+    }
+    return kept->new_frame->copy();
+}
+
+// The skins in the part's answer, read as a junction row takes them of a frame.
+void take_skins(const host_parameter_list& list, composite_framing& answer) {
+    std::unique_ptr<Archi_object> values = new_frame_object();
+    if (!values || !values->read_handle(list.handle)) return;
+    answer.skins_at_start = read_partner_skins(*values, true);
+    answer.skins_at_end = read_partner_skins(*values, false);
+}
+
+composite_framing ask_part(const Archi_comp_wall& composite) {
+    composite_framing answer;
     const std::int32_t library_index = std::int32_t(
         application().project(0).library().find_index(to_unicode(frame::part), Archi_library::type_object));
-    if (library_index == 0) return false;
+    if (library_index == 0) return answer;
 
     namespace own = api::rec::param_owner;
     api::Record<own::Size> owner;
@@ -61,9 +95,11 @@ bool ask_part(const Archi_comp_wall& composite) {
     }
     // The part must still give its own parameters.
     host_parameter_list defaults;
-    if (!defaults.read_part(library_index) || !list.handle) return false;
+    if (!defaults.read_part(library_index) || !list.handle) return answer;
     const std::int32_t do_not_frame = list.last_of(frame::do_not_frame);
-    return do_not_frame >= 0 && list.number(do_not_frame) == 0.0;
+    answer.framed = do_not_frame >= 0 && list.number(do_not_frame) == 0.0;
+    if (answer.framed) take_skins(list, answer);
+    return answer;
 }
 
 }  // namespace
@@ -76,15 +112,15 @@ composite_test_scope::~composite_test_scope() {
     if (outermost_) kept_answers().reset();
 }
 
-bool composite_is_framed(const Archi_comp_wall& composite) {
-    auto& answers = kept_answers();
-    if (!answers) return ask_part(composite);
+composite_framing frame_part_answer(const Archi_comp_wall& composite) {
+    auto& kept = kept_answers();
+    if (!kept) return ask_part(composite);
     const std::string key = guid_to_string(composite.guid()) + composite.name();
-    if (auto it = answers->find(key); it != answers->end()) return it->second;
-    const bool framed = ask_part(composite);
-    answers->emplace(key, framed);
-    return framed;
+    if (auto it = kept->composites.find(key); it != kept->composites.end()) return it->second;
+    return kept->composites.emplace(key, ask_part(composite)).first->second;
 }
+
+bool composite_is_framed(const Archi_comp_wall& composite) { return frame_part_answer(composite).framed; }
 
 // ---- creation ----
 
@@ -96,11 +132,9 @@ void wall_frame_record::create_frame_object() {
         if (!composite || !composite_is_framed(*composite)) return;
         composite_name_ = composite->name();
         composite_guid_ = guid_to_string(composite->guid());
-        std::unique_ptr<Archi_lib_part> made = Archi_lib_part::create_from_name(frame::part);
-        Archi_object* object = Archi_object::as_object(made.get());
+        frame_ = new_frame_object();
+        Archi_object* object = frame_.get();
         if (!object) return;
-        made.release();
-        frame_.reset(object);
 
         object->set_angle(frame_angle());
         object->set_x_ratio(frame_edge().length());
@@ -169,6 +203,52 @@ bool wall_frame_record::place_or_refresh(bool whole) {
     return place_in_plan(*frame_, wall_guid_, layer_, at);
 }
 
+bool wall_frame_record::defer_placement() {
+    load_wall();
+    find_frame();
+    if (has_frame_ || frame_ || !wall_) return false;
+    const Archi_comp_wall* composite = composite_of_wall(*wall_);
+    if (!composite) return false;
+    composite_framing answer = frame_part_answer(*composite);
+    if (!answer.framed) return false;
+    // As the placed frame will hold them: its texts are stored as the host's, its flip is
+    // its wall's, and the part's script gives it the skins of its composite.
+    partner_frame_summary values;
+    values.composite_name = to_ansi(to_unicode(composite->name()));
+    values.composite_guid_text = to_ansi(to_unicode(guid_to_string(composite->guid())));
+    values.flipped = flip_value();
+    values.placed = true;
+    values.skins_at_start = std::move(answer.skins_at_start);
+    values.skins_at_end = std::move(answer.skins_at_end);
+    deferred_partner_values_ = std::move(values);
+    placement_deferred_ = true;
+    return true;
+}
+
+bool wall_frame_record::reach_deferred_placement() {
+    if (!placement_deferred_ || !wall_) return false;
+    deferred_placement_reached_ = true;
+    deferred_position_ = start_junction_.point();
+    deferred_position_.set_z(deferred_position_.z() + wall_->base_height());
+    return true;
+}
+
+bool wall_frame_record::place_deferred_frame() {
+    if (!placement_deferred_) return false;
+    // From here on the frame object gives what a junction takes of it.
+    placement_deferred_ = false;
+    deferred_partner_values_.reset();
+    create_frame_object();
+    if (!frame_ || !wall_) return false;
+    // The frame enters the project with all the full write gives it, so that the part's
+    // script lays its members out once, for the frame as written: placing it stands for
+    // the write's first store.
+    take_wall_state();
+    fill_frame_from_wall();
+    return place_in_plan(*frame_, wall_guid_, layer_, deferred_position_) && may_change(*frame_) &&
+           settle_at_frame_start();
+}
+
 bool wall_frame_record::mark_out_of_date() {
     // The flag is all it writes: the junctions its frame holds are not needed for it.
     look_up_frame();
@@ -177,6 +257,7 @@ bool wall_frame_record::mark_out_of_date() {
 }
 
 bool wall_frame_record::marked_out_of_date() {
+    if (placement_deferred_) return deferred_placement_reached_;
     Archi_object* frame = frame_object();
     return frame && frame->get_boolean(frame::frame_out_of_date);
 }

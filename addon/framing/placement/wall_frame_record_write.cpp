@@ -191,6 +191,39 @@ void size_to_wall(wall_frame_record& record, Archi_object& object) {
 
 }  // namespace
 
+void wall_frame_record::fill_frame_from_wall() {
+    Archi_object* object = frame_.get();
+    if (!object || !wall_) return;
+    const bool flip = flip_value();
+    object->set_boolean(frame::flip, flip);
+    size_to_wall(*this, *object);
+    object->set_string(frame::wall_guid, to_unicode(guid_text()));
+    object->set_floor_index(wall_->floor_index());
+    object->set_length(frame::wall_radius, centre_line_radius());
+    object->set_string(frame::composite_name, to_unicode(composite_name()));
+    object->set_string(frame::composite_guid, to_unicode(composite_guid_text()));
+    object->set_boolean(frame::composite_flipped, flip);
+    write_wall_polygon();
+    write_junction_rows(read_junction_extras());
+    write_opening_rows(read_opening_extras());
+    size_to_wall(*this, *object);
+    object->set_integer(frame::wf_update_all, 1);
+    object->set_boolean(frame::frame_out_of_date, false);
+}
+
+bool wall_frame_record::settle_at_frame_start() {
+    Archi_object* object = frame_.get();
+    if (!object || !wall_) return false;
+    Archi_point position = frame_edge().start();
+    position.set_z(wall_->base_height());
+    if (!object->move_to(position)) return false;
+    // The writes before raised the update flag, and the values read back carry it raised.
+    // The last store leaves it up to date, as the update-flag task would have set it once
+    // this command's notifications arrive; the task then has nothing to write.
+    object->set_integer(frame::wf_update_all, 1);
+    return object->store_and_refresh(nullptr, nullptr, false);
+}
+
 bool write_frame_from_wall(wall_frame_record& record) {
     record.load_wall();
     record.find_frame();
@@ -201,34 +234,9 @@ bool write_frame_from_wall(wall_frame_record& record) {
     if (!object || !object->is_placed() || !wall) return false;
     if (!wall_frame_record::may_change(*object)) return false;
     record.take_wall_state();
-
-    const bool flip = record.flip_value();
-    object->set_boolean(frame::flip, flip);
-    size_to_wall(record, *object);
-    object->set_string(frame::wall_guid, to_unicode(record.guid_text()));
-    object->set_floor_index(wall->floor_index());
-    object->set_length(frame::wall_radius, record.centre_line_radius());
-    object->set_string(frame::composite_name, to_unicode(record.composite_name()));
-    object->set_string(frame::composite_guid, to_unicode(record.composite_guid_text()));
-    object->set_boolean(frame::composite_flipped, flip);
-    record.write_wall_polygon();
-    record.write_junction_rows(record.read_junction_extras());
-    record.write_opening_rows(record.read_opening_extras());
-
-    Archi_point position = record.frame_edge().start();
-    position.set_z(wall->base_height());
-    size_to_wall(record, *object);
-    object->set_integer(frame::wf_update_all, 1);
-    object->set_boolean(frame::frame_out_of_date, false);
-
+    record.fill_frame_from_wall();
     // Each write answers the host's verdict: a refused one ends the write as failed. The
     // frame part's script leaves its own values as they are, so what it made of this write
     // is read back without being written again.
-    if (!object->store_and_reread()) return false;
-    if (!object->move_to(position)) return false;
-    // The writes above raised the update flag, and the values read back carry it raised.
-    // The last store leaves it up to date, as the update-flag task would have set it once
-    // this command's notifications arrive; the task then has nothing to write.
-    object->set_integer(frame::wf_update_all, 1);
-    return object->store_and_refresh(nullptr, nullptr, false);
+    return object->store_and_reread() && record.settle_at_frame_start();
 }
