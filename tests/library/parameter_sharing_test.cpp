@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,43 @@ TYPED_TEST(Sharing, EachParameterPacksItsOwnRecordByteForByte) {
         typename K::parameter p(r.data());
         expect_packs(h, p, r, p.name() + (p.is_array() ? " array" : " single"));
     }
+}
+
+// Records alike in type, position, name and the start of their description, told apart only
+// further on, each pack their own bytes while all are held at once; a text's single value
+// fills its field, so it has no tail past its value.
+TYPED_TEST(Sharing, RecordsAlikeButForOneLaterByteEachPackTheirOwn) {
+    using K = TypeParam;
+    handles h;
+    const auto v = K::values();
+    const std::u16string long_description(100, u'd');
+    const struct {
+        const char* what;
+        std::size_t byte;  // the byte changed; 0 for none
+        bool single;
+    } cases[] = {
+        {"as it stands, single", 0, true},
+        {"as it stands, array", 0, false},
+        {"description past its start, single", pr::Description + 2 * 90, true},
+        {"description past its start, array", pr::Description + 2 * 90, false},
+        {"a host flag, single", pr::Flags + 5, true},
+        {"a host flag, array", pr::Flags + 5, false},
+        {"the value field past the number", pr::Value + 100, true},
+        {"the value field past the handle", pr::Value + 100, false},
+        {"the last byte", pr::Size - 1, false},
+    };
+    std::vector<parameter_record> records;
+    std::vector<std::unique_ptr<Archi_parameter>> held;
+    for (const auto& c : cases) {
+        if (c.single && std::is_same_v<typename K::value, std::u16string> && c.byte >= pr::Value) continue;
+        parameter_record r = c.single ? single_of<K>("spacing", v[0]) : array_of<K>(h, "spacing", 2, 2, v);
+        std::memcpy(api::at(r.data(), pr::Description), long_description.data(),
+                    long_description.size() * sizeof(char16_t));
+        if (c.byte != 0) *api::at(r.data(), c.byte) ^= 0x5A;
+        records.push_back(r);
+        held.push_back(std::make_unique<typename K::parameter>(r.data()));
+    }
+    for (std::size_t k = 0; k < held.size(); ++k) expect_packs(h, *held[k], records[k], "record " + std::to_string(k));
 }
 
 TYPED_TEST(Sharing, AChangedCloneOrNeighbourLeavesTheOthersRecordAsItWas) {
