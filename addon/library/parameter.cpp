@@ -124,6 +124,19 @@ GSHandle write_array(const std::vector<T>& values) {
 
 namespace {
 
+// Whether `head` is the record kept for `record`: equal to it but for the sizes and the first
+// `value_bytes` bytes of the value field, which the head holds as zeros.
+bool head_of(const parameter_record& head, const unsigned char* record, std::size_t value_bytes) {
+    const auto all_zero = [](const unsigned char* bytes, std::size_t count) {
+        return std::all_of(bytes, bytes + count, [](unsigned char b) { return b == 0; });
+    };
+    const auto* h = static_cast<const unsigned char*>(static_cast<const void*>(head.data()));
+    const std::size_t value_end = pr::Value + value_bytes;
+    return std::memcmp(h, record, pr::Dim1) == 0 && all_zero(h + pr::Dim1, pr::Flags - pr::Dim1) &&
+           std::memcmp(h + pr::Flags, record + pr::Flags, pr::Value - pr::Flags) == 0 &&
+           all_zero(h + pr::Value, value_bytes) && std::memcmp(h + value_end, record + value_end, pr::Size - value_end) == 0;
+}
+
 // The records kept once for every parameter whose record says the same. A record is found
 // by a hash of the bytes that tell one parameter of a list from another (type, position,
 // array flag, name and the start of the description) and compared in place with the record
@@ -139,7 +152,7 @@ public:
         const std::size_t hash = hash_of(record);
         const auto [first, last] = pool_.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (keeps(*it->second, record, value_bytes)) return it->second;
+            if (head_of(*it->second, record, value_bytes)) return it->second;
         parameter_record head;
         std::memcpy(head.data(), record, pr::Size);
         head.set<std::int32_t>(pr::Dim1, 0);
@@ -155,19 +168,6 @@ private:
 
     static std::size_t hash_of(const unsigned char* record) {
         return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(record), hashed_bytes));
-    }
-    static bool all_zero(const unsigned char* bytes, std::size_t count) {
-        return std::all_of(bytes, bytes + count, [](unsigned char b) { return b == 0; });
-    }
-    // Whether `head` is the record kept for `record`: equal to it but for the sizes and the
-    // cleared value bytes, which the head holds as zeros.
-    static bool keeps(const parameter_record& head, const unsigned char* record, std::size_t value_bytes) {
-        const auto* h = static_cast<const unsigned char*>(static_cast<const void*>(head.data()));
-        const std::size_t value_end = pr::Value + value_bytes;
-        return std::memcmp(h, record, pr::Dim1) == 0 && all_zero(h + pr::Dim1, pr::Flags - pr::Dim1) &&
-               std::memcmp(h + pr::Flags, record + pr::Flags, pr::Value - pr::Flags) == 0 &&
-               all_zero(h + pr::Value, value_bytes) &&
-               std::memcmp(h + value_end, record + value_end, pr::Size - value_end) == 0;
     }
     void sweep() {
         std::erase_if(pool_, [](const auto& entry) { return entry.second.use_count() == 1; });
@@ -201,6 +201,18 @@ Archi_parameter::Archi_parameter(std::uint32_t type, std::int32_t rows, std::int
 
 void Archi_parameter::share_head(const void* record1080) {
     head_ = record_pool().kept(record1080, packed_value_bytes(api::get<std::int16_t>(record1080, pr::ArrayFlag)));
+}
+
+bool Archi_parameter::says_same_as(const void* record1080) const {
+    const auto* record = static_cast<const unsigned char*>(record1080);
+    return head_of(*head_, record, packed_value_bytes(api::get<std::int16_t>(record, pr::ArrayFlag)));
+}
+
+bool Archi_parameter::read_again(const void* record1080) {
+    set_dims(api::get<std::int32_t>(record1080, pr::Dim1), api::get<std::int32_t>(record1080, pr::Dim2));
+    intact_ = true;
+    read_values_again(record1080);
+    return intact_;
 }
 
 parameter_record Archi_parameter::record() const {

@@ -278,6 +278,57 @@ TEST_F(Memos, ChangesThroughOneMemoOrItsCopyLeaveTheOtherMemosOfThePartAsTheyWer
     EXPECT_EQ(first.get_string("grade"), u"C24");
 }
 
+// A memo that held a list and changed some of it, reading a list again, holds what a memo
+// reading that list afresh holds: the same parameters with new values and sizes, a list of
+// other parameters, and one whose array values its handle does not hold (nothing read).
+TEST_F(Memos, AMemoReadingAListAgainHoldsWhatAFreshReadHolds) {
+    std::vector<parameter_record> resized = part_list(2.5);
+    resized[4] = array_of<reals>(h, "offsets", 1, 3, {0.7, 0.8, 0.9});
+    resized[5] = array_of<texts>(h, "names", 3, 1, {u"a", u"", u"c"});
+    std::vector<parameter_record> described = part_list(2.5);
+    dress(described[1], 3, u"Studs in each bay");
+    std::vector<parameter_record> shorter = part_list(2.5);
+    shorter.pop_back();
+    std::vector<parameter_record> unheld = part_list(2.5);
+    unheld[4] = array_of<reals>(h, "offsets", 2, 2, {0.1, 0.2, 0.3});
+    const struct {
+        const char* what;
+        std::vector<parameter_record> list;
+        bool read;
+    } cases[] = {
+        {"the same list", part_list(1.5), true},
+        {"other values and sizes", resized, true},
+        {"another description", described, true},
+        {"a parameter fewer", shorter, true},
+        {"array values the handle does not hold", unheld, false},
+    };
+    for (const auto& c : cases) {
+        list_memo again, fresh;
+        again.source = h.list(part_list(1.5));
+        ASSERT_EQ(again.count(), 6) << c.what;
+        ASSERT_TRUE(again.set_real("width", 9)) << c.what;
+        ASSERT_TRUE(again.set_dimensions("offsets", 3, 3)) << c.what;
+        again.source = fresh.source = h.list(c.list);
+        EXPECT_EQ(again.read_handle(again.source), c.read) << c.what;
+        EXPECT_EQ(fresh.read_handle(fresh.source), c.read) << c.what;
+        fresh.set_loaded(true);
+        ASSERT_EQ(again.count(), fresh.count()) << c.what;
+        if (!c.read) {
+            EXPECT_EQ(again.count(), 0) << c.what;
+            continue;
+        }
+        EXPECT_EQ(written(again), written(fresh)) << c.what;
+        EXPECT_EQ(again.get_real("width"), fresh.get_real("width")) << c.what;
+        EXPECT_EQ(again.first_dimension("offsets"), fresh.first_dimension("offsets")) << c.what;
+    }
+    // No list at all, as a fresh read takes it: read, and nothing held.
+    list_memo emptied;
+    emptied.source = h.list(part_list(1.5));
+    ASSERT_EQ(emptied.count(), 6);
+    EXPECT_TRUE(emptied.read_handle(nullptr));
+    EXPECT_EQ(emptied.count(), 0);
+}
+
 // What the allocator hands out now, in bytes.
 std::size_t allocated_bytes() { return mallinfo2().uordblks; }
 
