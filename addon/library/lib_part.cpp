@@ -239,7 +239,7 @@ std::uint32_t Archi_lib_part::find_index(const std::u16string& name, Archi_libra
 }
 
 std::uint32_t Archi_lib_part::subtype_kind(const void* record1344) {
-    if (standard_ids().light.empty()) load_subtype_ids();
+    if (!standard_ids().looked_up) load_subtype_ids();
     const std::string own = libpart_id_field(record1344, lp::OwnUniqueId);
     const std::string parent = libpart_id_field(record1344, lp::ParentUniqueId);
     const auto order = classification_order();
@@ -264,6 +264,7 @@ void Archi_lib_part::load_subtype_ids() {
     Archi_library& library = application().project().library();
     for (const auto& l : lookups)
         if (definition_ptr d = library.definition_by_name(ansi_to_unicode(l.name))) *l.id = d->unique_id();
+    ids.looked_up = true;
 }
 
 std::string Archi_lib_part::subtype_id(std::uint32_t kind) {

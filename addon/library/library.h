@@ -90,10 +90,12 @@ private:
     std::uint32_t type_filter_ = 0;
 };
 
-// The unique ids of the host's standard subtypes, by kind (empty until found), as the
-// project's library names them.
+// The unique ids of the host's standard subtypes, by kind (empty when the library has no
+// such part), as the project's library names them; `looked_up` once they have been sought,
+// so that a library without one of them is not searched again at every classification.
 struct standard_subtype_ids {
     std::string door, window, light, zone;
+    bool looked_up = false;
 };
 
 // The project's library with its definitions kept by library index, and the standard

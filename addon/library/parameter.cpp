@@ -51,6 +51,21 @@ std::size_t handle_size(GSHandle h) {
     return size > 0 ? std::size_t(size) : 0;
 }
 
+// The number of UTF-16 units before the terminator among the first `units` at `bytes`;
+// `units` when none of them is the terminator.
+std::size_t units_before_terminator(const unsigned char* bytes, std::size_t units) {
+    for (std::size_t u = 0; u < units; ++u)
+        if (bytes[u * sizeof(char16_t)] == 0 && bytes[u * sizeof(char16_t) + 1] == 0) return u;
+    return units;
+}
+
+// The text of `count` UTF-16 units at `bytes`, which need not be aligned.
+std::u16string units_text(const unsigned char* bytes, std::size_t count) {
+    std::u16string text(count, u'\0');
+    if (count != 0) std::memcpy(text.data(), bytes, count * sizeof(char16_t));
+    return text;
+}
+
 // Array values from a value handle, bounded by its size; false when it holds fewer.
 bool read_array(GSHandle h, std::size_t n, std::vector<double>& out) {
     if (n == 0) return true;
@@ -64,17 +79,14 @@ bool read_array(GSHandle h, std::size_t n, std::vector<std::u16string>& out) {
     if (n == 0) return true;
     if (!h) return false;
     const std::size_t units = handle_size(h) / sizeof(char16_t);
-    const char* bytes = *h;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(*h);
     std::size_t at = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        std::u16string text;
-        for (;;) {
-            if (at >= units) return false;  // a text runs past the handle
-            const char16_t c = api::get<char16_t>(bytes, at++ * sizeof(char16_t));
-            if (c == 0) break;
-            text += c;
-        }
-        out.push_back(std::move(text));
+        const unsigned char* text = bytes + at * sizeof(char16_t);
+        const std::size_t length = units_before_terminator(text, units - at);
+        if (at + length >= units) return false;  // a text runs past the handle
+        out.push_back(units_text(text, length));
+        at += length + 1;
     }
     return true;
 }
@@ -112,24 +124,50 @@ GSHandle write_array(const std::vector<T>& values) {
 
 namespace {
 
-// The records kept once for every parameter whose record says the same, found by a hash
-// of their bytes. A record that no parameter holds any more is let go when the pool has
-// grown to twice what it held after the last sweep.
+// Whether `head` is the record kept for `record`: equal to it but for the sizes and the first
+// `value_bytes` bytes of the value field, which the head holds as zeros.
+bool head_of(const parameter_record& head, const unsigned char* record, std::size_t value_bytes) {
+    const auto all_zero = [](const unsigned char* bytes, std::size_t count) {
+        return std::all_of(bytes, bytes + count, [](unsigned char b) { return b == 0; });
+    };
+    const auto* h = static_cast<const unsigned char*>(static_cast<const void*>(head.data()));
+    const std::size_t value_end = pr::Value + value_bytes;
+    return std::memcmp(h, record, pr::Dim1) == 0 && all_zero(h + pr::Dim1, pr::Flags - pr::Dim1) &&
+           std::memcmp(h + pr::Flags, record + pr::Flags, pr::Value - pr::Flags) == 0 &&
+           all_zero(h + pr::Value, value_bytes) && std::memcmp(h + value_end, record + value_end, pr::Size - value_end) == 0;
+}
+
+// The records kept once for every parameter whose record says the same. A record is found
+// by a hash of the bytes that tell one parameter of a list from another (type, position,
+// array flag, name and the start of the description) and compared in place with the record
+// it would be kept as, so that a record already kept is found without copying it. A record
+// that no parameter holds any more is let go when the pool has grown to twice what it held
+// after the last sweep.
 class shared_records {
 public:
-    std::shared_ptr<const parameter_record> kept(const parameter_record& record) {
+    // The kept form of `record1080` with its sizes and its first `value_bytes` bytes of value
+    // cleared.
+    std::shared_ptr<const parameter_record> kept(const void* record1080, std::size_t value_bytes) {
+        const auto* record = static_cast<const unsigned char*>(record1080);
         const std::size_t hash = hash_of(record);
         const auto [first, last] = pool_.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (std::memcmp(it->second->data(), record.data(), pr::Size) == 0) return it->second;
+            if (head_of(*it->second, record, value_bytes)) return it->second;
+        parameter_record head;
+        std::memcpy(head.data(), record, pr::Size);
+        head.set<std::int32_t>(pr::Dim1, 0);
+        head.set<std::int32_t>(pr::Dim2, 0);
+        std::memset(api::at(head.data(), pr::Value), 0, value_bytes);
         if (pool_.size() >= sweep_at_) sweep();
-        return pool_.emplace(hash, std::make_shared<const parameter_record>(record))->second;
+        return pool_.emplace(hash, std::make_shared<const parameter_record>(head))->second;
     }
 
 private:
-    static std::size_t hash_of(const parameter_record& record) {
-        return std::hash<std::string_view>{}(
-            std::string_view(reinterpret_cast<const char*>(record.data()), pr::Size));
+    static constexpr std::size_t hashed_bytes = pr::Description + 64;
+    static_assert(hashed_bytes <= pr::Dim1);
+
+    static std::size_t hash_of(const unsigned char* record) {
+        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(record), hashed_bytes));
     }
     void sweep() {
         std::erase_if(pool_, [](const auto& entry) { return entry.second.use_count() == 1; });
@@ -158,16 +196,23 @@ Archi_parameter::Archi_parameter(std::uint32_t type, std::int32_t rows, std::int
         head.set<std::int16_t>(pr::ArrayFlag, pr::Array);
         set_dims(rows, columns);
     }
-    head_ = record_pool().kept(head);
+    head_ = record_pool().kept(head.data(), 0);
 }
 
 void Archi_parameter::share_head(const void* record1080) {
-    parameter_record head;
-    std::memcpy(head.data(), record1080, pr::Size);
-    head.set<std::int32_t>(pr::Dim1, 0);
-    head.set<std::int32_t>(pr::Dim2, 0);
-    std::memset(api::at(head.data(), pr::Value), 0, packed_value_bytes(head.get<std::int16_t>(pr::ArrayFlag)));
-    head_ = record_pool().kept(head);
+    head_ = record_pool().kept(record1080, packed_value_bytes(api::get<std::int16_t>(record1080, pr::ArrayFlag)));
+}
+
+bool Archi_parameter::says_same_as(const void* record1080) const {
+    const auto* record = static_cast<const unsigned char*>(record1080);
+    return head_of(*head_, record, packed_value_bytes(api::get<std::int16_t>(record, pr::ArrayFlag)));
+}
+
+bool Archi_parameter::read_again(const void* record1080) {
+    set_dims(api::get<std::int32_t>(record1080, pr::Dim1), api::get<std::int32_t>(record1080, pr::Dim2));
+    intact_ = true;
+    read_values_again(record1080);
+    return intact_;
 }
 
 parameter_record Archi_parameter::record() const {
@@ -253,13 +298,8 @@ void Archi_value_parameter<T>::read_values(const void* record1080) {
     const std::int16_t flag = api::get<std::int16_t>(record1080, pr::ArrayFlag);
     if (flag == pr::Single) {
         if constexpr (std::is_same_v<T, std::u16string>) {
-            std::u16string text;
-            for (std::size_t u = 0; u < pr::ValueUnits; ++u) {
-                const char16_t c = api::get<char16_t>(record1080, pr::Value + u * sizeof(char16_t));
-                if (c == 0) break;
-                text += c;
-            }
-            values_.push_back(std::move(text));
+            const unsigned char* text = api::at(record1080, pr::Value);
+            values_.push_back(units_text(text, units_before_terminator(text, pr::ValueUnits)));
         } else {
             values_.push_back(from_double<T>(api::get<double>(record1080, pr::Value)));
         }

@@ -54,6 +54,13 @@ public:
     bool element_index_growing(std::int32_t i, std::int32_t j, std::size_t& k, bool grow);
     // False when the record promised values its handle does not hold; nothing was read.
     bool intact() const { return intact_; }
+    // Whether the record says what this parameter's own says but for its sizes and values:
+    // the record of this same parameter read again.
+    bool says_same_as(const void* record1080) const;
+    // Takes the sizes and values of a record that says_same_as this parameter, as a parameter
+    // made from it would hold them; false, as intact, when the record's handle does not hold
+    // its values.
+    bool read_again(const void* record1080);
     // Grows whenever some parameter takes a record of another name, so that name indexes
     // know to rebuild.
     static std::uint64_t name_generation();
@@ -68,6 +75,8 @@ protected:
 
     // Packs the values into the record's value field.
     virtual void write_values(parameter_record& record) const = 0;
+    // Replaces the values by the record's, marking a record whose values its handle does not hold.
+    virtual void read_values_again(const void* record1080) = 0;
     // The bytes at the start of the value field that write_values packs for a record of
     // that array flag; the rest of the field stays as the host gave it.
     virtual std::size_t packed_value_bytes(std::int16_t flag) const = 0;
@@ -115,6 +124,10 @@ protected:
 
     void write_values(parameter_record& record) const override;
     std::size_t packed_value_bytes(std::int16_t flag) const override;
+    void read_values_again(const void* record1080) override {
+        values_.clear();
+        read_values(record1080);
+    }
 
 private:
     // Appends the record's values to the (empty) list, marking a record whose array
@@ -186,6 +199,7 @@ protected:
 
     void write_values(parameter_record&) const override {}
     std::size_t packed_value_bytes(std::int16_t) const override { return 0; }
+    void read_values_again(const void*) override {}
 };
 
 template <std::uint32_t Type>

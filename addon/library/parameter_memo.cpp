@@ -153,14 +153,31 @@ bool Archi_parameter_memo::equals(Archi_parameter_memo& other) {
 
 // ---- host lists ----
 
+bool Archi_parameter_memo::holds_records_like(const char* bytes, std::size_t count) const {
+    if (count == 0 || list_.size() != count) return false;
+    for (std::size_t k = 0; k < count; ++k)
+        if (!list_[k]->says_same_as(bytes + k * pr::Size)) return false;
+    return true;
+}
+
 bool Archi_parameter_memo::read_memo(const host_memo& memo, std::uint32_t count) {
-    clear();
     GSHandle h = memo.get<GSHandle>(api::rec::memo::Params);
     const Int64 size = h ? BMGetHandleSize(h) : 0;
     const std::size_t held = size > 0 ? std::size_t(size) / pr::Size : 0;
+    const std::size_t n = count == 0 ? held : count;
+    // The same parameters read again (a list read back after a store) only take their new
+    // sizes and values: names and positions stay, and so does the name index.
+    if (h && count <= held && holds_records_like(*h, n)) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (list_[k]->read_again(*h + k * pr::Size)) continue;
+            clear();
+            return false;
+        }
+        return true;
+    }
+    clear();
     // A count the handle cannot hold is refused rather than read past its end.
     if (count > held) return false;
-    const std::size_t n = count == 0 ? held : count;
     parameter_list read;
     if (n > 0 && !read_records(*h, n, read)) return false;
     list_ = std::move(read);

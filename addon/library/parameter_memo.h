@@ -107,6 +107,9 @@ private:
     bool set_typed(const std::string& name, const char* type_word, const Value& value, std::int32_t i,
                    std::int32_t j, bool grow);
     void list_changed() { index_valid_ = false; }
+    // Whether the list holds `count` parameters, each the one of the record at its position
+    // among those at `bytes` (says_same_as).
+    bool holds_records_like(const char* bytes, std::size_t count) const;
 
     parameter_list list_;
     // Checked on the first lookup after the list changed or any parameter was renamed

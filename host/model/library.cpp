@@ -376,6 +376,14 @@ std::string default_parts_dir() {
 
 namespace {
 
+// A parameter's description as its record carries it.
+std::u16string description_units(const std::vector<Parameter>& parameters, std::size_t i) {
+    return text::utf16(parameters[i].description);
+}
+const std::u16string& description_units(const PlacedParameters& parameters, std::size_t i) {
+    return (*parameters.schema())[i].description_units;
+}
+
 template <typename List>
 char** make_handle(const List& parameters) {
     GSHandle h = BMAllocateHandle(Int64(parameters.size() * prec::Size), ALLOCATE_CLEAR, 0);
@@ -386,7 +394,7 @@ char** make_handle(const List& parameters) {
         api::set<std::uint32_t>(r, prec::Type, std::uint32_t(p.type));
         api::set<std::int16_t>(r, prec::Index, std::int16_t(i + 1));
         text::write_c_field(r + prec::Name, prec::NameSize, p.name);
-        text::write_u16_field(r + prec::Description, prec::DescriptionUnits, text::utf16(p.description));
+        text::write_u16_field(r + prec::Description, prec::DescriptionUnits, description_units(parameters, i));
         if (!param_type_has_value(p.type)) continue;
         if (!p.is_array()) {
             api::set<std::int16_t>(r, prec::ArrayFlag, prec::Single);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstddef>
 #include <set>
+#include <string_view>
 
 namespace host {
 
@@ -59,14 +60,24 @@ std::string folded(const std::string& s) {
 
 std::string main_guid(const std::string& id) { return folded(id.substr(0, kGuidText)); }
 
+// Whether the id begins with the main GUID `main` (upper case), letters in any case. Parent
+// walks test every part of the library this way, so it compares in place.
+bool has_main_guid(std::string_view id, const std::string& main) {
+    if (id.size() < kGuidText || main.size() != kGuidText) return false;
+    for (std::size_t k = 0; k < kGuidText; ++k)
+        if (std::toupper(static_cast<unsigned char>(id[k])) != static_cast<unsigned char>(main[k])) return false;
+    return true;
+}
+
 // The parent id of the part or standard subtype with that main GUID; empty when none. A
 // loaded part that stands for a standard subtype without naming a parent keeps the
 // standard subtype's.
 std::string parent_of(const std::vector<LibraryPart>& library, const std::string& main) {
     for (const LibraryPart& part : library)
-        if (is_id(part.unique_id) && main_guid(part.unique_id) == main && !part.parent_id.empty()) return part.parent_id;
+        if (!part.parent_id.empty() && has_main_guid(part.unique_id, main) && is_id(part.unique_id))
+            return part.parent_id;
     for (const StandardSubtype& s : kStandard)
-        if (main_guid(s.id) == main) return s.parent;
+        if (has_main_guid(s.id, main)) return s.parent;
     return {};
 }
 

@@ -51,7 +51,7 @@ public:
             if (auto kept = it->second.lock(); kept && same_headers(*kept, list)) return kept;
         auto made = std::make_shared<ParameterSchema>();
         made->reserve(list.size());
-        for (const Parameter& p : list) made->push_back({p.name, p.type, p.description});
+        for (const Parameter& p : list) made->emplace_back(p.name, p.type, p.description);
         if (schemas_.size() >= 2 * swept_size_) sweep();
         schemas_.emplace(hash, made);
         return made;
@@ -92,6 +92,9 @@ ParameterValue value_of(Values&& p) {
 }
 
 }  // namespace
+
+ParameterHeader::ParameterHeader(std::string name, ParamType type, std::string description)
+    : name(std::move(name)), type(type), description(std::move(description)), description_units(text::utf16(this->description)) {}
 
 void PlacedParameters::revised() {
     static std::atomic<std::uint64_t> last{0};

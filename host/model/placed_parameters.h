@@ -18,12 +18,18 @@
 
 namespace host {
 
-// What a parameter is, apart from its values.
+// What a parameter is, apart from its values. The description is kept in UTF-16 as well, as
+// parameter records carry it, so that handing a list out does not convert it every time.
 struct ParameterHeader {
+    ParameterHeader() = default;
+    ParameterHeader(std::string name, ParamType type, std::string description);
     std::string name;
     ParamType type = ParamType::Real;
     std::string description;
-    bool operator==(const ParameterHeader&) const = default;
+    std::u16string description_units;
+    bool operator==(const ParameterHeader& o) const {
+        return name == o.name && type == o.type && description == o.description;
+    }
 };
 using ParameterSchema = std::vector<ParameterHeader>;
 

@@ -12,6 +12,7 @@
 
 #include "api/core_records.h"
 #include "api/host_codes.h"
+#include "api/host_table.h"
 #include "core/exceptions.h"
 #include "core/host_call.h"
 #include "elements/plan.h"
@@ -191,6 +192,50 @@ TEST_F(Object_host, WithBothNamesOfASubtypeLoadedTheGermanPartsIdIsKept) {
     EXPECT_EQ(kind_of(4), libpart_kind::door) << "a parent id that differs after its first GUID";
     EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::door), german);
     EXPECT_EQ(Archi_lib_part::subtype_id(libpart_kind::window), "") << "no window part is loaded";
+}
+
+// Library searches the add-on makes, counted on their way to the host while one is alive.
+class counted_searches {
+public:
+    counted_searches() {
+        api::HostFunction& slot = Archi_frame::host::boundary().table.slot[api::LibpartSearch];
+        original() = reinterpret_cast<api::fn::LibpartSearch>(slot);
+        slot = reinterpret_cast<api::HostFunction>(&search);
+        count() = 0;
+    }
+    counted_searches(const counted_searches&) = delete;
+    counted_searches& operator=(const counted_searches&) = delete;
+    ~counted_searches() {
+        Archi_frame::host::boundary().table.slot[api::LibpartSearch] = reinterpret_cast<api::HostFunction>(original());
+    }
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
+
+private:
+    static api::fn::LibpartSearch& original() {
+        static api::fn::LibpartSearch fn = nullptr;
+        return fn;
+    }
+    static api::GSErrCode search(api::ModuleHandle m, void* record, bool flag) {
+        ++count();
+        return original()(m, record, flag);
+    }
+};
+
+TEST_F(Object_host, ALibraryWithoutTheStandardSubtypesIsSearchedForThemOnce) {
+    open(R"j({"stavework_project": 1, "library": [
+      {"name": "Shed Frame", "unique_id": "{6A4E1F0C-0121-4C1D-9E10-0000000A0121}-{00000000-0000-0000-0000-000000000001}",
+       "parent_id": ")j" + std::string(general_object) + R"j("}]})j");
+    EXPECT_EQ(kind_of(1), libpart_kind::object);
+    counted_searches counted;
+    EXPECT_EQ(kind_of(1), libpart_kind::object);
+    EXPECT_EQ(counted_searches::count(), 0) << "the subtypes sought already are not sought again";
+    // A project opened afresh is searched again: its library may have them.
+    open(object_project(light_id));
+    EXPECT_EQ(kind_of(table_lamp), libpart_kind::lamp);
+    EXPECT_GT(counted_searches::count(), 0);
 }
 
 // ---- parameters, placing and storing ----

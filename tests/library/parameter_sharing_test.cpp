@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,43 @@ TYPED_TEST(Sharing, EachParameterPacksItsOwnRecordByteForByte) {
     }
 }
 
+// Records alike in type, position, name and the start of their description, told apart only
+// further on, each pack their own bytes while all are held at once; a text's single value
+// fills its field, so it has no tail past its value.
+TYPED_TEST(Sharing, RecordsAlikeButForOneLaterByteEachPackTheirOwn) {
+    using K = TypeParam;
+    handles h;
+    const auto v = K::values();
+    const std::u16string long_description(100, u'd');
+    const struct {
+        const char* what;
+        std::size_t byte;  // the byte changed; 0 for none
+        bool single;
+    } cases[] = {
+        {"as it stands, single", 0, true},
+        {"as it stands, array", 0, false},
+        {"description past its start, single", pr::Description + 2 * 90, true},
+        {"description past its start, array", pr::Description + 2 * 90, false},
+        {"a host flag, single", pr::Flags + 5, true},
+        {"a host flag, array", pr::Flags + 5, false},
+        {"the value field past the number", pr::Value + 100, true},
+        {"the value field past the handle", pr::Value + 100, false},
+        {"the last byte", pr::Size - 1, false},
+    };
+    std::vector<parameter_record> records;
+    std::vector<std::unique_ptr<Archi_parameter>> held;
+    for (const auto& c : cases) {
+        if (c.single && std::is_same_v<typename K::value, std::u16string> && c.byte >= pr::Value) continue;
+        parameter_record r = c.single ? single_of<K>("spacing", v[0]) : array_of<K>(h, "spacing", 2, 2, v);
+        std::memcpy(api::at(r.data(), pr::Description), long_description.data(),
+                    long_description.size() * sizeof(char16_t));
+        if (c.byte != 0) *api::at(r.data(), c.byte) ^= 0x5A;
+        records.push_back(r);
+        held.push_back(std::make_unique<typename K::parameter>(r.data()));
+    }
+    for (std::size_t k = 0; k < held.size(); ++k) expect_packs(h, *held[k], records[k], "record " + std::to_string(k));
+}
+
 TYPED_TEST(Sharing, AChangedCloneOrNeighbourLeavesTheOthersRecordAsItWas) {
     using K = TypeParam;
     handles h;
@@ -238,6 +276,57 @@ TEST_F(Memos, ChangesThroughOneMemoOrItsCopyLeaveTheOtherMemosOfThePartAsTheyWer
     EXPECT_EQ(second.find_parameter("count")->name(), "count");
     EXPECT_EQ(first.get_real("width"), 1.5);
     EXPECT_EQ(first.get_string("grade"), u"C24");
+}
+
+// A memo that held a list and changed some of it, reading a list again, holds what a memo
+// reading that list afresh holds: the same parameters with new values and sizes, a list of
+// other parameters, and one whose array values its handle does not hold (nothing read).
+TEST_F(Memos, AMemoReadingAListAgainHoldsWhatAFreshReadHolds) {
+    std::vector<parameter_record> resized = part_list(2.5);
+    resized[4] = array_of<reals>(h, "offsets", 1, 3, {0.7, 0.8, 0.9});
+    resized[5] = array_of<texts>(h, "names", 3, 1, {u"a", u"", u"c"});
+    std::vector<parameter_record> described = part_list(2.5);
+    dress(described[1], 3, u"Studs in each bay");
+    std::vector<parameter_record> shorter = part_list(2.5);
+    shorter.pop_back();
+    std::vector<parameter_record> unheld = part_list(2.5);
+    unheld[4] = array_of<reals>(h, "offsets", 2, 2, {0.1, 0.2, 0.3});
+    const struct {
+        const char* what;
+        std::vector<parameter_record> list;
+        bool read;
+    } cases[] = {
+        {"the same list", part_list(1.5), true},
+        {"other values and sizes", resized, true},
+        {"another description", described, true},
+        {"a parameter fewer", shorter, true},
+        {"array values the handle does not hold", unheld, false},
+    };
+    for (const auto& c : cases) {
+        list_memo again, fresh;
+        again.source = h.list(part_list(1.5));
+        ASSERT_EQ(again.count(), 6) << c.what;
+        ASSERT_TRUE(again.set_real("width", 9)) << c.what;
+        ASSERT_TRUE(again.set_dimensions("offsets", 3, 3)) << c.what;
+        again.source = fresh.source = h.list(c.list);
+        EXPECT_EQ(again.read_handle(again.source), c.read) << c.what;
+        EXPECT_EQ(fresh.read_handle(fresh.source), c.read) << c.what;
+        fresh.set_loaded(true);
+        ASSERT_EQ(again.count(), fresh.count()) << c.what;
+        if (!c.read) {
+            EXPECT_EQ(again.count(), 0) << c.what;
+            continue;
+        }
+        EXPECT_EQ(written(again), written(fresh)) << c.what;
+        EXPECT_EQ(again.get_real("width"), fresh.get_real("width")) << c.what;
+        EXPECT_EQ(again.first_dimension("offsets"), fresh.first_dimension("offsets")) << c.what;
+    }
+    // No list at all, as a fresh read takes it: read, and nothing held.
+    list_memo emptied;
+    emptied.source = h.list(part_list(1.5));
+    ASSERT_EQ(emptied.count(), 6);
+    EXPECT_TRUE(emptied.read_handle(nullptr));
+    EXPECT_EQ(emptied.count(), 0);
 }
 
 // What the allocator hands out now, in bytes.
