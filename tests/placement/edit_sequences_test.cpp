@@ -1005,6 +1005,27 @@ TEST_F(Edit_sequences, EndsMitredInFramesOutOfDateAbutTheSideStretchedOverTheirC
     for (const char* w : {"W3", "W5", "W7", "N3"}) EXPECT_FALSE(after.count(w)) << w << " was rewritten";
 }
 
+// Two new walls end where "W1" and "W2" meet in line, every wall placed, then "W1" stretched
+// 48 mm past that joint and "Update Frames" run on it, "N2" and others but not "W2": the
+// second south wall's frame, out of date, still holds its start in line with "W1", whose
+// side that start now lies on. That junction no longer stands, so "N2", which abuts the
+// stretched wall's side there, holds the second south wall's start abutting its own side,
+// as a fresh placement does; the second south wall's frame stays marked out of date.
+TEST_F(Edit_sequences, AnEndJoinedInLineWithAWallStretchedPastItIsLinkedAfresh) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {11.4, 2.365}}, {"to", {0.0, 0.0}}}}},
+        {{"add", {{"wall", "N2"}, {"like", "W1"}, {"from", {3.99, 8.6}}, {"to", {7.239, 0.0}}}}},
+        all_walls,
+        place,
+        {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {7.287, 0.0}}}}},
+        {{"select", {{"named", {"W1", "W4", "N1", "N2"}}}}},
+        update};
+    seeded_chooser pick(7900033);
+    const json project = house(7900033, pick);
+    expect_passes(project, scenario);
+    EXPECT_EQ(out_of_date_after(project, scenario), std::set<std::string>{"W2"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -45,22 +45,6 @@ double end_angle(double corner_from_own_wall, bool at_start) {
     return at_start ? -corner_from_own_wall : corner_from_own_wall;
 }
 
-// Whether the record's end holds, in a frame marked out of date, a junction with a wall
-// that the end now meets only along its side (stretched over their corner since, or a wall
-// drawn to the end since): that junction is no longer the one the walls as they stand
-// give, so another end met there joins this one afresh, as a fresh placement does.
-bool stale_junction_with_a_side(wall_frame_record& record, bool side) {
-    const junction_end& end = record.junction_at_end(side);
-    API_Guid partner;
-    if (end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
-        !partner.ConvertFromString(end.partner_text()) || !record.marked_out_of_date())
-        return false;
-    wall_connections lists;
-    if (!wall_relations(record.wall_guid(), lists) || in_connection_list(partner, lists.lists[side ? 0 : 1])) return false;
-    return std::any_of(lists.lists[2].begin(), lists.lists[2].end(),
-                       [&](const wall_connection& c) { return c.guid == partner && c.flag == side; });
-}
-
 // Links the two records' walls in the host, each to the other.
 void link_both_ways(const wall_frame_record& a, const wall_frame_record& b) {
     link_elements(a.wall_guid(), b.wall_guid());
@@ -122,15 +106,18 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
         for (const wall_partner& partner : *met)
             if (kept_abutting(record, partner)) join_end_to_side(record, *partner.record(), partner.connection_flag());
     // A further end met where this end abutted a side, of a frame this run leaves unwritten
-    // and standing free there, meets this end as its own linking would: not yet linked by
-    // this run, it would otherwise be left out of this frame, which a fresh placement joins.
+    // and standing free there (or holding a junction end to end with a wall whose side it
+    // now lies on), meets this end as its own linking would: not yet linked by this run, it
+    // would otherwise be left out of this frame, which a fresh placement joins.
     for (const bool end : {true, false}) {
         if (!abutted[end ? 1 : 0]) continue;
         for (const wall_partner& p : end ? at_start : at_end) {
             wall_frame_record& other = *p.record();
-            if (keep_unselected_ends && !other.selected() && !other.end_joined(p.connection_flag()) &&
-                other.junction_at_end(p.connection_flag()).kind() == junction_kind::free_end)
-                join_wall_ends(other, p.connection_flag(), record, end);
+            const bool flag = p.connection_flag();
+            const bool unheld =
+                other.junction_at_end(flag).kind() == junction_kind::free_end || !keeps_junction(other, flag);
+            if (keep_unselected_ends && !other.selected() && !other.end_joined(flag) && unheld)
+                join_wall_ends(other, flag, record, end);
         }
     }
     // The partner's end abuts this wall's side.
@@ -225,8 +212,36 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
 
 bool place_frames::keeps_junction(wall_frame_record& record, bool side) {
     if (record.end_joined(side)) return true;
-    if (rebuild_junctions && !(keep_unselected_ends && !record.selected())) return false;
+    const bool unwritten = keep_unselected_ends && !record.selected();
+    if (rebuild_junctions && !unwritten) return false;
+    if (unwritten && record.junction_at_end(side).second_kind() != junction_kind::middle &&
+        stale_junction_with_a_side(record, side))
+        return false;
     return partner_still_met(record, side);
+}
+
+bool place_frames::stale_junction_with_a_side(wall_frame_record& record, bool side) {
+    const junction_end& end = record.junction_at_end(side);
+    API_Guid partner;
+    if (record.end_joined(side) || end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
+        !partner.ConvertFromString(end.partner_text()))
+        return false;
+    const wall_connections* lists = relations(record);
+    if (!lists || in_connection_list(partner, lists->lists[side ? 0 : 1])) return false;
+    const bool along_side = std::any_of(lists->lists[2].begin(), lists->lists[2].end(), [&](const wall_connection& c) {
+        return c.guid == partner && c.flag == side;
+    });
+    return along_side && record.marked_out_of_date();
+}
+
+const wall_connections* place_frames::relations(const wall_frame_record& record) {
+    auto found = connections_.find(record.guid_text());
+    if (found == connections_.end()) {
+        wall_connections lists;
+        if (!wall_relations(record.wall_guid(), lists)) return nullptr;
+        found = connections_.emplace(record.guid_text(), std::move(lists)).first;
+    }
+    return &found->second;
 }
 
 bool place_frames::names_end_to_end(const wall_frame_record& record, const wall_partner& partner) {
@@ -248,14 +263,10 @@ bool place_frames::partner_still_met(const wall_frame_record& record, bool side)
     API_Guid partner;
     const std::string& named = (side ? record.start_junction() : record.end_junction()).partner_text();
     if (named.empty() || !partner.ConvertFromString(named)) return true;
-    auto found = connections_.find(record.guid_text());
-    if (found == connections_.end()) {
-        wall_connections lists;
-        // A wall the host cannot answer for keeps what its frame holds.
-        if (!wall_relations(record.wall_guid(), lists)) return true;
-        found = connections_.emplace(record.guid_text(), std::move(lists)).first;
-    }
-    const wall_connections& c = found->second;
+    // A wall the host cannot answer for keeps what its frame holds.
+    const wall_connections* lists = relations(record);
+    if (!lists) return true;
+    const wall_connections& c = *lists;
     if (in_connection_list(partner, c.lists[side ? 0 : 1])) return true;
     for (const wall_connection& item : c.lists[2])
         if (item.guid == partner && item.flag == side) return true;
