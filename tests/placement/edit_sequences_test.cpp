@@ -1026,6 +1026,29 @@ TEST_F(Edit_sequences, AnEndJoinedInLineWithAWallStretchedPastItIsLinkedAfresh) 
     EXPECT_EQ(out_of_date_after(project, scenario), std::set<std::string>{"W2"});
 }
 
+// "W5" stretched so its end lies where "W1" and "W2" meet in line, every wall placed (the
+// bay's end abuts the second south wall at its start), then "W1" stretched 48 mm past that
+// point and "Update Frames" run on it and others but not on the two it passes: the bay's
+// frame, out of date, still holds its end abutting "W2" at that wall's start, a corner of
+// ends that the stretched wall's side now runs through. The bay's end abuts the stretched
+// wall in its rewritten frame, as in a fresh placement; the bay's and the second south
+// wall's frames stay marked out of date.
+TEST_F(Edit_sequences, AnEndAnOutOfDateFrameAbutsAtAWallsEndAbutsTheSideStretchedOverThatEnd) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {11.4, 2.365}}, {"to", {0.0, 0.0}}}}},
+        {{"stretch", {{"wall", "W5"}, {"end", "end"}, {"to", {7.239, 0.0}}}}},
+        all_walls,
+        place,
+        {{"add", {{"wall", "N2"}, {"like", "W1"}, {"from", {3.99, 8.6}}, {"to", {7.239, 0.0}}}}},
+        {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {7.287, 0.0}}}}},
+        {{"select", {{"named", {"W1", "W4", "N1", "N2"}}}}},
+        update};
+    seeded_chooser pick(7900033);
+    const json project = house(7900033, pick);
+    expect_passes(project, scenario);
+    EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W2", "W5"}));
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -234,6 +234,13 @@ bool place_frames::stale_junction_with_a_side(wall_frame_record& record, bool si
     return along_side && record.marked_out_of_date();
 }
 
+bool place_frames::partner_met_end_to_end(const wall_frame_record& record, bool side) {
+    API_Guid partner;
+    const wall_connections* lists = relations(record);
+    return lists && partner.ConvertFromString((side ? record.start_junction() : record.end_junction()).partner_text()) &&
+           in_connection_list(partner, lists->lists[side ? 0 : 1]);
+}
+
 const wall_connections* place_frames::relations(const wall_frame_record& record) {
     auto found = connections_.find(record.guid_text());
     if (found == connections_.end()) {
@@ -336,10 +343,12 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // Nor does an end whose frame this run leaves unwritten leave the junction that frame
     // holds with another wall for this side: the frame would go on naming the other, and
     // the side's frame would hold a junction with an end that names another wall. Two ends
-    // that a frame marked out of date holds joined end to end where this wall's side now
-    // runs (stretched over their corner since) no longer meet as that frame says: it stays
-    // marked, and the side is framed as the walls stand.
-    const bool stale_corner = own.second_kind() != junction_kind::middle && abutting.marked_out_of_date();
+    // that a frame marked out of date holds joined where this wall's side now runs (end to
+    // end, or this end abutting the other's side at the other's end; stretched over their
+    // corner since) no longer meet as that frame says: it stays marked, and the side is
+    // framed as the walls stand.
+    const bool at_a_corner = own.second_kind() != junction_kind::middle || partner_met_end_to_end(abutting, side);
+    const bool stale_corner = at_a_corner && abutting.marked_out_of_date();
     if (keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
         own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
         keeps_junction(abutting, side) && !stale_corner)

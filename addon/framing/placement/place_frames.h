@@ -88,6 +88,9 @@ public:
     // no longer the one the walls as they stand give, so another end met there joins this
     // one afresh, as a fresh placement does; one held end to end is not kept at all.
     bool stale_junction_with_a_side(wall_frame_record& record, bool side);
+    // Whether the host lists the partner that the end's junction names at that end (the
+    // two walls' ends meet there).
+    bool partner_met_end_to_end(const wall_frame_record& record, bool side);
     // The host's connection lists of the record's wall, asked once a command; null when the
     // host cannot answer for the wall.
     const Archi_frame::wall_connections* relations(const wall_frame_record& record);
