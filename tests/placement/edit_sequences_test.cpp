@@ -1049,6 +1049,27 @@ TEST_F(Edit_sequences, AnEndAnOutOfDateFrameAbutsAtAWallsEndAbutsTheSideStretche
     EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W2", "W5"}));
 }
 
+// Some walls framed, a new wall "N1" drawn across the house from the south-west corner to
+// the north-east one, every wall placed leaving the existing frames: at the north-east
+// corner the east frame keeps its end cornered with the north wall's start, and the new
+// wall's end abuts the north wall there. The north wall's start then joins the east wall
+// as that frame holds, not the new wall's side as well (each end abutting the other's
+// side), so once the east wall is deleted the two ends left at the corner are joined again
+// as a fresh placement joins them.
+TEST_F(Edit_sequences, AnEndAbuttingOneOfAKeptCornersPairDoesNotTakeTheOtherOnItsSide) {
+    const std::vector<json> scenario = {
+        {{"select", {{"named", {"W1", "W2", "W3", "W5"}}}}},
+        place,
+        {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {0.0, 0.0}}, {"to", {9.2, 7.3}}}}},
+        all_walls,
+        place,
+        {{"delete", "W3"}}};
+    seeded_chooser pick(8300033);
+    const json project = house(8300033, pick);
+    expect_passes(project, scenario);
+    EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W1", "W5"}));
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

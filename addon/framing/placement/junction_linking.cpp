@@ -194,9 +194,11 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
                its_end.second_kind() != junction_kind::middle && its_end.partner_text() != record.guid_text() &&
                keeps_junction(other, p->connection_flag());
     };
+    // So is the end that the first partner's kept junction joins end to end: the first end
+    // met was joined with that pair (this end abutting one of the two), not with this end.
     for (auto it = order.begin() + 1; it != order.end(); ++it) {
         if (joined) {
-            if (joined_elsewhere(*it)) continue;
+            if (joined_elsewhere(*it) || names_end_to_end(*(*it)->record(), first)) continue;
             join_end_to_joined_pair(record, *first.record(), *(*it)->record(), (*it)->connection_flag());
         } else {
             joined = join_end_to_side(*(*it)->record(), record, side);
