@@ -1070,6 +1070,25 @@ TEST_F(Edit_sequences, AnEndAbuttingOneOfAKeptCornersPairDoesNotTakeTheOtherOnIt
     EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W1", "W5"}));
 }
 
+// "W2" stretched at its start onto the start of "W6", which abuts the side of "W1" (the
+// stretched wall now runs along "W1" past its end), then "Update Frames" on "W2" and others
+// but not on those two: the inner wall's frame, out of date, holds that abut, which stands
+// as the walls are, and a fresh placement links "W1" first, so the stretched wall's start
+// abuts the inner wall's side there rather than taking its start into a corner.
+TEST_F(Edit_sequences, AnEndStretchedOntoAnEndThatStillAbutsASideAbutsItsWall) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N2"}, {"like", "W4"}, {"from", {11.1, 6.0}}, {"to", {13.779, 4.89}}}}},
+        {{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6", "N2"}}}}},
+        place,
+        {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {6.66, 0.0}}}}},
+        {{"select", {{"named", {"W2", "W3", "W4", "W5"}}}}},
+        update};
+    seeded_chooser pick(20003897);
+    const json project = house(20003897, pick);
+    expect_passes(project, scenario);
+    EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W1", "W6"}));
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -287,7 +287,13 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     junction_end& end_b = b.junction_at_end(side_b);
     bool swap = false;
     const bool b_unset = end_b.kind() == junction_kind::none || end_b.kind() == junction_kind::free_end;
-    const bool b_kept = keeps_junction(b, side_b) && !stale_junction_with_a_side(b, side_b);
+    // B's stale junction gives way to A's end; one abutting a side that B's end still lies on
+    // only where a fresh placement links A before both B and that wall (either linked first
+    // would join B's end to the side before A's end came to it).
+    const bool a_first_of_three = a.guid_text() < b.guid_text() && a.guid_text() < end_b.partner_text();
+    const bool b_stale = stale_junction_with_a_side(b, side_b) &&
+                         (end_b.second_kind() != junction_kind::middle || a_first_of_three);
+    const bool b_kept = keeps_junction(b, side_b) && !b_stale;
     if (!b_kept || !b_unset) {
         // B's end is already joined to another wall: A's end meets the side of B or of the
         // wall B is joined with.
