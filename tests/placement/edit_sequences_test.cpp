@@ -1089,6 +1089,14 @@ TEST_F(Edit_sequences, AnEndStretchedOntoAnEndThatStillAbutsASideAbutsItsWall) {
     EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W1", "W6"}));
 }
 
+// "W1" stretched so that its end lies where the concrete wall "W9" starts on the east
+// wall's side, then every wall placed: the concrete wall has no frame, and its start, met
+// where the stretched wall's end abuts the east wall, abuts the east wall as its own
+// linking gives, the same whether or not the run takes it among the selected walls.
+TEST_F(Edit_sequences, AnEndWithoutAFrameMetWhereAnotherEndAbutsASideKeepsToItsOwnLinking) {
+    expect_cases_pass({{30000167, {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {11.0, 3.975}}}}}, all_walls, place}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

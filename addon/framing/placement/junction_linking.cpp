@@ -114,8 +114,9 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
         for (const wall_partner& p : end ? at_start : at_end) {
             wall_frame_record& other = *p.record();
             const bool flag = p.connection_flag();
-            const bool unheld =
-                other.junction_at_end(flag).kind() == junction_kind::free_end || !keeps_junction(other, flag);
+            const junction_end& held = other.junction_at_end(flag);
+            const bool unheld = held.kind() == junction_kind::free_end ||
+                                (held.second_kind() != junction_kind::middle && stale_junction_with_a_side(other, flag));
             if (keep_unselected_ends && !other.selected() && !other.end_joined(flag) && unheld)
                 join_wall_ends(other, flag, record, end);
         }
