@@ -1097,6 +1097,19 @@ TEST_F(Edit_sequences, AnEndWithoutAFrameMetWhereAnotherEndAbutsASideKeepsToItsO
     expect_cases_pass({{30000167, {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {11.0, 3.975}}}}}, all_walls, place}}});
 }
 
+// "W7" moved so that its start lies a quarter of a millimetre from where the new wall "N2"
+// starts, every wall placed (each of the two starts abuts the other's side), then "W7"
+// deleted: the new wall's frame, whose start the deleted wall's side held, loses its
+// junction with the deleted wall's start along its own side too.
+TEST_F(Edit_sequences, DeletingAWallTakesEveryJunctionWithItFromAFrameItWasJoinedWith) {
+    expect_cases_pass({{20009014,
+                        {{{"move", {{"wall", "W7"}, {"by", {-0.546, 0.248}}}}},
+                         {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", {5.298, 3.398}}, {"to", {2.896, 2.403}}}}},
+                         all_walls,
+                         place,
+                         {{"delete", "W7"}}}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

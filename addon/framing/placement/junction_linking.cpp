@@ -473,8 +473,7 @@ void place_frames::let_go_of_missed_side(wall_frame_record& main, wall_frame_rec
     std::vector<junction_end> others;
     for (const junction_end& j : main.junctions())
         if (with_abutting(j) && j.point() != own.point()) others.push_back(j);
-    while (std::any_of(main.junctions().begin(), main.junctions().end(), with_abutting))
-        main.remove_junction(abutting.guid_text());
+    main.remove_junctions_with(abutting.guid_text());
     for (const junction_end& j : others) main.add_junction(j);
     if (side) abutting.set_start_junction(junction_end());
     else abutting.set_end_junction(junction_end());
