@@ -103,6 +103,14 @@ protected:
             expect_passes(house(c.seed, pick), c.scenario);
         }
     }
+    // The case must pass and leave exactly these walls' frames marked out of date.
+    void expect_case_leaves_out_of_date(const seeded_case& c, const std::set<std::string>& out_of_date) {
+        SCOPED_TRACE(c.seed);
+        seeded_chooser pick(c.seed);
+        const json project = house(c.seed, pick);
+        expect_passes(project, c.scenario);
+        EXPECT_EQ(out_of_date_after(project, c.scenario), out_of_date);
+    }
 };
 
 // The generated house of the first seed: W2 and W3 the south-east and east walls, W4 the
@@ -1020,10 +1028,7 @@ TEST_F(Edit_sequences, AnEndJoinedInLineWithAWallStretchedPastItIsLinkedAfresh) 
         {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {7.287, 0.0}}}}},
         {{"select", {{"named", {"W1", "W4", "N1", "N2"}}}}},
         update};
-    seeded_chooser pick(7900033);
-    const json project = house(7900033, pick);
-    expect_passes(project, scenario);
-    EXPECT_EQ(out_of_date_after(project, scenario), std::set<std::string>{"W2"});
+    expect_case_leaves_out_of_date({7900033, scenario}, {"W2"});
 }
 
 // "W5" stretched so its end lies where "W1" and "W2" meet in line, every wall placed (the
@@ -1043,10 +1048,7 @@ TEST_F(Edit_sequences, AnEndAnOutOfDateFrameAbutsAtAWallsEndAbutsTheSideStretche
         {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {7.287, 0.0}}}}},
         {{"select", {{"named", {"W1", "W4", "N1", "N2"}}}}},
         update};
-    seeded_chooser pick(7900033);
-    const json project = house(7900033, pick);
-    expect_passes(project, scenario);
-    EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W2", "W5"}));
+    expect_case_leaves_out_of_date({7900033, scenario}, {"W2", "W5"});
 }
 
 // Some walls framed, a new wall "N1" drawn across the house from the south-west corner to
@@ -1064,10 +1066,7 @@ TEST_F(Edit_sequences, AnEndAbuttingOneOfAKeptCornersPairDoesNotTakeTheOtherOnIt
         all_walls,
         place,
         {{"delete", "W3"}}};
-    seeded_chooser pick(8300033);
-    const json project = house(8300033, pick);
-    expect_passes(project, scenario);
-    EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W1", "W5"}));
+    expect_case_leaves_out_of_date({8300033, scenario}, {"W1", "W5"});
 }
 
 // "W2" stretched at its start onto the start of "W6", which abuts the side of "W1" (the
@@ -1083,10 +1082,7 @@ TEST_F(Edit_sequences, AnEndStretchedOntoAnEndThatStillAbutsASideAbutsItsWall) {
         {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {6.66, 0.0}}}}},
         {{"select", {{"named", {"W2", "W3", "W4", "W5"}}}}},
         update};
-    seeded_chooser pick(20003897);
-    const json project = house(20003897, pick);
-    expect_passes(project, scenario);
-    EXPECT_EQ(out_of_date_after(project, scenario), (std::set<std::string>{"W1", "W6"}));
+    expect_case_leaves_out_of_date({20003897, scenario}, {"W1", "W6"});
 }
 
 // "W1" stretched so that its end lies where the concrete wall "W9" starts on the east
