@@ -1106,6 +1106,22 @@ TEST_F(Edit_sequences, DeletingAWallTakesEveryJunctionWithItFromAFrameItWasJoine
                          {{"delete", "W7"}}}}});
 }
 
+// Every wall placed, then a new wall "N1" drawn from the south-east corner and stretched
+// back through it, so that the corner of "W2" and "W3" now lies on its side, and "Update
+// Frames" run on "W2" and others but not on the east wall: its frame, out of date, still
+// holds its start cornered with the second south wall's end, which abuts the new wall's
+// side in the rewritten frame, as in a fresh placement; the east frame stays marked, and so
+// does "W7"'s, whose end the new wall "N2" starts at.
+const json n1_from_the_south_east = {{"add", {{"wall", "N1"}, {"like", "W2"}, {"from", {8.7, 0.0}}, {"to", {9.902, 1.202}}}}};
+const json n1_through_the_corner = {{"stretch", {{"wall", "N1"}, {"end", "start"}, {"to", {8.552, -0.148}}}}};
+const json n2_from_the_east_wall = {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {8.7, 4.0}}, {"to", {0.0, 8.0}}}}};
+const json update_all_but_the_east_wall = {{"select", {{"named", {"W1", "W2", "W4", "W5", "N2"}}}}};
+TEST_F(Edit_sequences, AnEndCorneredInAnOutOfDateFrameAbutsASideNowRunningThroughTheCorner) {
+    const std::vector<json> scenario = {all_walls, place, n1_from_the_south_east, n1_through_the_corner,
+                                        n2_from_the_east_wall, update_all_but_the_east_wall, update};
+    expect_case_leaves_out_of_date({20002911, scenario}, {"W3", "W7"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -84,8 +84,13 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     const std::set<wall_partner> at_end = junction_partners(connections.lists[1]);
     // An end that a partner's kept junction joins end to end is linked as an end all the
     // same: abutting the side would leave that partner naming an end that no longer names it.
+    // Not where that partner's frame is marked out of date: the side now runs through the
+    // corner it holds (drawn or stretched there since), and the end abuts it as a fresh
+    // placement links it, that frame staying marked.
     const auto held_end_to_end = [&](const std::set<wall_partner>& met) {
-        return std::any_of(met.begin(), met.end(), [&](const wall_partner& p) { return names_end_to_end(record, p); });
+        return std::any_of(met.begin(), met.end(), [&](const wall_partner& p) {
+            return names_end_to_end(record, p) && !p.record()->marked_out_of_date();
+        });
     };
     if (!abuts_a_side(true) || held_end_to_end(at_start)) link_wall_end(record, true, at_start);
     if (!abuts_a_side(false) || held_end_to_end(at_end)) link_wall_end(record, false, at_end);
