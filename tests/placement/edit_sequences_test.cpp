@@ -1122,6 +1122,17 @@ TEST_F(Edit_sequences, AnEndCorneredInAnOutOfDateFrameAbutsASideNowRunningThroug
     expect_case_leaves_out_of_date({20002911, scenario}, {"W3", "W7"});
 }
 
+// The same with "N1" framed before it was stretched: the east wall's start, which abutted
+// the second south wall at that wall's end, abuts "N1" in a fresh placement, and the
+// rewritten second south frame no longer holds it, the east frame staying marked (so do
+// the stretched wall's and "W7"'s, whose end the new wall "N2" starts at).
+TEST_F(Edit_sequences, ARewrittenWallLetsGoOfAnEndAbuttingItsEndWhereASideNowRunsThrough) {
+    const std::vector<json> scenario = {all_walls, place, "undo", n1_from_the_south_east, all_walls, place,
+                                        n1_through_the_corner, n2_from_the_east_wall, update_all_but_the_east_wall,
+                                        update};
+    expect_case_leaves_out_of_date({20002911, scenario}, {"N1", "W3", "W7"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

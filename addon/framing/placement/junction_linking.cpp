@@ -268,10 +268,20 @@ bool place_frames::names_end_to_end(const wall_frame_record& record, const wall_
 
 bool place_frames::kept_abutting(const wall_frame_record& record, const wall_partner& partner) {
     wall_frame_record& other = *partner.record();
-    const junction_end& its_end = other.junction_at_end(partner.connection_flag());
-    return keep_unselected_ends && !other.selected() && !other.end_joined(partner.connection_flag()) &&
+    const bool flag = partner.connection_flag();
+    const junction_end& its_end = other.junction_at_end(flag);
+    return keep_unselected_ends && !other.selected() && !other.end_joined(flag) &&
            its_end.partner_text() == record.guid_text() && its_end.second_kind() == junction_kind::middle &&
-           keeps_junction(other, partner.connection_flag());
+           keeps_junction(other, flag) && !(other.marked_out_of_date() && on_a_side_through_corner(other, flag));
+}
+
+bool place_frames::on_a_side_through_corner(wall_frame_record& record, bool side) {
+    const wall_connections* lists = relations(record);
+    const std::string& named = record.junction_at_end(side).partner_text();
+    if (!lists || !partner_met_end_to_end(record, side)) return false;
+    return std::any_of(lists->lists[2].begin(), lists->lists[2].end(), [&](const wall_connection& c) {
+        return c.flag == side && guid_to_string(c.guid) != named;
+    });
 }
 
 bool place_frames::partner_still_met(const wall_frame_record& record, bool side) {

@@ -99,7 +99,12 @@ public:
     bool names_end_to_end(const wall_frame_record& record, const wall_partner& partner);
     // Whether the partner's end, met at one of the record's ends, is one whose frame this run
     // leaves unwritten and keeps abutting the record's wall's side.
+    // Not one whose frame, marked out of date, holds it abutting a wall at that wall's end
+    // where another wall's side now runs through the point.
     bool kept_abutting(const wall_frame_record& record, const wall_partner& partner);
+    // Whether the end, whose junction names a wall met end to end there, lies on the side of
+    // a further wall: a side runs through that corner of ends.
+    bool on_a_side_through_corner(wall_frame_record& record, bool side);
     // The crossing of the two edges, both extended, nearest to `near` in plan distance (the
     // first one on a tie); false when they do not cross.
     static bool nearest_crossing(const Archi_frame::Archi_edge& a, const Archi_frame::Archi_edge& b,
