@@ -103,6 +103,14 @@ protected:
             expect_passes(house(c.seed, pick), c.scenario);
         }
     }
+    // The case must pass and leave exactly these walls' frames marked out of date.
+    void expect_case_leaves_out_of_date(const seeded_case& c, const std::set<std::string>& out_of_date) {
+        SCOPED_TRACE(c.seed);
+        seeded_chooser pick(c.seed);
+        const json project = house(c.seed, pick);
+        expect_passes(project, c.scenario);
+        EXPECT_EQ(out_of_date_after(project, c.scenario), out_of_date);
+    }
 };
 
 // The generated house of the first seed: W2 and W3 the south-east and east walls, W4 the
@@ -1003,6 +1011,126 @@ TEST_F(Edit_sequences, EndsMitredInFramesOutOfDateAbutTheSideStretchedOverTheirC
     const std::set<std::string> after = out_of_date_after(project, scenario);
     for (const char* w : {"W4", "N1"}) EXPECT_TRUE(after.count(w)) << w << " stays out of date";
     for (const char* w : {"W3", "W5", "W7", "N3"}) EXPECT_FALSE(after.count(w)) << w << " was rewritten";
+}
+
+// Two new walls end where "W1" and "W2" meet in line, every wall placed, then "W1" stretched
+// 48 mm past that joint and "Update Frames" run on it, "N2" and others but not "W2": the
+// second south wall's frame, out of date, still holds its start in line with "W1", whose
+// side that start now lies on. That junction no longer stands, so "N2", which abuts the
+// stretched wall's side there, holds the second south wall's start abutting its own side,
+// as a fresh placement does; the second south wall's frame stays marked out of date.
+TEST_F(Edit_sequences, AnEndJoinedInLineWithAWallStretchedPastItIsLinkedAfresh) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {11.4, 2.365}}, {"to", {0.0, 0.0}}}}},
+        {{"add", {{"wall", "N2"}, {"like", "W1"}, {"from", {3.99, 8.6}}, {"to", {7.239, 0.0}}}}},
+        all_walls,
+        place,
+        {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {7.287, 0.0}}}}},
+        {{"select", {{"named", {"W1", "W4", "N1", "N2"}}}}},
+        update};
+    expect_case_leaves_out_of_date({7900033, scenario}, {"W2"});
+}
+
+// "W5" stretched so its end lies where "W1" and "W2" meet in line, every wall placed (the
+// bay's end abuts the second south wall at its start), then "W1" stretched 48 mm past that
+// point and "Update Frames" run on it and others but not on the two it passes: the bay's
+// frame, out of date, still holds its end abutting "W2" at that wall's start, a corner of
+// ends that the stretched wall's side now runs through. The bay's end abuts the stretched
+// wall in its rewritten frame, as in a fresh placement; the bay's and the second south
+// wall's frames stay marked out of date.
+TEST_F(Edit_sequences, AnEndAnOutOfDateFrameAbutsAtAWallsEndAbutsTheSideStretchedOverThatEnd) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {11.4, 2.365}}, {"to", {0.0, 0.0}}}}},
+        {{"stretch", {{"wall", "W5"}, {"end", "end"}, {"to", {7.239, 0.0}}}}},
+        all_walls,
+        place,
+        {{"add", {{"wall", "N2"}, {"like", "W1"}, {"from", {3.99, 8.6}}, {"to", {7.239, 0.0}}}}},
+        {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {7.287, 0.0}}}}},
+        {{"select", {{"named", {"W1", "W4", "N1", "N2"}}}}},
+        update};
+    expect_case_leaves_out_of_date({7900033, scenario}, {"W2", "W5"});
+}
+
+// Some walls framed, a new wall "N1" drawn across the house from the south-west corner to
+// the north-east one, every wall placed leaving the existing frames: at the north-east
+// corner the east frame keeps its end cornered with the north wall's start, and the new
+// wall's end abuts the north wall there. The north wall's start then joins the east wall
+// as that frame holds, not the new wall's side as well (each end abutting the other's
+// side), so once the east wall is deleted the two ends left at the corner are joined again
+// as a fresh placement joins them.
+TEST_F(Edit_sequences, AnEndAbuttingOneOfAKeptCornersPairDoesNotTakeTheOtherOnItsSide) {
+    const std::vector<json> scenario = {
+        {{"select", {{"named", {"W1", "W2", "W3", "W5"}}}}},
+        place,
+        {{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {0.0, 0.0}}, {"to", {9.2, 7.3}}}}},
+        all_walls,
+        place,
+        {{"delete", "W3"}}};
+    expect_case_leaves_out_of_date({8300033, scenario}, {"W1", "W5"});
+}
+
+// "W2" stretched at its start onto the start of "W6", which abuts the side of "W1" (the
+// stretched wall now runs along "W1" past its end), then "Update Frames" on "W2" and others
+// but not on those two: the inner wall's frame, out of date, holds that abut, which stands
+// as the walls are, and a fresh placement links "W1" first, so the stretched wall's start
+// abuts the inner wall's side there rather than taking its start into a corner.
+TEST_F(Edit_sequences, AnEndStretchedOntoAnEndThatStillAbutsASideAbutsItsWall) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N2"}, {"like", "W4"}, {"from", {11.1, 6.0}}, {"to", {13.779, 4.89}}}}},
+        {{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6", "N2"}}}}},
+        place,
+        {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {6.66, 0.0}}}}},
+        {{"select", {{"named", {"W2", "W3", "W4", "W5"}}}}},
+        update};
+    expect_case_leaves_out_of_date({20003897, scenario}, {"W1", "W6"});
+}
+
+// "W1" stretched so that its end lies where the concrete wall "W9" starts on the east
+// wall's side, then every wall placed: the concrete wall has no frame, and its start, met
+// where the stretched wall's end abuts the east wall, abuts the east wall as its own
+// linking gives, the same whether or not the run takes it among the selected walls.
+TEST_F(Edit_sequences, AnEndWithoutAFrameMetWhereAnotherEndAbutsASideKeepsToItsOwnLinking) {
+    expect_cases_pass({{30000167, {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {11.0, 3.975}}}}}, all_walls, place}}});
+}
+
+// "W7" moved so that its start lies a quarter of a millimetre from where the new wall "N2"
+// starts, every wall placed (each of the two starts abuts the other's side), then "W7"
+// deleted: the new wall's frame, whose start the deleted wall's side held, loses its
+// junction with the deleted wall's start along its own side too.
+TEST_F(Edit_sequences, DeletingAWallTakesEveryJunctionWithItFromAFrameItWasJoinedWith) {
+    expect_cases_pass({{20009014,
+                        {{{"move", {{"wall", "W7"}, {"by", {-0.546, 0.248}}}}},
+                         {{"add", {{"wall", "N2"}, {"like", "W6"}, {"from", {5.298, 3.398}}, {"to", {2.896, 2.403}}}}},
+                         all_walls,
+                         place,
+                         {{"delete", "W7"}}}}});
+}
+
+// Every wall placed, then a new wall "N1" drawn from the south-east corner and stretched
+// back through it, so that the corner of "W2" and "W3" now lies on its side, and "Update
+// Frames" run on "W2" and others but not on the east wall: its frame, out of date, still
+// holds its start cornered with the second south wall's end, which abuts the new wall's
+// side in the rewritten frame, as in a fresh placement; the east frame stays marked, and so
+// does "W7"'s, whose end the new wall "N2" starts at.
+const json n1_from_the_south_east = {{"add", {{"wall", "N1"}, {"like", "W2"}, {"from", {8.7, 0.0}}, {"to", {9.902, 1.202}}}}};
+const json n1_through_the_corner = {{"stretch", {{"wall", "N1"}, {"end", "start"}, {"to", {8.552, -0.148}}}}};
+const json n2_from_the_east_wall = {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {8.7, 4.0}}, {"to", {0.0, 8.0}}}}};
+const json update_all_but_the_east_wall = {{"select", {{"named", {"W1", "W2", "W4", "W5", "N2"}}}}};
+TEST_F(Edit_sequences, AnEndCorneredInAnOutOfDateFrameAbutsASideNowRunningThroughTheCorner) {
+    const std::vector<json> scenario = {all_walls, place, n1_from_the_south_east, n1_through_the_corner,
+                                        n2_from_the_east_wall, update_all_but_the_east_wall, update};
+    expect_case_leaves_out_of_date({20002911, scenario}, {"W3", "W7"});
+}
+
+// The same with "N1" framed before it was stretched: the east wall's start, which abutted
+// the second south wall at that wall's end, abuts "N1" in a fresh placement, and the
+// rewritten second south frame no longer holds it, the east frame staying marked (so do
+// the stretched wall's and "W7"'s, whose end the new wall "N2" starts at).
+TEST_F(Edit_sequences, ARewrittenWallLetsGoOfAnEndAbuttingItsEndWhereASideNowRunsThrough) {
+    const std::vector<json> scenario = {all_walls, place, "undo", n1_from_the_south_east, all_walls, place,
+                                        n1_through_the_corner, n2_from_the_east_wall, update_all_but_the_east_wall,
+                                        update};
+    expect_case_leaves_out_of_date({20002911, scenario}, {"N1", "W3", "W7"});
 }
 
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the

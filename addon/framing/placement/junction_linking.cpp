@@ -45,22 +45,6 @@ double end_angle(double corner_from_own_wall, bool at_start) {
     return at_start ? -corner_from_own_wall : corner_from_own_wall;
 }
 
-// Whether the record's end holds, in a frame marked out of date, a junction with a wall
-// that the end now meets only along its side (stretched over their corner since, or a wall
-// drawn to the end since): that junction is no longer the one the walls as they stand
-// give, so another end met there joins this one afresh, as a fresh placement does.
-bool stale_junction_with_a_side(wall_frame_record& record, bool side) {
-    const junction_end& end = record.junction_at_end(side);
-    API_Guid partner;
-    if (end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
-        !partner.ConvertFromString(end.partner_text()) || !record.marked_out_of_date())
-        return false;
-    wall_connections lists;
-    if (!wall_relations(record.wall_guid(), lists) || in_connection_list(partner, lists.lists[side ? 0 : 1])) return false;
-    return std::any_of(lists.lists[2].begin(), lists.lists[2].end(),
-                       [&](const wall_connection& c) { return c.guid == partner && c.flag == side; });
-}
-
 // Links the two records' walls in the host, each to the other.
 void link_both_ways(const wall_frame_record& a, const wall_frame_record& b) {
     link_elements(a.wall_guid(), b.wall_guid());
@@ -100,8 +84,13 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     const std::set<wall_partner> at_end = junction_partners(connections.lists[1]);
     // An end that a partner's kept junction joins end to end is linked as an end all the
     // same: abutting the side would leave that partner naming an end that no longer names it.
+    // Not where that partner's frame is marked out of date: the side now runs through the
+    // corner it holds (drawn or stretched there since), and the end abuts it as a fresh
+    // placement links it, that frame staying marked.
     const auto held_end_to_end = [&](const std::set<wall_partner>& met) {
-        return std::any_of(met.begin(), met.end(), [&](const wall_partner& p) { return names_end_to_end(record, p); });
+        return std::any_of(met.begin(), met.end(), [&](const wall_partner& p) {
+            return names_end_to_end(record, p) && !p.record()->marked_out_of_date();
+        });
     };
     if (!abuts_a_side(true) || held_end_to_end(at_start)) link_wall_end(record, true, at_start);
     if (!abuts_a_side(false) || held_end_to_end(at_end)) link_wall_end(record, false, at_end);
@@ -122,15 +111,19 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
         for (const wall_partner& partner : *met)
             if (kept_abutting(record, partner)) join_end_to_side(record, *partner.record(), partner.connection_flag());
     // A further end met where this end abutted a side, of a frame this run leaves unwritten
-    // and standing free there, meets this end as its own linking would: not yet linked by
-    // this run, it would otherwise be left out of this frame, which a fresh placement joins.
+    // and standing free there (or holding a junction end to end with a wall whose side it
+    // now lies on), meets this end as its own linking would: not yet linked by this run, it
+    // would otherwise be left out of this frame, which a fresh placement joins.
     for (const bool end : {true, false}) {
         if (!abutted[end ? 1 : 0]) continue;
         for (const wall_partner& p : end ? at_start : at_end) {
             wall_frame_record& other = *p.record();
-            if (keep_unselected_ends && !other.selected() && !other.end_joined(p.connection_flag()) &&
-                other.junction_at_end(p.connection_flag()).kind() == junction_kind::free_end)
-                join_wall_ends(other, p.connection_flag(), record, end);
+            const bool flag = p.connection_flag();
+            const junction_end& held = other.junction_at_end(flag);
+            const bool unheld = held.kind() == junction_kind::free_end ||
+                                (held.second_kind() != junction_kind::middle && stale_junction_with_a_side(other, flag));
+            if (keep_unselected_ends && !other.selected() && !other.end_joined(flag) && unheld)
+                join_wall_ends(other, flag, record, end);
         }
     }
     // The partner's end abuts this wall's side.
@@ -207,9 +200,11 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
                its_end.second_kind() != junction_kind::middle && its_end.partner_text() != record.guid_text() &&
                keeps_junction(other, p->connection_flag());
     };
+    // So is the end that the first partner's kept junction joins end to end: the first end
+    // met was joined with that pair (this end abutting one of the two), not with this end.
     for (auto it = order.begin() + 1; it != order.end(); ++it) {
         if (joined) {
-            if (joined_elsewhere(*it)) continue;
+            if (joined_elsewhere(*it) || names_end_to_end(*(*it)->record(), first)) continue;
             join_end_to_joined_pair(record, *first.record(), *(*it)->record(), (*it)->connection_flag());
         } else {
             joined = join_end_to_side(*(*it)->record(), record, side);
@@ -225,8 +220,43 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
 
 bool place_frames::keeps_junction(wall_frame_record& record, bool side) {
     if (record.end_joined(side)) return true;
-    if (rebuild_junctions && !(keep_unselected_ends && !record.selected())) return false;
+    const bool unwritten = keep_unselected_ends && !record.selected();
+    if (rebuild_junctions && !unwritten) return false;
+    if (unwritten && record.junction_at_end(side).second_kind() != junction_kind::middle &&
+        stale_junction_with_a_side(record, side))
+        return false;
     return partner_still_met(record, side);
+}
+
+bool place_frames::stale_junction_with_a_side(wall_frame_record& record, bool side) {
+    const junction_end& end = record.junction_at_end(side);
+    API_Guid partner;
+    if (record.end_joined(side) || end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
+        !partner.ConvertFromString(end.partner_text()))
+        return false;
+    const wall_connections* lists = relations(record);
+    if (!lists || in_connection_list(partner, lists->lists[side ? 0 : 1])) return false;
+    const bool along_side = std::any_of(lists->lists[2].begin(), lists->lists[2].end(), [&](const wall_connection& c) {
+        return c.guid == partner && c.flag == side;
+    });
+    return along_side && record.marked_out_of_date();
+}
+
+bool place_frames::partner_met_end_to_end(const wall_frame_record& record, bool side) {
+    API_Guid partner;
+    const wall_connections* lists = relations(record);
+    return lists && partner.ConvertFromString((side ? record.start_junction() : record.end_junction()).partner_text()) &&
+           in_connection_list(partner, lists->lists[side ? 0 : 1]);
+}
+
+const wall_connections* place_frames::relations(const wall_frame_record& record) {
+    auto found = connections_.find(record.guid_text());
+    if (found == connections_.end()) {
+        wall_connections lists;
+        if (!wall_relations(record.wall_guid(), lists)) return nullptr;
+        found = connections_.emplace(record.guid_text(), std::move(lists)).first;
+    }
+    return &found->second;
 }
 
 bool place_frames::names_end_to_end(const wall_frame_record& record, const wall_partner& partner) {
@@ -238,24 +268,30 @@ bool place_frames::names_end_to_end(const wall_frame_record& record, const wall_
 
 bool place_frames::kept_abutting(const wall_frame_record& record, const wall_partner& partner) {
     wall_frame_record& other = *partner.record();
-    const junction_end& its_end = other.junction_at_end(partner.connection_flag());
-    return keep_unselected_ends && !other.selected() && !other.end_joined(partner.connection_flag()) &&
+    const bool flag = partner.connection_flag();
+    const junction_end& its_end = other.junction_at_end(flag);
+    return keep_unselected_ends && !other.selected() && !other.end_joined(flag) &&
            its_end.partner_text() == record.guid_text() && its_end.second_kind() == junction_kind::middle &&
-           keeps_junction(other, partner.connection_flag());
+           keeps_junction(other, flag) && !(other.marked_out_of_date() && on_a_side_through_corner(other, flag));
+}
+
+bool place_frames::on_a_side_through_corner(wall_frame_record& record, bool side) {
+    const wall_connections* lists = relations(record);
+    const std::string& named = record.junction_at_end(side).partner_text();
+    if (!lists || !partner_met_end_to_end(record, side)) return false;
+    return std::any_of(lists->lists[2].begin(), lists->lists[2].end(), [&](const wall_connection& c) {
+        return c.flag == side && guid_to_string(c.guid) != named;
+    });
 }
 
 bool place_frames::partner_still_met(const wall_frame_record& record, bool side) {
     API_Guid partner;
     const std::string& named = (side ? record.start_junction() : record.end_junction()).partner_text();
     if (named.empty() || !partner.ConvertFromString(named)) return true;
-    auto found = connections_.find(record.guid_text());
-    if (found == connections_.end()) {
-        wall_connections lists;
-        // A wall the host cannot answer for keeps what its frame holds.
-        if (!wall_relations(record.wall_guid(), lists)) return true;
-        found = connections_.emplace(record.guid_text(), std::move(lists)).first;
-    }
-    const wall_connections& c = found->second;
+    // A wall the host cannot answer for keeps what its frame holds.
+    const wall_connections* lists = relations(record);
+    if (!lists) return true;
+    const wall_connections& c = *lists;
     if (in_connection_list(partner, c.lists[side ? 0 : 1])) return true;
     for (const wall_connection& item : c.lists[2])
         if (item.guid == partner && item.flag == side) return true;
@@ -267,7 +303,13 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     junction_end& end_b = b.junction_at_end(side_b);
     bool swap = false;
     const bool b_unset = end_b.kind() == junction_kind::none || end_b.kind() == junction_kind::free_end;
-    const bool b_kept = keeps_junction(b, side_b) && !stale_junction_with_a_side(b, side_b);
+    // B's stale junction gives way to A's end; one abutting a side that B's end still lies on
+    // only where a fresh placement links A before both B and that wall (either linked first
+    // would join B's end to the side before A's end came to it).
+    const bool a_first_of_three = a.guid_text() < b.guid_text() && a.guid_text() < end_b.partner_text();
+    const bool b_stale = stale_junction_with_a_side(b, side_b) &&
+                         (end_b.second_kind() != junction_kind::middle || a_first_of_three);
+    const bool b_kept = keeps_junction(b, side_b) && !b_stale;
     if (!b_kept || !b_unset) {
         // B's end is already joined to another wall: A's end meets the side of B or of the
         // wall B is joined with.
@@ -325,10 +367,12 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // Nor does an end whose frame this run leaves unwritten leave the junction that frame
     // holds with another wall for this side: the frame would go on naming the other, and
     // the side's frame would hold a junction with an end that names another wall. Two ends
-    // that a frame marked out of date holds joined end to end where this wall's side now
-    // runs (stretched over their corner since) no longer meet as that frame says: it stays
-    // marked, and the side is framed as the walls stand.
-    const bool stale_corner = own.second_kind() != junction_kind::middle && abutting.marked_out_of_date();
+    // that a frame marked out of date holds joined where this wall's side now runs (end to
+    // end, or this end abutting the other's side at the other's end; stretched over their
+    // corner since) no longer meet as that frame says: it stays marked, and the side is
+    // framed as the walls stand.
+    const bool at_a_corner = own.second_kind() != junction_kind::middle || partner_met_end_to_end(abutting, side);
+    const bool stale_corner = at_a_corner && abutting.marked_out_of_date();
     if (keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
         own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
         keeps_junction(abutting, side) && !stale_corner)
@@ -444,8 +488,7 @@ void place_frames::let_go_of_missed_side(wall_frame_record& main, wall_frame_rec
     std::vector<junction_end> others;
     for (const junction_end& j : main.junctions())
         if (with_abutting(j) && j.point() != own.point()) others.push_back(j);
-    while (std::any_of(main.junctions().begin(), main.junctions().end(), with_abutting))
-        main.remove_junction(abutting.guid_text());
+    main.remove_junctions_with(abutting.guid_text());
     for (const junction_end& j : others) main.add_junction(j);
     if (side) abutting.set_start_junction(junction_end());
     else abutting.set_end_junction(junction_end());

@@ -75,17 +75,36 @@ public:
     // Whether the junction an end holds stands: always without rebuild_junctions, else once
     // this command joined the end, or in "Update Frames" when the wall is not one the run
     // rewrites (its frame keeps what it holds, so its neighbours must agree with it). A
-    // junction read from a frame whose partner no longer meets that end never stands.
+    // junction read from a frame whose partner no longer meets that end never stands, nor
+    // does one of an unwritten frame out of date that joins end to end a wall whose side
+    // the end now lies on.
     bool keeps_junction(wall_frame_record& record, bool side);
     // Whether the partner an end's junction names still meets the wall at that end (end to
     // end, or the end abutting its side); true for an end that names none.
     bool partner_still_met(const wall_frame_record& record, bool side);
+    // Whether the record's end holds, in a frame marked out of date (not joined by this
+    // run), a junction with a wall that the end now meets only along its side (stretched
+    // over or past their corner since, or a wall drawn to the end since): that junction is
+    // no longer the one the walls as they stand give, so another end met there joins this
+    // one afresh, as a fresh placement does; one held end to end is not kept at all.
+    bool stale_junction_with_a_side(wall_frame_record& record, bool side);
+    // Whether the host lists the partner that the end's junction names at that end (the
+    // two walls' ends meet there).
+    bool partner_met_end_to_end(const wall_frame_record& record, bool side);
+    // The host's connection lists of the record's wall, asked once a command; null when the
+    // host cannot answer for the wall.
+    const Archi_frame::wall_connections* relations(const wall_frame_record& record);
     // Whether the partner's end holds, and keeps, a junction end to end with the record's
     // wall (a partner met at one of its ends).
     bool names_end_to_end(const wall_frame_record& record, const wall_partner& partner);
     // Whether the partner's end, met at one of the record's ends, is one whose frame this run
     // leaves unwritten and keeps abutting the record's wall's side.
+    // Not one whose frame, marked out of date, holds it abutting a wall at that wall's end
+    // where another wall's side now runs through the point.
     bool kept_abutting(const wall_frame_record& record, const wall_partner& partner);
+    // Whether the end, whose junction names a wall met end to end there, lies on the side of
+    // a further wall: a side runs through that corner of ends.
+    bool on_a_side_through_corner(wall_frame_record& record, bool side);
     // The crossing of the two edges, both extended, nearest to `near` in plan distance (the
     // first one on a tie); false when they do not cross.
     static bool nearest_crossing(const Archi_frame::Archi_edge& a, const Archi_frame::Archi_edge& b,

@@ -259,6 +259,10 @@ void wall_frame_record::remove_junction(std::string partner_text) {
     if (it != junctions_.end()) junctions_.erase(it);
 }
 
+void wall_frame_record::remove_junctions_with(const std::string& partner_text) {
+    std::erase_if(junctions_, [&](const junction_end& j) { return j.partner_text() == partner_text; });
+}
+
 bool wall_frame_record::sync_junctions() {
     find_frame();
     if (!has_frame_ || !frame_) return false;

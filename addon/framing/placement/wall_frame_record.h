@@ -109,7 +109,9 @@ public:
     // ---- middle junctions ----
     // Not added when one with the same partner text and the same point (6 decimals) is there.
     void add_junction(junction_end junction);
+    // The first middle junction with that partner; remove_junctions_with takes every one.
     void remove_junction(std::string partner_text);
+    void remove_junctions_with(const std::string& partner_text);
     // The junction pass over the frame's stored rows; false without a frame.
     bool sync_junctions();
 

@@ -242,7 +242,10 @@ void place_frames::wall_deleted(Archi_wall& former) {
             }
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
-        if (!unlink_deleted_end(deleted_text, record, freed)) record.remove_junction(deleted_text);
+        unlink_deleted_end(deleted_text, record, freed);
+        // The deleted wall's ends that abutted this wall's side go with it, whether or not an
+        // end of this wall was joined with the deleted wall as well.
+        record.remove_junctions_with(deleted_text);
         write_relinked_frame(record);
     }
     // In a shared project a frame the user cannot reserve stays, with its marker.
