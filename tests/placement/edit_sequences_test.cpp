@@ -1005,6 +1005,30 @@ TEST_F(Edit_sequences, EndsMitredInFramesOutOfDateAbutTheSideStretchedOverTheirC
     for (const char* w : {"W3", "W5", "W7", "N3"}) EXPECT_FALSE(after.count(w)) << w << " was rewritten";
 }
 
+// An end abutting a wall's side, where another wall's end is drawn to the same point: the
+// abutting end keeps its junction with the side, and the new end, meeting an end that is
+// joined already, abuts beside it or stands free, as a fresh placement gives. Taken for a
+// stale corner, the abutting end was joined end to end with the new one, leaving the side's
+// frame holding a junction with an end that names another wall. Two walls drawn from one
+// point on a side, placed at once (the first abuts the frame written for it by then); a
+// wall drawn from where an out-of-date frame's end abuts a side, then every wall placed and
+// updated.
+TEST_F(Edit_sequences, AnEndAbuttingASideKeepsItWhenAnotherEndIsDrawnToThatPoint) {
+    const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
+    expect_cases_pass({
+        {20001613,
+         {{{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {9.05, 4.05}}, {"to", {0.0, 0.0}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {9.05, 4.05}}, {"to", {0.0, 3.8}}}}}, all_walls, place}},
+        {20000141,
+         {named({"W1", "W6"}), place,
+          {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {0.0, 0.0}}, {"to", {0.919, -0.919}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {7.6, 7.1}}, {"to", {6.988, 8.578}}}}},
+          named({"W2"}), place,
+          {{"add", {{"wall", "N3"}, {"like", "W2"}, {"from", {4.37, 0.0}}, {"to", {2.522, 0.765}}}}}, all_walls, place,
+          all_walls, update}},
+    });
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -47,14 +47,19 @@ double end_angle(double corner_from_own_wall, bool at_start) {
 
 // Whether the record's end holds, in a frame marked out of date, a junction with a wall
 // that the end now meets only along its side (stretched over their corner since, or a wall
-// drawn to the end since): that junction is no longer the one the walls as they stand
-// give, so another end met there joins this one afresh, as a fresh placement does.
-bool stale_junction_with_a_side(wall_frame_record& record, bool side) {
+// drawn to the end since), which the end of the wall `joining` is to join afresh, as a
+// fresh placement does. A corner with that wall is no longer the one the walls as they
+// stand give. An end abutting that side is: a fresh placement, linking walls in the order
+// of their GUID texts, abuts it before the joining wall is linked, unless that wall comes
+// before both, and then joins the two ends end to end first.
+bool stale_junction_with_a_side(wall_frame_record& record, bool side, const std::string& joining) {
     const junction_end& end = record.junction_at_end(side);
     API_Guid partner;
     if (end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
         !partner.ConvertFromString(end.partner_text()) || !record.marked_out_of_date())
         return false;
+    const bool abuts_first = !(joining < record.guid_text() && joining < end.partner_text());
+    if (end.second_kind() == junction_kind::middle && abuts_first) return false;
     wall_connections lists;
     if (!wall_relations(record.wall_guid(), lists) || in_connection_list(partner, lists.lists[side ? 0 : 1])) return false;
     return std::any_of(lists.lists[2].begin(), lists.lists[2].end(),
@@ -267,7 +272,7 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     junction_end& end_b = b.junction_at_end(side_b);
     bool swap = false;
     const bool b_unset = end_b.kind() == junction_kind::none || end_b.kind() == junction_kind::free_end;
-    const bool b_kept = keeps_junction(b, side_b) && !stale_junction_with_a_side(b, side_b);
+    const bool b_kept = keeps_junction(b, side_b) && !stale_junction_with_a_side(b, side_b, a.guid_text());
     if (!b_kept || !b_unset) {
         // B's end is already joined to another wall: A's end meets the side of B or of the
         // wall B is joined with.
