@@ -1029,6 +1029,37 @@ TEST_F(Edit_sequences, AnEndAbuttingASideKeepsItWhenAnotherEndIsDrawnToThatPoint
     });
 }
 
+// N2 drawn to where the south wall W1 ends and N3 carries on in line with it, N4 from a
+// point on N3's side just past there, where the inner wall W6 starts: the acute corner of
+// N2 and N3 lies past both ends, which abut no frame, and N4's start joins W6's start end
+// to end. N2 moved off that corner leaves N3 in line with W1 and W6 abutting N3's side, so
+// N4's start stands free in a fresh placement: N4's frame is marked out of date, though N2
+// no longer meets N3 or N4 at all. The same with every wall framed before N3 was drawn,
+// N2's frame left holding its corner with W1, so that N3's start abuts N2's side.
+TEST_F(Edit_sequences, MovingAWallOffACornerMarksTheFramesOfEndsTheCornerLeftPastIt) {
+    const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
+    const json to_w1_end = {{"add", {{"wall", "N2"}, {"like", "W1"}, {"from", {9.7, 3.825}}, {"to", {3.816, 0.0}}}}};
+    const std::vector<json> framed_before = {all_walls, place};
+    for (const std::vector<json>& before : {std::vector<json>{}, framed_before}) {
+        std::vector<json> scenario = {
+            {{"delete", "W2"}}, {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {5.4, 5.1}}, {"to", {3.774, 3.474}}}}},
+            to_w1_end};
+        scenario.insert(scenario.end(), before.begin(), before.end());
+        for (const json& step :
+             {json{{"add", {{"wall", "N3"}, {"like", "W3"}, {"from", {3.816, 0.0}}, {"to", {7.2, 0.0}}}}},
+              json{{"add", {{"wall", "N4"}, {"like", "W3"}, {"from", {3.96, 0.0}}, {"to", {2.404, 1.556}}}}},
+              named({"W4", "N1", "N2", "N3", "N4"}), place, json{{"move", {{"wall", "N2"}, {"by", {0.439, -0.157}}}}}})
+            scenario.push_back(step);
+        SCOPED_TRACE(before.size());
+        seeded_chooser pick(20007107);
+        const json project = house(20007107, pick);
+        expect_passes(project, scenario);
+        const std::set<std::string> out = out_of_date_after(project, scenario);
+        EXPECT_TRUE(out.count("N4")) << "the wall whose end lay past the corner";
+        for (const char* w : {"W4", "N1"}) EXPECT_FALSE(out.count(w)) << w << " meets nothing that changed";
+    }
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.
