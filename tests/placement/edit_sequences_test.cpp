@@ -1060,6 +1060,27 @@ TEST_F(Edit_sequences, MovingAWallOffACornerMarksTheFramesOfEndsTheCornerLeftPas
     }
 }
 
+// N1 drawn out from the east wall W3's side, N2, curved, from a point on N1's side just
+// past N1's start, its line crossing N1's a few millimetres short of that start: N2's start
+// abuts the part of N1's frame that runs out to W3's side. W3 stretched so that it no longer
+// meets N1, N1's frame stops at its own start and N2's start stands free in a fresh
+// placement: N2's frame is marked out of date with N1's, though W3 never met N2.
+TEST_F(Edit_sequences, StretchingAWallOffAnEndMarksTheFrameAbuttingThatEndsReach) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {11.7, 5.375}}, {"to", {13.1, 5.375}}}}},
+        {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {12.12, 5.375}}, {"to", {0.0, 8.6}}}}},
+        {{"delete", "W7"}},
+        all_walls,
+        place,
+        {{"stretch", {{"wall", "W3"}, {"end", "start"}, {"to", {11.86, -0.259}}}}}};
+    seeded_chooser pick(20001349);
+    const json project = house(20001349, pick);
+    expect_passes(project, scenario);
+    const std::set<std::string> out = out_of_date_after(project, scenario);
+    for (const char* w : {"W3", "N1", "N2"}) EXPECT_TRUE(out.count(w)) << w;
+    for (const char* w : {"W1", "W5", "W6"}) EXPECT_FALSE(out.count(w)) << w << " meets nothing that changed";
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -283,14 +283,16 @@ bool lay_along_former_side(const Archi_wall& former, const Archi_point& point) {
 // The walls whose end abuts the side of a wall met at one of the wall's ends, between the
 // met wall's end there and the point where the two walls' centre lines cross: the corner
 // made there sets the met wall's frame end back to that point, past those ends, which then
-// abut no frame.
+// abut no frame, or carries it out to that point beyond the wall's end, where they abut it.
 void walls_past_the_corner(const Archi_wall& wall, const wall_connection& met, std::vector<API_Guid>& out) {
     const std::unique_ptr<Archi_wall> neighbour = wall_in_plan(met.guid);
     Archi_edge own, line;
     if (!neighbour || !wall.centre_line(own, false) || !neighbour->centre_line(line, false)) return;
     const Archi_point end = met.flag ? line.start() : line.end();
     Archi_point corner;
-    if (!place_frames::nearest_crossing(line, own, end, corner) || !line.encloses_point(corner, true)) return;
+    if (!place_frames::nearest_crossing(line, own, end, corner)) return;
+    // Beyond the end, only an end nearer to the corner than the end is lies out there.
+    const bool beyond = !line.encloses_point(corner, true);
     const double reach = end.distance_2d(corner);
     wall_connections relations;
     if (!wall_relations(met.guid, relations)) return;
@@ -300,7 +302,7 @@ void walls_past_the_corner(const Archi_wall& wall, const wall_connection& met, s
         Archi_point at;
         if (abutting && abutting->centre_line(side, false) &&
             place_frames::nearest_crossing(line, side, c.flag ? side.start() : side.end(), at) &&
-            at.distance_2d(end) < reach)
+            at.distance_2d(end) < reach && (!beyond || at.distance_2d(corner) < reach))
             out.push_back(c.guid);
     }
 }
