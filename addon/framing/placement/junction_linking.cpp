@@ -49,9 +49,10 @@ double end_angle(double corner_from_own_wall, bool at_start) {
 // that the end now meets only along its side (stretched over their corner since, or a wall
 // drawn to the end since), which the end of the wall `joining` is to join afresh, as a
 // fresh placement does. A corner with that wall is no longer the one the walls as they
-// stand give. An end abutting that side is: a fresh placement, linking walls in the order
-// of their GUID texts, abuts it before the joining wall is linked, unless that wall comes
-// before both, and then joins the two ends end to end first.
+// stand give. An end that abuts that side still holds the walls' own junction: a fresh
+// placement, linking walls in the order of their GUID texts, abuts it there before the
+// joining wall is linked, unless that wall comes before both, and then joins the two ends
+// end to end first.
 bool stale_junction_with_a_side(wall_frame_record& record, bool side, const std::string& joining) {
     const junction_end& end = record.junction_at_end(side);
     API_Guid partner;
