@@ -1081,6 +1081,19 @@ TEST_F(Edit_sequences, StretchingAWallOffAnEndMarksTheFrameAbuttingThatEndsReach
     for (const char* w : {"W1", "W5", "W6"}) EXPECT_FALSE(out.count(w)) << w << " meets nothing that changed";
 }
 
+// The south walls W1 and W2 meet in line; W1 framed alone, then N1 drawn from that point
+// and every wall placed with W1's frame left untouched: W1's frame keeps its end joined in
+// line with W2, so N1's start, linked first, abuts W2's side there. W2's start, met at the
+// same point, is not then made to abut N1's side as well (each frame stopping at the other's
+// side): it is left to W2's own linking, which joins it in line with W1 as W1's frame holds.
+TEST_F(Edit_sequences, AnEndAbuttingASideWhereAFrameKeepsTwoWallsInLineIsNotAbuttedBack) {
+    expect_cases_pass({
+        {20005869,
+         {{{"select", {{"named", {"W1", "W3", "W7"}}}}}, place,
+          {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {4.712, 0.0}}, {"to", {4.712, -1.1}}}}}, all_walls, place}},
+    });
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

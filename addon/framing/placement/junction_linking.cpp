@@ -213,9 +213,14 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
                its_end.second_kind() != junction_kind::middle && its_end.partner_text() != record.guid_text() &&
                keeps_junction(other, p->connection_flag());
     };
+    // Joined with the first partner end to end, this end and that one are a pair the others
+    // abut; an end that abutted the side of the wall the first partner is kept joined with
+    // is settled there, and a further end abutting its side would abut it back.
+    const junction_end& own = record.junction_at_end(side);
+    const bool paired = own.partner_text() == first.record()->guid_text() && own.second_kind() != junction_kind::middle;
     for (auto it = order.begin() + 1; it != order.end(); ++it) {
         if (joined) {
-            if (joined_elsewhere(*it)) continue;
+            if (joined_elsewhere(*it) || !paired) continue;
             join_end_to_joined_pair(record, *first.record(), *(*it)->record(), (*it)->connection_flag());
         } else {
             joined = join_end_to_side(*(*it)->record(), record, side);
