@@ -1133,6 +1133,95 @@ TEST_F(Edit_sequences, ARewrittenWallLetsGoOfAnEndAbuttingItsEndWhereASideNowRun
     expect_case_leaves_out_of_date({20002911, scenario}, {"N1", "W3", "W7"});
 }
 
+// An end abutting a wall's side, where another wall's end is drawn to the same point: the
+// abutting end keeps its junction with the side, and the new end, meeting an end that is
+// joined already, abuts beside it or stands free, as a fresh placement gives. Taken for a
+// stale corner, the abutting end was joined end to end with the new one, leaving the side's
+// frame holding a junction with an end that names another wall. Two walls drawn from one
+// point on a side, placed at once (the first abuts the frame written for it by then); a
+// wall drawn from where an out-of-date frame's end abuts a side, then every wall placed and
+// updated.
+TEST_F(Edit_sequences, AnEndAbuttingASideKeepsItWhenAnotherEndIsDrawnToThatPoint) {
+    const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
+    expect_cases_pass({
+        {20001613,
+         {{{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {9.05, 4.05}}, {"to", {0.0, 0.0}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {9.05, 4.05}}, {"to", {0.0, 3.8}}}}}, all_walls, place}},
+        {20000141,
+         {named({"W1", "W6"}), place,
+          {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {0.0, 0.0}}, {"to", {0.919, -0.919}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {7.6, 7.1}}, {"to", {6.988, 8.578}}}}},
+          named({"W2"}), place,
+          {{"add", {{"wall", "N3"}, {"like", "W2"}, {"from", {4.37, 0.0}}, {"to", {2.522, 0.765}}}}}, all_walls, place,
+          all_walls, update}},
+    });
+}
+
+// N2 drawn to where the south wall W1 ends and N3 carries on in line with it, N4 from a
+// point on N3's side just past there, where the inner wall W6 starts: the acute corner of
+// N2 and N3 lies past both ends, which abut no frame, and N4's start joins W6's start end
+// to end. N2 moved off that corner leaves N3 in line with W1 and W6 abutting N3's side, so
+// N4's start stands free in a fresh placement: N4's frame is marked out of date, though N2
+// no longer meets N3 or N4 at all. The same with every wall framed before N3 was drawn,
+// N2's frame left holding its corner with W1, so that N3's start abuts N2's side.
+TEST_F(Edit_sequences, MovingAWallOffACornerMarksTheFramesOfEndsTheCornerLeftPastIt) {
+    const auto named = [](std::vector<std::string> walls) { return json{{"select", {{"named", walls}}}}; };
+    const json to_w1_end = {{"add", {{"wall", "N2"}, {"like", "W1"}, {"from", {9.7, 3.825}}, {"to", {3.816, 0.0}}}}};
+    const std::vector<json> framed_before = {all_walls, place};
+    for (const std::vector<json>& before : {std::vector<json>{}, framed_before}) {
+        std::vector<json> scenario = {
+            {{"delete", "W2"}}, {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {5.4, 5.1}}, {"to", {3.774, 3.474}}}}},
+            to_w1_end};
+        scenario.insert(scenario.end(), before.begin(), before.end());
+        for (const json& step :
+             {json{{"add", {{"wall", "N3"}, {"like", "W3"}, {"from", {3.816, 0.0}}, {"to", {7.2, 0.0}}}}},
+              json{{"add", {{"wall", "N4"}, {"like", "W3"}, {"from", {3.96, 0.0}}, {"to", {2.404, 1.556}}}}},
+              named({"W4", "N1", "N2", "N3", "N4"}), place, json{{"move", {{"wall", "N2"}, {"by", {0.439, -0.157}}}}}})
+            scenario.push_back(step);
+        SCOPED_TRACE(before.size());
+        seeded_chooser pick(20007107);
+        const json project = house(20007107, pick);
+        expect_passes(project, scenario);
+        const std::set<std::string> out = out_of_date_after(project, scenario);
+        EXPECT_TRUE(out.count("N4")) << "the wall whose end lay past the corner";
+        for (const char* w : {"W4", "N1"}) EXPECT_FALSE(out.count(w)) << w << " meets nothing that changed";
+    }
+}
+
+// N1 drawn out from the east wall W3's side, N2, curved, from a point on N1's side just
+// past N1's start, its line crossing N1's a few millimetres short of that start: N2's start
+// abuts the part of N1's frame that runs out to W3's side. W3 stretched so that it no longer
+// meets N1, N1's frame stops at its own start and N2's start stands free in a fresh
+// placement: N2's frame is marked out of date with N1's, though W3 never met N2.
+TEST_F(Edit_sequences, StretchingAWallOffAnEndMarksTheFrameAbuttingThatEndsReach) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {11.7, 5.375}}, {"to", {13.1, 5.375}}}}},
+        {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {12.12, 5.375}}, {"to", {0.0, 8.6}}}}},
+        {{"delete", "W7"}},
+        all_walls,
+        place,
+        {{"stretch", {{"wall", "W3"}, {"end", "start"}, {"to", {11.86, -0.259}}}}}};
+    seeded_chooser pick(20001349);
+    const json project = house(20001349, pick);
+    expect_passes(project, scenario);
+    const std::set<std::string> out = out_of_date_after(project, scenario);
+    for (const char* w : {"W3", "N1", "N2"}) EXPECT_TRUE(out.count(w)) << w;
+    for (const char* w : {"W1", "W5", "W6"}) EXPECT_FALSE(out.count(w)) << w << " meets nothing that changed";
+}
+
+// The south walls W1 and W2 meet in line; W1 framed alone, then N1 drawn from that point
+// and every wall placed with W1's frame left untouched: W1's frame keeps its end joined in
+// line with W2, so N1's start, linked first, abuts W2's side there. W2's start, met at the
+// same point, is not then made to abut N1's side as well (each frame stopping at the other's
+// side): it is left to W2's own linking, which joins it in line with W1 as W1's frame holds.
+TEST_F(Edit_sequences, AnEndAbuttingASideWhereAFrameKeepsTwoWallsInLineIsNotAbuttedBack) {
+    expect_cases_pass({
+        {20005869,
+         {{{"select", {{"named", {"W1", "W3", "W7"}}}}}, place,
+          {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {4.712, 0.0}}, {"to", {4.712, -1.1}}}}}, all_walls, place}},
+    });
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

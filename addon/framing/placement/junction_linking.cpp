@@ -202,9 +202,14 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     };
     // So is the end that the first partner's kept junction joins end to end: the first end
     // met was joined with that pair (this end abutting one of the two), not with this end.
+    // Joined with the first partner end to end, this end and that one are a pair the others
+    // abut; otherwise an end that abutted the side of the wall the first partner is kept
+    // joined with is settled there, and a further end abutting its side would abut it back.
+    const junction_end& own = record.junction_at_end(side);
+    const bool paired = own.partner_text() == first.record()->guid_text() && own.second_kind() != junction_kind::middle;
     for (auto it = order.begin() + 1; it != order.end(); ++it) {
         if (joined) {
-            if (joined_elsewhere(*it) || names_end_to_end(*(*it)->record(), first)) continue;
+            if (joined_elsewhere(*it) || names_end_to_end(*(*it)->record(), first) || !paired) continue;
             join_end_to_joined_pair(record, *first.record(), *(*it)->record(), (*it)->connection_flag());
         } else {
             joined = join_end_to_side(*(*it)->record(), record, side);

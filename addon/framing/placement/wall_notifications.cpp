@@ -286,14 +286,16 @@ bool lay_along_former_side(const Archi_wall& former, const Archi_point& point) {
 // The walls whose end abuts the side of a wall met at one of the wall's ends, between the
 // met wall's end there and the point where the two walls' centre lines cross: the corner
 // made there sets the met wall's frame end back to that point, past those ends, which then
-// abut no frame.
+// abut no frame, or carries it out to that point beyond the wall's end, where they abut it.
 void walls_past_the_corner(const Archi_wall& wall, const wall_connection& met, std::vector<API_Guid>& out) {
     const std::unique_ptr<Archi_wall> neighbour = wall_in_plan(met.guid);
     Archi_edge own, line;
     if (!neighbour || !wall.centre_line(own, false) || !neighbour->centre_line(line, false)) return;
     const Archi_point end = met.flag ? line.start() : line.end();
     Archi_point corner;
-    if (!place_frames::nearest_crossing(line, own, end, corner) || !line.encloses_point(corner, true)) return;
+    if (!place_frames::nearest_crossing(line, own, end, corner)) return;
+    // Beyond the end, only an end nearer to the corner than the end is lies out there.
+    const bool beyond = !line.encloses_point(corner, true);
     const double reach = end.distance_2d(corner);
     wall_connections relations;
     if (!wall_relations(met.guid, relations)) return;
@@ -303,8 +305,31 @@ void walls_past_the_corner(const Archi_wall& wall, const wall_connection& met, s
         Archi_point at;
         if (abutting && abutting->centre_line(side, false) &&
             place_frames::nearest_crossing(line, side, c.flag ? side.start() : side.end(), at) &&
-            at.distance_2d(end) < reach)
+            at.distance_2d(end) < reach && (!beyond || at.distance_2d(corner) < reach))
             out.push_back(c.guid);
+    }
+}
+
+// The walls past a corner that the wall made, as it was, at an end of a wall whose frame
+// holds that end joined with it, end to end or abutting its side: moved off that end since,
+// the wall no longer lists it, and the corner is made elsewhere or not at all, so the ends
+// it left past it may now abut the frame they missed.
+void walls_past_a_former_corner(const Archi_wall& former, const API_Guid& linked, bool start_kept, bool end_kept,
+                                std::vector<API_Guid>& out) {
+    std::unique_ptr<Archi_wall> neighbour = wall_in_plan(linked);
+    if (!neighbour) return;
+    wall_frame_record record(std::move(neighbour));
+    if (!record.has_frame()) return;
+    record.sync_junctions();
+    const std::string own = guid_to_string(former.guid());
+    for (const bool side : {true, false}) {
+        const junction_end& end = record.junction_at_end(side);
+        if (end.partner_text() != own) continue;
+        // An end abutting the side is measured from the wall's start; one joined end to end
+        // met the wall's end nearer to the corner.
+        const bool at_start = end.second_kind() == junction_kind::middle ||
+                              end.point().distance_2d(former.start_point()) <= end.point().distance_2d(former.end_point());
+        if (!(at_start ? start_kept : end_kept)) walls_past_the_corner(former, wall_connection{linked, side}, out);
     }
 }
 
@@ -352,6 +377,8 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     // unless they meet it where nothing changed.
     std::vector<API_Guid> neighbours;
     linked_elements(wall.guid(), neighbours);
+    if (former)
+        for (const API_Guid& linked : neighbours) walls_past_a_former_corner(*former, linked, start_kept, end_kept, meets);
     // Only a wall it was joined with can keep its junction: one it meets for the first
     // time has none yet.
     const std::set<API_Guid> joined(neighbours.begin(), neighbours.end());
