@@ -1005,6 +1005,20 @@ TEST_F(Edit_sequences, EndsMitredInFramesOutOfDateAbutTheSideStretchedOverTheirC
     for (const char* w : {"W3", "W5", "W7", "N3"}) EXPECT_FALSE(after.count(w)) << w << " was rewritten";
 }
 
+// "W1" stretched to the corner of the north wall and "W5", where "W5", framed before and
+// left out of date, still holds its mitre with the north wall; everything else placed, the
+// north wall's end abuts "W5" there, as the three ends give. Deleting "W1" leaves two ends
+// at that point: the north wall's end, which abutted "W5" only because a third end was
+// there, is joined with it again, end to end as in a fresh placement, rather than left
+// abutting in a frame not marked out of date.
+TEST_F(Edit_sequences, DeletingTheThirdWallAtACornerRejoinsAnEndThatAbuttedAnotherEndThere) {
+    expect_cases_pass({
+        {10700037,
+         {{{"select", {{"named", {"W5", "W8"}}}}}, place,
+          {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {1.2, 5.7}}}}}, all_walls, place, {{"delete", "W1"}}}},
+    });
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

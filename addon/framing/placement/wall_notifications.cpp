@@ -231,11 +231,25 @@ void place_frames::wall_deleted(Archi_wall& former) {
         return wall && record.junction_at_end(at_start).kind() == junction_kind::free_end &&
                end_met_at(former, at_start ? wall->start_point() : wall->end_point());
     };
+    // So too is an end that abutted a survivor's side at that survivor's end, where the
+    // deleted wall's end met them: only a third end there makes an end abut another wall's
+    // end, and the survivor's frame may not hold it (left unwritten since, out of date).
+    const auto abutted_an_end_at_its_end = [&former](wall_frame_record& record, bool at_start) {
+        Archi_wall* wall = record.wall();
+        const junction_end& end = record.junction_at_end(at_start);
+        API_Guid partner;
+        wall_connections relations;
+        return wall && end.second_kind() == junction_kind::middle &&
+               end_met_at(former, at_start ? wall->start_point() : wall->end_point()) &&
+               partner.ConvertFromString(end.partner_text()) && wall_relations(record.wall_guid(), relations) &&
+               in_connection_list(partner, relations.lists[at_start ? 0 : 1]);
+    };
     std::vector<freed_end> freed;
     for (const wall_partner& partner : in_order)
         for (const bool at_start : {true, false})
             if (partner.record()->partner_text(at_start) == deleted_text ||
-                stood_free_at_its_end(*partner.record(), at_start)) {
+                stood_free_at_its_end(*partner.record(), at_start) ||
+                abutted_an_end_at_its_end(*partner.record(), at_start)) {
                 if (at_start) partner.record()->set_start_junction(junction_end());
                 else partner.record()->set_end_junction(junction_end());
                 freed.emplace_back(partner.record(), at_start);
