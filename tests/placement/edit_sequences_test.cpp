@@ -1019,6 +1019,27 @@ TEST_F(Edit_sequences, DeletingTheThirdWallAtACornerRejoinsAnEndThatAbuttedAnoth
     });
 }
 
+// "W1" stretched a little past the start of "W2", in line with it, everything framed, then
+// a wall drawn from W1's end, which also lies on W2's side: a fresh placement links W1
+// first, whose end joins the new wall's start end to end. "Update Frames" on W2 and others,
+// W1 left out of date and unselected, leaves that start to W1 rather than abutting it on
+// W2's side, so W2's frame is the fresh one.
+TEST_F(Edit_sequences, AnEndMetAtTheEndOfAWallLinkedEarlierIsLeftToThatWall) {
+    const seeded_case drawn_from_the_end = {
+        10500003,
+        {{{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.83, 3.25}}, {"to", {6.835, 0.848}}}}},
+         {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {4.56, 0.0}}}}}, all_walls, place,
+         {{"add", {{"wall", "N3"}, {"like", "W6"}, {"from", {1.938, 0.0}}, {"to", {-0.464, 0.995}}}}},
+         {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {4.56, 0.0}}, {"to", {0.0, 6.5}}}}},
+         {{"select", {{"named", {"W2", "W6", "W7", "N1", "N3"}}}}}, update}};
+    expect_cases_pass({drawn_from_the_end});
+    seeded_chooser pick(drawn_from_the_end.seed);
+    const std::set<std::string> after =
+        out_of_date_after(house(drawn_from_the_end.seed, pick), drawn_from_the_end.scenario);
+    EXPECT_FALSE(after.count("W2")) << "W2 was rewritten";
+    EXPECT_TRUE(after.count("W1")) << "W1 stays out of date";
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

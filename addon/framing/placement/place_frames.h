@@ -100,6 +100,10 @@ public:
     // of a framed wall a fresh placement links before the main one is left to that wall, so
     // that which side it abuts does not depend on which walls the run links.
     bool left_to_an_earlier_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // Whether that end meets, at its own end, a framed wall that this run leaves unwritten and
+    // a fresh placement links before the main one: that wall's linking joins the two ends
+    // there first, unless its end abuts a side of its own.
+    bool left_to_an_earlier_end(wall_frame_record& main, wall_frame_record& abutting, bool side);
     // A partner's end that nothing holds yet but that the frame of a wall left unwritten,
     // linked before the record's wall in a fresh placement, holds abutting its side, abuts
     // that side first, as that wall's own linking joined it.
