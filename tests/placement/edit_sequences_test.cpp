@@ -1040,6 +1040,22 @@ TEST_F(Edit_sequences, AnEndMetAtTheEndOfAWallLinkedEarlierIsLeftToThatWall) {
     EXPECT_TRUE(after.count("W1")) << "W1 stays out of date";
 }
 
+// The same house, "W1" stretched past the start of "W2", a wall without a frame drawn from
+// W1's end and everything framed: its start joins W1's end end to end. Deleting W1 leaves
+// that start on W2's side, where a fresh placement abuts it: W2's frame, the only one that
+// can hold the junction, takes it and stays up to date.
+TEST_F(Edit_sequences, DeletingAWallLeavesTheEndOfAnUnframedWallItJoinedAbuttingASide) {
+    const seeded_case joined_then_deleted = {
+        10500003,
+        {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {4.56, 0.0}}}}}, all_walls, place,
+         {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {4.56, 0.0}}, {"to", {0.0, 6.5}}}}}, all_walls, update,
+         {{"delete", "W1"}}}};
+    expect_cases_pass({joined_then_deleted});
+    seeded_chooser pick(joined_then_deleted.seed);
+    EXPECT_FALSE(out_of_date_after(house(joined_then_deleted.seed, pick), joined_then_deleted.scenario).count("W2"))
+        << "W2's frame was rewritten";
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -254,6 +254,7 @@ void place_frames::wall_deleted(Archi_wall& former) {
                 else partner.record()->set_end_junction(junction_end());
                 freed.emplace_back(partner.record(), at_start);
             }
+    abut_unframed_ends(former);
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
         if (!unlink_deleted_end(deleted_text, record, freed)) record.remove_junction(deleted_text);
@@ -426,14 +427,8 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
         const bool held_end_to_end = std::any_of(others.begin(), others.end(), [&](const wall_partner& p) {
             return names_end_to_end(partner, p);
         });
-        bool abutted = false;
-        if (partner.junction_at_end(end.second).kind() == junction_kind::none && !held_end_to_end)
-            for (const wall_partner& side : junction_partners_loading(relations.lists[2]))
-                if (!abutted && side.connection_flag() == end.second &&
-                    join_end_to_side(*side.record(), partner, end.second)) {
-                    abutted = true;
-                    write_relinked_frame(*side.record());
-                }
+        const bool abutted = partner.junction_at_end(end.second).kind() == junction_kind::none &&
+                             !held_end_to_end && abut_listed_side(partner, relations, end.second);
         if (!abutted) link_wall_end(partner, end.second, others);
         // An end reset here that the relinking joined with nothing (the walls joined at the
         // point leave it outside both their frames) stands free, as a fresh placement leaves
@@ -444,6 +439,30 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
         relinked = true;
     }
     return relinked;
+}
+
+bool place_frames::abut_listed_side(wall_frame_record& record, const wall_connections& relations, bool end) {
+    for (const wall_partner& side : junction_partners_loading(relations.lists[2]))
+        if (side.connection_flag() == end && join_end_to_side(*side.record(), record, end)) {
+            write_relinked_frame(*side.record());
+            return true;
+        }
+    return false;
+}
+
+void place_frames::abut_unframed_ends(const Archi_wall& former) {
+    std::vector<API_Guid> links;
+    linked_elements(former.guid(), links);
+    for (const API_Guid& linked : links) {
+        wall_frame_record* record = record_loading(linked);
+        wall_connections relations;
+        if (!record || record->has_frame() || !record->wall() || !wall_relations(linked, relations)) continue;
+        for (const bool at_start : {true, false}) {
+            const Archi_point end = at_start ? record->wall()->start_point() : record->wall()->end_point();
+            if (end_met_at(former, end) && relations.lists[at_start ? 0 : 1].empty())
+                abut_listed_side(*record, relations, at_start);
+        }
+    }
 }
 
 void place_frames::rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners) {
