@@ -1056,6 +1056,19 @@ TEST_F(Edit_sequences, DeletingAWallLeavesTheEndOfAnUnframedWallItJoinedAbutting
         << "W2's frame was rewritten";
 }
 
+// Everything framed, then the start of "W2" stretched back over W1's end to where the
+// inner wall "W6" starts on W1's side; "Update Frames" on W2 and others, not W1 or W6, both
+// left out of date. W6's frame still holds its start abutting W1's side, which it does as
+// the walls stand: W2's start abuts W6 there, as in a fresh placement, rather than taking
+// W6's start for a corner of its own.
+TEST_F(Edit_sequences, AnEndMeetingAnEndThatAnOutOfDateFrameHoldsAbuttingASideAbutsThatPair) {
+    expect_cases_pass({
+        {20008843,
+         {all_walls, place, {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {4.56, 0.0}}}}},
+          {{"select", {{"named", {"W2", "W3", "W8"}}}}}, update}},
+    });
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -48,11 +48,16 @@ double end_angle(double corner_from_own_wall, bool at_start) {
 // Whether the record's end holds, in a frame marked out of date, a junction with a wall
 // that the end now meets only along its side (stretched over their corner since, or a wall
 // drawn to the end since): that junction is no longer the one the walls as they stand
-// give, so another end met there joins this one afresh, as a fresh placement does.
-bool stale_junction_with_a_side(wall_frame_record& record, bool side) {
+// give, so another end met there joins this one afresh, as a fresh placement does. An end
+// the frame holds abutting that side already is the junction the walls give, when the
+// side's wall or the end's own is linked before the wall joining it now (`joining`): that
+// linking abuts the end before the other meets it.
+bool stale_junction_with_a_side(wall_frame_record& record, bool side, const wall_frame_record& joining) {
     const junction_end& end = record.junction_at_end(side);
+    const bool abutted_first = end.second_kind() == junction_kind::middle &&
+                               (end.partner_text() < joining.guid_text() || record.guid_text() < joining.guid_text());
     API_Guid partner;
-    if (end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
+    if (end.kind() == junction_kind::none || end.kind() == junction_kind::free_end || abutted_first ||
         !partner.ConvertFromString(end.partner_text()) || !record.marked_out_of_date())
         return false;
     wall_connections lists;
@@ -267,7 +272,7 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     junction_end& end_b = b.junction_at_end(side_b);
     bool swap = false;
     const bool b_unset = end_b.kind() == junction_kind::none || end_b.kind() == junction_kind::free_end;
-    const bool b_kept = keeps_junction(b, side_b) && !stale_junction_with_a_side(b, side_b);
+    const bool b_kept = keeps_junction(b, side_b) && !stale_junction_with_a_side(b, side_b, a);
     if (!b_kept || !b_unset) {
         // B's end is already joined to another wall: A's end meets the side of B or of the
         // wall B is joined with.
