@@ -1069,6 +1069,27 @@ TEST_F(Edit_sequences, AnEndMeetingAnEndThatAnOutOfDateFrameHoldsAbuttingASideAb
     });
 }
 
+// A new wall N1, everything framed, then N1's start stretched to a quarter of a millimetre
+// from where "W8" starts on the side of "W7": W8's start now joins N1 there, so W7's frame,
+// which holds W8 abutting its side, is marked out of date along with W8's. The same when N1,
+// updated there, is moved away again: W8's start, left by N1, abuts W7 once more. Frames
+// away from the point stay as they were.
+TEST_F(Edit_sequences, AnEndThatAWallComesToOrLeavesMarksTheFrameItAbutted) {
+    const std::vector<json> stretched = {
+        {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {8.7, 1.925}}, {"to", {0.0, 3.5}}}}}, all_walls, place,
+        {{"stretch", {{"wall", "N1"}, {"end", "start"}, {"to", {5.329, 2.75}}}}}};
+    std::vector<json> moved_off = stretched;
+    moved_off.insert(moved_off.end(), {all_walls, update, {{"move", {{"wall", "N1"}, {"by", {-0.577, 0.295}}}}}});
+    const std::uint64_t seed = 20009109;
+    expect_cases_pass({{seed, stretched}, {seed, moved_off}});
+    for (const std::vector<json>& scenario : {stretched, moved_off}) {
+        seeded_chooser pick(seed);
+        const std::set<std::string> after = out_of_date_after(house(seed, pick), scenario);
+        EXPECT_TRUE(after.count("W7")) << scenario.size() << " steps: W7's junction with W8 changes";
+        for (const char* w : {"W2", "W9"}) EXPECT_FALSE(after.count(w)) << scenario.size() << " steps: " << w;
+    }
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

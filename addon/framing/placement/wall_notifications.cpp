@@ -320,6 +320,28 @@ void walls_past_the_corner(const Archi_wall& wall, const wall_connection& met, s
     }
 }
 
+// The wall a neighbour's frame holds joined with its end (its start or end): a wall newly
+// met there may take that end, which changes that other wall's junction with it as well.
+void held_at_end(const API_Guid& neighbour, bool at_start, std::vector<API_Guid>& out) {
+    wall_frame_record record(neighbour);
+    API_Guid held;
+    if (record.has_frame() && held.ConvertFromString(record.partner_text(at_start))) out.push_back(held);
+}
+
+// The walls a neighbour's end meets now where its frame holds that end joined with the wall
+// (`wall_text`) that changed: left by it, the end may join one of them instead.
+void met_where_left(const API_Guid& neighbour, const std::string& wall_text, std::vector<API_Guid>& out) {
+    wall_frame_record record(neighbour);
+    wall_connections relations;
+    if (!record.has_frame() || !wall_relations(neighbour, relations)) return;
+    for (const bool at_start : {true, false}) {
+        if (record.partner_text(at_start) != wall_text) continue;
+        for (const wall_connection& c : relations.lists[at_start ? 0 : 1]) out.push_back(c.guid);
+        for (const wall_connection& c : relations.lists[2])
+            if (c.flag == at_start) out.push_back(c.guid);
+    }
+}
+
 }  // namespace
 
 void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Archi_wall* former) {
@@ -337,8 +359,14 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
             meets.push_back(c.guid);
             if (unchanged) kept.insert(c.guid);
         };
-        for (const wall_connection& c : relations.lists[0]) take(c, start_kept);
-        for (const wall_connection& c : relations.lists[1]) take(c, end_kept);
+        // A neighbour whose end meets an end that moved, or abuts a side that changed, may
+        // give up what its frame holds joined with that end.
+        const auto take_end = [&](const wall_connection& c, bool unchanged) {
+            take(c, unchanged);
+            if (!unchanged) held_at_end(c.guid, c.flag, meets);
+        };
+        for (const wall_connection& c : relations.lists[0]) take_end(c, start_kept);
+        for (const wall_connection& c : relations.lists[1]) take_end(c, end_kept);
         for (const wall_connection& c : relations.lists[2]) take(c, c.flag ? start_kept : end_kept);
         // A wall whose end abuts the side now kept its junction only if it abutted the
         // former side too: not if it met the former wall at an end that moved (the wall was
@@ -352,7 +380,7 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
                 return false;
             return lay_along_former_side(*former, c.flag ? other->start_point() : other->end_point());
         };
-        for (const wall_connection& c : relations.lists[3]) take(c, start_kept && abutted_before(c));
+        for (const wall_connection& c : relations.lists[3]) take_end(c, start_kept && abutted_before(c));
         // A corner made at an end that moved may leave a third wall's end past it.
         for (const wall_connection& c : relations.lists[0])
             if (!start_kept) walls_past_the_corner(wall, c, meets);
@@ -369,10 +397,15 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     const std::set<API_Guid> joined(neighbours.begin(), neighbours.end());
     neighbours.insert(neighbours.end(), meets.begin(), meets.end());
     std::set<API_Guid> marked;
+    std::vector<API_Guid> left;
     for (const API_Guid& neighbour : neighbours) {
         if ((kept.contains(neighbour) && joined.contains(neighbour)) || !marked.insert(neighbour).second) continue;
-        if (wall_in_plan(neighbour)) mark_frame_of_wall_out_of_date(neighbour);
+        if (!wall_in_plan(neighbour)) continue;
+        mark_frame_of_wall_out_of_date(neighbour);
+        if (joined.contains(neighbour)) met_where_left(neighbour, guid_to_string(wall.guid()), left);
     }
+    for (const API_Guid& other : left)
+        if (marked.insert(other).second) mark_frame_of_wall_out_of_date(other);
 }
 
 std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {
