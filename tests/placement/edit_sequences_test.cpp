@@ -1090,6 +1090,16 @@ TEST_F(Edit_sequences, AnEndThatAWallComesToOrLeavesMarksTheFrameItAbutted) {
     }
 }
 
+// "W5" stretched so that its start lies a quarter of a millimetre from where "W7" starts,
+// everything framed: W5's start and W7's start each abut the other's side. Deleting W5
+// relinks W7's start, and W7's frame keeps no junction with the deleted wall along its side.
+TEST_F(Edit_sequences, DeletingAWallTakesItsJunctionFromAFrameWhoseEndItAlsoHeld) {
+    expect_cases_pass({
+        {20006807,
+         {{{"stretch", {{"wall", "W5"}, {"end", "start"}, {"to", {8.584, 3.6}}}}}, all_walls, place, {{"delete", "W5"}}}},
+    });
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -142,7 +142,7 @@ public:
     std::set<wall_partner> framed_neighbours(const API_Guid& wall);
     // An end of a record, freed from a deleted wall, to relink.
     using freed_end = std::pair<const wall_frame_record*, bool>;
-    bool unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
+    void unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
                             const std::vector<freed_end>& freed);
     // The end abuts the first side listed at it that it reaches, and that side's frame is
     // rewritten; false when it reaches none.

@@ -257,7 +257,12 @@ void place_frames::wall_deleted(Archi_wall& former) {
     abut_unframed_ends(former);
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
-        if (!unlink_deleted_end(deleted_text, record, freed)) record.remove_junction(deleted_text);
+        unlink_deleted_end(deleted_text, record, freed);
+        // Whatever its ends were relinked with, the frame holds no junction with a wall that
+        // is gone: both ends of the deleted wall may have abutted its side.
+        const auto names_deleted = [&](const junction_end& j) { return j.partner_text() == deleted_text; };
+        while (std::any_of(record.junctions().begin(), record.junctions().end(), names_deleted))
+            record.remove_junction(deleted_text);
         write_relinked_frame(record);
     }
     // In a shared project a frame the user cannot reserve stays, with its marker.
@@ -423,11 +428,10 @@ std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {
     return partners;
 }
 
-bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
+void place_frames::unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
                                      const std::vector<freed_end>& freed) {
     wall_connections relations;
-    if (!wall_relations(partner.wall_guid(), relations)) return false;
-    bool relinked = false;
+    if (!wall_relations(partner.wall_guid(), relations)) return;
     for (const freed_end& end : freed) {
         if (end.first != &partner) continue;
         const std::vector<wall_connection>& at_point = relations.lists[end.second ? 0 : 1];
@@ -469,9 +473,7 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
         for (const auto& [record, at_start] : reset)
             if (record->junction_at_end(at_start).kind() == junction_kind::none) stand_free(*record, at_start);
         rewrite_partners(deleted_text, others);
-        relinked = true;
     }
-    return relinked;
 }
 
 bool place_frames::abut_listed_side(wall_frame_record& record, const wall_connections& relations, bool end) {
