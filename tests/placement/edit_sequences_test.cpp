@@ -1100,6 +1100,23 @@ TEST_F(Edit_sequences, DeletingAWallTakesItsJunctionFromAFrameWhoseEndItAlsoHeld
     });
 }
 
+// A new wall N1, framed later, stretched across the south wall "W2" past where "W6" starts
+// on W2's side, W2 and W6 framed before and left out of date: W6's frame still holds its
+// start abutting W2. "Place Frames" on every wall, the framed walls left untouched, gives N1
+// the junction with W6's start, as a fresh placement, which links N1 before both, does.
+TEST_F(Edit_sequences, ANewFrameLinkedFirstTakesAnEndAnOutOfDateFrameHoldsAbuttingAnotherSide) {
+    const seeded_case stretched_across = {
+        20000462,
+        {{{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {11.6, 4.64}}, {"to", {8.99, 0.0}}}}},
+         {{"select", {{"named", {"W1", "W2", "W3", "W6"}}}}}, place,
+         {{"stretch", {{"wall", "N1"}, {"end", "end"}, {"to", {8.855, -0.24}}}}}, all_walls, place}};
+    expect_cases_pass({stretched_across});
+    seeded_chooser pick(stretched_across.seed);
+    const std::set<std::string> after = out_of_date_after(house(stretched_across.seed, pick), stretched_across.scenario);
+    EXPECT_FALSE(after.count("N1")) << "N1's frame is new";
+    for (const char* w : {"W2", "W6"}) EXPECT_TRUE(after.count(w)) << w << " stays out of date";
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

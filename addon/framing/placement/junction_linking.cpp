@@ -333,10 +333,14 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // that a frame marked out of date holds joined end to end where this wall's side now
     // runs (stretched over their corner since) no longer meet as that frame says: it stays
     // marked, and the side is framed as the walls stand.
+    // Nor does an end such a frame holds abutting another side where a fresh placement links
+    // this wall before both that side's wall and the end's own: this side takes it first.
     const bool stale_corner = own.second_kind() != junction_kind::middle && abutting.marked_out_of_date();
+    const bool taken_first = own.second_kind() == junction_kind::middle && abutting.marked_out_of_date() &&
+                             main.guid_text() < own.partner_text() && main.guid_text() < abutting.guid_text();
     if (keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
         own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
-        keeps_junction(abutting, side) && !stale_corner)
+        keeps_junction(abutting, side) && !stale_corner && !taken_first)
         return false;
     // An end lying on the sides of several walls is left to the one a fresh placement takes.
     if (left_to_an_earlier_side(main, abutting, side)) return false;
