@@ -1222,6 +1222,118 @@ TEST_F(Edit_sequences, AnEndAbuttingASideWhereAFrameKeepsTwoWallsInLineIsNotAbut
     });
 }
 
+// "W1" stretched to the corner of the north wall and "W5", where "W5", framed before and
+// left out of date, still holds its mitre with the north wall; everything else placed, the
+// north wall's end abuts "W5" there, as the three ends give. Deleting "W1" leaves two ends
+// at that point: the north wall's end, which abutted "W5" only because a third end was
+// there, is joined with it again, end to end as in a fresh placement, rather than left
+// abutting in a frame not marked out of date.
+TEST_F(Edit_sequences, DeletingTheThirdWallAtACornerRejoinsAnEndThatAbuttedAnotherEndThere) {
+    expect_cases_pass({
+        {10700037,
+         {{{"select", {{"named", {"W5", "W8"}}}}}, place,
+          {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {1.2, 5.7}}}}}, all_walls, place, {{"delete", "W1"}}}},
+    });
+}
+
+// "W1" stretched a little past the start of "W2", in line with it, everything framed, then
+// a wall drawn from W1's end, which also lies on W2's side: a fresh placement links W1
+// first, whose end joins the new wall's start end to end. "Update Frames" on W2 and others,
+// W1 left out of date and unselected, leaves that start to W1 rather than abutting it on
+// W2's side, so W2's frame is the fresh one.
+TEST_F(Edit_sequences, AnEndMetAtTheEndOfAWallLinkedEarlierIsLeftToThatWall) {
+    const seeded_case drawn_from_the_end = {
+        10500003,
+        {{{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {7.83, 3.25}}, {"to", {6.835, 0.848}}}}},
+         {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {4.56, 0.0}}}}}, all_walls, place,
+         {{"add", {{"wall", "N3"}, {"like", "W6"}, {"from", {1.938, 0.0}}, {"to", {-0.464, 0.995}}}}},
+         {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {4.56, 0.0}}, {"to", {0.0, 6.5}}}}},
+         {{"select", {{"named", {"W2", "W6", "W7", "N1", "N3"}}}}}, update}};
+    expect_cases_pass({drawn_from_the_end});
+    seeded_chooser pick(drawn_from_the_end.seed);
+    const std::set<std::string> after =
+        out_of_date_after(house(drawn_from_the_end.seed, pick), drawn_from_the_end.scenario);
+    EXPECT_FALSE(after.count("W2")) << "W2 was rewritten";
+    EXPECT_TRUE(after.count("W1")) << "W1 stays out of date";
+}
+
+// The same house, "W1" stretched past the start of "W2", a wall without a frame drawn from
+// W1's end and everything framed: its start joins W1's end end to end. Deleting W1 leaves
+// that start on W2's side, where a fresh placement abuts it: W2's frame, the only one that
+// can hold the junction, takes it and stays up to date.
+TEST_F(Edit_sequences, DeletingAWallLeavesTheEndOfAnUnframedWallItJoinedAbuttingASide) {
+    const seeded_case joined_then_deleted = {
+        10500003,
+        {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {4.56, 0.0}}}}}, all_walls, place,
+         {{"add", {{"wall", "N4"}, {"like", "W5"}, {"from", {4.56, 0.0}}, {"to", {0.0, 6.5}}}}}, all_walls, update,
+         {{"delete", "W1"}}}};
+    expect_cases_pass({joined_then_deleted});
+    seeded_chooser pick(joined_then_deleted.seed);
+    EXPECT_FALSE(out_of_date_after(house(joined_then_deleted.seed, pick), joined_then_deleted.scenario).count("W2"))
+        << "W2's frame was rewritten";
+}
+
+// Everything framed, then the start of "W2" stretched back over W1's end to where the
+// inner wall "W6" starts on W1's side; "Update Frames" on W2 and others, not W1 or W6, both
+// left out of date. W6's frame still holds its start abutting W1's side, which it does as
+// the walls stand: W2's start abuts W6 there, as in a fresh placement, rather than taking
+// W6's start for a corner of its own.
+TEST_F(Edit_sequences, AnEndMeetingAnEndThatAnOutOfDateFrameHoldsAbuttingASideAbutsThatPair) {
+    expect_cases_pass({
+        {20008843,
+         {all_walls, place, {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {4.56, 0.0}}}}},
+          {{"select", {{"named", {"W2", "W3", "W8"}}}}}, update}},
+    });
+}
+
+// A new wall N1, everything framed, then N1's start stretched to a quarter of a millimetre
+// from where "W8" starts on the side of "W7": W8's start now joins N1 there, so W7's frame,
+// which holds W8 abutting its side, is marked out of date along with W8's. The same when N1,
+// updated there, is moved away again: W8's start, left by N1, abuts W7 once more. Frames
+// away from the point stay as they were.
+TEST_F(Edit_sequences, AnEndThatAWallComesToOrLeavesMarksTheFrameItAbutted) {
+    const std::vector<json> stretched = {
+        {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {8.7, 1.925}}, {"to", {0.0, 3.5}}}}}, all_walls, place,
+        {{"stretch", {{"wall", "N1"}, {"end", "start"}, {"to", {5.329, 2.75}}}}}};
+    std::vector<json> moved_off = stretched;
+    moved_off.insert(moved_off.end(), {all_walls, update, {{"move", {{"wall", "N1"}, {"by", {-0.577, 0.295}}}}}});
+    const std::uint64_t seed = 20009109;
+    expect_cases_pass({{seed, stretched}, {seed, moved_off}});
+    for (const std::vector<json>& scenario : {stretched, moved_off}) {
+        seeded_chooser pick(seed);
+        const std::set<std::string> after = out_of_date_after(house(seed, pick), scenario);
+        EXPECT_TRUE(after.count("W7")) << scenario.size() << " steps: W7's junction with W8 changes";
+        for (const char* w : {"W2", "W9"}) EXPECT_FALSE(after.count(w)) << scenario.size() << " steps: " << w;
+    }
+}
+
+// "W5" stretched so that its start lies a quarter of a millimetre from where "W7" starts,
+// everything framed: W5's start and W7's start each abut the other's side. Deleting W5
+// relinks W7's start, and W7's frame keeps no junction with the deleted wall along its side.
+TEST_F(Edit_sequences, DeletingAWallTakesItsJunctionFromAFrameWhoseEndItAlsoHeld) {
+    expect_cases_pass({
+        {20006807,
+         {{{"stretch", {{"wall", "W5"}, {"end", "start"}, {"to", {8.584, 3.6}}}}}, all_walls, place, {{"delete", "W5"}}}},
+    });
+}
+
+// A new wall N1, framed later, stretched across the south wall "W2" past where "W6" starts
+// on W2's side, W2 and W6 framed before and left out of date: W6's frame still holds its
+// start abutting W2. "Place Frames" on every wall, the framed walls left untouched, gives N1
+// the junction with W6's start, as a fresh placement, which links N1 before both, does.
+TEST_F(Edit_sequences, ANewFrameLinkedFirstTakesAnEndAnOutOfDateFrameHoldsAbuttingAnotherSide) {
+    const seeded_case stretched_across = {
+        20000462,
+        {{{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {11.6, 4.64}}, {"to", {8.99, 0.0}}}}},
+         {{"select", {{"named", {"W1", "W2", "W3", "W6"}}}}}, place,
+         {{"stretch", {{"wall", "N1"}, {"end", "end"}, {"to", {8.855, -0.24}}}}}, all_walls, place}};
+    expect_cases_pass({stretched_across});
+    seeded_chooser pick(stretched_across.seed);
+    const std::set<std::string> after = out_of_date_after(house(stretched_across.seed, pick), stretched_across.scenario);
+    EXPECT_FALSE(after.count("N1")) << "N1's frame is new";
+    for (const char* w : {"W2", "W6"}) EXPECT_TRUE(after.count(w)) << w << " stays out of date";
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -378,9 +378,13 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // framed as the walls stand.
     const bool at_a_corner = own.second_kind() != junction_kind::middle || partner_met_end_to_end(abutting, side);
     const bool stale_corner = at_a_corner && abutting.marked_out_of_date();
+    // Nor does an end such a frame holds abutting another side where a fresh placement links
+    // this wall before both that side's wall and the end's own: this side takes it first.
+    const bool taken_first = own.second_kind() == junction_kind::middle && abutting.marked_out_of_date() &&
+                             main.guid_text() < own.partner_text() && main.guid_text() < abutting.guid_text();
     if (keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
         own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
-        keeps_junction(abutting, side) && !stale_corner)
+        keeps_junction(abutting, side) && !stale_corner && !taken_first)
         return false;
     // An end lying on the sides of several walls is left to the one a fresh placement takes.
     if (left_to_an_earlier_side(main, abutting, side)) return false;
@@ -446,6 +450,32 @@ bool place_frames::left_to_an_earlier_side(wall_frame_record& main, wall_frame_r
         if (p.connection_flag() != side || !(other.guid_text() < main.guid_text()) || !framed(other)) continue;
         Archi_point point;
         if (side_crossing(other, abutting, side, point)) return true;
+    }
+    return left_to_an_earlier_end(main, abutting, side);
+}
+
+bool place_frames::left_to_an_earlier_end(wall_frame_record& main, wall_frame_record& abutting, bool side) {
+    // Only an end along the main wall's side: where the main wall's end meets it too, the
+    // ends there are joined together, whichever wall links them.
+    wall_connections connections;
+    if (!wall_relations(abutting.wall_guid(), connections)) return false;
+    const std::vector<wall_connection>& met = connections.lists[side ? 0 : 1];
+    if (in_connection_list(main.wall_guid(), met)) return false;
+    for (const wall_partner& p : junction_partners(met)) {
+        wall_frame_record& other = *p.record();
+        // A wall this run links has settled the end already; one linked after the main wall,
+        // or after the abutting wall's own linking (which abuts the side first), takes nothing
+        // from it.
+        const bool abutting_first = abutting.has_frame() && abutting.guid_text() < other.guid_text();
+        if (other.selected() || !other.has_frame() || !(other.guid_text() < main.guid_text()) || abutting_first) continue;
+        wall_connections its;
+        if (!wall_relations(other.wall_guid(), its)) continue;
+        const auto abuts_there = [&](const wall_partner& s) {
+            Archi_point point;
+            return s.connection_flag() == p.connection_flag() && side_crossing(*s.record(), other, p.connection_flag(), point);
+        };
+        const std::set<wall_partner> sides = junction_partners(its.lists[2]);
+        if (std::none_of(sides.begin(), sides.end(), abuts_there)) return true;
     }
     return false;
 }

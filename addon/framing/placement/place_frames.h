@@ -119,6 +119,10 @@ public:
     // of a framed wall a fresh placement links before the main one is left to that wall, so
     // that which side it abuts does not depend on which walls the run links.
     bool left_to_an_earlier_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // Whether that end meets, at its own end, a framed wall that this run leaves unwritten and
+    // a fresh placement links before the main one: that wall's linking joins the two ends
+    // there first, unless its end abuts a side of its own.
+    bool left_to_an_earlier_end(wall_frame_record& main, wall_frame_record& abutting, bool side);
     // A partner's end that nothing holds yet but that the frame of a wall left unwritten,
     // linked before the record's wall in a fresh placement, holds abutting its side, abuts
     // that side first, as that wall's own linking joined it.
@@ -155,8 +159,14 @@ public:
     std::set<wall_partner> framed_neighbours(const API_Guid& wall);
     // An end of a record, freed from a deleted wall, to relink.
     using freed_end = std::pair<const wall_frame_record*, bool>;
-    bool unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
+    void unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
                             const std::vector<freed_end>& freed);
+    // The end abuts the first side listed at it that it reaches, and that side's frame is
+    // rewritten; false when it reaches none.
+    bool abut_listed_side(wall_frame_record& record, const Archi_frame::wall_connections& relations, bool end);
+    // Ends of walls without a frame that met the deleted wall's end, and meet no other end
+    // there now, abut a side they lie on: only that side's frame holds the junction.
+    void abut_unframed_ends(const Archi_frame::Archi_wall& former);
     void rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners);
     // Writes a frame whose junctions an edit relinked; a frame that was out of date before
     // stays so, as only those junctions were brought up to date.

@@ -231,15 +231,30 @@ void place_frames::wall_deleted(Archi_wall& former) {
         return wall && record.junction_at_end(at_start).kind() == junction_kind::free_end &&
                end_met_at(former, at_start ? wall->start_point() : wall->end_point());
     };
+    // So too is an end that abutted a survivor's side at that survivor's end, where the
+    // deleted wall's end met them: only a third end there makes an end abut another wall's
+    // end, and the survivor's frame may not hold it (left unwritten since, out of date).
+    const auto abutted_an_end_at_its_end = [&former](wall_frame_record& record, bool at_start) {
+        Archi_wall* wall = record.wall();
+        const junction_end& end = record.junction_at_end(at_start);
+        API_Guid partner;
+        wall_connections relations;
+        return wall && end.second_kind() == junction_kind::middle &&
+               end_met_at(former, at_start ? wall->start_point() : wall->end_point()) &&
+               partner.ConvertFromString(end.partner_text()) && wall_relations(record.wall_guid(), relations) &&
+               in_connection_list(partner, relations.lists[at_start ? 0 : 1]);
+    };
     std::vector<freed_end> freed;
     for (const wall_partner& partner : in_order)
         for (const bool at_start : {true, false})
             if (partner.record()->partner_text(at_start) == deleted_text ||
-                stood_free_at_its_end(*partner.record(), at_start)) {
+                stood_free_at_its_end(*partner.record(), at_start) ||
+                abutted_an_end_at_its_end(*partner.record(), at_start)) {
                 if (at_start) partner.record()->set_start_junction(junction_end());
                 else partner.record()->set_end_junction(junction_end());
                 freed.emplace_back(partner.record(), at_start);
             }
+    abut_unframed_ends(former);
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
         unlink_deleted_end(deleted_text, record, freed);
@@ -333,6 +348,28 @@ void walls_past_a_former_corner(const Archi_wall& former, const API_Guid& linked
     }
 }
 
+// The wall a neighbour's frame holds joined with its end (its start or end): a wall newly
+// met there may take that end, which changes that other wall's junction with it as well.
+void held_at_end(const API_Guid& neighbour, bool at_start, std::vector<API_Guid>& out) {
+    wall_frame_record record(neighbour);
+    API_Guid held;
+    if (record.has_frame() && held.ConvertFromString(record.partner_text(at_start))) out.push_back(held);
+}
+
+// The walls a neighbour's end meets now where its frame holds that end joined with the wall
+// (`wall_text`) that changed: left by it, the end may join one of them instead.
+void met_where_left(const API_Guid& neighbour, const std::string& wall_text, std::vector<API_Guid>& out) {
+    wall_frame_record record(neighbour);
+    wall_connections relations;
+    if (!record.has_frame() || !wall_relations(neighbour, relations)) return;
+    for (const bool at_start : {true, false}) {
+        if (record.partner_text(at_start) != wall_text) continue;
+        for (const wall_connection& c : relations.lists[at_start ? 0 : 1]) out.push_back(c.guid);
+        for (const wall_connection& c : relations.lists[2])
+            if (c.flag == at_start) out.push_back(c.guid);
+    }
+}
+
 }  // namespace
 
 void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Archi_wall* former) {
@@ -350,8 +387,14 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
             meets.push_back(c.guid);
             if (unchanged) kept.insert(c.guid);
         };
-        for (const wall_connection& c : relations.lists[0]) take(c, start_kept);
-        for (const wall_connection& c : relations.lists[1]) take(c, end_kept);
+        // A neighbour whose end meets an end that moved, or abuts a side that changed, may
+        // give up what its frame holds joined with that end.
+        const auto take_end = [&](const wall_connection& c, bool unchanged) {
+            take(c, unchanged);
+            if (!unchanged) held_at_end(c.guid, c.flag, meets);
+        };
+        for (const wall_connection& c : relations.lists[0]) take_end(c, start_kept);
+        for (const wall_connection& c : relations.lists[1]) take_end(c, end_kept);
         for (const wall_connection& c : relations.lists[2]) take(c, c.flag ? start_kept : end_kept);
         // A wall whose end abuts the side now kept its junction only if it abutted the
         // former side too: not if it met the former wall at an end that moved (the wall was
@@ -365,7 +408,7 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
                 return false;
             return lay_along_former_side(*former, c.flag ? other->start_point() : other->end_point());
         };
-        for (const wall_connection& c : relations.lists[3]) take(c, start_kept && abutted_before(c));
+        for (const wall_connection& c : relations.lists[3]) take_end(c, start_kept && abutted_before(c));
         // A corner made at an end that moved may leave a third wall's end past it.
         for (const wall_connection& c : relations.lists[0])
             if (!start_kept) walls_past_the_corner(wall, c, meets);
@@ -384,10 +427,15 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     const std::set<API_Guid> joined(neighbours.begin(), neighbours.end());
     neighbours.insert(neighbours.end(), meets.begin(), meets.end());
     std::set<API_Guid> marked;
+    std::vector<API_Guid> left;
     for (const API_Guid& neighbour : neighbours) {
         if ((kept.contains(neighbour) && joined.contains(neighbour)) || !marked.insert(neighbour).second) continue;
-        if (wall_in_plan(neighbour)) mark_frame_of_wall_out_of_date(neighbour);
+        if (!wall_in_plan(neighbour)) continue;
+        mark_frame_of_wall_out_of_date(neighbour);
+        if (joined.contains(neighbour)) met_where_left(neighbour, guid_to_string(wall.guid()), left);
     }
+    for (const API_Guid& other : left)
+        if (marked.insert(other).second) mark_frame_of_wall_out_of_date(other);
 }
 
 std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {
@@ -405,11 +453,10 @@ std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {
     return partners;
 }
 
-bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
+void place_frames::unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
                                      const std::vector<freed_end>& freed) {
     wall_connections relations;
-    if (!wall_relations(partner.wall_guid(), relations)) return false;
-    bool relinked = false;
+    if (!wall_relations(partner.wall_guid(), relations)) return;
     for (const freed_end& end : freed) {
         if (end.first != &partner) continue;
         const std::vector<wall_connection>& at_point = relations.lists[end.second ? 0 : 1];
@@ -442,14 +489,8 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
         const bool held_end_to_end = std::any_of(others.begin(), others.end(), [&](const wall_partner& p) {
             return names_end_to_end(partner, p);
         });
-        bool abutted = false;
-        if (partner.junction_at_end(end.second).kind() == junction_kind::none && !held_end_to_end)
-            for (const wall_partner& side : junction_partners_loading(relations.lists[2]))
-                if (!abutted && side.connection_flag() == end.second &&
-                    join_end_to_side(*side.record(), partner, end.second)) {
-                    abutted = true;
-                    write_relinked_frame(*side.record());
-                }
+        const bool abutted = partner.junction_at_end(end.second).kind() == junction_kind::none &&
+                             !held_end_to_end && abut_listed_side(partner, relations, end.second);
         if (!abutted) link_wall_end(partner, end.second, others);
         // An end reset here that the relinking joined with nothing (the walls joined at the
         // point leave it outside both their frames) stands free, as a fresh placement leaves
@@ -457,9 +498,31 @@ bool place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
         for (const auto& [record, at_start] : reset)
             if (record->junction_at_end(at_start).kind() == junction_kind::none) stand_free(*record, at_start);
         rewrite_partners(deleted_text, others);
-        relinked = true;
     }
-    return relinked;
+}
+
+bool place_frames::abut_listed_side(wall_frame_record& record, const wall_connections& relations, bool end) {
+    for (const wall_partner& side : junction_partners_loading(relations.lists[2]))
+        if (side.connection_flag() == end && join_end_to_side(*side.record(), record, end)) {
+            write_relinked_frame(*side.record());
+            return true;
+        }
+    return false;
+}
+
+void place_frames::abut_unframed_ends(const Archi_wall& former) {
+    std::vector<API_Guid> links;
+    linked_elements(former.guid(), links);
+    for (const API_Guid& linked : links) {
+        wall_frame_record* record = record_loading(linked);
+        wall_connections relations;
+        if (!record || record->has_frame() || !record->wall() || !wall_relations(linked, relations)) continue;
+        for (const bool at_start : {true, false}) {
+            const Archi_point end = at_start ? record->wall()->start_point() : record->wall()->end_point();
+            if (end_met_at(former, end) && relations.lists[at_start ? 0 : 1].empty())
+                abut_listed_side(*record, relations, at_start);
+        }
+    }
 }
 
 void place_frames::rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners) {
