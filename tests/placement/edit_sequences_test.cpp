@@ -1334,6 +1334,27 @@ TEST_F(Edit_sequences, ANewFrameLinkedFirstTakesAnEndAnOutOfDateFrameHoldsAbutti
     for (const char* w : {"W2", "W6"}) EXPECT_TRUE(after.count(w)) << w << " stays out of date";
 }
 
+// A delete that frees an end which abutted another wall's side at that wall's end (a third
+// end, the deleted wall's, met them there): the freed end is joined again with the ends left
+// there, and the frame whose side it abutted lets go of it too, holding no junction with it,
+// as a fresh placement gives. A new wall "N2" drawn from the west wall's end where the bay
+// meets it, every wall placed, the corner of the west wall and "N2" mitred, then the west
+// wall deleted; and a new wall "N1" drawn from the north wall to "W5"'s end, placed among
+// frames left from a partial placement, then "W5" deleted.
+TEST_F(Edit_sequences, DeletingAWallFreesAnEndAbuttingAnotherAtItsEndFromThatSide) {
+    expect_cases_pass({
+        {40000716,
+         {{{"add", {{"wall", "N1"}, {"like", "South West"}, {"from", {12.102, 8.476}}, {"to", {11.253, 9.325}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "Bay"}, {"from", {0.0, 6.0}}, {"to", {-2.679, 4.89}}}}}, all_walls, place,
+          {{"select", {{"named", {"West", "N2"}}, {"linked", frame_part}}}}, {{"command", "Corner to Mitre"}},
+          {{"delete", "West"}}}},
+        {40000491,
+         {all_walls, place, "undo", {{"select", {{"named", {"W1", "W2", "W4", "W5", "W8"}}}}}, place,
+          {{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {7.51, 9.19}}, {"to", {0.0, 7.8}}}}}, all_walls, place,
+          {{"delete", "W5"}}}},
+    });
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -508,6 +508,16 @@ void place_frames::abut_side_an_unwritten_frame_holds(const wall_frame_record& r
     }
 }
 
+void place_frames::drop_middle_junction(wall_frame_record& main, const std::string& abutting_text,
+                                        const Archi_point& point) {
+    const auto with_abutting = [&](const junction_end& j) { return j.partner_text() == abutting_text; };
+    std::vector<junction_end> others;
+    for (const junction_end& j : main.junctions())
+        if (with_abutting(j) && j.point() != point) others.push_back(j);
+    main.remove_junctions_with(abutting_text);
+    for (const junction_end& j : others) main.add_junction(j);
+}
+
 void place_frames::let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
     // The end abutted the side while the main wall's ends were not joined yet, when its frame
     // edge ran to the centre line's end; joined since (a mitre sets the corner back), the edge
@@ -517,14 +527,8 @@ void place_frames::let_go_of_missed_side(wall_frame_record& main, wall_frame_rec
     if (!abutting.end_joined(side) || own.partner_text() != main.guid_text() ||
         own.second_kind() != junction_kind::middle)
         return;
-    // The main frame's junction with this end lies where the end's does; one with the
-    // abutting wall's other end stays.
-    const auto with_abutting = [&](const junction_end& j) { return j.partner_text() == abutting.guid_text(); };
-    std::vector<junction_end> others;
-    for (const junction_end& j : main.junctions())
-        if (with_abutting(j) && j.point() != own.point()) others.push_back(j);
-    main.remove_junctions_with(abutting.guid_text());
-    for (const junction_end& j : others) main.add_junction(j);
+    // The main frame's junction with this end lies where the end's does.
+    drop_middle_junction(main, abutting.guid_text(), own.point());
     if (side) abutting.set_start_junction(junction_end());
     else abutting.set_end_junction(junction_end());
     wall_connections connections;

@@ -130,6 +130,10 @@ public:
     // An end that this run abutted on the main wall's side, which its frame edge no longer
     // reaches, lets go of it and is linked again as an end that misses the side.
     void let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // Drops the main frame's middle junction with the abutting wall's end at the point; one
+    // with that wall's other end stays.
+    static void drop_middle_junction(wall_frame_record& main, const std::string& abutting_text,
+                                     const Archi_frame::Archi_point& point);
     // A further wall's end where two walls are joined end to end abuts one of the two: the
     // one its kept end names, else the one of the lower GUID text.
     bool join_end_to_joined_pair(wall_frame_record& a, wall_frame_record& b, wall_frame_record& abutting, bool side);

@@ -244,12 +244,24 @@ void place_frames::wall_deleted(Archi_wall& former) {
                partner.ConvertFromString(end.partner_text()) && wall_relations(record.wall_guid(), relations) &&
                in_connection_list(partner, relations.lists[at_start ? 0 : 1]);
     };
+    // The survivor's frame lets go of such an end too, which it held as a middle junction:
+    // relinked, the end may join it otherwise, and a fresh placement holds only that.
+    std::vector<wall_frame_record*> let_go;
+    const auto let_go_of_abutting_end = [&](wall_frame_record& record, bool at_start) {
+        API_Guid survivor;
+        wall_frame_record* held = survivor.ConvertFromString(record.partner_text(at_start)) ? record_loading(survivor) : nullptr;
+        if (!held) return;
+        drop_middle_junction(*held, record.guid_text(), record.junction_at_end(at_start).point());
+        const auto is_held = [held](const wall_partner& p) { return p.record() == held; };
+        if (std::none_of(in_order.begin(), in_order.end(), is_held)) let_go.push_back(held);
+    };
     std::vector<freed_end> freed;
     for (const wall_partner& partner : in_order)
         for (const bool at_start : {true, false})
             if (partner.record()->partner_text(at_start) == deleted_text ||
                 stood_free_at_its_end(*partner.record(), at_start) ||
                 abutted_an_end_at_its_end(*partner.record(), at_start)) {
+                if (abutted_an_end_at_its_end(*partner.record(), at_start)) let_go_of_abutting_end(*partner.record(), at_start);
                 if (at_start) partner.record()->set_start_junction(junction_end());
                 else partner.record()->set_end_junction(junction_end());
                 freed.emplace_back(partner.record(), at_start);
@@ -263,6 +275,7 @@ void place_frames::wall_deleted(Archi_wall& former) {
         record.remove_junctions_with(deleted_text);
         write_relinked_frame(record);
     }
+    for (wall_frame_record* record : let_go) write_relinked_frame(*record);
     // In a shared project a frame the user cannot reserve stays, with its marker.
     std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(former.guid());
     if (!frame || !wall_frame_record::may_change(*frame)) return;
