@@ -6,6 +6,8 @@
 // the marker's drawing; the plan is redrawn once at the end of the batch that did so.
 // Every handler answers false, so the other tasks hear the same notification.
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "api/host_codes.h"
@@ -342,13 +344,9 @@ void walls_past_the_corner(const Archi_wall& wall, const wall_connection& met, s
 // holds that end joined with it, end to end or abutting its side: moved off that end since,
 // the wall no longer lists it, and the corner is made elsewhere or not at all, so the ends
 // it left past it may now abut the frame they missed.
-void walls_past_a_former_corner(const Archi_wall& former, const API_Guid& linked, bool start_kept, bool end_kept,
-                                std::vector<API_Guid>& out) {
-    std::unique_ptr<Archi_wall> neighbour = wall_in_plan(linked);
-    if (!neighbour) return;
-    wall_frame_record record(std::move(neighbour));
+void walls_past_a_former_corner(const Archi_wall& former, const API_Guid& linked, wall_frame_record& record,
+                                bool start_kept, bool end_kept, std::vector<API_Guid>& out) {
     if (!record.has_frame()) return;
-    record.sync_junctions();
     const std::string own = guid_to_string(former.guid());
     for (const bool side : {true, false}) {
         const junction_end& end = record.junction_at_end(side);
@@ -363,16 +361,15 @@ void walls_past_a_former_corner(const Archi_wall& former, const API_Guid& linked
 
 // The wall a neighbour's frame holds joined with its end (its start or end): a wall newly
 // met there may take that end, which changes that other wall's junction with it as well.
-void held_at_end(const API_Guid& neighbour, bool at_start, std::vector<API_Guid>& out) {
-    wall_frame_record record(neighbour);
+void held_at_end(wall_frame_record& record, bool at_start, std::vector<API_Guid>& out) {
     API_Guid held;
     if (record.has_frame() && held.ConvertFromString(record.partner_text(at_start))) out.push_back(held);
 }
 
 // The walls a neighbour's end meets now where its frame holds that end joined with the wall
 // (`wall_text`) that changed: left by it, the end may join one of them instead.
-void met_where_left(const API_Guid& neighbour, const std::string& wall_text, std::vector<API_Guid>& out) {
-    wall_frame_record record(neighbour);
+void met_where_left(const API_Guid& neighbour, wall_frame_record& record, const std::string& wall_text,
+                    std::vector<API_Guid>& out) {
     wall_connections relations;
     if (!record.has_frame() || !wall_relations(neighbour, relations)) return;
     for (const bool at_start : {true, false}) {
@@ -395,6 +392,13 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     std::set<API_Guid> kept;
     wall_connections relations;
     std::vector<API_Guid> meets;
+    // Each neighbour's frame is read once, whichever of the checks below asks for its ends.
+    std::map<API_Guid, std::unique_ptr<wall_frame_record>> frames;
+    const auto frame_of = [&frames](const API_Guid& neighbour) -> wall_frame_record& {
+        std::unique_ptr<wall_frame_record>& record = frames[neighbour];
+        if (!record) record = std::make_unique<wall_frame_record>(neighbour);
+        return *record;
+    };
     if (wall_relations(wall.guid(), relations)) {
         const auto take = [&](const wall_connection& c, bool unchanged) {
             meets.push_back(c.guid);
@@ -404,7 +408,7 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
         // give up what its frame holds joined with that end.
         const auto take_end = [&](const wall_connection& c, bool unchanged) {
             take(c, unchanged);
-            if (!unchanged) held_at_end(c.guid, c.flag, meets);
+            if (!unchanged) held_at_end(frame_of(c.guid), c.flag, meets);
         };
         for (const wall_connection& c : relations.lists[0]) take_end(c, start_kept);
         for (const wall_connection& c : relations.lists[1]) take_end(c, end_kept);
@@ -434,7 +438,8 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     std::vector<API_Guid> neighbours;
     linked_elements(wall.guid(), neighbours);
     if (former)
-        for (const API_Guid& linked : neighbours) walls_past_a_former_corner(*former, linked, start_kept, end_kept, meets);
+        for (const API_Guid& linked : neighbours)
+            if (wall_in_plan(linked)) walls_past_a_former_corner(*former, linked, frame_of(linked), start_kept, end_kept, meets);
     // Only a wall it was joined with can keep its junction: one it meets for the first
     // time has none yet.
     const std::set<API_Guid> joined(neighbours.begin(), neighbours.end());
@@ -445,7 +450,7 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
         if ((kept.contains(neighbour) && joined.contains(neighbour)) || !marked.insert(neighbour).second) continue;
         if (!wall_in_plan(neighbour)) continue;
         mark_frame_of_wall_out_of_date(neighbour);
-        if (joined.contains(neighbour)) met_where_left(neighbour, guid_to_string(wall.guid()), left);
+        if (joined.contains(neighbour)) met_where_left(neighbour, frame_of(neighbour), guid_to_string(wall.guid()), left);
     }
     for (const API_Guid& other : left)
         if (marked.insert(other).second) mark_frame_of_wall_out_of_date(other);
