@@ -259,15 +259,16 @@ void place_frames::wall_deleted(Archi_wall& former) {
     };
     std::vector<freed_end> freed;
     for (const wall_partner& partner : in_order)
-        for (const bool at_start : {true, false})
-            if (partner.record()->partner_text(at_start) == deleted_text ||
-                stood_free_at_its_end(*partner.record(), at_start) ||
-                abutted_an_end_at_its_end(*partner.record(), at_start)) {
-                if (abutted_an_end_at_its_end(*partner.record(), at_start)) let_go_of_abutting_end(*partner.record(), at_start);
-                if (at_start) partner.record()->set_start_junction(junction_end());
-                else partner.record()->set_end_junction(junction_end());
-                freed.emplace_back(partner.record(), at_start);
+        for (const bool at_start : {true, false}) {
+            wall_frame_record& record = *partner.record();
+            const bool abutted_at_end = abutted_an_end_at_its_end(record, at_start);
+            if (record.partner_text(at_start) == deleted_text || stood_free_at_its_end(record, at_start) || abutted_at_end) {
+                if (abutted_at_end) let_go_of_abutting_end(record, at_start);
+                if (at_start) record.set_start_junction(junction_end());
+                else record.set_end_junction(junction_end());
+                freed.emplace_back(&record, at_start);
             }
+        }
     abut_unframed_ends(former);
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
