@@ -1355,6 +1355,22 @@ TEST_F(Edit_sequences, DeletingAWallFreesAnEndAbuttingAnotherAtItsEndFromThatSid
     });
 }
 
+// Three ends at one point on the inner wall W7's side: a new wall "N2" drawn to it, and the
+// north wall W4 stretched there, both frames of W4 and W7 left out of date. Placed with the
+// framed walls left untouched, N2's end abuts W7's side, and W4's end, standing free in its
+// unwritten frame, lies on that side as well: its own linking abuts W7, as a fresh placement
+// does, so N2's frame holds no junction with it.
+TEST_F(Edit_sequences, AFreeEndMetWhereANewEndAbutsASideItAlsoReachesAbutsThatSide) {
+    expect_case_leaves_out_of_date(
+        {20002658,
+         {{{"delete", "W5"}}, {{"delete", "W3"}}, all_walls, place,
+          {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {5.995, 3.66}}, {"to", {5.115, 5.785}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {4.958, -0.312}}, {"to", {5.995, 3.66}}}}},
+          {{"stretch", {{"wall", "W4"}, {"end", "end"}, {"to", {5.995, 3.66}}}}}, {{"delete", "N1"}}, all_walls,
+          place}},
+        {"W4", "W7"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

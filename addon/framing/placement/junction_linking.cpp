@@ -113,7 +113,8 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     // A further end met where this end abutted a side, of a frame this run leaves unwritten
     // and standing free there (or holding a junction end to end with a wall whose side it
     // now lies on), meets this end as its own linking would: not yet linked by this run, it
-    // would otherwise be left out of this frame, which a fresh placement joins.
+    // would otherwise be left out of this frame, which a fresh placement joins. Not an end
+    // that itself lies on a side it reaches: its own linking abuts that side first.
     for (const bool end : {true, false}) {
         if (!abutted[end ? 1 : 0]) continue;
         for (const wall_partner& p : end ? at_start : at_end) {
@@ -122,7 +123,8 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
             const junction_end& held = other.junction_at_end(flag);
             const bool unheld = held.kind() == junction_kind::free_end ||
                                 (held.second_kind() != junction_kind::middle && stale_junction_with_a_side(other, flag));
-            if (keep_unselected_ends && !other.selected() && !other.end_joined(flag) && unheld)
+            if (keep_unselected_ends && !other.selected() && !other.end_joined(flag) && unheld &&
+                !reaches_a_side(other, flag))
                 join_wall_ends(other, flag, record, end);
         }
     }
@@ -287,6 +289,16 @@ bool place_frames::on_a_side_through_corner(wall_frame_record& record, bool side
     return std::any_of(lists->lists[2].begin(), lists->lists[2].end(), [&](const wall_connection& c) {
         return c.flag == side && guid_to_string(c.guid) != named;
     });
+}
+
+bool place_frames::reaches_a_side(wall_frame_record& record, bool side) {
+    const wall_connections* lists = relations(record);
+    if (!lists) return false;
+    for (const wall_partner& p : junction_partners(lists->lists[2])) {
+        Archi_point point;
+        if (p.connection_flag() == side && side_crossing(*p.record(), record, side, point)) return true;
+    }
+    return false;
 }
 
 bool place_frames::partner_still_met(const wall_frame_record& record, bool side) {

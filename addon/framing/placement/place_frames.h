@@ -79,6 +79,9 @@ public:
     // does one of an unwritten frame out of date that joins end to end a wall whose side
     // the end now lies on.
     bool keeps_junction(wall_frame_record& record, bool side);
+    // Whether the end lies on the side of a wall of this run and meets that side within its
+    // frame edge: the end's own linking abuts it there rather than join the ends met there.
+    bool reaches_a_side(wall_frame_record& record, bool side);
     // Whether the partner an end's junction names still meets the wall at that end (end to
     // end, or the end abutting its side); true for an end that names none.
     bool partner_still_met(const wall_frame_record& record, bool side);
