@@ -1371,6 +1371,30 @@ TEST_F(Edit_sequences, AFreeEndMetWhereANewEndAbutsASideItAlsoReachesAbutsThatSi
         {"W4", "W7"});
 }
 
+// Where several ends meet, "Update Frames" on every wall joins them as a fresh placement
+// does, whatever the earlier runs left in their frames: an end the run relinks counts as
+// joined with nothing yet, so the order in which a further end tries its partners does not
+// come from a junction about to be made again. A new wall drawn to where the inner wall
+// "W7" starts on "W2"'s side, every wall placed, then "W1" stretched along "W2" to that
+// point: the stretched end abuts the new wall's side, the new wall's end (linked first)
+// abutting "W2" there; and five ends at one point (two new walls drawn from the west
+// wall's start, "W2" stretched there), placed in three runs of different walls.
+TEST_F(Edit_sequences, UpdatingEveryWallJoinsEndsAtAPointWhateverTheirFramesHeldBefore) {
+    expect_cases_pass({
+        {20005902,
+         {{{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {7.746, 3.95}}, {"to", {5.915, 0.0}}}}}, all_walls, place,
+          {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {5.915, 0.0}}}}}, all_walls, update}},
+        {10400086,
+         {{{"add", {{"wall", "N1"}, {"like", "W5"}, {"from", {7.4, 3.3}}, {"to", {1.8, 6.6}}}}},
+          {{"select", {{"named", {"W1", "W3", "W4", "W5", "W7", "W8", "N1"}}}}}, place,
+          {{"add", {{"wall", "N2"}, {"like", "W4"}, {"from", {0.0, 4.8}}, {"to", {0.957, 2.49}}}}},
+          {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {0.0, 4.8}}}}},
+          {{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6", "N1"}}}}}, place,
+          {{"add", {{"wall", "N3"}, {"like", "W5"}, {"from", {0.0, 4.8}}, {"to", {0.727, 6.555}}}}}, all_walls, place,
+          all_walls, update}},
+    });
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

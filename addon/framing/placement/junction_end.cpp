@@ -236,13 +236,11 @@ const junction_end& wall_partner::end() const {
     return connection_flag_ ? record_->start_junction() : record_->end_junction();
 }
 
-bool wall_partner::before(const wall_partner& other, std::int32_t own_second, std::int32_t other_second) const {
-    const bool a_unset = end().kind() == junction_kind::none;
-    const bool b_unset = other.end().kind() == junction_kind::none;
-    if (a_unset != b_unset) return b_unset;
+bool wall_partner::before(const wall_partner& other, standing own, standing theirs) const {
+    if (own.joined != theirs.joined) return own.joined;
     if (!second_flag_) {
-        const bool a_middle = own_second == junction_kind::middle;
-        const bool b_middle = other_second == junction_kind::middle;
+        const bool a_middle = own.second_kind == junction_kind::middle;
+        const bool b_middle = theirs.second_kind == junction_kind::middle;
         if (a_middle != b_middle) return b_middle;
     }
     if (record_->selected() != other.record_->selected()) return record_->selected();

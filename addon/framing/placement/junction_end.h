@@ -200,10 +200,17 @@ public:
     // Ends with a kind first; then (unless this one's second flag) ends whose second kind is
     // not 1; then selected records; then ascending wall GUID text.
     bool operator<(const wall_partner& other) const {
-        return before(other, end().second_kind(), other.end().second_kind());
+        return before(other, {end().kind() != junction_kind::none, end().second_kind()},
+                      {other.end().kind() != junction_kind::none, other.end().second_kind()});
     }
-    // The same order, with the second kinds of the two ends as the caller takes them to stand.
-    bool before(const wall_partner& other, std::int32_t own_second, std::int32_t other_second) const;
+    // How the caller takes a partner's end to stand: whether it holds a junction at all, and
+    // its second kind.
+    struct standing {
+        bool joined;
+        std::int32_t second_kind;
+    };
+    // The same order, with the two ends as the caller takes them to stand.
+    bool before(const wall_partner& other, standing own, standing theirs) const;
 
 private:
     wall_frame_record* record_;

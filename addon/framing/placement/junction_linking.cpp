@@ -173,16 +173,24 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     // A partner's end that a frame left unwritten holds abutting its side abuts it here too,
     // before this end joins any of them.
     for (const wall_partner& partner : partners) abut_side_an_unwritten_frame_holds(record, partner);
-    // The partners in their order, an end that this run relinks taken as abutting no side
-    // yet, whatever its frame held before: where several ends meet, which of them abutted
-    // the others as earlier runs left them (framed in parts, in another order) does not
-    // decide which one this end joins, so an "Update Frames" of every wall joins them as a
-    // fresh placement does.
-    const auto second_kind = [this](const wall_partner* p) {
-        return keeps_junction(*p->record(), p->connection_flag()) ? p->end().second_kind() : junction_kind::none;
+    // The partners in their order, an end that this run relinks taken as joined with nothing
+    // yet, whatever its frame held before: where several ends meet, which of them were
+    // joined, and which abutted the others, as earlier runs left them (framed in parts, in
+    // another order) does not decide which one this end joins, so an "Update Frames" of
+    // every wall joins them as a fresh placement does. So is the free end of an up-to-date
+    // frame the run leaves unwritten: that frame goes on holding it free, so it is no
+    // junction to be joined first (one marked out of date may be joined, and stays marked).
+    const auto standing_of = [this](const wall_partner* p) {
+        wall_frame_record& other = *p->record();
+        const bool flag = p->connection_flag();
+        const junction_end& its_end = p->end();
+        if (!keeps_junction(other, flag)) return wall_partner::standing{false, junction_kind::none};
+        const bool unwritten_free = its_end.kind() == junction_kind::free_end && !other.end_joined(flag) &&
+                                    keep_unselected_ends && !other.selected() && !other.marked_out_of_date();
+        return wall_partner::standing{its_end.kind() != junction_kind::none && !unwritten_free, its_end.second_kind()};
     };
-    std::vector<std::pair<const wall_partner*, std::int32_t>> standing;
-    for (const wall_partner& partner : partners) standing.emplace_back(&partner, second_kind(&partner));
+    std::vector<std::pair<const wall_partner*, wall_partner::standing>> standing;
+    for (const wall_partner& partner : partners) standing.emplace_back(&partner, standing_of(&partner));
     std::stable_sort(standing.begin(), standing.end(), [](const auto& x, const auto& y) {
         return x.first->before(*y.first, x.second, y.second);
     });
