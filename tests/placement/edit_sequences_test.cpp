@@ -1395,6 +1395,37 @@ TEST_F(Edit_sequences, UpdatingEveryWallJoinsEndsAtAPointWhateverTheirFramesHeld
     });
 }
 
+// W7 abuts the inner wall W6; a wall N1 drawn from a quarter of a millimetre past W7's
+// start, so that N1's start lies on W7's line and W7's start on N1's side. N1's GUID sorts
+// before W6's, so a fresh placement abuts W7's start on N1's side; N1's start, which lies
+// on W7's side as well, stands free: abutting it too, the two frames would each end against
+// the other's side.
+const json n1_past_w7 = {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {8.039, 3.55}}, {"to", {7.115, 3.933}}}}};
+
+TEST_F(Edit_sequences, TwoEndsDoNotEachAbutTheOthersSide) {
+    seeded_chooser pick(31000013);
+    sequence_run run(host(), folder_.path(), house(31000013, pick));
+    ASSERT_TRUE(run.take(user_step{{n1_past_w7}}));
+    ASSERT_TRUE(run.take(user_step{{all_walls, place}}));
+    const placement_test::project_frames frames = placement_test::frames_of_project(host());
+    const std::string n1 = guid_text(host().named_element("N1")->guid), w7 = guid_text(host().named_element("W7")->guid);
+    const std::string abuts = "1.000000000", free_end = "4.000000000";
+    EXPECT_EQ(end_partner_and_kind(frames.at(w7), "end at start").first, n1);
+    EXPECT_EQ(end_kinds(frames.at(w7), "end at start").second, abuts);
+    EXPECT_EQ(end_kinds(frames.at(n1), "end at start").first, free_end);
+    EXPECT_TRUE(frames.at(n1).count("middle with " + w7));
+}
+
+// N1 framed after the others, which are left untouched: N1, linked before W6 and W7 in a
+// fresh placement, takes W7's start from W6's side, and W7's frame and W6's, which held
+// that end, are marked out of date, whether the run finds them marked already (N1 drawn
+// after they were placed) or up to date (updated since, with N1 there but not framed).
+TEST_F(Edit_sequences, AnEndOnANewWallsSideThatAFreshPlacementLinksFirstAbutsItAndMarksTheFramesItLeft) {
+    expect_cases_pass({{31000013, {all_walls, place, n1_past_w7, all_walls, place}}});
+    expect_case_leaves_out_of_date({31000013, {all_walls, place, n1_past_w7, all_walls, update, all_walls, place}},
+                                   {"W6", "W7"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -400,12 +400,25 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     const bool stale_corner = at_a_corner && abutting.marked_out_of_date();
     // Nor does an end such a frame holds abutting another side where a fresh placement links
     // this wall before both that side's wall and the end's own: this side takes it first.
-    const bool taken_first = own.second_kind() == junction_kind::middle && abutting.marked_out_of_date() &&
-                             main.guid_text() < own.partner_text() && main.guid_text() < abutting.guid_text();
-    if (keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
-        own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
-        keeps_junction(abutting, side) && !stale_corner && !taken_first)
-        return false;
+    // Where that frame was up to date (this wall framed only now), it and the frame of the
+    // side the end leaves no longer hold what the walls give: they are marked out of date
+    // once the run ends.
+    const bool taken_first = own.second_kind() == junction_kind::middle && main.guid_text() < own.partner_text() &&
+                             main.guid_text() < abutting.guid_text();
+    const bool held_elsewhere = keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
+                                own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
+                                keeps_junction(abutting, side) && !stale_corner;
+    if (held_elsewhere && !taken_first) return false;
+    // Nor does an end abut the side of a wall whose own end, as it stands, abuts this end's
+    // wall's side: the two frames would each end against the other. It happens where an end
+    // lies on the other wall's line just past its end (the first end abutted that side, its
+    // frame edge running on to its junction since).
+    const auto abuts_back = [&](bool main_side) {
+        const junction_end& j = main.junction_at_end(main_side);
+        return j.partner_text() == abutting.guid_text() && j.second_kind() == junction_kind::middle &&
+               j.kind() != junction_kind::none && j.kind() != junction_kind::free_end && keeps_junction(main, main_side);
+    };
+    if (abuts_back(true) || abuts_back(false)) return false;
     // An end lying on the sides of several walls is left to the one a fresh placement takes.
     if (left_to_an_earlier_side(main, abutting, side)) return false;
     Archi_point point;
@@ -420,6 +433,10 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     const double angle = corner_angle(along_m, along_s);
     const std::int32_t kind = junction_is_square(angle) ? junction_kind::corner_second : junction_kind::mitre;
 
+    if (held_elsewhere) {
+        sides_left_.insert(own.partner_text());
+        sides_left_.insert(abutting.guid_text());
+    }
     abutting.junction_at_end(side).set(main.guid_text(), main.partner_values(), true, point, angle,
                                        main.wall_thickness(), kind, junction_kind::middle);
     abutting.mark_end_joined(side);

@@ -122,6 +122,7 @@ void place_frames::place_or_update_frames() {
     rebuild_junctions = update;
     keep_unselected_ends = true;
     connections_.clear();
+    sides_left_.clear();
     flip_junction = false;
     mitre_junction = false;
 
@@ -349,6 +350,11 @@ void place_frames::mark_stale_neighbours_out_of_date() {
         if (!wall_relations(record->wall_guid(), connections)) continue;
         for (const std::vector<wall_connection>& list : connections.lists)
             for (const wall_connection& item : list) met_by[guid_to_string(item.guid)].push_back(record);
+    }
+    for (const std::string& text : sides_left_) {
+        API_Guid guid;
+        wall_frame_record* record = guid.ConvertFromString(text) ? records_.find(guid) : nullptr;
+        if (record && !record->selected() && record->has_frame() && !record->marked_out_of_date()) record->mark_out_of_date();
     }
     for (const auto& [text, rewritten] : met_by) {
         API_Guid guid;
