@@ -1426,6 +1426,22 @@ TEST_F(Edit_sequences, AnEndOnANewWallsSideThatAFreshPlacementLinksFirstAbutsItA
                                    {"W6", "W7"});
 }
 
+// "W1" shortened at its end, where it met "W2" in line, back to just past where the new
+// wall "N4" starts on its side, slanting away: its start lies on the shortened side still,
+// but the centre lines now cross beyond "W1"'s end, so a fresh placement leaves that start
+// free. The shortening marks "N4"'s frame out of date, besides "W1"'s own and that of "W2",
+// met at the end that moved; no other.
+TEST_F(Edit_sequences, ShorteningAWallBackPastWhereAnEndMeetsItsSideMarksThatEndsFrame) {
+    const std::vector<json> scenario = {
+        {{"add", {{"wall", "N2"}, {"like", "W7"}, {"from", {7.408, 0.0}}, {"to", {5.994, -1.414}}}}},
+        {{"add", {{"wall", "N3"}, {"like", "W4"}, {"from", {6.186, 1.375}}, {"to", {1.3, 5.5}}}}},
+        {{"add", {{"wall", "N4"}, {"like", "N3"}, {"from", {5.958, 0.0}}, {"to", {5.109, -0.849}}}}},
+        {{"select", {{"named", {"W1", "W2", "W3", "W5", "N2", "N4"}}}}},
+        place,
+        {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {6.018, 0.0}}}}}};
+    expect_case_leaves_out_of_date({40001090, scenario}, {"N4", "W1", "W2"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -314,6 +314,17 @@ bool lay_along_former_side(const Archi_wall& former, const Archi_point& point) {
     return point.distance_2d(side.start()) < side.length() - meeting_distance;
 }
 
+// Whether the end of the abutting wall (its start or end) meets the wall's side within the
+// wall's centre line: where their centre lines cross. A wall whose end moved back past that
+// point leaves the end missing its frame, though the end's own point may still lie along it.
+bool crossing_within(const Archi_wall& wall, const Archi_wall& abutting, bool at_start) {
+    Archi_edge line, side;
+    if (!wall.centre_line(line, false) || !abutting.centre_line(side, false)) return true;
+    Archi_point at;
+    return place_frames::nearest_crossing(line, side, at_start ? side.start() : side.end(), at) &&
+           line.encloses_point(at, true);
+}
+
 // The walls whose end abuts the side of a wall met at one of the wall's ends, between the
 // met wall's end there and the point where the two walls' centre lines cross: the corner
 // made there sets the met wall's frame end back to that point, past those ends, which then
@@ -418,13 +429,15 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
         // former side too: not if it met the former wall at an end that moved (the wall was
         // stretched past it: that junction was end to end), nor if the former wall stopped
         // short of it (it had none with this wall, whatever the links of an older
-        // placement say).
+        // placement say); nor if the end it moved now stops short of where that wall's end
+        // meets the side.
         const auto abutted_before = [&](const wall_connection& c) {
             const std::unique_ptr<Archi_wall> other = wall_in_plan(c.guid);
             if (!other || (!start_kept && end_met_at(*other, former->start_point())) ||
                 (!end_kept && end_met_at(*other, former->end_point())))
                 return false;
-            return lay_along_former_side(*former, c.flag ? other->start_point() : other->end_point());
+            return lay_along_former_side(*former, c.flag ? other->start_point() : other->end_point()) &&
+                   (end_kept || crossing_within(wall, *other, c.flag));
         };
         for (const wall_connection& c : relations.lists[3]) take_end(c, start_kept && abutted_before(c));
         // A corner made at an end that moved may leave a third wall's end past it.
