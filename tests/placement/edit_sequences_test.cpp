@@ -1442,6 +1442,87 @@ TEST_F(Edit_sequences, ShorteningAWallBackPastWhereAnEndMeetsItsSideMarksThatEnd
     expect_case_leaves_out_of_date({40001090, scenario}, {"N4", "W1", "W2"});
 }
 
+// The sample house with "South East" stretched back along its line over the end of "South
+// West", and "N2" drawn to that end: "South West"'s end lies on the south-east wall's line,
+// and "N2"'s end, met there, abuts the south-east side while "South West" has no frame; a
+// fresh placement of every wall, linking "South West" first, joins the two ends.
+const json south_east_over_south_west = {{"stretch", {{"wall", "South East"}, {"end", "start"}, {"to", {5.702, 0.0}}}}};
+const json n1_to_hall_start = {{"add", {{"wall", "N1"}, {"like", "Hall"}, {"from", {0.0, 2.1}}, {"to", {8.0, 0.0}}}}};
+const json n2_to_south_west_end = {
+    {"add", {{"wall", "N2"}, {"like", "South West"}, {"from", {11.538, 3.62}}, {"to", {6.0, 0.0}}}}};
+const json n3_from_hall = {{"add", {{"wall", "N3"}, {"like", "South West"}, {"from", {8.0, 4.0}}, {"to", {6.374, 5.626}}}}};
+const json n4_to_south_east_start = {
+    {"add", {{"wall", "N4"}, {"like", "South East"}, {"from", {8.0, 5.0}}, {"to", {5.702, 0.0}}}}};
+const json n5_to_n2_start = {{"add", {{"wall", "N5"}, {"like", "N2"}, {"from", {10.426, 0.0}}, {"to", {11.538, 3.62}}}}};
+const json some_of_the_sample_house = {
+    {"select", {{"named", {"South East", "East", "Bay", "Hall", "Bedroom", "N2", "N3"}}}}};
+
+// Placed with the framed walls left untouched, "South West"'s new frame takes "N2"'s end
+// from the south-east side, and "N2"'s frame, out of date, stays so: the south-east frame,
+// left unwritten, still holds that end abutting its side, which the walls no longer make,
+// so it is marked out of date too.
+TEST_F(Edit_sequences, AFrameHoldingAnEndANewFrameTakesFromItIsMarkedOutOfDate) {
+    expect_case_leaves_out_of_date(
+        {20005116,
+         {south_east_over_south_west, n1_to_hall_start, n2_to_south_west_end, n3_from_hall, some_of_the_sample_house,
+          place, n5_to_n2_start, {{"select", {{"named", {"South East", "Bay", "Hall", "Bedroom", "N5"}}}}}, update,
+          all_walls, place}},
+        {"N2", "South East"});
+}
+
+// "N4" drawn to the south-east wall's start, which lies on "South West"'s side; the south-east
+// frame, rewritten before "South West" had a frame, joins "N4" end to end. Placed then, with
+// framed walls left untouched, "N4"'s end abuts "South West"'s side, and the south-east
+// start, held joined with that end, abuts "N4"'s side as a fresh placement links it.
+TEST_F(Edit_sequences, AnEndHeldJoinedWithAnEndNowAbuttingASideAbutsThatPair) {
+    expect_cases_pass({{20005116,
+                        {south_east_over_south_west, n2_to_south_west_end, n3_from_hall, some_of_the_sample_house,
+                         place, n4_to_south_east_start, n5_to_n2_start,
+                         {{"select", {{"named", {"South East", "Bay", "Hall", "Bedroom", "N5"}}}}}, update, all_walls,
+                         place}}});
+}
+
+// "South West" framed last, with framed walls left untouched: its end meets "N2"'s end, which
+// "N2"'s up-to-date frame holds abutting the south-east side, linked while "South West" had
+// no frame. Linked before both in a fresh placement, "South West" joins "N2"'s end.
+TEST_F(Edit_sequences, ANewFrameLinkedFirstJoinsAnEndHeldAbuttingASideBeforeItHadAFrame) {
+    expect_cases_pass({{20005116,
+                        {south_east_over_south_west, n1_to_hall_start, n2_to_south_west_end, n3_from_hall,
+                         some_of_the_sample_house, place, all_walls, place}}});
+}
+
+// Everything framed, then "N5" drawn to "N2"'s start marks "N2"'s frame out of date, and
+// "Update Frames" rewrites the south-east wall without it: "N2"'s end, joined end to end with
+// "South West" where the south-east side runs, stays joined so, as "South West", linked
+// before both, joins it in a fresh placement; the south-east side does not take it.
+TEST_F(Edit_sequences, ARewrittenSideLeavesACornerOfAWallLinkedBeforeBothAsItIs) {
+    expect_cases_pass({{20005116,
+                        {south_east_over_south_west, n1_to_hall_start, n2_to_south_west_end, all_walls, place,
+                         n5_to_n2_start, {{"select", {{"named", {"South East", "Bay", "Hall", "Bedroom", "N5"}}}}},
+                         update}}});
+}
+
+// "N4", without a frame, drawn to the south-east wall's start on "South West"'s side, whose
+// frame it marks out of date; "Update Frames" on the south-east wall: "N4"'s end abuts "South
+// West"'s side, linked first in a fresh placement, though that frame, out of date, does not
+// hold it yet, and the south-east start abuts "N4" there.
+TEST_F(Edit_sequences, AnEndOnTheSideOfAnOutOfDateFrameLinkedFirstAbutsItThere) {
+    expect_cases_pass({{20005116,
+                        {south_east_over_south_west, n2_to_south_west_end, all_walls, place, n4_to_south_east_start,
+                         n5_to_n2_start, {{"select", {{"named", {"South East", "Bay", "Hall", "Bedroom", "N5"}}}}},
+                         update}}});
+}
+
+// The same, then "South West" deleted: the south-east start abutted "N4" at "N4"'s end only
+// because "N4"'s end abutted "South West"'s side there; without it the two ends are joined.
+TEST_F(Edit_sequences, DeletingAWallWhoseSideAnEndAbuttedRejoinsTheEndAbuttingThatEnd) {
+    expect_case_leaves_out_of_date(
+        {20005116,
+         {south_east_over_south_west, n2_to_south_west_end, all_walls, place, n3_from_hall, n4_to_south_east_start,
+          n5_to_n2_start, {{"select", {{"named", {"South East", "N3", "N5"}}}}}, update, {{"delete", "South West"}}}},
+        {"Bedroom", "Hall", "N2"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -113,16 +113,19 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     // A further end met where this end abutted a side, of a frame this run leaves unwritten
     // and standing free there (or holding a junction end to end with a wall whose side it
     // now lies on), meets this end as its own linking would: not yet linked by this run, it
-    // would otherwise be left out of this frame, which a fresh placement joins. Not an end
-    // that itself lies on a side it reaches: its own linking abuts that side first.
+    // would otherwise be left out of this frame, which a fresh placement joins. So does one
+    // held joined end to end with this end, which abuts the side now. Not an end that itself
+    // lies on a side it reaches: its own linking abuts that side first.
     for (const bool end : {true, false}) {
         if (!abutted[end ? 1 : 0]) continue;
         for (const wall_partner& p : end ? at_start : at_end) {
             wall_frame_record& other = *p.record();
             const bool flag = p.connection_flag();
             const junction_end& held = other.junction_at_end(flag);
+            const bool end_to_end = held.second_kind() != junction_kind::middle;
             const bool unheld = held.kind() == junction_kind::free_end ||
-                                (held.second_kind() != junction_kind::middle && stale_junction_with_a_side(other, flag));
+                                (end_to_end && held.partner_text() == record.guid_text()) ||
+                                (end_to_end && stale_junction_with_a_side(other, flag));
             if (keep_unselected_ends && !other.selected() && !other.end_joined(flag) && unheld &&
                 !reaches_a_side(other, flag))
                 join_wall_ends(other, flag, record, end);
@@ -331,9 +334,14 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     // B's stale junction gives way to A's end; one abutting a side that B's end still lies on
     // only where a fresh placement links A before both B and that wall (either linked first
     // would join B's end to the side before A's end came to it).
+    // So does one that B's frame, left unwritten, holds abutting a side where A is framed for
+    // the first time and linked before both: that frame was linked while A had none.
     const bool a_first_of_three = a.guid_text() < b.guid_text() && a.guid_text() < end_b.partner_text();
-    const bool b_stale = stale_junction_with_a_side(b, side_b) &&
-                         (end_b.second_kind() != junction_kind::middle || a_first_of_three);
+    const bool abutting_before_a_framed = a.placement_deferred() && keep_unselected_ends && !b.selected() &&
+                                          !b.end_joined(side_b) && end_b.second_kind() == junction_kind::middle &&
+                                          a_first_of_three;
+    const bool b_stale = abutting_before_a_framed || (stale_junction_with_a_side(b, side_b) &&
+                                                      (end_b.second_kind() != junction_kind::middle || a_first_of_three));
     const bool b_kept = keeps_junction(b, side_b) && !b_stale;
     if (!b_kept || !b_unset) {
         // B's end is already joined to another wall: A's end meets the side of B or of the
@@ -396,8 +404,10 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // end, or this end abutting the other's side at the other's end; stretched over their
     // corner since) no longer meet as that frame says: it stays marked, and the side is
     // framed as the walls stand.
+    // Not two ends joined end to end where a fresh placement links the other end's wall
+    // before both and that end reaches no side: it joins the two ends first, as held.
     const bool at_a_corner = own.second_kind() != junction_kind::middle || partner_met_end_to_end(abutting, side);
-    const bool stale_corner = at_a_corner && abutting.marked_out_of_date();
+    const bool stale_corner = at_a_corner && abutting.marked_out_of_date() && !corner_linked_first(main, abutting, side);
     // Nor does an end such a frame holds abutting another side where a fresh placement links
     // this wall before both that side's wall and the end's own: this side takes it first.
     // Where that frame was up to date (this wall framed only now), it and the frame of the
@@ -448,6 +458,17 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // the two walls are linked, so that deleting either reaches the other's junction.
     link_both_ways(main, abutting);
     return true;
+}
+
+bool place_frames::corner_linked_first(const wall_frame_record& main, wall_frame_record& abutting, bool side) {
+    const junction_end& own = abutting.junction_at_end(side);
+    API_Guid guid;
+    wall_frame_record* other = own.second_kind() != junction_kind::middle && guid.ConvertFromString(own.partner_text())
+                                   ? records_.find(guid)
+                                   : nullptr;
+    if (!other || !(other->selected() || other->has_frame()) || !partner_met_end_to_end(abutting, side)) return false;
+    const std::string& text = other->guid_text();
+    return text < main.guid_text() && text < abutting.guid_text() && !reaches_a_side(*other, own.meeting_end());
 }
 
 bool place_frames::side_crossing(wall_frame_record& main, wall_frame_record& abutting, bool side, Archi_point& point) {
@@ -538,10 +559,11 @@ void place_frames::abut_side_an_unwritten_frame_holds(const wall_frame_record& r
     };
     for (const wall_partner& p : junction_partners(connections.lists[2])) {
         wall_frame_record& main = *p.record();
-        // Only a side linked before this wall in a fresh placement has taken the end there.
+        // Only a side linked before this wall in a fresh placement has taken the end there. A
+        // frame marked out of date may not hold it yet (its wall's end drawn there since).
         const bool linked_earlier = main.guid_text() < record.guid_text();
         if (p.connection_flag() != side || main.selected() || !main.has_frame() || !linked_earlier) continue;
-        if (holds_this_end(main) && join_end_to_side(main, other, side)) return;
+        if ((main.marked_out_of_date() || holds_this_end(main)) && join_end_to_side(main, other, side)) return;
     }
 }
 

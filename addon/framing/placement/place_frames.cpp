@@ -367,6 +367,28 @@ void place_frames::mark_stale_neighbours_out_of_date() {
                                         [&stored](const wall_frame_record* r) { return frames_agree(stored, *r); });
         if (!agrees) record->mark_out_of_date();
     }
+    mark_frames_holding_ends_taken();
+}
+
+void place_frames::mark_frames_holding_ends_taken() {
+    records_.rewind();
+    while (wall_frame_record* record = records_.next()) {
+        if (record->selected() || !(record->end_joined(true) || record->end_joined(false)) || !record->has_frame())
+            continue;
+        wall_frame_record stored(record->wall_guid());
+        if (!stored.sync_junctions()) continue;
+        for (const bool side : {true, false}) {
+            const std::string& held = stored.junction_at_end(side).partner_text();
+            if (!record->end_joined(side) || held.empty() || held == record->junction_at_end(side).partner_text())
+                continue;
+            API_Guid guid;
+            wall_frame_record* former = guid.ConvertFromString(held) ? records_.find(guid) : nullptr;
+            if (!former || former->selected() || !former->has_frame()) continue;
+            wall_frame_record its(former->wall_guid());
+            const meeting m = its.sync_junctions() ? meeting_with(its, record->guid_text()) : meeting();
+            if (m.end_to_end + m.abuts_side + m.abutted > 0) former->mark_out_of_date();
+        }
+    }
 }
 
 bool place_frames::frame_layers_usable(bool update) {

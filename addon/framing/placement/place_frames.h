@@ -55,6 +55,11 @@ public:
     // whose rows no longer agree with the rewritten frames on how their walls meet is marked
     // out of date.
     void mark_stale_neighbours_out_of_date();
+    // After a run over some walls: an end of a frame left unwritten that the run joined with
+    // another wall than that frame holds (a rewritten wall's end took it) leaves the frame
+    // of the wall it was held with, also left unwritten, holding a junction the walls no
+    // longer make: that frame is marked out of date.
+    void mark_frames_holding_ends_taken();
     // True when a part of that name is in the loaded libraries; else the "Loaded Libraries"
     // warning and false.
     static bool check_library_part(const std::string& part_name);
@@ -114,6 +119,10 @@ public:
                                  const Archi_frame::Archi_point& near, Archi_frame::Archi_point& out);
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // Whether the abutting end is joined end to end, with a framed wall still met there, that
+    // a fresh placement links before both the main and the abutting wall and whose end
+    // reaches no side: that wall joins the two ends before the main wall's side is linked.
+    bool corner_linked_first(const wall_frame_record& main, wall_frame_record& abutting, bool side);
     // Where the abutting wall's end meets the main wall's side, on the main wall's line and
     // within its frame edge; false when the end misses the side.
     bool side_crossing(wall_frame_record& main, wall_frame_record& abutting, bool side,

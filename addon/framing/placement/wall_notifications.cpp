@@ -216,6 +216,12 @@ bool end_met_at(const Archi_wall& wall, const Archi_point& point) {
            wall.end_point().distance_2d(point) < meeting_distance;
 }
 
+// Whether the point lies on the wall's reference line between its ends, where the ends of
+// walls met lie: its side ran through the point.
+bool side_ran_through(const Archi_wall& wall, const Archi_point& point) {
+    return wall.reference_arc().is_point_on(point, false, line_parallel_decimals) && !end_met_at(wall, point);
+}
+
 }  // namespace
 
 void place_frames::wall_deleted(Archi_wall& former) {
@@ -234,15 +240,17 @@ void place_frames::wall_deleted(Archi_wall& former) {
                end_met_at(former, at_start ? wall->start_point() : wall->end_point());
     };
     // So too is an end that abutted a survivor's side at that survivor's end, where the
-    // deleted wall's end met them: only a third end there makes an end abut another wall's
-    // end, and the survivor's frame may not hold it (left unwritten since, out of date).
+    // deleted wall's end met them or its side ran through: only a third wall there makes an
+    // end abut another wall's end, and the survivor's frame may not hold it (left unwritten
+    // since, out of date; or no frame, its end abutting the deleted wall's side).
     const auto abutted_an_end_at_its_end = [&former](wall_frame_record& record, bool at_start) {
         Archi_wall* wall = record.wall();
         const junction_end& end = record.junction_at_end(at_start);
         API_Guid partner;
         wall_connections relations;
+        const Archi_point point = wall ? (at_start ? wall->start_point() : wall->end_point()) : Archi_point();
         return wall && end.second_kind() == junction_kind::middle &&
-               end_met_at(former, at_start ? wall->start_point() : wall->end_point()) &&
+               (end_met_at(former, point) || side_ran_through(former, point)) &&
                partner.ConvertFromString(end.partner_text()) && wall_relations(record.wall_guid(), relations) &&
                in_connection_list(partner, relations.lists[at_start ? 0 : 1]);
     };
@@ -255,7 +263,7 @@ void place_frames::wall_deleted(Archi_wall& former) {
         if (!held) return;
         drop_middle_junction(*held, record.guid_text(), record.junction_at_end(at_start).point());
         const auto is_held = [held](const wall_partner& p) { return p.record() == held; };
-        if (std::none_of(in_order.begin(), in_order.end(), is_held)) let_go.push_back(held);
+        if (held->has_frame() && std::none_of(in_order.begin(), in_order.end(), is_held)) let_go.push_back(held);
     };
     std::vector<freed_end> freed;
     for (const wall_partner& partner : in_order)
