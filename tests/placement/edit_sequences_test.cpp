@@ -1334,6 +1334,27 @@ TEST_F(Edit_sequences, ANewFrameLinkedFirstTakesAnEndAnOutOfDateFrameHoldsAbutti
     for (const char* w : {"W2", "W6"}) EXPECT_TRUE(after.count(w)) << w << " stays out of date";
 }
 
+// "N2" drawn through the east wall, unframed, and "N3" drawn from a point on both the east
+// wall's line and N2's; N3 framed with N2 left out, then "Place Frames" on every wall, the
+// framed walls left untouched: a fresh placement links N2 before both N3 and the east wall
+// and gives it N3's start, so the new frame holds it and N3's frame, which held it abutting
+// the east wall, is marked (the east wall's and N1's, whose end N3 met, stay marked since N3
+// was drawn).
+TEST_F(Edit_sequences, ANewFrameLinkedFirstTakesAnEndAnUpToDateFrameHoldsAbuttingAnotherSide) {
+    const std::vector<json> n2_through_the_east_wall = {
+        {{"add", {{"wall", "N1"}, {"like", "North"}, {"from", {8.0, 5.6}}, {"to", {6.444, 4.044}}}}},
+        all_walls,
+        place,
+        {{"add", {{"wall", "N2"}, {"like", "Hall"}, {"from", {12.0, 2.6}}, {"to", {13.571, 3.251}}}}},
+        {{"add", {{"wall", "N3"}, {"like", "N1"}, {"from", {12.0, 2.6}}, {"to", {6.444, 4.044}}}}},
+        {{"stretch", {{"wall", "N2"}, {"end", "start"}, {"to", {11.889, 2.554}}}}},
+        {{"select", {{"named", {"South West", "South East", "East", "West", "Hall", "Garden", "N1", "N3"}}}}},
+        place,
+        all_walls,
+        place};
+    expect_case_leaves_out_of_date({20008616, n2_through_the_east_wall}, {"East", "N1", "N3"});
+}
+
 // A delete that frees an end which abutted another wall's side at that wall's end (a third
 // end, the deleted wall's, met them there): the freed end is joined again with the ends left
 // there, and the frame whose side it abutted lets go of it too, holding no junction with it,
