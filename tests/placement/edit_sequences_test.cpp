@@ -920,6 +920,26 @@ TEST_F(Edit_sequences, DeletingAWallWhereFourEndsMeetLeavesAnEndThatReachesNoFra
                    {{"delete", "W3"}}});
 }
 
+// "Bedroom" stretched so that it starts where "Hall" starts on the south-east wall's side, a
+// new wall "N1" drawn from there too, everything framed, then the hall mitred with N1 and
+// with the bedroom (N1's start left free). Deleting the hall frees both starts there, and
+// each abuts the south-east wall's side, as in a fresh placement: the start reset while
+// the other was relinked (that one abutted the side rather than meeting it) does too,
+// rather than standing free.
+TEST_F(Edit_sequences, DeletingAWallLeavesEachEndItFreedOnASideAbuttingThatSide) {
+    const json mitre = {{"command", "Corner to Mitre"}};
+    expect_cases_pass({{20003264,
+                        {{{"stretch", {{"wall", "Bedroom"}, {"end", "start"}, {"to", {8.0, 0.0}}}}},
+                         {{"add", {{"wall", "N1"}, {"like", "West"}, {"from", {8.0, 0.0}}, {"to", {0.0, 6.0}}}}},
+                         all_walls,
+                         place,
+                         {{"select", {{"named", {"Hall", "N1"}}, {"linked", frame_part}}}},
+                         mitre,
+                         {{"select", {{"named", {"Bedroom", "Hall"}}, {"linked", frame_part}}}},
+                         mitre,
+                         {{"delete", "Hall"}}}}});
+}
+
 // A wall drawn to a corner of the house, two of them from the point where the two south
 // walls meet in line, the frames placed in parts, then "Update Frames" on every wall: at
 // the new wall's ends three wall ends meet, and the update joins them as a fresh placement

@@ -533,10 +533,15 @@ void place_frames::unlink_deleted_end(const std::string& deleted_text, wall_fram
                              !held_end_to_end && abut_listed_side(partner, relations, end.second);
         if (!abutted) link_wall_end(partner, end.second, others);
         // An end reset here that the relinking joined with nothing (the walls joined at the
-        // point leave it outside both their frames) stands free, as a fresh placement leaves
-        // it, rather than being written never linked.
-        for (const auto& [record, at_start] : reset)
-            if (record->junction_at_end(at_start).kind() == junction_kind::none) stand_free(*record, at_start);
+        // point leave it outside both their frames, or this end abutted a side instead)
+        // abuts a side it lies on, as a fresh placement links it, else stands free, rather
+        // than being written never linked.
+        for (const auto& [record, at_start] : reset) {
+            if (record->junction_at_end(at_start).kind() != junction_kind::none) continue;
+            wall_connections its;
+            if (!wall_relations(record->wall_guid(), its) || !abut_listed_side(*record, its, at_start))
+                stand_free(*record, at_start);
+        }
         rewrite_partners(deleted_text, others);
     }
 }
