@@ -1564,6 +1564,21 @@ TEST_F(Edit_sequences, DeletingAWallWhoseSideAnEndAbuttedRejoinsTheEndAbuttingTh
         {"Bedroom", "Hall", "N2"});
 }
 
+// A new wall "N1" drawn so that its end lies a quarter of a millimetre past the inner wall
+// "W6"'s line, on "W7"'s line just past W7's start, which lies on W6's side and on N1's;
+// everything framed (N1's end abuts W7's side, W7's start abuts W6's), then "Update Frames"
+// on N1, W6, W7 and the west wall. N1, whose GUID text comes first, takes no end on its side
+// from W7, whose side its own end abuts: W6's side takes W7's start, as in the fresh
+// placement, rather than leaving it to N1 and W7's start standing free.
+TEST_F(Edit_sequences, AnEndIsNotLeftToTheSideOfAWallWhoseEndAbutsItsOwnSide) {
+    expect_cases_pass({{20001478,
+                        {{{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {0.263, 4.194}}, {"to", {9.214, 2.85}}}}},
+                         all_walls,
+                         place,
+                         {{"select", {{"named", {"W5", "W6", "W7", "N1"}}}}},
+                         update}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

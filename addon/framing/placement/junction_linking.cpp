@@ -423,12 +423,7 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // wall's side: the two frames would each end against the other. It happens where an end
     // lies on the other wall's line just past its end (the first end abutted that side, its
     // frame edge running on to its junction since).
-    const auto abuts_back = [&](bool main_side) {
-        const junction_end& j = main.junction_at_end(main_side);
-        return j.partner_text() == abutting.guid_text() && j.second_kind() == junction_kind::middle &&
-               j.kind() != junction_kind::none && j.kind() != junction_kind::free_end && keeps_junction(main, main_side);
-    };
-    if (abuts_back(true) || abuts_back(false)) return false;
+    if (end_abuts_side_of(main, abutting)) return false;
     // An end lying on the sides of several walls is left to the one a fresh placement takes.
     if (left_to_an_earlier_side(main, abutting, side)) return false;
     Archi_point point;
@@ -471,6 +466,15 @@ bool place_frames::corner_linked_first(const wall_frame_record& main, wall_frame
     return text < main.guid_text() && text < abutting.guid_text() && !reaches_a_side(*other, own.meeting_end());
 }
 
+bool place_frames::end_abuts_side_of(wall_frame_record& record, const wall_frame_record& other) {
+    const auto abuts = [&](bool side) {
+        const junction_end& j = record.junction_at_end(side);
+        return j.partner_text() == other.guid_text() && j.second_kind() == junction_kind::middle &&
+               j.kind() != junction_kind::none && j.kind() != junction_kind::free_end && keeps_junction(record, side);
+    };
+    return abuts(true) || abuts(false);
+}
+
 bool place_frames::side_crossing(wall_frame_record& main, wall_frame_record& abutting, bool side, Archi_point& point) {
     // A junction of the main wall that this command makes again may still hold the point
     // its frame was written with, before the wall was moved or stretched. One it keeps
@@ -504,8 +508,11 @@ bool place_frames::left_to_an_earlier_side(wall_frame_record& main, wall_frame_r
         wall_frame_record& other = *p.record();
         // Walls are linked in the order of their GUID texts: a framed wall before the main
         // one takes the end first. An abutting wall linked before both defers to it too:
-        // which of its sides it tries first puts the walls this run writes first.
-        if (p.connection_flag() != side || !(other.guid_text() < main.guid_text()) || !framed(other)) continue;
+        // which of its sides it tries first puts the walls this run writes first. Not a wall
+        // whose own end abuts this end's wall's side: that wall's side takes no end from it.
+        if (p.connection_flag() != side || !(other.guid_text() < main.guid_text()) || !framed(other) ||
+            end_abuts_side_of(other, abutting))
+            continue;
         Archi_point point;
         if (side_crossing(other, abutting, side, point)) return true;
     }

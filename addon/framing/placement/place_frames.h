@@ -123,6 +123,9 @@ public:
     // a fresh placement links before both the main and the abutting wall and whose end
     // reaches no side: that wall joins the two ends before the main wall's side is linked.
     bool corner_linked_first(const wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // Whether an end of the record's wall, as it stands, abuts the other wall's side: the
+    // other's end then abuts no side of the record's wall.
+    bool end_abuts_side_of(wall_frame_record& record, const wall_frame_record& other);
     // Where the abutting wall's end meets the main wall's side, on the main wall's line and
     // within its frame edge; false when the end misses the side.
     bool side_crossing(wall_frame_record& main, wall_frame_record& abutting, bool side,
