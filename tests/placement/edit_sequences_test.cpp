@@ -1579,6 +1579,25 @@ TEST_F(Edit_sequences, AnEndIsNotLeftToTheSideOfAWallWhoseEndAbutsItsOwnSide) {
                          update}}});
 }
 
+// The inner wall W7 abuts W6; a wall N1 drawn to a quarter of a millimetre past W7's start,
+// so that N1's end lies on W7's side and W7's start on N1's, and W7 framed while N1 has no
+// frame (W7's start abuts N1, or W6 where N1's GUID sorts after W6's); then N1 framed with
+// W7's frame left untouched. Which of the two ends abuts the other is what a fresh placement
+// gives: the end of the wall linked first, trying first the side of a framed wall; so N1's
+// frame is placed as fresh and W7's is marked out of date. And where N1's start, drawn
+// from past W7's start, reaches W7's side only along W7's frame edge carried on to N1 (the
+// other house), W7's start keeps abutting N1 and N1's start stands free.
+TEST_F(Edit_sequences, OfTwoEndsOnEachOthersSideTheOneAFreshPlacementLinksFirstAbuts) {
+    const json add_n1 = {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {0.0, 5.4}}, {"to", {8.629, 2.7}}}}};
+    const json frame_w7 = {{"select", {{"named", {"W2", "W4", "W5", "W7"}}}}};
+    const json frame_n1 = {{"select", {{"named", {"W1", "W2", "W3", "W7", "W8", "N1"}}}}};
+    expect_case_leaves_out_of_date({32000035, {add_n1, frame_w7, place, frame_n1, place}}, {"W7"});
+    expect_case_leaves_out_of_date(
+        {32000035, {{{"select", {{"named", {"W8"}}}}}, place, add_n1, frame_w7, place, frame_n1, place}}, {"W7"});
+    expect_cases_pass({{31000013, {n1_past_w7, all_walls, place,
+                                   {{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6", "N1"}}}}}, update}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

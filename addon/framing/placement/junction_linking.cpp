@@ -413,8 +413,11 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // Where that frame was up to date (this wall framed only now), it and the frame of the
     // side the end leaves no longer hold what the walls give: they are marked out of date
     // once the run ends.
-    const bool taken_first = own.second_kind() == junction_kind::middle && main.guid_text() < own.partner_text() &&
-                             main.guid_text() < abutting.guid_text();
+    // So does such an end where its own wall is linked first and tries this side before that
+    // one (this wall framed and that one not, or both alike and this one's GUID text first).
+    const bool taken_first = own.second_kind() == junction_kind::middle &&
+                             ((main.guid_text() < own.partner_text() && main.guid_text() < abutting.guid_text()) ||
+                              tried_before_its_side(abutting, side, main));
     const bool held_elsewhere = keep_unselected_ends && !abutting.selected() && own.kind() != junction_kind::none &&
                                 own.kind() != junction_kind::free_end && own.partner_text() != main.guid_text() &&
                                 keeps_junction(abutting, side) && !stale_corner;
@@ -423,7 +426,29 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // wall's side: the two frames would each end against the other. It happens where an end
     // lies on the other wall's line just past its end (the first end abutted that side, its
     // frame edge running on to its junction since).
-    if (end_abuts_side_of(main, abutting)) return false;
+    // Only a frame this run leaves unwritten may hold such an end where a fresh placement
+    // links the abutting wall first, so that its end takes the side before the main wall's
+    // end comes to it (the abutting wall framed only now): this end abuts the side, and the
+    // main wall's frame is marked out of date once the run ends.
+    // (The end reaches that side as the wall stands, not only along the frame edge that the
+    // main wall's abutting end carries on to its junction.)
+    const auto abutted_first = [&](bool main_side) {
+        Archi_point reached;
+        return keep_unselected_ends && !main.selected() && !main.end_joined(main_side) &&
+               abutting.guid_text() < main.guid_text() &&
+               side_crossing_within(main, !main_side && keeps_junction(main, true),
+                                    main_side && keeps_junction(main, false), abutting, side, reached);
+    };
+    bool back_gives_way = false;
+    for (const bool main_side : {true, false}) {
+        if (end_abuts_side_at(main, main_side, abutting) && !abutted_first(main_side)) return false;
+        back_gives_way = back_gives_way || end_abuts_side_at(main, main_side, abutting);
+    }
+    // Nor where the main wall's end, which its unwritten frame holds abutting another side,
+    // lies on this end's wall's side, and a fresh placement, linking the main wall first,
+    // abuts it there before this end comes to the main wall's side.
+    for (const bool main_side : {true, false})
+        if (tried_before_its_side(main, main_side, abutting)) return false;
     // An end lying on the sides of several walls is left to the one a fresh placement takes.
     if (left_to_an_earlier_side(main, abutting, side)) return false;
     Archi_point point;
@@ -442,6 +467,7 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
         sides_left_.insert(own.partner_text());
         sides_left_.insert(abutting.guid_text());
     }
+    if (back_gives_way) sides_left_.insert(main.guid_text());
     abutting.junction_at_end(side).set(main.guid_text(), main.partner_values(), true, point, angle,
                                        main.wall_thickness(), kind, junction_kind::middle);
     abutting.mark_end_joined(side);
@@ -467,22 +493,53 @@ bool place_frames::corner_linked_first(const wall_frame_record& main, wall_frame
 }
 
 bool place_frames::end_abuts_side_of(wall_frame_record& record, const wall_frame_record& other) {
-    const auto abuts = [&](bool side) {
-        const junction_end& j = record.junction_at_end(side);
-        return j.partner_text() == other.guid_text() && j.second_kind() == junction_kind::middle &&
-               j.kind() != junction_kind::none && j.kind() != junction_kind::free_end && keeps_junction(record, side);
-    };
-    return abuts(true) || abuts(false);
+    return end_abuts_side_at(record, true, other) || end_abuts_side_at(record, false, other);
+}
+
+bool place_frames::end_abuts_side_at(wall_frame_record& record, bool side, const wall_frame_record& other) {
+    const junction_end& j = record.junction_at_end(side);
+    return j.partner_text() == other.guid_text() && j.second_kind() == junction_kind::middle &&
+           j.kind() != junction_kind::none && j.kind() != junction_kind::free_end && keeps_junction(record, side);
+}
+
+bool place_frames::tried_before_its_side(wall_frame_record& record, bool side, wall_frame_record& other) {
+    const junction_end& own = record.junction_at_end(side);
+    if (!keep_unselected_ends || record.selected() || record.end_joined(side) || own.second_kind() != junction_kind::middle ||
+        own.kind() == junction_kind::none || own.kind() == junction_kind::free_end ||
+        own.partner_text() == other.guid_text() || !(record.guid_text() < other.guid_text()) ||
+        !keeps_junction(record, side))
+        return false;
+    API_Guid held_guid;
+    wall_frame_record* held = held_guid.ConvertFromString(own.partner_text()) ? records_.find(held_guid) : nullptr;
+    if (!held) return false;
+    // Walls are linked in the order of their GUID texts, framed walls only; the sides an
+    // end lies on are tried framed walls first, then in that order.
+    const auto framed = [](wall_frame_record& r) { return r.selected() || r.has_frame(); };
+    const bool held_linked_first = framed(*held) && held->guid_text() < record.guid_text();
+    const bool other_tried_first = framed(other) != framed(*held) ? framed(other) : other.guid_text() < held->guid_text();
+    return !held_linked_first && other_tried_first && lies_on_side_of(record, side, other);
+}
+
+bool place_frames::lies_on_side_of(const wall_frame_record& record, bool side, const wall_frame_record& other) {
+    const wall_connections* lists = relations(record);
+    return lists && std::any_of(lists->lists[2].begin(), lists->lists[2].end(), [&](const wall_connection& c) {
+               return c.flag == side && guid_to_string(c.guid) == other.guid_text();
+           });
 }
 
 bool place_frames::side_crossing(wall_frame_record& main, wall_frame_record& abutting, bool side, Archi_point& point) {
+    return side_crossing_within(main, keeps_junction(main, true), keeps_junction(main, false), abutting, side, point);
+}
+
+bool place_frames::side_crossing_within(wall_frame_record& main, bool keep_start, bool keep_end,
+                                        wall_frame_record& abutting, bool side, Archi_point& point) {
     // A junction of the main wall that this command makes again may still hold the point
     // its frame was written with, before the wall was moved or stretched. One it keeps
     // bounds the side as its frame holds it, but a frame left out of date since its wall
     // was turned about that end holds the point off the wall's line now: the point is taken
     // onto the line, so that the end abuts the wall as it stands, at the angle and place a
     // fresh placement gives, rather than a side slightly askew of it.
-    Archi_edge line_m = main.frame_edge(keeps_junction(main, true), keeps_junction(main, false));
+    Archi_edge line_m = main.frame_edge(keep_start, keep_end);
     const Archi_edge centre_m = main.wall_centre_line();
     line_m.start_point() = onto_line(centre_m, line_m.start());
     line_m.end_point() = onto_line(centre_m, line_m.end());

@@ -102,6 +102,12 @@ public:
     // The host's connection lists of the record's wall, asked once a command; null when the
     // host cannot answer for the wall.
     const Archi_frame::wall_connections* relations(const wall_frame_record& record);
+    // Whether the record's end, which its frame, left unwritten in this run, holds abutting a
+    // side, would abut the other wall's side in a fresh placement: the record's wall is linked
+    // before the other and before the held side's wall, and tries the other's side first.
+    bool tried_before_its_side(wall_frame_record& record, bool side, wall_frame_record& other);
+    // Whether the host lists the record's end as lying on the other wall's side.
+    bool lies_on_side_of(const wall_frame_record& record, bool side, const wall_frame_record& other);
     // Whether the partner's end holds, and keeps, a junction end to end with the record's
     // wall (a partner met at one of its ends).
     bool names_end_to_end(const wall_frame_record& record, const wall_partner& partner);
@@ -126,10 +132,16 @@ public:
     // Whether an end of the record's wall, as it stands, abuts the other wall's side: the
     // other's end then abuts no side of the record's wall.
     bool end_abuts_side_of(wall_frame_record& record, const wall_frame_record& other);
+    // Whether the record's end, as it stands, abuts the other wall's side.
+    bool end_abuts_side_at(wall_frame_record& record, bool side, const wall_frame_record& other);
     // Where the abutting wall's end meets the main wall's side, on the main wall's line and
     // within its frame edge; false when the end misses the side.
     bool side_crossing(wall_frame_record& main, wall_frame_record& abutting, bool side,
                        Archi_frame::Archi_point& point);
+    // The same, within the frame edge the main wall's ends give as chosen: an end not kept
+    // leaves the edge at the centre line's end.
+    bool side_crossing_within(wall_frame_record& main, bool keep_start, bool keep_end, wall_frame_record& abutting,
+                              bool side, Archi_frame::Archi_point& point);
     // Whether, in a placement or update, an end nothing holds yet that also lies on the side
     // of a framed wall a fresh placement links before the main one is left to that wall, so
     // that which side it abuts does not depend on which walls the run links.
