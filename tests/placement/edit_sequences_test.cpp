@@ -1483,6 +1483,24 @@ TEST_F(Edit_sequences, ShorteningAWallBackPastWhereAnEndMeetsItsSideMarksThatEnd
     expect_case_leaves_out_of_date({40001090, scenario}, {"N4", "W1", "W2"});
 }
 
+// Every wall placed, "W2"'s start stretched to a quarter of a millimetre past where "W8"
+// starts on the inner wall's side, and a new wall "N3" drawn from the south-west corner to
+// that point, then placed with the framed walls left as they are. "W2"'s frame, out of
+// date, still holds its start in line with "W1", which no longer meets it there; a fresh
+// placement links "W2" before "N3", and that start abuts "W8"'s side first. "N3"'s end,
+// which reaches neither frame of that pair, then stands free, rather than mitred with the
+// stale start.
+TEST_F(Edit_sequences, ANewEndMetWhereAStaleEndLiesOnASideFindsThatEndAbuttingTheSide) {
+    const std::vector<json> scenario = {
+        all_walls,
+        place,
+        {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {6.169, 2.6}}}}},
+        {{"add", {{"wall", "N3"}, {"like", "W2"}, {"from", {0.0, 0.0}}, {"to", {6.169, 2.6}}}}},
+        all_walls,
+        place};
+    expect_cases_pass({{8600034, scenario}});
+}
+
 // The sample house with "South East" stretched back along its line over the end of "South
 // West", and "N2" drawn to that end: "South West"'s end lies on the south-east wall's line,
 // and "N2"'s end, met there, abuts the south-east side while "South West" has no frame; a

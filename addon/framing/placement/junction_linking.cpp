@@ -175,7 +175,10 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     }
     // A partner's end that a frame left unwritten holds abutting its side abuts it here too,
     // before this end joins any of them.
-    for (const wall_partner& partner : partners) abut_side_an_unwritten_frame_holds(record, partner);
+    for (const wall_partner& partner : partners) {
+        abut_side_an_unwritten_frame_holds(record, partner);
+        abut_side_a_stale_end_lies_on(record, partner);
+    }
     // The partners in their order, an end that this run relinks taken as joined with nothing
     // yet, whatever its frame held before: where several ends meet, which of them were
     // joined, and which abutted the others, as earlier runs left them (framed in parts, in
@@ -628,6 +631,26 @@ void place_frames::abut_side_an_unwritten_frame_holds(const wall_frame_record& r
         const bool linked_earlier = main.guid_text() < record.guid_text();
         if (p.connection_flag() != side || main.selected() || !main.has_frame() || !linked_earlier) continue;
         if ((main.marked_out_of_date() || holds_this_end(main)) && join_end_to_side(main, other, side)) return;
+    }
+}
+
+void place_frames::abut_side_a_stale_end_lies_on(const wall_frame_record& record, const wall_partner& partner) {
+    wall_frame_record& other = *partner.record();
+    const bool side = partner.connection_flag();
+    const std::int32_t held = other.junction_at_end(side).kind();
+    const bool holds_a_junction = held != junction_kind::none && held != junction_kind::free_end;
+    if (!keep_unselected_ends || other.selected() || other.end_joined(side) || !holds_a_junction ||
+        keeps_junction(other, side))
+        return;
+    const wall_connections* lists = relations(other);
+    if (!lists) return;
+    // A fresh placement links the walls in the order of their GUID texts: the end's own
+    // linking, or the side's, abuts it there before this wall's end comes to it.
+    const bool linked_earlier = other.guid_text() < record.guid_text();
+    for (const wall_partner& p : junction_partners(lists->lists[2])) {
+        wall_frame_record& main = *p.record();
+        if (p.connection_flag() != side || !(linked_earlier || main.guid_text() < record.guid_text())) continue;
+        if (join_end_to_side(main, other, side)) return;
     }
 }
 

@@ -154,6 +154,11 @@ public:
     // linked before the record's wall in a fresh placement, holds abutting its side, abuts
     // that side first, as that wall's own linking joined it.
     void abut_side_an_unwritten_frame_holds(const wall_frame_record& record, const wall_partner& partner);
+    // A partner's end of a frame left unwritten, whose junction no longer stands (the wall it
+    // names no longer meets it there), that lies on the side of a wall: where a fresh
+    // placement links that end or that side before the record's wall, it abuts that side
+    // first, as it does there, before the record's end joins any end met there.
+    void abut_side_a_stale_end_lies_on(const wall_frame_record& record, const wall_partner& partner);
     // An end that this run abutted on the main wall's side, which its frame edge no longer
     // reaches, lets go of it and is linked again as an end that misses the side.
     void let_go_of_missed_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
