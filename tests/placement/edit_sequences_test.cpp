@@ -1616,6 +1616,20 @@ TEST_F(Edit_sequences, OfTwoEndsOnEachOthersSideTheOneAFreshPlacementLinksFirstA
                                    {{"select", {{"named", {"W1", "W2", "W3", "W4", "W5", "W6", "N1"}}}}}, update}}});
 }
 
+// W1 stretched a quarter of a metre along W2, everything framed, then a wall N1 drawn to
+// W1's end, on W2's side (W1's and W2's frames marked out of date), and framed with W3, whose
+// frame is left untouched. N1 is linked before W1 and W2 in a fresh placement: its end abuts
+// W2's side, and W1's end abuts N1's; a wall framed in this run is linked in that order too,
+// so N1's end is not left to the unwritten W1's end.
+TEST_F(Edit_sequences, AnEndOfAWallFramedInTheRunIsNotLeftToAnEndOfAWallLinkedAfterIt) {
+    expect_case_leaves_out_of_date(
+        {20002979,
+         {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {5.553, 0.0}}}}}, all_walls, place,
+          {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {7.486, 4.15}}, {"to", {5.553, 0.0}}}}},
+          {{"select", {{"named", {"W3", "N1"}}}}}, place}},
+        {"W1", "W2"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

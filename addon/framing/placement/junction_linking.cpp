@@ -589,9 +589,10 @@ bool place_frames::left_to_an_earlier_end(wall_frame_record& main, wall_frame_re
     for (const wall_partner& p : junction_partners(met)) {
         wall_frame_record& other = *p.record();
         // A wall this run links has settled the end already; one linked after the main wall,
-        // or after the abutting wall's own linking (which abuts the side first), takes nothing
-        // from it.
-        const bool abutting_first = abutting.has_frame() && abutting.guid_text() < other.guid_text();
+        // or after the abutting wall's own linking (which abuts the side first; a wall framed
+        // in this run is linked in that order too), takes nothing from it.
+        const bool abutting_framed = abutting.selected() || abutting.has_frame();
+        const bool abutting_first = abutting_framed && abutting.guid_text() < other.guid_text();
         if (other.selected() || !other.has_frame() || !(other.guid_text() < main.guid_text()) || abutting_first) continue;
         wall_connections its;
         if (!wall_relations(other.wall_guid(), its)) continue;
