@@ -1501,6 +1501,18 @@ TEST_F(Edit_sequences, ANewEndMetWhereAStaleEndLiesOnASideFindsThatEndAbuttingTh
     expect_cases_pass({{8600034, scenario}});
 }
 
+// The new wall "N1" drawn to where the inner wall "W7" starts on "W2"'s side, every wall
+// placed, "W1" stretched along "W2" to that point, then "Update Frames" on some walls, not
+// "W1". "W1"'s end, which its out-of-date frame left unwritten holds in line with "W2", is
+// joined early in the run (abutting the new wall's side, as in a fresh placement), so "W1"
+// has no end left there to take "W7"'s start: that start abuts "W2"'s side.
+TEST_F(Edit_sequences, AnEndIsNotLeftToAWallWhoseEndTheRunJoinedElsewhere) {
+    expect_cases_pass({{20005902,
+                        {{{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {7.746, 3.95}}, {"to", {5.915, 0.0}}}}},
+                         all_walls, place, {{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {5.915, 0.0}}}}},
+                         {{"select", {{"named", {"W2", "W3", "W4", "W7", "N1"}}}}}, update}}});
+}
+
 // The sample house with "South East" stretched back along its line over the end of "South
 // West", and "N2" drawn to that end: "South West"'s end lies on the south-east wall's line,
 // and "N2"'s end, met there, abuts the south-east side while "South West" has no frame; a

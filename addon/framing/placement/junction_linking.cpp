@@ -588,12 +588,16 @@ bool place_frames::left_to_an_earlier_end(wall_frame_record& main, wall_frame_re
     if (in_connection_list(main.wall_guid(), met)) return false;
     for (const wall_partner& p : junction_partners(met)) {
         wall_frame_record& other = *p.record();
-        // A wall this run links has settled the end already; one linked after the main wall,
-        // or after the abutting wall's own linking (which abuts the side first; a wall framed
-        // in this run is linked in that order too), takes nothing from it.
+        // A wall this run links has settled the end already, and so has one whose end there
+        // this run joined already (with a wall other than the abutting one: joined with it,
+        // the end would not be free to abut here); one linked after the main wall, or after
+        // the abutting wall's own linking (which abuts the side first; a wall framed in this
+        // run is linked in that order too), takes nothing from it.
         const bool abutting_framed = abutting.selected() || abutting.has_frame();
         const bool abutting_first = abutting_framed && abutting.guid_text() < other.guid_text();
-        if (other.selected() || !other.has_frame() || !(other.guid_text() < main.guid_text()) || abutting_first) continue;
+        if (other.selected() || other.end_joined(p.connection_flag()) || !other.has_frame() ||
+            !(other.guid_text() < main.guid_text()) || abutting_first)
+            continue;
         wall_connections its;
         if (!wall_relations(other.wall_guid(), its)) continue;
         const auto abuts_there = [&](const wall_partner& s) {
