@@ -585,13 +585,16 @@ inline bool has_crowded_end(const wall_ends& ends, const std::string& wall) {
 // How many walls meet at a point: the ends that lie there and the walls whose side passes
 // through it (a curved wall's side is not looked for).
 // Whether a wall's side (a straight line from end to end) passes through the point, away
-// from its ends.
+// from its ends: within the distance at which the host lists an end as lying on a wall's
+// side (a tenth of a millimetre near the origin), so that a wall the linking meets there
+// counts here as well.
+inline constexpr double host_side_distance = 1e-4;
 inline bool side_passes(const std::array<double, 4>& e, double x, double y) {
     const double dx = e[2] - e[0], dy = e[3] - e[1], length = std::hypot(dx, dy);
     if (length < same_point) return false;
     const double along = ((x - e[0]) * dx + (y - e[1]) * dy) / length;
     const double across = std::fabs((x - e[0]) * dy - (y - e[1]) * dx) / length;
-    return across < same_point && along > same_point && along < length - same_point;
+    return across <= host_side_distance && along > same_point && along < length - same_point;
 }
 
 inline int walls_at(const wall_ends& ends, double x, double y) {

@@ -1642,6 +1642,30 @@ TEST_F(Edit_sequences, AnEndOfAWallFramedInTheRunIsNotLeftToAnEndOfAWallLinkedAf
         {"W1", "W2"});
 }
 
+// "N1" drawn on from the inner wall W6's end, in line with it, and "N2" drawn from there and
+// its start pulled back a little: "N2"'s side runs within a tenth of a millimetre of the
+// point where W6 and "N1" meet, which the host lists as on it. W6's frame, out of date,
+// holds W6 and "N1" in line; "N1", a wall a fresh placement links before both, abuts
+// "N2"'s side there, so W6's end abuts it too, as a fresh placement gives.
+const json n1_on_from_w6 = {{"add", {{"wall", "N1"}, {"like", "W6"}, {"from", {4.62, 8.5}}, {"to", {4.62, 10.8}}}}};
+const json n2_from_w6_end = {{"add", {{"wall", "N2"}, {"like", "W8"}, {"from", {4.62, 8.5}}, {"to", {7.7, 6.375}}}}};
+const json n2_start_pulled_back = {{"stretch", {{"wall", "N2"}, {"end", "start"}, {"to", {4.51, 8.576}}}}};
+TEST_F(Edit_sequences, AnEndHeldInLineWithAWallWhoseEndAbutsASideThroughTheirCornerAbutsItToo) {
+    expect_cases_pass({{20003587,
+                        {{{"delete", "W4"}}, {{"select", {{"named", {"W6", "W7", "W8"}}}}}, place, n1_on_from_w6,
+                         {{"select", {{"named", {"W6", "W8", "N1"}}}}}, update, n2_from_w6_end, n2_start_pulled_back,
+                         all_walls, place}}});
+}
+
+// The same point framed whole, then "Flip Junction" on W6 and "N1": the user's corner at a
+// point a third wall's side passes through decides how the frames there meet, as it does
+// where that side passes exactly through the point.
+TEST_F(Edit_sequences, AChosenCornerWhereASideRunsATenthOfAMillimetreOffIsTheUsersChoice) {
+    expect_cases_pass({{20003587,
+                        {{{"delete", "W4"}}, n1_on_from_w6, n2_from_w6_end, n2_start_pulled_back, all_walls, place,
+                         {{"select", {{"named", {"W6", "N1"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

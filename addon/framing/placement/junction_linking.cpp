@@ -486,13 +486,17 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
 
 bool place_frames::corner_linked_first(const wall_frame_record& main, wall_frame_record& abutting, bool side) {
     const junction_end& own = abutting.junction_at_end(side);
+    const wall_connections* lists = relations(abutting);
     API_Guid guid;
-    wall_frame_record* other = own.second_kind() != junction_kind::middle && guid.ConvertFromString(own.partner_text())
-                                   ? records_.find(guid)
-                                   : nullptr;
-    if (!other || !(other->selected() || other->has_frame()) || !partner_met_end_to_end(abutting, side)) return false;
+    if (own.second_kind() == junction_kind::middle || !lists || !guid.ConvertFromString(own.partner_text())) return false;
+    // The other wall's end met here, as the host lists it (a row read back from a frame
+    // does not say which end of its partner it met).
+    const std::vector<wall_connection>& met = lists->lists[side ? 0 : 1];
+    const auto found = std::find_if(met.begin(), met.end(), [&](const wall_connection& c) { return c.guid == guid; });
+    wall_frame_record* other = found != met.end() ? records_.find(guid) : nullptr;
+    if (!other || !(other->selected() || other->has_frame())) return false;
     const std::string& text = other->guid_text();
-    return text < main.guid_text() && text < abutting.guid_text() && !reaches_a_side(*other, own.meeting_end());
+    return text < main.guid_text() && text < abutting.guid_text() && !reaches_a_side(*other, found->flag);
 }
 
 bool place_frames::end_abuts_side_of(wall_frame_record& record, const wall_frame_record& other) {
