@@ -1666,6 +1666,21 @@ TEST_F(Edit_sequences, AChosenCornerWhereASideRunsATenthOfAMillimetreOffIsTheUse
                          {{"select", {{"named", {"W6", "N1"}}, {"linked", frame_part}}}}, {{"command", "Flip Junction"}}}}});
 }
 
+// W1 and W6 cornered at the south-west corner, then a wall N1 drawn from that corner and
+// stretched through it, W1's frame marked out of date; "Update Frames" on W6 alone. A fresh
+// placement links W1 first, whose start abuts N1's side running through the corner now, and
+// W6's end, missing N1's frame, abuts W1's side: so does W6's frame, rather than take the
+// corner W1's out-of-date frame still holds.
+TEST_F(Edit_sequences, AnEndJoiningACornerAnOutOfDateFrameHoldsWhereASideNowRunsAbutsThatPair) {
+    expect_case_leaves_out_of_date(
+        {41003789,
+         {{{"select", {{"named", {"W1", "W3", "W4", "W6", "W8"}}}}}, place,
+          {{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {0.0, 0.0}}, {"to", {-1.485, 1.485}}}}},
+          {{"stretch", {{"wall", "N1"}, {"end", "start"}, {"to", {0.06, -0.06}}}}},
+          {{"select", {{"named", {"W2", "W6"}}}}}, update}},
+        {"W1"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -296,6 +296,20 @@ bool place_frames::kept_abutting(const wall_frame_record& record, const wall_par
            keeps_junction(other, flag) && !(other.marked_out_of_date() && on_a_side_through_corner(other, flag));
 }
 
+void place_frames::abut_side_through_held_corner(const wall_frame_record& a, wall_frame_record& b, bool side_b) {
+    // Only B's end that its frame, marked out of date and left unwritten, holds joined end to
+    // end with A, where a fresh placement links B first: its own linking abuts the side first.
+    const junction_end& held = b.junction_at_end(side_b);
+    if (!keep_unselected_ends || b.selected() || b.end_joined(side_b) || !b.marked_out_of_date() ||
+        held.partner_text() != a.guid_text() || held.second_kind() == junction_kind::middle ||
+        held.kind() == junction_kind::none || held.kind() == junction_kind::free_end ||
+        !(b.guid_text() < a.guid_text()) || !on_a_side_through_corner(b, side_b))
+        return;
+    const wall_connections* lists = relations(b);
+    for (const wall_partner& p : junction_partners(lists->lists[2]))
+        if (p.connection_flag() == side_b && p.record() != &a && join_end_to_side(*p.record(), b, side_b)) return;
+}
+
 bool place_frames::on_a_side_through_corner(wall_frame_record& record, bool side) {
     const wall_connections* lists = relations(record);
     const std::string& named = record.junction_at_end(side).partner_text();
@@ -330,6 +344,7 @@ bool place_frames::partner_still_met(const wall_frame_record& record, bool side)
 }
 
 bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b) {
+    abut_side_through_held_corner(a, b, side_b);
     junction_end& end_a = a.junction_at_end(side_a);
     junction_end& end_b = b.junction_at_end(side_b);
     bool swap = false;

@@ -119,6 +119,11 @@ public:
     // Whether the end, whose junction names a wall met end to end there, lies on the side of
     // a further wall: a side runs through that corner of ends.
     bool on_a_side_through_corner(wall_frame_record& record, bool side);
+    // Where B's end, which its frame, marked out of date and left unwritten, holds joined end
+    // to end with A, now lies on the side of a wall drawn or stretched through their corner
+    // since, and a fresh placement links B before A, B's end abuts that side before A's end
+    // meets it, as B's own linking would: A's end then meets the pair.
+    void abut_side_through_held_corner(const wall_frame_record& a, wall_frame_record& b, bool side_b);
     // The crossing of the two edges, both extended, nearest to `near` in plan distance (the
     // first one on a tie); false when they do not cross.
     static bool nearest_crossing(const Archi_frame::Archi_edge& a, const Archi_frame::Archi_edge& b,
