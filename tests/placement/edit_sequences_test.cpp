@@ -1681,6 +1681,30 @@ TEST_F(Edit_sequences, AnEndJoiningACornerAnOutOfDateFrameHoldsWhereASideNowRuns
         {"W1"});
 }
 
+// "N2" drawn from a point half a millimetre past the end of "W7", which abuts the unframed
+// north wall "W4": W7's end lies on the sides of both. W7 framed first, it abuts W4; N2
+// framed later, the others left untouched, takes W7's end, as a fresh placement does (an
+// end abuts a framed wall's side before that of a wall without a frame), and W7's frame is
+// marked. W4 framed last, before both, takes the end: N2's frame, left holding it, is
+// marked too.
+TEST_F(Edit_sequences, AnEndAbuttingAWallWithoutAFrameAbutsANewFramesSideInstead) {
+    const std::vector<json> n2_past_w7 = {
+        {{"add", {{"wall", "N1"}, {"like", "W2"}, {"from", {11.1, 2.7}}, {"to", {13.4, 2.7}}}}},
+        {{"move", {{"wall", "W5"}, {"by", {-0.538, 0.0}}}}},
+        {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {8.603, 5.4}}, {"to", {-0.538, 4.3}}}}},
+        {{"select", {{"named", {"W2", "W6", "W7", "W8"}}}}},
+        place,
+        {{"add", {{"wall", "N3"}, {"like", "W4"}, {"from", {0.0, 2.58}}, {"to", {-0.765, 4.428}}}}},
+        {{"select", {{"named", {"W5", "W6", "W7", "N2", "N3"}}}}},
+        place};
+    expect_case_leaves_out_of_date({41000661, n2_past_w7}, {"W6", "W7"});
+    std::vector<json> w4_framed_last = n2_past_w7;
+    w4_framed_last.erase(w4_framed_last.begin() + 1);
+    w4_framed_last.push_back({{"select", {{"named", {"W1", "W4", "W5", "W7"}}}}});
+    w4_framed_last.push_back(place);
+    expect_case_leaves_out_of_date({41000661, w4_framed_last}, {"N2", "W6", "W7"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

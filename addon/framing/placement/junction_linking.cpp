@@ -45,6 +45,22 @@ double end_angle(double corner_from_own_wall, bool at_start) {
     return at_start ? -corner_from_own_wall : corner_from_own_wall;
 }
 
+// Whether the frame the record holds, as it stands, has a middle junction with that end of
+// the other wall: the record of a frame left unwritten holds only the middle junctions the
+// run has made.
+bool frame_holds_end(const wall_frame_record& record, const std::string& other_text, bool at_start) {
+    Archi_object* frame = record.held_frame();
+    const std::int32_t rows = frame ? frame->first_dimension(part_names::frame::junction_int) : 0;
+    for (std::int32_t i = 0; i < rows; ++i)
+        if (to_ansi(frame->get_string(part_names::frame::junction_guid, i, 0)) == other_text &&
+            frame->get_boolean(part_names::frame::junction_skin_start, i, 0) == at_start)
+            return true;
+    return false;
+}
+
+// Whether the record's wall has a frame or gets one in this run.
+bool framed(wall_frame_record& record) { return record.selected() || record.has_frame(); }
+
 // Links the two records' walls in the host, each to the other.
 void link_both_ways(const wall_frame_record& a, const wall_frame_record& b) {
     link_elements(a.wall_guid(), b.wall_guid());
@@ -94,11 +110,15 @@ void place_frames::link_frame_junctions(wall_frame_record& record) {
     };
     if (!abuts_a_side(true) || held_end_to_end(at_start)) link_wall_end(record, true, at_start);
     if (!abuts_a_side(false) || held_end_to_end(at_end)) link_wall_end(record, false, at_end);
-    // This wall's end abuts the partner's side.
+    // This wall's end abuts the partner's side; where it lies on several, a framed wall's
+    // side before that of a wall without a frame, whose linking takes no end of its own.
+    std::vector<const wall_partner*> side_order;
+    for (const wall_partner& partner : sides) side_order.push_back(&partner);
+    std::stable_partition(side_order.begin(), side_order.end(), [](const wall_partner* p) { return framed(*p->record()); });
     bool abutted[2] = {false, false};
-    for (const wall_partner& partner : sides) {
-        if (join_end_to_side(*partner.record(), record, partner.connection_flag())) abutted[partner.connection_flag()] = true;
-        link_elements(record.wall_guid(), partner.record()->wall_guid());
+    for (const wall_partner* partner : side_order) {
+        if (join_end_to_side(*partner->record(), record, partner->connection_flag())) abutted[partner->connection_flag()] = true;
+        link_elements(record.wall_guid(), partner->record()->wall_guid());
     }
     // An end that missed the side it was listed with meets the others as any end does.
     if (abuts_a_side(true) && !abutted[1]) link_wall_end(record, true, at_start);
@@ -481,11 +501,25 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     const double angle = corner_angle(along_m, along_s);
     const std::int32_t kind = junction_is_square(angle) ? junction_kind::corner_second : junction_kind::mitre;
 
-    if (held_elsewhere) {
+    // Taken from the junction an unwritten frame holds with another wall (kept, or given way
+    // as stale), that frame and the other's no longer hold what the walls give.
+    const bool taken_from_another = keep_unselected_ends && !abutting.selected() && !abutting.end_joined(side) &&
+                                    own.kind() != junction_kind::none && own.kind() != junction_kind::free_end &&
+                                    own.partner_text() != main.guid_text();
+    if (taken_from_another) {
         sides_left_.insert(own.partner_text());
         sides_left_.insert(abutting.guid_text());
     }
     if (back_gives_way) sides_left_.insert(main.guid_text());
+    // So does the frame of a further wall left unwritten that holds this end abutting its
+    // side (the end's own frame, out of date, may name yet another wall).
+    const wall_connections* lists = keep_unselected_ends ? relations(abutting) : nullptr;
+    for (const wall_partner& p : lists ? junction_partners(lists->lists[2]) : std::set<wall_partner>()) {
+        wall_frame_record& other = *p.record();
+        if (p.connection_flag() == side && &other != &main && !other.selected() && other.has_frame() &&
+            frame_holds_end(other, abutting.guid_text(), side))
+            sides_left_.insert(other.guid_text());
+    }
     abutting.junction_at_end(side).set(main.guid_text(), main.partner_values(), true, point, angle,
                                        main.wall_thickness(), kind, junction_kind::middle);
     abutting.mark_end_joined(side);
@@ -536,7 +570,6 @@ bool place_frames::tried_before_its_side(wall_frame_record& record, bool side, w
     if (!held) return false;
     // Walls are linked in the order of their GUID texts, framed walls only; the sides an
     // end lies on are tried framed walls first, then in that order.
-    const auto framed = [](wall_frame_record& r) { return r.selected() || r.has_frame(); };
     const bool held_linked_first = framed(*held) && held->guid_text() < record.guid_text();
     const bool other_tried_first = framed(other) != framed(*held) ? framed(other) : other.guid_text() < held->guid_text();
     return !held_linked_first && other_tried_first && lies_on_side_of(record, side, other);
@@ -580,7 +613,6 @@ bool place_frames::left_to_an_earlier_side(wall_frame_record& main, wall_frame_r
     // joined, is settled by that.
     if (!keep_unselected_ends || abutting.end_joined(side)) return false;
     if (abutting.junction_at_end(side).kind() != junction_kind::none && keeps_junction(abutting, side)) return false;
-    const auto framed = [](wall_frame_record& r) { return r.selected() || r.has_frame(); };
     wall_connections connections;
     if (!wall_relations(abutting.wall_guid(), connections)) return false;
     for (const wall_partner& p : junction_partners(connections.lists[2])) {
@@ -637,24 +669,14 @@ void place_frames::abut_side_an_unwritten_frame_holds(const wall_frame_record& r
     if (!keep_unselected_ends || other.end_joined(side) || already_held) return;
     wall_connections connections;
     if (!wall_relations(other.wall_guid(), connections)) return;
-    // The rows of the unwritten frame as it stands: its record holds only the middle
-    // junctions this run has made.
-    const auto holds_this_end = [&](wall_frame_record& main) {
-        Archi_object* frame = main.held_frame();
-        const std::int32_t rows = frame ? frame->first_dimension(part_names::frame::junction_int) : 0;
-        for (std::int32_t i = 0; i < rows; ++i)
-            if (to_ansi(frame->get_string(part_names::frame::junction_guid, i, 0)) == other.guid_text() &&
-                frame->get_boolean(part_names::frame::junction_skin_start, i, 0) == side)
-                return true;
-        return false;
-    };
     for (const wall_partner& p : junction_partners(connections.lists[2])) {
         wall_frame_record& main = *p.record();
         // Only a side linked before this wall in a fresh placement has taken the end there. A
         // frame marked out of date may not hold it yet (its wall's end drawn there since).
         const bool linked_earlier = main.guid_text() < record.guid_text();
         if (p.connection_flag() != side || main.selected() || !main.has_frame() || !linked_earlier) continue;
-        if ((main.marked_out_of_date() || holds_this_end(main)) && join_end_to_side(main, other, side)) return;
+        const bool holds = main.marked_out_of_date() || frame_holds_end(main, other.guid_text(), side);
+        if (holds && join_end_to_side(main, other, side)) return;
     }
 }
 

@@ -239,8 +239,8 @@ private:
     std::map<std::string, Archi_frame::wall_connections> connections_;
     bool open_pending_ = false;
     // The GUID texts of walls whose frames the run leaves unwritten though one of them held
-    // an end abutting the other's side that a rewritten wall takes now: they are marked out
-    // of date once the run ends.
+    // an end abutting the other's side (or a further frame held that end on its own side)
+    // that a rewritten wall takes now: they are marked out of date once the run ends.
     std::set<std::string> sides_left_;
     // Selected walls whose frames the user chose to leave untouched in this run.
     std::uint32_t left_untouched_ = 0;
