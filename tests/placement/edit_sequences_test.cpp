@@ -1705,6 +1705,24 @@ TEST_F(Edit_sequences, AnEndAbuttingAWallWithoutAFrameAbutsANewFramesSideInstead
     expect_case_leaves_out_of_date({41000661, w4_framed_last}, {"N2", "W6", "W7"});
 }
 
+// W1 stretched to run from the north-west corner to W2's start, W5 deleted, "N1" drawn to
+// half a millimetre past W2's start and everything framed; then "N2" drawn from "N1"'s end
+// back along W2's line, framed with some others, and "Update Frames" on W2 among them. W1's
+// frame, out of date, still holds W1 and W2 joined end to end where "N2"'s side now runs:
+// W1, linked first, abuts "N2"'s side, which "N2"'s frame holds, and W2's start abuts W1's.
+// "N1"'s frame, out of date, holds its end abutting W2's side, but "N2"'s up-to-date frame
+// names that end end to end, and "N2" is linked before both: W2's side does not take it.
+TEST_F(Edit_sequences, ARewrittenWallMeetsEndsAsTheFramesOfWallsLinkedBeforeItHoldThem) {
+    expect_case_leaves_out_of_date(
+        {20001590,
+         {{{"stretch", {{"wall", "W1"}, {"end", "start"}, {"to", {0.0, 8.5}}}}}, {{"delete", "W5"}},
+          {{"add", {{"wall", "N1"}, {"like", "W2"}, {"from", {11.6, 6.375}}, {"to", {4.141, 0.0}}}}}, all_walls, place,
+          {{"add", {{"wall", "N2"}, {"like", "W8"}, {"from", {4.141, 0.0}}, {"to", {1.741, 0.0}}}}},
+          {{"select", {{"named", {"W4", "W6", "W7", "N1", "N2"}}}}}, place,
+          {{"select", {{"named", {"W2", "W4", "W7"}}}}}, update}},
+        {"N1", "W1"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

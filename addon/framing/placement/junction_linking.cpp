@@ -487,6 +487,11 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // abuts it there before this end comes to the main wall's side.
     for (const bool main_side : {true, false})
         if (tried_before_its_side(main, main_side, abutting)) return false;
+    // Nor an end that the kept frame of a wall met at it, linked before both in a fresh
+    // placement, names end to end: that wall joins it first.
+    if (keep_unselected_ends && !abutting.selected() && !abutting.end_joined(side) &&
+        named_by_an_earlier_end(main, abutting, side))
+        return false;
     // An end lying on the sides of several walls is left to the one a fresh placement takes.
     if (left_to_an_earlier_side(main, abutting, side)) return false;
     Archi_point point;
@@ -531,6 +536,18 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // the two walls are linked, so that deleting either reaches the other's junction.
     link_both_ways(main, abutting);
     return true;
+}
+
+bool place_frames::named_by_an_earlier_end(const wall_frame_record& main, wall_frame_record& abutting, bool side) {
+    const wall_connections* lists = relations(abutting);
+    if (!lists) return false;
+    for (const wall_partner& p : junction_partners(lists->lists[side ? 0 : 1])) {
+        const std::string& text = p.record()->guid_text();
+        if (text < main.guid_text() && text < abutting.guid_text() && !p.record()->selected() &&
+            !p.record()->marked_out_of_date() && names_end_to_end(abutting, p))
+            return true;
+    }
+    return false;
 }
 
 bool place_frames::corner_linked_first(const wall_frame_record& main, wall_frame_record& abutting, bool side) {
@@ -664,16 +681,21 @@ bool place_frames::left_to_an_earlier_end(wall_frame_record& main, wall_frame_re
 void place_frames::abut_side_an_unwritten_frame_holds(const wall_frame_record& record, const wall_partner& partner) {
     wall_frame_record& other = *partner.record();
     const bool side = partner.connection_flag();
-    const std::int32_t held = other.junction_at_end(side).kind();
-    const bool already_held = held != junction_kind::none && held != junction_kind::free_end;
-    if (!keep_unselected_ends || other.end_joined(side) || already_held) return;
+    const junction_end& held = other.junction_at_end(side);
+    const bool already_held = held.kind() != junction_kind::none && held.kind() != junction_kind::free_end;
+    // So does one its own frame, out of date, holds joined end to end with a wall where
+    // another's side now runs through: linked before this wall, its own linking abuts it.
+    const bool stale_corner = already_held && held.second_kind() != junction_kind::middle &&
+                              other.marked_out_of_date() && on_a_side_through_corner(other, side);
+    if (!keep_unselected_ends || other.end_joined(side) || (already_held && !stale_corner)) return;
     wall_connections connections;
     if (!wall_relations(other.wall_guid(), connections)) return;
     for (const wall_partner& p : junction_partners(connections.lists[2])) {
         wall_frame_record& main = *p.record();
         // Only a side linked before this wall in a fresh placement has taken the end there. A
         // frame marked out of date may not hold it yet (its wall's end drawn there since).
-        const bool linked_earlier = main.guid_text() < record.guid_text();
+        const bool linked_earlier = main.guid_text() < record.guid_text() ||
+                                    (stale_corner && other.guid_text() < record.guid_text());
         if (p.connection_flag() != side || main.selected() || !main.has_frame() || !linked_earlier) continue;
         const bool holds = main.marked_out_of_date() || frame_holds_end(main, other.guid_text(), side);
         if (holds && join_end_to_side(main, other, side)) return;

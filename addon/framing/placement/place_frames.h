@@ -130,6 +130,10 @@ public:
                                  const Archi_frame::Archi_point& near, Archi_frame::Archi_point& out);
     bool join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_record& b, bool side_b);
     bool join_end_to_side(wall_frame_record& main, wall_frame_record& abutting, bool side);
+    // Whether the frame of a wall met at the abutting end, left unwritten and up to date,
+    // names that end end to end and a fresh placement links that wall before both the main
+    // and the abutting wall.
+    bool named_by_an_earlier_end(const wall_frame_record& main, wall_frame_record& abutting, bool side);
     // Whether the abutting end is joined end to end, with a framed wall still met there, that
     // a fresh placement links before both the main and the abutting wall and whose end
     // reaches no side: that wall joins the two ends before the main wall's side is linked.
