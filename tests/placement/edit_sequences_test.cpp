@@ -1723,6 +1723,21 @@ TEST_F(Edit_sequences, ARewrittenWallMeetsEndsAsTheFramesOfWallsLinkedBeforeItHo
         {"N1", "W1"});
 }
 
+// On the sample house: a wall N4 drawn from where the bedroom wall abuts the hall, every
+// wall placed, then N4's start stretched through that point, so that N4's side now runs
+// through the bedroom wall's start (the bedroom's frame marked out of date); "Update Frames"
+// on the hall and others. A fresh placement links N4 before the hall and the bedroom wall,
+// and N4's side takes that end: the rewritten hall no longer holds it.
+TEST_F(Edit_sequences, ASideLetsGoOfAnEndAnOutOfDateFrameHoldsThatAWallLinkedBeforeBothTakes) {
+    expect_case_leaves_out_of_date(
+        {41002052,
+         {{{"add", {{"wall", "N3"}, {"like", "Garden"}, {"from", {12.0, 0.0}}, {"to", {14.679, 1.11}}}}}, all_walls, place,
+          {{"add", {{"wall", "N4"}, {"like", "South East"}, {"from", {8.0, 4.0}}, {"to", {6.0, 0.0}}}}}, all_walls,
+          place, {{"stretch", {{"wall", "N4"}, {"end", "start"}, {"to", {8.028, 4.056}}}}},
+          {{"select", {{"named", {"South West", "North", "West", "Hall"}}}}}, update}},
+        {"Bedroom", "N4", "South East"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -627,9 +627,14 @@ bool place_frames::side_crossing_within(wall_frame_record& main, bool keep_start
 
 bool place_frames::left_to_an_earlier_side(wall_frame_record& main, wall_frame_record& abutting, bool side) {
     // Only an end nothing holds yet, in a placement or update: one a frame keeps, or this run
-    // joined, is settled by that.
+    // joined, is settled by that. Or one that a frame marked out of date holds abutting this
+    // side, which a framed wall linked before both walls takes first in a fresh placement
+    // (its side drawn or stretched through the end since): this side holds it no longer.
     if (!keep_unselected_ends || abutting.end_joined(side)) return false;
-    if (abutting.junction_at_end(side).kind() != junction_kind::none && keeps_junction(abutting, side)) return false;
+    const junction_end& held = abutting.junction_at_end(side);
+    const bool stale_abut = held.partner_text() == main.guid_text() && held.second_kind() == junction_kind::middle &&
+                            abutting.marked_out_of_date();
+    if (held.kind() != junction_kind::none && keeps_junction(abutting, side) && !stale_abut) return false;
     wall_connections connections;
     if (!wall_relations(abutting.wall_guid(), connections)) return false;
     for (const wall_partner& p : junction_partners(connections.lists[2])) {
@@ -639,12 +644,12 @@ bool place_frames::left_to_an_earlier_side(wall_frame_record& main, wall_frame_r
         // which of its sides it tries first puts the walls this run writes first. Not a wall
         // whose own end abuts this end's wall's side: that wall's side takes no end from it.
         if (p.connection_flag() != side || !(other.guid_text() < main.guid_text()) || !framed(other) ||
-            end_abuts_side_of(other, abutting))
+            end_abuts_side_of(other, abutting) || (stale_abut && !(other.guid_text() < abutting.guid_text())))
             continue;
         Archi_point point;
         if (side_crossing(other, abutting, side, point)) return true;
     }
-    return left_to_an_earlier_end(main, abutting, side);
+    return !stale_abut && left_to_an_earlier_end(main, abutting, side);
 }
 
 bool place_frames::left_to_an_earlier_end(wall_frame_record& main, wall_frame_record& abutting, bool side) {
