@@ -1513,6 +1513,25 @@ TEST_F(Edit_sequences, AnEndIsNotLeftToAWallWhoseEndTheRunJoinedElsewhere) {
                          {{"select", {{"named", {"W2", "W3", "W4", "W7", "N1"}}}}}, update}}});
 }
 
+// The concrete wall "W8" (no frame) stretched so that its start lies where "W7" starts on
+// the inner wall "W6"'s side, "W7"'s start then stretched a little past "W6", every wall
+// placed: "W8"'s start abuts "W6", and only "W6"'s frame holds that junction, though the
+// start lies on "W7"'s side too. "W6" deleted, or moved off that point: the start now
+// abuts "W7"'s side, as in a fresh placement, so "W7"'s frame is rewritten with it (the
+// delete) or marked out of date (the move).
+TEST_F(Edit_sequences, AnUnframedEndLeftByTheSideItAbuttedAbutsTheSideItLiesOn) {
+    const std::vector<json> placed = {
+        {{"stretch", {{"wall", "W8"}, {"end", "start"}, {"to", {8.33, 2.7}}}}},
+        {{"stretch", {{"wall", "W7"}, {"end", "start"}, {"to", {8.122, 2.7}}}}}, all_walls, place};
+    const auto then = [&placed](const json& step) {
+        std::vector<json> scenario = placed;
+        scenario.push_back(step);
+        return scenario;
+    };
+    expect_cases_pass({{44200007, then({{"delete", "W6"}})},
+                       {44200007, then({{"move", {{"wall", "W6"}, {"by", {0.211, 0.083}}}}})}});
+}
+
 // The sample house with "South East" stretched back along its line over the end of "South
 // West", and "N2" drawn to that end: "South West"'s end lies on the south-east wall's line,
 // and "N2"'s end, met there, abuts the south-east side while "South West" has no frame; a

@@ -209,8 +209,9 @@ public:
     // The end abuts the first side listed at it that it reaches, and that side's frame is
     // rewritten; false when it reaches none.
     bool abut_listed_side(wall_frame_record& record, const Archi_frame::wall_connections& relations, bool end);
-    // Ends of walls without a frame that met the deleted wall's end, and meet no other end
-    // there now, abut a side they lie on: only that side's frame holds the junction.
+    // Ends of walls without a frame that met the deleted wall's end or abutted its side, and
+    // meet no other end there now, abut a side they lie on: only that side's frame holds the
+    // junction.
     void abut_unframed_ends(const Archi_frame::Archi_wall& former);
     void rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners);
     // Writes a frame whose junctions an edit relinked; a frame that was out of date before

@@ -400,6 +400,23 @@ void met_where_left(const API_Guid& neighbour, wall_frame_record& record, const 
     }
 }
 
+// The walls a neighbour without a frame meets now at an end that met the wall as it was (at
+// its end, or abutting its side): only the wall's frame held that junction, and left by it,
+// the end may abut one of them instead, whose frame then holds it.
+void unframed_end_left(const API_Guid& neighbour, wall_frame_record& record, const Archi_wall* former,
+                       std::vector<API_Guid>& out) {
+    const Archi_wall* wall = record.wall();
+    wall_connections relations;
+    if (!former || record.has_frame() || !wall || !wall_relations(neighbour, relations)) return;
+    for (const bool at_start : {true, false}) {
+        const Archi_point end = at_start ? wall->start_point() : wall->end_point();
+        if (!end_met_at(*former, end) && !side_ran_through(*former, end)) continue;
+        for (const wall_connection& c : relations.lists[at_start ? 0 : 1]) out.push_back(c.guid);
+        for (const wall_connection& c : relations.lists[2])
+            if (c.flag == at_start) out.push_back(c.guid);
+    }
+}
+
 }  // namespace
 
 void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Archi_wall* former) {
@@ -472,7 +489,9 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
         if ((kept.contains(neighbour) && joined.contains(neighbour)) || !marked.insert(neighbour).second) continue;
         if (!wall_in_plan(neighbour)) continue;
         mark_frame_of_wall_out_of_date(neighbour);
-        if (joined.contains(neighbour)) met_where_left(neighbour, frame_of(neighbour), guid_to_string(wall.guid()), left);
+        if (!joined.contains(neighbour)) continue;
+        met_where_left(neighbour, frame_of(neighbour), guid_to_string(wall.guid()), left);
+        unframed_end_left(neighbour, frame_of(neighbour), former, left);
     }
     for (const API_Guid& other : left)
         if (marked.insert(other).second) mark_frame_of_wall_out_of_date(other);
@@ -564,7 +583,7 @@ void place_frames::abut_unframed_ends(const Archi_wall& former) {
         if (!record || record->has_frame() || !record->wall() || !wall_relations(linked, relations)) continue;
         for (const bool at_start : {true, false}) {
             const Archi_point end = at_start ? record->wall()->start_point() : record->wall()->end_point();
-            if (end_met_at(former, end) && relations.lists[at_start ? 0 : 1].empty())
+            if ((end_met_at(former, end) || side_ran_through(former, end)) && relations.lists[at_start ? 0 : 1].empty())
                 abut_listed_side(*record, relations, at_start);
         }
     }
