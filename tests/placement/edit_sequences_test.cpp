@@ -1757,6 +1757,23 @@ TEST_F(Edit_sequences, ASideLetsGoOfAnEndAnOutOfDateFrameHoldsThatAWallLinkedBef
         {"Bedroom", "N4", "South East"});
 }
 
+// "W1" stretched so that its end lies a quarter of a millimetre past the inner wall "W7"'s
+// line, just past where "W8" starts on W7's side, and framed with "W6" and "W8" while W7 has
+// no frame (W8's start abuts W7); W1 stretched again at its start (W1's, W6's and W8's frames
+// marked), then W7 framed with the others left untouched: a fresh placement links W1 first,
+// whose side takes W8's start, so W7's new frame does not hold it, though W8's frame, out of
+// date, still says it abuts W7.
+TEST_F(Edit_sequences, ANewSideLeavesAnEndAnOutOfDateFrameHoldsOnItToAWallLinkedEarlier) {
+    expect_case_leaves_out_of_date({42000350,
+                                    {{{"stretch", {{"wall", "W1"}, {"end", "end"}, {"to", {8.769, 4.1}}}}},
+                                     {{"select", {{"named", {"W1", "W6", "W8"}}}}},
+                                     place,
+                                     {{"stretch", {{"wall", "W1"}, {"end", "start"}, {"to", {-0.453, 0.381}}}}},
+                                     {{"select", {{"named", {"W2", "W3", "W6", "W7", "W8"}}}}},
+                                     place}},
+                                   {"W1", "W6", "W8"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.
