@@ -1774,6 +1774,19 @@ TEST_F(Edit_sequences, ANewSideLeavesAnEndAnOutOfDateFrameHoldsOnItToAWallLinked
                                    {"W1", "W6", "W8"});
 }
 
+// A wall N2 drawn to the corner where W5 and W6 mitre, everything framed (W6's frame holds
+// a junction with W5's end there as well, the three walls meeting), then N2 deleted: W6's
+// frame, rewritten, lets go of that junction, as a fresh placement without N2 holds none.
+TEST_F(Edit_sequences, DeletingTheThirdWallAtAMitreTakesTheOtherJunctionThereFromTheFrame) {
+    expect_case_leaves_out_of_date(
+        {42000559,
+         {{{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {5.05, 0.0}}, {"to", {7.101, -2.051}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {7.07, 0.0}}, {"to", {0.0, 4.2}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "W3"}, {"from", {8.206, 0.0}}, {"to", {7.004, 1.202}}}}}, all_walls, place,
+          {{"select", {{"named", {"W1", "W4", "W5", "W6", "W7", "N1", "N3"}}}}}, update, {{"delete", "N2"}}}},
+        {"W2"});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

@@ -278,8 +278,27 @@ void place_frames::wall_deleted(Archi_wall& former) {
             }
         }
     abut_unframed_ends(former);
+    // A survivor's end joined end to end with another survivor where the deleted wall's end
+    // met them: a middle junction its frame held with that wall's end there came of the
+    // third wall at the point, and goes with it, as a fresh placement holds none. (Two
+    // straight walls joined end to end meet nowhere else.)
+    const auto drop_middle_at_joined_end = [&](wall_frame_record& record) {
+        Archi_wall* wall = record.wall();
+        for (const bool at_start : {true, false}) {
+            const junction_end& end = record.junction_at_end(at_start);
+            const Archi_point point = wall ? (at_start ? wall->start_point() : wall->end_point()) : Archi_point();
+            API_Guid guid;
+            wall_frame_record* other = guid.ConvertFromString(end.partner_text()) ? records_.find(guid) : nullptr;
+            if (!wall || !other || !other->wall() || wall->arc_angle() != 0.0 || other->wall()->arc_angle() != 0.0 ||
+                end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
+                end.second_kind() == junction_kind::middle || !end_met_at(former, point))
+                continue;
+            record.remove_junctions_with(end.partner_text());
+        }
+    };
     for (const wall_partner& partner : in_order) {
         wall_frame_record& record = *partner.record();
+        drop_middle_at_joined_end(record);
         unlink_deleted_end(deleted_text, record, freed);
         // The deleted wall's ends that abutted this wall's side go with it, whether or not an
         // end of this wall was joined with the deleted wall as well.
