@@ -1787,6 +1787,24 @@ TEST_F(Edit_sequences, DeletingTheThirdWallAtAMitreTakesTheOtherJunctionThereFro
         {"W2"});
 }
 
+// West's start stretched 2 mm past the bay's end, which then abuts West's side; both
+// framed, then "N4" drawn to West's start along the bay's end, and West alone updated: its
+// rewritten frame leaves the bay's end to the corner with N4, while the bay's frame, out of
+// date, still holds it abutting West. N4 deleted, West's side takes that end again, as a
+// fresh placement links it. An end whose frame is out of date because its own wall moved
+// off the side is not given back.
+TEST_F(Edit_sequences, DeletingAWallGivesASideBackAnEndItsOwnFrameStillHoldsAbuttingIt) {
+    const json stretch = {{"stretch", {{"wall", "West"}, {"end", "start"}, {"to", {0.0, 6.002}}}}};
+    const json n4 = {{"add", {{"wall", "N4"}, {"like", "West"}, {"from", {12.0, 6.0}}, {"to", {0.0, 6.002}}}}};
+    expect_case_leaves_out_of_date({42000216,
+                                    {stretch, {{"select", {{"named", {"Bay", "West"}}}}}, place, n4,
+                                     {{"select", {{"named", {"West"}}}}}, update, {{"delete", "N4"}}}},
+                                   {"Bay"});
+    expect_cases_pass({{40000081,
+                        {{{"select", {{"named", {"W1", "W2", "W8"}}}}}, place, {{"move", {{"wall", "W8"}, {"by", {0.425, -0.049}}}}},
+                         all_walls, place, {{"delete", "W2"}}}}});
+}
+
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the
 // files that replay it. STAVEWORK_PROPERTY_SEQUENCES and STAVEWORK_PROPERTY_SEED make the
 // longer runs.

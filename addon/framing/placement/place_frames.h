@@ -213,6 +213,10 @@ public:
     // meet no other end there now, abut a side they lie on: only that side's frame holds the
     // junction.
     void abut_unframed_ends(const Archi_frame::Archi_wall& former);
+    // Ends whose frames hold them abutting the survivor's side, which the survivor's frame
+    // let go of for the corner the deleted wall's end made beside them: without it, the side
+    // holds them again.
+    void rejoin_ends_held_on_side(wall_frame_record& survivor, const Archi_frame::Archi_wall& former);
     void rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners);
     // Writes a frame whose junctions an edit relinked; a frame that was out of date before
     // stays so, as only those junctions were brought up to date.

@@ -303,6 +303,7 @@ void place_frames::wall_deleted(Archi_wall& former) {
         // The deleted wall's ends that abutted this wall's side go with it, whether or not an
         // end of this wall was joined with the deleted wall as well.
         record.remove_junctions_with(deleted_text);
+        rejoin_ends_held_on_side(record, former);
         write_relinked_frame(record);
     }
     for (wall_frame_record* record : let_go) write_relinked_frame(*record);
@@ -604,6 +605,28 @@ void place_frames::abut_unframed_ends(const Archi_wall& former) {
             const Archi_point end = at_start ? record->wall()->start_point() : record->wall()->end_point();
             if ((end_met_at(former, end) || side_ran_through(former, end)) && relations.lists[at_start ? 0 : 1].empty())
                 abut_listed_side(*record, relations, at_start);
+        }
+    }
+}
+
+void place_frames::rejoin_ends_held_on_side(wall_frame_record& survivor, const Archi_wall& former) {
+    std::vector<API_Guid> links;
+    linked_elements(survivor.wall_guid(), links);
+    for (const API_Guid& linked : links) {
+        wall_frame_record* abutting = record_loading(linked);
+        if (!abutting || abutting == &survivor || !abutting->has_frame() || !abutting->wall()) continue;
+        for (const bool at_start : {true, false}) {
+            // Only an end beside the deleted wall's end, within its thickness, was taken
+            // from the side by the corner made there.
+            const Archi_point point = at_start ? abutting->wall()->start_point() : abutting->wall()->end_point();
+            if (std::min(former.start_point().distance_2d(point), former.end_point().distance_2d(point)) >= former.thickness())
+                continue;
+            const junction_end& held = abutting->junction_at_end(at_start);
+            const bool holds_it = std::any_of(survivor.junctions().begin(), survivor.junctions().end(), [&](const junction_end& j) {
+                return j.partner_text() == abutting->guid_text();
+            });
+            if (held.partner_text() == survivor.guid_text() && held.second_kind() == junction_kind::middle && !holds_it)
+                join_end_to_side(survivor, *abutting, at_start);
         }
     }
 }
