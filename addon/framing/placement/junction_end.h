@@ -162,6 +162,8 @@ public:
     double angle() const { return angle_; }
     double partner_thickness() const { return partner_thickness_; }
     std::int32_t kind() const { return kind_; }
+    // Whether the end holds a junction with another wall: set, and not standing free.
+    bool joins() const { return kind_ != junction_kind::none && kind_ != junction_kind::free_end; }
     std::int32_t second_kind() const { return second_kind_; }
     bool partner_flipped() const { return partner_flipped_; }
     bool meeting_end() const { return meeting_end_; }

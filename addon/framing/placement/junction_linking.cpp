@@ -232,7 +232,7 @@ void place_frames::link_wall_end(wall_frame_record& record, bool side, const std
     const auto joined_elsewhere = [&](const wall_partner* p) {
         wall_frame_record& other = *p->record();
         const junction_end& its_end = other.junction_at_end(p->connection_flag());
-        return its_end.kind() != junction_kind::none && its_end.kind() != junction_kind::free_end &&
+        return its_end.joins() &&
                its_end.second_kind() != junction_kind::middle && its_end.partner_text() != record.guid_text() &&
                keeps_junction(other, p->connection_flag());
     };
@@ -272,7 +272,7 @@ bool place_frames::keeps_junction(wall_frame_record& record, bool side) {
 bool place_frames::stale_junction_with_a_side(wall_frame_record& record, bool side) {
     const junction_end& end = record.junction_at_end(side);
     API_Guid partner;
-    if (record.end_joined(side) || end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
+    if (record.end_joined(side) || !end.joins() ||
         !partner.ConvertFromString(end.partner_text()))
         return false;
     const wall_connections* lists = relations(record);
@@ -322,7 +322,7 @@ void place_frames::abut_side_through_held_corner(const wall_frame_record& a, wal
     const junction_end& held = b.junction_at_end(side_b);
     if (!keep_unselected_ends || b.selected() || b.end_joined(side_b) || !b.marked_out_of_date() ||
         held.partner_text() != a.guid_text() || held.second_kind() == junction_kind::middle ||
-        held.kind() == junction_kind::none || held.kind() == junction_kind::free_end ||
+        !held.joins() ||
         !(b.guid_text() < a.guid_text()) || !on_a_side_through_corner(b, side_b))
         return;
     const wall_connections* lists = relations(b);
@@ -385,9 +385,7 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
         // B's end is already joined to another wall: A's end meets the side of B or of the
         // wall B is joined with.
         if (b_kept && end_b.partner_text() != a.guid_text()) {
-            API_Guid other;
-            wall_frame_record* joined_with =
-                other.ConvertFromString(end_b.partner_text()) ? records_.find(other) : nullptr;
+            wall_frame_record* joined_with = records_.find(end_b.partner_text());
             return joined_with ? join_end_to_joined_pair(b, *joined_with, a, side_a) : join_end_to_side(b, a, side_a);
         }
         swap = end_b.kind() == junction_kind::corner_first;
@@ -509,7 +507,7 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     // Taken from the junction an unwritten frame holds with another wall (kept, or given way
     // as stale), that frame and the other's no longer hold what the walls give.
     const bool taken_from_another = keep_unselected_ends && !abutting.selected() && !abutting.end_joined(side) &&
-                                    own.kind() != junction_kind::none && own.kind() != junction_kind::free_end &&
+                                    own.joins() &&
                                     own.partner_text() != main.guid_text();
     if (taken_from_another) {
         sides_left_.insert(own.partner_text());
@@ -560,7 +558,7 @@ bool place_frames::corner_linked_first(const wall_frame_record& main, wall_frame
     const std::vector<wall_connection>& met = lists->lists[side ? 0 : 1];
     const auto found = std::find_if(met.begin(), met.end(), [&](const wall_connection& c) { return c.guid == guid; });
     wall_frame_record* other = found != met.end() ? records_.find(guid) : nullptr;
-    if (!other || !(other->selected() || other->has_frame())) return false;
+    if (!other || !framed(*other)) return false;
     const std::string& text = other->guid_text();
     return text < main.guid_text() && text < abutting.guid_text() && !reaches_a_side(*other, found->flag);
 }
@@ -572,18 +570,17 @@ bool place_frames::end_abuts_side_of(wall_frame_record& record, const wall_frame
 bool place_frames::end_abuts_side_at(wall_frame_record& record, bool side, const wall_frame_record& other) {
     const junction_end& j = record.junction_at_end(side);
     return j.partner_text() == other.guid_text() && j.second_kind() == junction_kind::middle &&
-           j.kind() != junction_kind::none && j.kind() != junction_kind::free_end && keeps_junction(record, side);
+           j.joins() && keeps_junction(record, side);
 }
 
 bool place_frames::tried_before_its_side(wall_frame_record& record, bool side, wall_frame_record& other) {
     const junction_end& own = record.junction_at_end(side);
     if (!keep_unselected_ends || record.selected() || record.end_joined(side) || own.second_kind() != junction_kind::middle ||
-        own.kind() == junction_kind::none || own.kind() == junction_kind::free_end ||
+        !own.joins() ||
         own.partner_text() == other.guid_text() || !(record.guid_text() < other.guid_text()) ||
         !keeps_junction(record, side))
         return false;
-    API_Guid held_guid;
-    wall_frame_record* held = held_guid.ConvertFromString(own.partner_text()) ? records_.find(held_guid) : nullptr;
+    wall_frame_record* held = records_.find(own.partner_text());
     if (!held) return false;
     // Walls are linked in the order of their GUID texts, framed walls only; the sides an
     // end lies on are tried framed walls first, then in that order.
@@ -666,8 +663,7 @@ bool place_frames::left_to_an_earlier_end(wall_frame_record& main, wall_frame_re
         // the end would not be free to abut here); one linked after the main wall, or after
         // the abutting wall's own linking (which abuts the side first; a wall framed in this
         // run is linked in that order too), takes nothing from it.
-        const bool abutting_framed = abutting.selected() || abutting.has_frame();
-        const bool abutting_first = abutting_framed && abutting.guid_text() < other.guid_text();
+        const bool abutting_first = framed(abutting) && abutting.guid_text() < other.guid_text();
         if (other.selected() || other.end_joined(p.connection_flag()) || !other.has_frame() ||
             !(other.guid_text() < main.guid_text()) || abutting_first)
             continue;
@@ -687,7 +683,7 @@ void place_frames::abut_side_an_unwritten_frame_holds(const wall_frame_record& r
     wall_frame_record& other = *partner.record();
     const bool side = partner.connection_flag();
     const junction_end& held = other.junction_at_end(side);
-    const bool already_held = held.kind() != junction_kind::none && held.kind() != junction_kind::free_end;
+    const bool already_held = held.joins();
     // So does one its own frame, out of date, holds joined end to end with a wall where
     // another's side now runs through: linked before this wall, its own linking abuts it.
     const bool stale_corner = already_held && held.second_kind() != junction_kind::middle &&
@@ -710,9 +706,7 @@ void place_frames::abut_side_an_unwritten_frame_holds(const wall_frame_record& r
 void place_frames::abut_side_a_stale_end_lies_on(const wall_frame_record& record, const wall_partner& partner) {
     wall_frame_record& other = *partner.record();
     const bool side = partner.connection_flag();
-    const std::int32_t held = other.junction_at_end(side).kind();
-    const bool holds_a_junction = held != junction_kind::none && held != junction_kind::free_end;
-    if (!keep_unselected_ends || other.selected() || other.end_joined(side) || !holds_a_junction ||
+    if (!keep_unselected_ends || other.selected() || other.end_joined(side) || !other.junction_at_end(side).joins() ||
         keeps_junction(other, side))
         return;
     const wall_connections* lists = relations(other);

@@ -352,13 +352,11 @@ void place_frames::mark_stale_neighbours_out_of_date() {
             for (const wall_connection& item : list) met_by[guid_to_string(item.guid)].push_back(record);
     }
     for (const std::string& text : sides_left_) {
-        API_Guid guid;
-        wall_frame_record* record = guid.ConvertFromString(text) ? records_.find(guid) : nullptr;
+        wall_frame_record* record = records_.find(text);
         if (record && !record->selected() && record->has_frame() && !record->marked_out_of_date()) record->mark_out_of_date();
     }
     for (const auto& [text, rewritten] : met_by) {
-        API_Guid guid;
-        wall_frame_record* record = guid.ConvertFromString(text) ? records_.find(guid) : nullptr;
+        wall_frame_record* record = records_.find(text);
         if (!record || record->selected() || !record->has_frame()) continue;
         // Its rows as stored: the linking may have set its ends in memory only.
         wall_frame_record stored(record->wall_guid());
@@ -381,8 +379,7 @@ void place_frames::mark_frames_holding_ends_taken() {
             const std::string& held = stored.junction_at_end(side).partner_text();
             if (!record->end_joined(side) || held.empty() || held == record->junction_at_end(side).partner_text())
                 continue;
-            API_Guid guid;
-            wall_frame_record* former = guid.ConvertFromString(held) ? records_.find(guid) : nullptr;
+            wall_frame_record* former = records_.find(held);
             if (!former || former->selected() || !former->has_frame()) continue;
             wall_frame_record its(former->wall_guid());
             const meeting m = its.sync_junctions() ? meeting_with(its, record->guid_text()) : meeting();

@@ -282,6 +282,11 @@ wall_frame_record* frame_record_map::find(const API_Guid& wall_guid) {
     return it == records_.end() ? nullptr : it->get();
 }
 
+wall_frame_record* frame_record_map::find(const std::string& wall_text) {
+    API_Guid guid;
+    return guid.ConvertFromString(wall_text) ? find(guid) : nullptr;
+}
+
 void frame_record_map::rewind() { cursor_ = records_.begin(); }
 
 wall_frame_record* frame_record_map::next() {

@@ -291,6 +291,9 @@ public:
     // Adds a copy unless a record of the same wall is there; answers the stored record.
     wall_frame_record* insert(const wall_frame_record& record);
     wall_frame_record* find(const API_Guid& wall_guid);
+    // The record of the wall a GUID text names (a junction's partner, say); null when the text
+    // names no wall or the command holds no record of it.
+    wall_frame_record* find(const std::string& wall_text);
     void rewind();
     wall_frame_record* next();
     wall_frame_record* next_selected();

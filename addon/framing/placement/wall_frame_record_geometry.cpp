@@ -86,10 +86,6 @@ std::vector<API_Guid> memo_guids(const host_memo& memo, std::size_t offset) {
 
 bool is_curved(const Archi_wall& wall) { return std::fabs(wall.arc_angle()) > straight_arc_angle; }
 
-bool joins_at(const junction_end& junction) {
-    return junction.kind() != junction_kind::none && junction.kind() != junction_kind::free_end;
-}
-
 }  // namespace
 
 Archi_edge wall_frame_record::wall_centre_line() {
@@ -101,8 +97,8 @@ Archi_edge wall_frame_record::wall_centre_line() {
 Archi_edge wall_frame_record::frame_edge(bool start_stands, bool end_stands) {
     Archi_edge line = wall_centre_line();
     const Archi_point centre = line.centre();
-    if (start_stands && joins_at(start_junction_)) line.start_point() = start_junction_.point();
-    if (end_stands && joins_at(end_junction_)) line.end_point() = end_junction_.point();
+    if (start_stands && start_junction_.joins()) line.start_point() = start_junction_.point();
+    if (end_stands && end_junction_.joins()) line.end_point() = end_junction_.point();
     if (line.is_arc()) line.set_centre(centre, 0);
     return line;
 }

@@ -287,10 +287,9 @@ void place_frames::wall_deleted(Archi_wall& former) {
         for (const bool at_start : {true, false}) {
             const junction_end& end = record.junction_at_end(at_start);
             const Archi_point point = wall ? (at_start ? wall->start_point() : wall->end_point()) : Archi_point();
-            API_Guid guid;
-            wall_frame_record* other = guid.ConvertFromString(end.partner_text()) ? records_.find(guid) : nullptr;
+            wall_frame_record* other = records_.find(end.partner_text());
             if (!wall || !other || !other->wall() || wall->arc_angle() != 0.0 || other->wall()->arc_angle() != 0.0 ||
-                end.kind() == junction_kind::none || end.kind() == junction_kind::free_end ||
+                !end.joins() ||
                 end.second_kind() == junction_kind::middle || !end_met_at(former, point))
                 continue;
             record.remove_junctions_with(end.partner_text());
