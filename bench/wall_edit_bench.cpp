@@ -97,6 +97,47 @@ void through_the_runners_step(benchmark::State& state, bool same_wall) {
     });
 }
 
+// "Update Frames" with one wall selected, a different one each time, and the delete of a
+// different wall each time (undone, untimed, so that the project keeps its size): both
+// relink the frames around the wall, which should not cost more as the project grows.
+void UpdateFramesOnAnotherWallEachTime(benchmark::State& state) {
+    host::Host& host = bench_host::started();
+    const std::vector<GS::Guid> walls = framed_project(host, std::size_t(state.range(0)));
+    if (walls.empty()) return state.SkipWithError("Place Frames failed");
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.select({moved_wall(walls, false, i++)});
+        state.ResumeTiming();
+        const std::optional<api::GSErrCode> updated = host.menu_command("Update Frames");
+        if (!updated || *updated != 0) {
+            state.SkipWithError("Update Frames failed");
+            break;
+        }
+    }
+}
+
+void DeleteAnotherWallEachTime(benchmark::State& state) {
+    host::Host& host = bench_host::started();
+    const std::vector<GS::Guid> walls = framed_project(host, std::size_t(state.range(0)));
+    if (walls.empty()) return state.SkipWithError("Place Frames failed");
+    std::int64_t i = 0;
+    std::string error;
+    for (auto _ : state) {
+        if (!host.delete_element(moved_wall(walls, false, i++), &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.PauseTiming();
+        const bool undone = host.undo();
+        state.ResumeTiming();
+        if (!undone) {
+            state.SkipWithError("undo failed");
+            break;
+        }
+    }
+}
+
 void MoveOneWallOfAFramedProject(benchmark::State& state) { through_the_api(state, true); }
 void MoveOneWallThroughTheRunnersStep(benchmark::State& state) { through_the_runners_step(state, true); }
 void MoveAnotherWallEachTime(benchmark::State& state) { through_the_api(state, false); }
@@ -106,6 +147,8 @@ BENCHMARK(MoveOneWallOfAFramedProject)->Arg(100)->Arg(1000)->Arg(5000)->Unit(ben
 BENCHMARK(MoveOneWallThroughTheRunnersStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(MoveAnotherWallEachTime)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(MoveAnotherWallEachTimeThroughTheRunnersStep)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(UpdateFramesOnAnotherWallEachTime)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(DeleteAnotherWallEachTime)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
@@ -113,7 +156,8 @@ int main(int argc, char** argv) {
     const auto run = [](int count, char** args) { return bench_host::run(count, args); };
     int failed = 0;
     for (const char* name : {"MoveOneWallOfAFramedProject", "MoveOneWallThroughTheRunnersStep", "MoveAnotherWallEachTime",
-                             "MoveAnotherWallEachTimeThroughTheRunnersStep"})
+                             "MoveAnotherWallEachTimeThroughTheRunnersStep", "UpdateFramesOnAnotherWallEachTime",
+                             "DeleteAnotherWallEachTime"})
         failed |= bench_host::each_size_apart(argc, argv, name, {100, 1000, 5000}, run);
     return failed;
 }

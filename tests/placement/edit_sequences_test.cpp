@@ -1633,14 +1633,16 @@ TEST_F(Edit_sequences, AnEndIsNotLeftToTheSideOfAWallWhoseEndAbutsItsOwnSide) {
 // frame (W7's start abuts N1, or W6 where N1's GUID sorts after W6's); then N1 framed with
 // W7's frame left untouched. Which of the two ends abuts the other is what a fresh placement
 // gives: the end of the wall linked first, trying first the side of a framed wall; so N1's
-// frame is placed as fresh and W7's is marked out of date. And where N1's start, drawn
+// frame is placed as fresh and W7's is marked out of date, as are those of W4 and W5, placed
+// while N1 had no frame (and W8 none either): a write now gives them other ends.
+// And where N1's start, drawn
 // from past W7's start, reaches W7's side only along W7's frame edge carried on to N1 (the
 // other house), W7's start keeps abutting N1 and N1's start stands free.
 TEST_F(Edit_sequences, OfTwoEndsOnEachOthersSideTheOneAFreshPlacementLinksFirstAbuts) {
     const json add_n1 = {{"add", {{"wall", "N1"}, {"like", "W7"}, {"from", {0.0, 5.4}}, {"to", {8.629, 2.7}}}}};
     const json frame_w7 = {{"select", {{"named", {"W2", "W4", "W5", "W7"}}}}};
     const json frame_n1 = {{"select", {{"named", {"W1", "W2", "W3", "W7", "W8", "N1"}}}}};
-    expect_case_leaves_out_of_date({32000035, {add_n1, frame_w7, place, frame_n1, place}}, {"W7"});
+    expect_case_leaves_out_of_date({32000035, {add_n1, frame_w7, place, frame_n1, place}}, {"W4", "W5", "W7"});
     expect_case_leaves_out_of_date(
         {32000035, {{{"select", {{"named", {"W8"}}}}}, place, add_n1, frame_w7, place, frame_n1, place}}, {"W7"});
     expect_cases_pass({{31000013, {n1_past_w7, all_walls, place,
@@ -1777,6 +1779,8 @@ TEST_F(Edit_sequences, ANewSideLeavesAnEndAnOutOfDateFrameHoldsOnItToAWallLinked
 // A wall N2 drawn to the corner where W5 and W6 mitre, everything framed (W6's frame holds
 // a junction with W5's end there as well, the three walls meeting), then N2 deleted: W6's
 // frame, rewritten, lets go of that junction, as a fresh placement without N2 holds none.
+// No frame is left out of date: the update over all walls but W2 leaves W2's frame as a
+// write would give it.
 TEST_F(Edit_sequences, DeletingTheThirdWallAtAMitreTakesTheOtherJunctionThereFromTheFrame) {
     expect_case_leaves_out_of_date(
         {42000559,
@@ -1784,7 +1788,7 @@ TEST_F(Edit_sequences, DeletingTheThirdWallAtAMitreTakesTheOtherJunctionThereFro
           {{"add", {{"wall", "N2"}, {"like", "W5"}, {"from", {7.07, 0.0}}, {"to", {0.0, 4.2}}}}},
           {{"add", {{"wall", "N3"}, {"like", "W3"}, {"from", {8.206, 0.0}}, {"to", {7.004, 1.202}}}}}, all_walls, place,
           {{"select", {{"named", {"W1", "W4", "W5", "W6", "W7", "N1", "N3"}}}}}, update, {{"delete", "N2"}}}},
-        {"W2"});
+        {});
 }
 
 // West's start stretched 2 mm past the bay's end, which then abuts West's side; both
@@ -1803,6 +1807,42 @@ TEST_F(Edit_sequences, DeletingAWallGivesASideBackAnEndItsOwnFrameStillHoldsAbut
     expect_cases_pass({{40000081,
                         {{{"select", {{"named", {"W1", "W2", "W8"}}}}}, place, {{"move", {{"wall", "W8"}, {"by", {0.425, -0.049}}}}},
                          all_walls, place, {{"delete", "W2"}}}}});
+}
+
+// A run over some walls, and a delete, link the frames around the walls they write as a
+// placement of all of them would, and mark those a write would change: what the frames
+// around held before (placed in another order, or before a wall met them) decides nothing.
+// A wall framed with the house around it left as it was, where its end meets two ends
+// whose frames were placed before it; a wall stretched past a corner and the walls around
+// it updated but one; walls drawn to a corner the frames around already meet at; and a
+// wall that took an end from a side, deleted after an update of every wall.
+TEST_F(Edit_sequences, RunsAndDeletesLinkTheFramesAroundAsAPlacementOfThemAll) {
+    const json select_all = {{"select", "walls"}};
+    expect_cases_pass({
+        {43000686,
+         {{{"add", {{"wall", "N1"}, {"like", "W4"}, {"from", {10.1, 0.0}}, {"to", {8.437, 0.689}}}}},
+          {{"select", {{"named", {"W1", "W5", "W8"}}}}}, place,
+          {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {3.989, 0.0}}, {"to", {8.437, 0.689}}}}}, select_all, place}},
+        {43000963,
+         {{{"add", {{"wall", "N1"}, {"like", "W1"}, {"from", {9.6, 3.23}}, {"to", {6.096, 0.0}}}}},
+          {{"select", {{"named", {"W1", "W2", "W3", "W4", "W5"}}}}}, place,
+          {{"stretch", {{"wall", "W2"}, {"end", "start"}, {"to", {5.833, 0.0}}}}},
+          {{"select", {{"named", {"W1", "W3", "W5", "W6", "W7", "W8", "N1"}}}}}, update, select_all, place}},
+        {43001508,
+         {select_all, place, {{"stretch", {{"wall", "South West"}, {"end", "start"}, {"to", {0.0, 6.0}}}}},
+          {{"add", {{"wall", "N1"}, {"like", "West"}, {"from", {8.0, 4.0}}, {"to", {0.0, 6.0}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "South East"}, {"from", {2.7, 3.3}}, {"to", {3.274, 4.686}}}}},
+          {{"select", {{"named", {"South West", "South East", "East", "North", "Bay", "Hall", "Garden", "N1", "N2"}}}}},
+          place}},
+        {42000216,
+         {{{"add", {{"wall", "N1"}, {"like", "South East"}, {"from", {1.05, 7.05}}, {"to", {6.174, 0.0}}}}},
+          {{"add", {{"wall", "N2"}, {"like", "N1"}, {"from", {6.174, 0.0}}, {"to", {7.131, 2.31}}}}},
+          {{"stretch", {{"wall", "West"}, {"end", "start"}, {"to", {0.0, 6.002}}}}},
+          {{"add", {{"wall", "N3"}, {"like", "East"}, {"from", {7.658, 2.692}}, {"to", {5.858, 2.692}}}}},
+          {{"select", {{"named", {"South East", "Bay", "West", "N2", "N3"}}}}}, place,
+          {{"add", {{"wall", "N4"}, {"like", "West"}, {"from", {12.0, 6.0}}, {"to", {0.0, 6.002}}}}},
+          select_all, update, {{"delete", "N4"}}}},
+    });
 }
 
 // Random sequences from the fixed seed; every failing seed is reported, shrunk, with the

@@ -475,11 +475,8 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
                side_crossing_within(main, !main_side && keeps_junction(main, true),
                                     main_side && keeps_junction(main, false), abutting, side, reached);
     };
-    bool back_gives_way = false;
-    for (const bool main_side : {true, false}) {
+    for (const bool main_side : {true, false})
         if (end_abuts_side_at(main, main_side, abutting) && !abutted_first(main_side)) return false;
-        back_gives_way = back_gives_way || end_abuts_side_at(main, main_side, abutting);
-    }
     // Nor where the main wall's end, which its unwritten frame holds abutting another side,
     // lies on this end's wall's side, and a fresh placement, linking the main wall first,
     // abuts it there before this end comes to the main wall's side.
@@ -504,25 +501,6 @@ bool place_frames::join_end_to_side(wall_frame_record& main, wall_frame_record& 
     const double angle = corner_angle(along_m, along_s);
     const std::int32_t kind = junction_is_square(angle) ? junction_kind::corner_second : junction_kind::mitre;
 
-    // Taken from the junction an unwritten frame holds with another wall (kept, or given way
-    // as stale), that frame and the other's no longer hold what the walls give.
-    const bool taken_from_another = keep_unselected_ends && !abutting.selected() && !abutting.end_joined(side) &&
-                                    own.joins() &&
-                                    own.partner_text() != main.guid_text();
-    if (taken_from_another) {
-        sides_left_.insert(own.partner_text());
-        sides_left_.insert(abutting.guid_text());
-    }
-    if (back_gives_way) sides_left_.insert(main.guid_text());
-    // So does the frame of a further wall left unwritten that holds this end abutting its
-    // side (the end's own frame, out of date, may name yet another wall).
-    const wall_connections* lists = keep_unselected_ends ? relations(abutting) : nullptr;
-    for (const wall_partner& p : lists ? junction_partners(lists->lists[2]) : std::set<wall_partner>()) {
-        wall_frame_record& other = *p.record();
-        if (p.connection_flag() == side && &other != &main && !other.selected() && other.has_frame() &&
-            frame_holds_end(other, abutting.guid_text(), side))
-            sides_left_.insert(other.guid_text());
-    }
     abutting.junction_at_end(side).set(main.guid_text(), main.partner_values(), true, point, angle,
                                        main.wall_thickness(), kind, junction_kind::middle);
     abutting.mark_end_joined(side);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -49,6 +50,11 @@ constexpr std::int16_t nothing_selected = 72;
 constexpr std::int16_t frames_left = 73;
 constexpr std::int16_t curved_walls_need_attributes = 74;
 }  // namespace text
+
+// How many meetings with up-to-date frames away from a wall the run writes a frame is still
+// linked with it: a wall's end meets the walls at that end, whose ends there meet further
+// walls in turn; beyond two, a change no longer reaches how walls meet.
+constexpr int linked_meetings = 2;
 
 // The layer check's answer that the layer can be used.
 constexpr std::int32_t layer_usable = 3;
@@ -119,10 +125,8 @@ void place_frames::place_or_update_frames() {
     application().project().spec_cache().flush();
     records_.clear();
     records_emptier emptier{records_};
-    rebuild_junctions = update;
     keep_unselected_ends = true;
     connections_.clear();
-    sides_left_.clear();
     flip_junction = false;
     mitre_junction = false;
 
@@ -161,39 +165,21 @@ void place_frames::place_or_update_frames() {
     };
 
     progress.next_phase(process, count);
-    records_.rewind();
-    if (update) {
-        // Every selected wall is linked before any frame is written: linking a later wall
-        // also sets the ends and middle junctions of the walls it meets.
-        while (wall_frame_record* record = records_.next_selected()) link_frame_junctions(*record);
-    } else {
-        // A new frame is placed, whole, only in the second pass, once every wall is linked:
-        // the first links it only.
-        while (wall_frame_record* record = records_.next_selected()) record->defer_placement();
-    }
-    // Each frame lets go of its values once written: what a later step reads of it comes
-    // from the project again.
+    select_connected_frames(update);
+    // The first pass links every wall afresh: what the frames held gives way, all but which
+    // frame of a corner runs through (the user's to flip). The second links them again,
+    // keeping every end the first joined, as a placement of new frames does.
+    link_selected_records(true, update ? nullptr : &progress);
+    if (!update) progress.next_phase(load_resource_string(task_strings, text::update_process), count);
+    link_selected_records(false, nullptr);
     records_.rewind();
     while (wall_frame_record* record = records_.next_selected()) {
-        note(update ? update_record(*record) : place_record(*record), *record);
+        if (!record->written_in_run()) continue;
+        note(record->placement_deferred() ? record->place_deferred_frame() : update_record(*record), *record);
         record->let_go_of_frame_values();
         progress.advance(1);
     }
-
-    if (!update) {
-        progress.next_phase(load_resource_string(task_strings, text::update_process), count);
-        records_.rewind();
-        while (wall_frame_record* record = records_.next_selected()) {
-            // An existing frame's values are read back once, for its own junctions and its write.
-            record->take_back_frame_values();
-            link_frame_junctions(*record);
-            if (!refused.count(record->guid_text()))
-                note(record->placement_deferred() ? record->place_deferred_frame() : write_frame_from_wall(*record), *record);
-            record->let_go_of_frame_values();
-            progress.advance(1);
-        }
-    }
-    mark_stale_neighbours_out_of_date();
+    mark_frames_a_write_would_change();
     records_.clear();
     progress.close();
     if (!refused.empty()) {
@@ -294,98 +280,89 @@ std::int16_t place_frames::ask_existing_frames() {
     return existing_frames_choice;
 }
 
-// The second pass writes every frame whole once all walls are linked: a new frame is only
-// linked here and placed there; an existing one is written here as well.
-bool place_frames::place_record(wall_frame_record& record) {
-    link_frame_junctions(record);
-    if (record.reach_deferred_placement()) return true;
-    return record.place_or_refresh(false);
-}
-
 bool place_frames::update_record(wall_frame_record& record) {
     record.collect_openings();
     record.build_wall_outline();
     return write_frame_from_wall(record);
 }
 
-namespace {
-
-// How a frame's rows say its wall meets one other wall: ends joined end to end with it,
-// ends abutting its side, and its ends abutting this wall's side (middle junctions).
-struct meeting {
-    int end_to_end = 0;
-    int abuts_side = 0;
-    int abutted = 0;
-};
-
-meeting meeting_with(const wall_frame_record& record, const std::string& other) {
-    meeting m;
-    for (const junction_end* end : {&record.start_junction(), &record.end_junction()}) {
-        if (end->partner_text() != other || end->kind() == junction_kind::none || end->kind() == junction_kind::free_end)
-            continue;
-        ++(end->second_kind() == junction_kind::middle ? m.abuts_side : m.end_to_end);
-    }
-    for (const junction_end& middle : record.junctions()) m.abutted += middle.partner_text() == other;
-    return m;
+bool place_frames::collect_every_wall() {
+    records_.clear();
+    std::vector<API_Guid> walls;
+    if (!list_walls(walls)) return false;
+    for (const API_Guid& guid : walls) records_.insert(wall_frame_record(guid));
+    return true;
 }
 
-// Whether two frames' rows tell the same story of how their walls meet.
-bool frames_agree(const wall_frame_record& a, const wall_frame_record& b) {
-    const meeting from_a = meeting_with(a, b.guid_text());
-    const meeting from_b = meeting_with(b, a.guid_text());
-    return from_a.end_to_end == from_b.end_to_end && from_a.abuts_side == from_b.abutted &&
-           from_a.abutted == from_b.abuts_side;
-}
-
-}  // namespace
-
-void place_frames::mark_stale_neighbours_out_of_date() {
-    // The frames left unwritten that may meet a rewritten wall: those of the walls it meets
-    // now (a wall it no longer meets had its frame marked when the wall was edited), each
-    // with the rewritten walls it meets.
-    std::map<std::string, std::vector<const wall_frame_record*>> met_by;
-    records_.rewind();
-    while (wall_frame_record* record = records_.next_selected()) {
-        wall_connections connections;
-        if (!wall_relations(record->wall_guid(), connections)) continue;
-        for (const std::vector<wall_connection>& list : connections.lists)
-            for (const wall_connection& item : list) met_by[guid_to_string(item.guid)].push_back(record);
-    }
-    for (const std::string& text : sides_left_) {
-        wall_frame_record* record = records_.find(text);
-        if (record && !record->selected() && record->has_frame() && !record->marked_out_of_date()) record->mark_out_of_date();
-    }
-    for (const auto& [text, rewritten] : met_by) {
-        wall_frame_record* record = records_.find(text);
-        if (!record || record->selected() || !record->has_frame()) continue;
-        // Its rows as stored: the linking may have set its ends in memory only.
-        wall_frame_record stored(record->wall_guid());
-        if (!stored.sync_junctions()) continue;
-        const bool agrees = std::all_of(rewritten.begin(), rewritten.end(),
-                                        [&stored](const wall_frame_record* r) { return frames_agree(stored, *r); });
-        if (!agrees) record->mark_out_of_date();
-    }
-    mark_frames_holding_ends_taken();
-}
-
-void place_frames::mark_frames_holding_ends_taken() {
+void place_frames::select_connected_frames(bool update) {
+    // The walls the run writes, then the framed walls around them, as far as a change of
+    // theirs can reach: which end joins which where walls meet depends on the walls met
+    // there and on how those meet theirs, so the frames around are linked with them as a
+    // placement of them all would link them, rather than the written walls giving way to
+    // what the frames around held. An up-to-date frame counts one meeting further away; a
+    // wall without a frame, or with one out of date, holds nothing the linking may trust and
+    // counts none, so that the frames linked are bounded by up-to-date ones, whose junctions
+    // the linking keeps where it meets them.
+    std::map<const wall_frame_record*, int> meetings;
+    std::deque<wall_frame_record*> pending;
     records_.rewind();
     while (wall_frame_record* record = records_.next()) {
-        if (record->selected() || !(record->end_joined(true) || record->end_joined(false)) || !record->has_frame())
-            continue;
-        wall_frame_record stored(record->wall_guid());
-        if (!stored.sync_junctions()) continue;
-        for (const bool side : {true, false}) {
-            const std::string& held = stored.junction_at_end(side).partner_text();
-            if (!record->end_joined(side) || held.empty() || held == record->junction_at_end(side).partner_text())
-                continue;
-            wall_frame_record* former = records_.find(held);
-            if (!former || former->selected() || !former->has_frame()) continue;
-            wall_frame_record its(former->wall_guid());
-            const meeting m = its.sync_junctions() ? meeting_with(its, record->guid_text()) : meeting();
-            if (m.end_to_end + m.abuts_side + m.abutted > 0) former->mark_out_of_date();
-        }
+        record->set_written_in_run(record->selected());
+        if (!record->selected()) continue;
+        meetings[record] = 0;
+        pending.push_back(record);
     }
+    while (!pending.empty()) {
+        wall_frame_record* record = pending.front();
+        pending.pop_front();
+        const int reached = meetings[record];
+        const wall_connections* lists = relations(*record);
+        if (!lists) continue;
+        for (const std::vector<wall_connection>& list : lists->lists)
+            for (const wall_connection& item : list) {
+                wall_frame_record* other = records_.find(item.guid);
+                if (!other) continue;
+                const bool trusted = other->has_frame() && !other->marked_out_of_date();
+                const int further = reached + (trusted ? 1 : 0);
+                const auto known = meetings.find(other);
+                if (further > linked_meetings || (known != meetings.end() && known->second <= further)) continue;
+                meetings[other] = further;
+                if (other->has_frame()) other->set_selected(true);
+                if (trusted) pending.push_back(other);
+                else pending.push_front(other);
+            }
+    }
+    // A wall framed for the first time waits for its placement until every wall is linked;
+    // one whose composite the part does not frame gets no frame and is no partner to link.
+    if (!update) {
+        records_.rewind();
+        while (wall_frame_record* record = records_.next_selected())
+            if (record->written_in_run() && !record->has_frame() && !record->defer_placement()) {
+                record->set_selected(false);
+                record->set_written_in_run(false);
+            }
+    }
+}
+
+void place_frames::link_selected_records(bool afresh, Archi_progress* progress) {
+    rebuild_junctions = afresh;
+    records_.rewind();
+    while (wall_frame_record* record = records_.next_selected()) {
+        link_frame_junctions(*record);
+        record->reach_deferred_placement();
+        if (progress && record->written_in_run()) progress->advance(1);
+    }
+}
+
+void place_frames::mark_frames_a_write_would_change() {
+    // A frame the run links but does not write keeps what it holds; where a write would
+    // change it (its junctions are no longer what its neighbours' frames, rewritten, hold),
+    // it is marked out of date for the next "Update Frames".
+    records_.rewind();
+    while (wall_frame_record* record = records_.next_selected())
+        if (!record->written_in_run() && record->has_frame() && !record->marked_out_of_date() &&
+            record->write_would_change_frame())
+            record->mark_out_of_date();
 }
 
 bool place_frames::frame_layers_usable(bool update) {

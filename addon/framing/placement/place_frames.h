@@ -48,18 +48,22 @@ public:
     void selected_frame_objects(std::vector<std::unique_ptr<Archi_frame::Archi_object>>& out);
     std::uint32_t frame_layer_index();
     std::int16_t ask_existing_frames();
-    bool place_record(wall_frame_record& record);
     // The record's junctions are linked already (the run links every selected record first).
     bool update_record(wall_frame_record& record);
-    // After a run over some walls: a frame left unwritten (unselected, or left as it was)
-    // whose rows no longer agree with the rewritten frames on how their walls meet is marked
-    // out of date.
-    void mark_stale_neighbours_out_of_date();
-    // After a run over some walls: an end of a frame left unwritten that the run joined with
-    // another wall than that frame holds (a rewritten wall's end took it) leaves the frame
-    // of the wall it was held with, also left unwritten, holding a junction the walls no
-    // longer make: that frame is marked out of date.
-    void mark_frames_holding_ends_taken();
+    // Selects the records of every framed wall connected to the selected ones as well, to be
+    // linked but not written; in place mode a wall framed for the first time waits for its
+    // placement until every wall is linked.
+    void select_connected_frames(bool update);
+    // A record, unselected, for every wall of the plan that passes the host's list filter;
+    // false when the host refuses the list.
+    bool collect_every_wall();
+    // Links every selected record in the order of their GUID texts; `afresh`, the junctions
+    // they held give way (rebuild_junctions), else every end this command joined stays.
+    // Advances the progress by the records the run writes.
+    void link_selected_records(bool afresh, Archi_frame::Archi_progress* progress);
+    // After a run over some walls: a frame linked but left unwritten that a write would now
+    // change is marked out of date.
+    void mark_frames_a_write_would_change();
     // True when a part of that name is in the loaded libraries; else the "Loaded Libraries"
     // warning and false.
     static bool check_library_part(const std::string& part_name);
@@ -201,23 +205,6 @@ public:
     // Marks out of date the frames of the walls the wall was joined with or meets now, but
     // for those it meets where it did not change (`former`: its state before the edit).
     void mark_neighbours_out_of_date(const Archi_frame::Archi_wall& wall, const Archi_frame::Archi_wall* former);
-    std::set<wall_partner> framed_neighbours(const API_Guid& wall);
-    // An end of a record, freed from a deleted wall, to relink.
-    using freed_end = std::pair<const wall_frame_record*, bool>;
-    void unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
-                            const std::vector<freed_end>& freed);
-    // The end abuts the first side listed at it that it reaches, and that side's frame is
-    // rewritten; false when it reaches none.
-    bool abut_listed_side(wall_frame_record& record, const Archi_frame::wall_connections& relations, bool end);
-    // Ends of walls without a frame that met the deleted wall's end or abutted its side, and
-    // meet no other end there now, abut a side they lie on: only that side's frame holds the
-    // junction.
-    void abut_unframed_ends(const Archi_frame::Archi_wall& former);
-    // Ends whose frames hold them abutting the survivor's side, which the survivor's frame
-    // let go of for the corner the deleted wall's end made beside them: without it, the side
-    // holds them again.
-    void rejoin_ends_held_on_side(wall_frame_record& survivor, const Archi_frame::Archi_wall& former);
-    void rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners);
     // Writes a frame whose junctions an edit relinked; a frame that was out of date before
     // stays so, as only those junctions were brought up to date.
     static void write_relinked_frame(wall_frame_record& record);
@@ -247,10 +234,6 @@ private:
     // move during one), by the GUID text; emptied at each command's start.
     std::map<std::string, Archi_frame::wall_connections> connections_;
     bool open_pending_ = false;
-    // The GUID texts of walls whose frames the run leaves unwritten though one of them held
-    // an end abutting the other's side (or a further frame held that end on its own side)
-    // that a rewritten wall takes now: they are marked out of date once the run ends.
-    std::set<std::string> sides_left_;
     // Selected walls whose frames the user chose to leave untouched in this run.
     std::uint32_t left_untouched_ = 0;
 };

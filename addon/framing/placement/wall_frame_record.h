@@ -98,6 +98,10 @@ public:
     void mark_end_joined(bool at_start) { (at_start ? start_joined_ : end_joined_) = true; }
     bool selected() const { return selected_; }
     void set_selected(bool selected) { selected_ = selected; }
+    // Whether the run writes the record's frame. A run links every framed wall connected
+    // to the walls it writes (all of them selected), but writes only these.
+    bool written_in_run() const { return written_in_run_; }
+    void set_written_in_run(bool written) { written_in_run_ = written; }
     std::uint32_t layer() const { return layer_; }
     void set_layer(std::uint32_t layer) { layer_ = layer; }
     const std::vector<junction_end>& junctions() const { return junctions_; }
@@ -161,6 +165,10 @@ public:
     // Every value the full write gives the frame object from the wall, the outline, the
     // junctions and the openings, without storing it (nothing without a frame object or wall).
     void fill_frame_from_wall();
+    // Whether the full write, from the wall as it stands and the junctions the record holds
+    // now, would give the frame values other than those it holds (its out-of-date and update
+    // flags aside). Filled into a copy: nothing is stored. False without a placed frame.
+    bool write_would_change_frame();
     // The full write's end, once the frame is stored with its values: moved to the frame
     // edge's start and stored with its update flag down. False when the host refused.
     bool settle_at_frame_start();
@@ -222,6 +230,7 @@ private:
     bool composite_flipped_ = false;
     bool centre_line_ready_ = false;
     bool selected_ = false;
+    bool written_in_run_ = false;
     bool has_frame_ = false;
     std::unique_ptr<Archi_frame::Archi_object> frame_;
     // This command wrote the frame and let go of its values: the stored ones carry the

@@ -3,6 +3,11 @@
 // and moved to the frame's start. Also the outline and opening arrays on their own, which
 // the first placement of a frame writes as well.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/shared_project.h"
 #include "elements/wall.h"
@@ -209,6 +214,105 @@ void wall_frame_record::fill_frame_from_wall() {
     size_to_wall(*this, *object);
     object->set_integer(frame::wf_update_all, 1);
     object->set_boolean(frame::frame_out_of_date, false);
+}
+
+namespace {
+
+// Nearer than this, two stored numbers (metres, radians, degrees) are the same value: the
+// same write from the same wall and junctions gives them to the last bit, and a value
+// read back through the host may differ in its last digits only.
+constexpr double same_value = 1e-9;
+
+bool same_values(const Archi_parameter& a, const Archi_parameter& b) {
+    const auto* x = dynamic_cast<const Archi_value_parameter<double>*>(&a);
+    const auto* y = dynamic_cast<const Archi_value_parameter<double>*>(&b);
+    if (!x || !y) return a.equals(b);
+    if (a.type_code() != b.type_code() || a.first_dimension() != b.first_dimension() ||
+        a.second_dimension() != b.second_dimension() || x->values().size() != y->values().size())
+        return false;
+    for (std::size_t k = 0; k < x->values().size(); ++k)
+        if (std::fabs(x->values()[k] - y->values()[k]) > same_value) return false;
+    return true;
+}
+
+// One cell as text, a number rounded to the nanometre (or nano-unit).
+std::string cell_text(const Archi_parameter& p, std::int32_t i, std::int32_t j) {
+    if (const auto* v = dynamic_cast<const Archi_value_parameter<double>*>(&p)) {
+        double x = 0.0;
+        char text[40];
+        std::snprintf(text, sizeof text, "%.9f", v->get(x, i, j) ? x + 0.0 : 0.0);
+        return text;
+    }
+    if (const auto* v = dynamic_cast<const Archi_value_parameter<std::int32_t>*>(&p)) {
+        std::int32_t x = 0;
+        return std::to_string(v->get(x, i, j) ? x : 0);
+    }
+    if (const auto* v = dynamic_cast<const Archi_value_parameter<bool>*>(&p)) {
+        bool x = false;
+        return v->get(x, i, j) && x ? "1" : "0";
+    }
+    if (const auto* v = dynamic_cast<const Archi_value_parameter<std::u16string>*>(&p)) {
+        std::u16string x;
+        return v->get(x, i, j) ? to_ansi(x) : std::string();
+    }
+    return {};
+}
+
+// The rows of the junctions along a frame, each as one text, sorted: a write lists them in
+// the order the run linked them, which need not be the order the frame holds them in.
+std::vector<std::string> middle_rows(Archi_object& object) {
+    std::vector<std::string> rows(std::size_t(std::max(0, object.first_dimension(frame::junction_guid))));
+    for (const char* name : frame::junction_arrays) {
+        if (name == std::string_view(frame::junction_skin_n)) continue;
+        const Archi_parameter* p = object.find_parameter(name);
+        if (!p) continue;
+        for (std::int32_t i = 0; i < std::int32_t(rows.size()); ++i)
+            for (std::int32_t j = 0; j < p->second_dimension(); ++j) rows[std::size_t(i)] += cell_text(*p, i, j) + "|";
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// Whether a frame parameter is compared as it stands: the skins of partners a junction row
+// holds are theirs (a neighbour framed since gives its skins to the next write, and the
+// frame meets it as before), and the rows of the junctions along the frame are compared
+// whole, in any order.
+bool compared_alone(std::string_view name) {
+    const std::string text(name);
+    if (name == frame::frame_out_of_date || name == frame::wf_update_all) return false;
+    if (text.rfind("junctionSkin", 0) == 0 || text.rfind("endJunctionSkin", 0) == 0) return false;
+    for (const char* array : frame::junction_arrays)
+        if (name == array) return false;
+    return true;
+}
+
+// Whether a write gives the frame the values it holds.
+bool same_frame_values(Archi_object& held, Archi_object& written) {
+    if (held.count() != written.count() || std::fabs(held.x_ratio() - written.x_ratio()) > same_value ||
+        std::fabs(held.angle() - written.angle()) > same_value)
+        return false;
+    for (std::int32_t i = 0; i < held.count(); ++i) {
+        const Archi_parameter* a = held.parameter_at(i);
+        const Archi_parameter* b = written.parameter_at(i);
+        if (!a || !b || a->name_view() != b->name_view()) return false;
+        if (compared_alone(a->name_view()) && !same_values(*a, *b)) return false;
+    }
+    return middle_rows(held) == middle_rows(written);
+}
+
+}  // namespace
+
+bool wall_frame_record::write_would_change_frame() {
+    load_wall();
+    find_frame();
+    if (!frame_ || !frame_->is_placed() || !wall_) return false;
+    take_back_frame_values();
+    std::unique_ptr<Archi_object> written = frame_->copy();
+    std::swap(frame_, written);
+    take_wall_state();
+    fill_frame_from_wall();
+    std::swap(frame_, written);
+    return !same_frame_values(*frame_, *written);
 }
 
 bool wall_frame_record::settle_at_frame_start() {

@@ -225,87 +225,25 @@ bool side_ran_through(const Archi_wall& wall, const Archi_point& point) {
 }  // namespace
 
 void place_frames::wall_deleted(Archi_wall& former) {
-    const std::string deleted_text = guid_to_string(former.guid());
-    // The list orders by the records' junctions, which the loop changes: walk a copy.
-    const std::set<wall_partner> partners = framed_neighbours(former.guid());
-    const std::vector<wall_partner> in_order(partners.begin(), partners.end());
-    // Every end that named the deleted wall is unset before any is relinked: a survivor's
-    // stale end would otherwise refuse the join with another survivor at the same point.
-    // So is an end that stood free where the deleted wall's end met it: the walls joined
-    // there left it outside their frames, and without the deleted wall it may join the
-    // others there, as a fresh placement links it.
-    const auto stood_free_at_its_end = [&former](wall_frame_record& record, bool at_start) {
-        Archi_wall* wall = record.wall();
-        return wall && record.junction_at_end(at_start).kind() == junction_kind::free_end &&
-               end_met_at(former, at_start ? wall->start_point() : wall->end_point());
-    };
-    // So too is an end that abutted a survivor's side at that survivor's end, where the
-    // deleted wall's end met them or its side ran through: only a third wall there makes an
-    // end abut another wall's end, and the survivor's frame may not hold it (left unwritten
-    // since, out of date; or no frame, its end abutting the deleted wall's side).
-    const auto abutted_an_end_at_its_end = [&former](wall_frame_record& record, bool at_start) {
-        Archi_wall* wall = record.wall();
-        const junction_end& end = record.junction_at_end(at_start);
-        API_Guid partner;
-        wall_connections relations;
-        const Archi_point point = wall ? (at_start ? wall->start_point() : wall->end_point()) : Archi_point();
-        return wall && end.second_kind() == junction_kind::middle &&
-               (end_met_at(former, point) || side_ran_through(former, point)) &&
-               partner.ConvertFromString(end.partner_text()) && wall_relations(record.wall_guid(), relations) &&
-               in_connection_list(partner, relations.lists[at_start ? 0 : 1]);
-    };
-    // The survivor's frame lets go of such an end too, which it held as a middle junction:
-    // relinked, the end may join it otherwise, and a fresh placement holds only that.
-    std::vector<wall_frame_record*> let_go;
-    const auto let_go_of_abutting_end = [&](wall_frame_record& record, bool at_start) {
-        API_Guid survivor;
-        wall_frame_record* held = survivor.ConvertFromString(record.partner_text(at_start)) ? record_loading(survivor) : nullptr;
-        if (!held) return;
-        drop_middle_junction(*held, record.guid_text(), record.junction_at_end(at_start).point());
-        const auto is_held = [held](const wall_partner& p) { return p.record() == held; };
-        if (held->has_frame() && std::none_of(in_order.begin(), in_order.end(), is_held)) let_go.push_back(held);
-    };
-    std::vector<freed_end> freed;
-    for (const wall_partner& partner : in_order)
-        for (const bool at_start : {true, false}) {
-            wall_frame_record& record = *partner.record();
-            const bool abutted_at_end = abutted_an_end_at_its_end(record, at_start);
-            if (record.partner_text(at_start) == deleted_text || stood_free_at_its_end(record, at_start) || abutted_at_end) {
-                if (abutted_at_end) let_go_of_abutting_end(record, at_start);
-                if (at_start) record.set_start_junction(junction_end());
-                else record.set_end_junction(junction_end());
-                freed.emplace_back(&record, at_start);
-            }
-        }
-    abut_unframed_ends(former);
-    // A survivor's end joined end to end with another survivor where the deleted wall's end
-    // met them: a middle junction its frame held with that wall's end there came of the
-    // third wall at the point, and goes with it, as a fresh placement holds none. (Two
-    // straight walls joined end to end meet nowhere else.)
-    const auto drop_middle_at_joined_end = [&](wall_frame_record& record) {
-        Archi_wall* wall = record.wall();
-        for (const bool at_start : {true, false}) {
-            const junction_end& end = record.junction_at_end(at_start);
-            const Archi_point point = wall ? (at_start ? wall->start_point() : wall->end_point()) : Archi_point();
-            wall_frame_record* other = records_.find(end.partner_text());
-            if (!wall || !other || !other->wall() || wall->arc_angle() != 0.0 || other->wall()->arc_angle() != 0.0 ||
-                !end.joins() ||
-                end.second_kind() == junction_kind::middle || !end_met_at(former, point))
-                continue;
-            record.remove_junctions_with(end.partner_text());
-        }
-    };
-    for (const wall_partner& partner : in_order) {
-        wall_frame_record& record = *partner.record();
-        drop_middle_at_joined_end(record);
-        unlink_deleted_end(deleted_text, record, freed);
-        // The deleted wall's ends that abutted this wall's side go with it, whether or not an
-        // end of this wall was joined with the deleted wall as well.
-        record.remove_junctions_with(deleted_text);
-        rejoin_ends_held_on_side(record, former);
-        write_relinked_frame(record);
+    // The framed walls the deleted one was linked with lose their junctions with it: they
+    // are linked again, with every framed wall connected to them, as a placement of them all
+    // would link them now, and rewritten. A frame connected to them that a write would now
+    // change (an end that abutted one of them joins it otherwise) is marked out of date.
+    keep_unselected_ends = true;
+    std::vector<API_Guid> links;
+    linked_elements(former.guid(), links);
+    if (collect_every_wall()) {
+        for (const API_Guid& linked : links)
+            if (wall_frame_record* record = records_.find(linked); record && record->has_frame()) record->set_selected(true);
+        select_connected_frames(true);
+        link_selected_records(true, nullptr);
+        link_selected_records(false, nullptr);
+        records_.rewind();
+        while (wall_frame_record* record = records_.next_selected())
+            if (record->written_in_run()) write_relinked_frame(*record);
+        mark_frames_a_write_would_change();
     }
-    for (wall_frame_record* record : let_go) write_relinked_frame(*record);
+    records_.clear();
     // In a shared project a frame the user cannot reserve stays, with its marker.
     std::unique_ptr<Archi_object> frame = wall_frame_record::frame_of_wall(former.guid());
     if (!frame || !wall_frame_record::may_change(*frame)) return;
@@ -514,125 +452,6 @@ void place_frames::mark_neighbours_out_of_date(const Archi_wall& wall, const Arc
     }
     for (const API_Guid& other : left)
         if (marked.insert(other).second) mark_frame_of_wall_out_of_date(other);
-}
-
-std::set<wall_partner> place_frames::framed_neighbours(const API_Guid& wall) {
-    std::set<wall_partner> partners;
-    std::vector<API_Guid> links;
-    linked_elements(wall, links);
-    for (const API_Guid& linked : links) {
-        std::unique_ptr<Archi_wall> neighbour = wall_in_plan(linked);
-        if (!neighbour) continue;
-        wall_frame_record record(std::move(neighbour));
-        if (!record.has_frame()) continue;
-        record.sync_junctions();
-        partners.insert(wall_partner(records_.insert(record), true, false));
-    }
-    return partners;
-}
-
-void place_frames::unlink_deleted_end(const std::string& deleted_text, wall_frame_record& partner,
-                                     const std::vector<freed_end>& freed) {
-    wall_connections relations;
-    if (!wall_relations(partner.wall_guid(), relations)) return;
-    for (const freed_end& end : freed) {
-        if (end.first != &partner) continue;
-        const std::vector<wall_connection>& at_point = relations.lists[end.second ? 0 : 1];
-        // A wall whose end met this one's side here only did so because the deleted wall held
-        // the end: its end is joined again with the others. The set orders by the ends, so it
-        // is built again once they are reset.
-        std::vector<std::pair<wall_frame_record*, bool>> reset;
-        for (const wall_partner& other : junction_partners_loading(at_point)) {
-            wall_frame_record& record = *other.record();
-            // A wall without a frame holds no junction of its own: that its end abutted
-            // here is known only from the partner's middle junction. Nor does an end whose
-            // frame names a wall it no longer meets (its wall was moved since): that end is
-            // joined again below, whatever its frame says.
-            if (record.junction_at_end(other.connection_flag()).kind() != junction_kind::none &&
-                keeps_junction(record, other.connection_flag())) {
-                const std::string named = record.partner_text(other.connection_flag());
-                if (named != partner.guid_text() && named != deleted_text) continue;
-                if (record.junction_at_end(other.connection_flag()).second_kind() != junction_kind::middle) continue;
-            }
-            partner.remove_junction(record.guid_text());
-            if (other.connection_flag()) record.set_start_junction(junction_end());
-            else record.set_end_junction(junction_end());
-            reset.emplace_back(&record, other.connection_flag());
-        }
-        // An end another survivor's relinking has joined by now keeps that join. An end that
-        // lies on a survivor's side abuts it, as a fresh placement links it, unless a wall
-        // met at the point names it end to end; it meets the ends there only if it misses
-        // every side.
-        const std::set<wall_partner> others = junction_partners_loading(at_point);
-        const bool held_end_to_end = std::any_of(others.begin(), others.end(), [&](const wall_partner& p) {
-            return names_end_to_end(partner, p);
-        });
-        const bool abutted = partner.junction_at_end(end.second).kind() == junction_kind::none &&
-                             !held_end_to_end && abut_listed_side(partner, relations, end.second);
-        if (!abutted) link_wall_end(partner, end.second, others);
-        // An end reset here that the relinking joined with nothing (the walls joined at the
-        // point leave it outside both their frames, or this end abutted a side instead)
-        // abuts a side it lies on, as a fresh placement links it, else stands free, rather
-        // than being written never linked.
-        for (const auto& [record, at_start] : reset) {
-            if (record->junction_at_end(at_start).kind() != junction_kind::none) continue;
-            wall_connections its;
-            if (!wall_relations(record->wall_guid(), its) || !abut_listed_side(*record, its, at_start))
-                stand_free(*record, at_start);
-        }
-        rewrite_partners(deleted_text, others);
-    }
-}
-
-bool place_frames::abut_listed_side(wall_frame_record& record, const wall_connections& relations, bool end) {
-    for (const wall_partner& side : junction_partners_loading(relations.lists[2]))
-        if (side.connection_flag() == end && join_end_to_side(*side.record(), record, end)) {
-            write_relinked_frame(*side.record());
-            return true;
-        }
-    return false;
-}
-
-void place_frames::abut_unframed_ends(const Archi_wall& former) {
-    std::vector<API_Guid> links;
-    linked_elements(former.guid(), links);
-    for (const API_Guid& linked : links) {
-        wall_frame_record* record = record_loading(linked);
-        wall_connections relations;
-        if (!record || record->has_frame() || !record->wall() || !wall_relations(linked, relations)) continue;
-        for (const bool at_start : {true, false}) {
-            const Archi_point end = at_start ? record->wall()->start_point() : record->wall()->end_point();
-            if ((end_met_at(former, end) || side_ran_through(former, end)) && relations.lists[at_start ? 0 : 1].empty())
-                abut_listed_side(*record, relations, at_start);
-        }
-    }
-}
-
-void place_frames::rejoin_ends_held_on_side(wall_frame_record& survivor, const Archi_wall& former) {
-    std::vector<API_Guid> links;
-    linked_elements(survivor.wall_guid(), links);
-    for (const API_Guid& linked : links) {
-        wall_frame_record* abutting = record_loading(linked);
-        if (!abutting || abutting == &survivor || !abutting->has_frame() || !abutting->wall()) continue;
-        for (const bool at_start : {true, false}) {
-            // Only an end beside the deleted wall's end, within its thickness, was taken
-            // from the side by the corner made there.
-            const Archi_point point = at_start ? abutting->wall()->start_point() : abutting->wall()->end_point();
-            if (std::min(former.start_point().distance_2d(point), former.end_point().distance_2d(point)) >= former.thickness())
-                continue;
-            const junction_end& held = abutting->junction_at_end(at_start);
-            const bool holds_it = std::any_of(survivor.junctions().begin(), survivor.junctions().end(), [&](const junction_end& j) {
-                return j.partner_text() == abutting->guid_text();
-            });
-            if (held.partner_text() == survivor.guid_text() && held.second_kind() == junction_kind::middle && !holds_it)
-                join_end_to_side(survivor, *abutting, at_start);
-        }
-    }
-}
-
-void place_frames::rewrite_partners(const std::string& wall_text, const std::set<wall_partner>& partners) {
-    for (const wall_partner& partner : partners)
-        if (partner.record()->guid_text() != wall_text) write_relinked_frame(*partner.record());
 }
 
 void place_frames::write_relinked_frame(wall_frame_record& record) {
