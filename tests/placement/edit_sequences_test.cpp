@@ -298,9 +298,9 @@ TEST_F(Edit_sequences, DeletingAWallRelinksAnEndThatStoodFreeWhereItMet) {
 }
 
 // Four wall ends at the corner of "North" and "Bay" (two new walls drawn there), every wall
-// placed with the existing frames left untouched: the new walls' frames join where the
-// frames already there leave room, and their outlines run to their own junctions there,
-// not to where a fresh placement of all of them would join them.
+// placed with the existing frames left untouched: the new walls' frames join as a placement
+// of all of them would, and their outlines run to their own junctions there; a frame left
+// untouched that a write would now change is marked out of date.
 TEST_F(Edit_sequences, NewFramesWhereFourEndsMeetFollowTheirOwnJunctions) {
     expect_passes(sample_house(),
                   {all_walls, place, {{"delete", "Hall"}},
@@ -1807,6 +1807,17 @@ TEST_F(Edit_sequences, DeletingAWallGivesASideBackAnEndItsOwnFrameStillHoldsAbut
     expect_cases_pass({{40000081,
                         {{{"select", {{"named", {"W1", "W2", "W8"}}}}}, place, {{"move", {{"wall", "W8"}, {"by", {0.425, -0.049}}}}},
                          all_walls, place, {{"delete", "W2"}}}}});
+}
+
+// The corner of W2 and W3 mitred, then a wall N1 drawn to W2's side and framed alone: the
+// run links W2 and W3 with N1 but writes neither, and their corner stays mitred as the user
+// chose, so W3's frame stays up to date; W2's is marked, for N1's end now abuts its side.
+TEST_F(Edit_sequences, AMitredCornerTheRunDoesNotWriteStaysMitred) {
+    const json frames_w2_w3 = {{"select", {{"named", {"W2", "W3"}}, {"linked", frame_part}}}};
+    expect_case_leaves_out_of_date({bounded_seed,
+                                    {all_walls, place, frames_w2_w3, {{"command", "Corner to Mitre"}}, wall_against_w2,
+                                     {{"select", {{"named", {"N1"}}}}}, place}},
+                                   {"W2"});
 }
 
 // A run over some walls, and a delete, link the frames around the walls they write as a

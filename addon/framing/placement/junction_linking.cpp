@@ -391,6 +391,12 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
         swap = end_b.kind() == junction_kind::corner_first;
     }
     if (flip_junction) swap = !swap;
+    // A corner the user mitred between two frames the run links but does not write stays
+    // mitred, as their frames hold it: only a write of either relinks it from the angle.
+    const bool kept_mitre = keep_unselected_ends && !a.written_in_run() && !b.written_in_run() &&
+                            !a.end_joined(side_a) && !b.end_joined(side_b) && end_a.kind() == junction_kind::mitre &&
+                            end_b.kind() == junction_kind::mitre && end_a.partner_text() == b.guid_text() &&
+                            end_b.partner_text() == a.guid_text();
 
     const Archi_edge line_a = a.wall_centre_line();
     const Archi_edge line_b = b.wall_centre_line();
@@ -415,7 +421,10 @@ bool place_frames::join_wall_ends(wall_frame_record& a, bool side_a, wall_frame_
     b.mark_end_joined(side_b);
 
     const auto degrees = std::int32_t(angle * 180.0 / std::numbers::pi + 0.5);
-    if (swap)
+    if (kept_mitre) {
+        end_a.set_kinds(junction_kind::mitre, junction_kind::mitre);
+        end_b.set_kinds(junction_kind::mitre, junction_kind::mitre);
+    } else if (swap)
         assign_end_junction_types(end_b, end_a, degrees);
     else
         assign_end_junction_types(end_a, end_b, degrees);
