@@ -524,14 +524,8 @@ inline std::string corners_agree(const placement_test::project_frames& frames) {
     return out.str();
 }
 
-// Where three or more wall ends meet at one point, which two of them join end to end and
-// which abut is chosen when their frames are first written, and "Place Frames" keeps the
-// junctions that existing frames hold (so that a flipped corner survives it and a frame
-// left unselected still agrees with its neighbours): the arrangement there depends on the
-// order the frames were placed in, so a frame placed among framed neighbours cannot be
-// held to a fresh placement at such a point. Its junctions there must agree with its
-// neighbours' frames (ends_agree), and "Update Frames" on every wall still gives exactly
-// the fresh arrangement.
+// Points nearer than this are one point: where three or more wall ends meet there, the
+// centre lines that join all pass through it.
 inline constexpr double same_point = 1e-6;
 
 inline int ends_at(const wall_ends& ends, double x, double y) {
@@ -658,18 +652,6 @@ inline std::pair<std::string, std::string> end_kinds(const placement_test::frame
     std::string label, kind, unused, second;
     in >> label >> kind >> unused >> second;
     return {kind, second};
-}
-
-// Whether an end of the wall lies where three or more wall ends meet and its frame there
-// names another partner, or another kind, than the fresh placement's frame.
-inline bool joined_otherwise_at_crowded_end(const wall_ends& ends, const std::string& wall,
-                                            const placement_test::frame_content& is,
-                                            const placement_test::frame_content& fresh) {
-    for (const char* end : {"end at start", "end at end"})
-        if (at_crowded_point(ends, wall, end) && (end_partner_and_kind(is, end) != end_partner_and_kind(fresh, end) ||
-                                                  end_kinds(is, end) != end_kinds(fresh, end)))
-            return true;
-    return false;
 }
 
 // The frames' junctions tell one story: an end that abuts a framed wall's side is that
@@ -976,26 +958,13 @@ private:
                     const std::string middle = "middle with ";
                     return part.first.rfind(middle, 0) == 0 && chosen_middle(r.ends, r.choices, own, part.first.substr(middle.size()));
                 });
-            if (!r.updated_all)
-                for (placement_test::frame_content* c : {&is, &expected})
-                    std::erase_if(*c, [&](const auto& part) { return at_crowded_point(r.ends, own, part.first); });
-            // Which walls join where three or more ends meet follows the order the frames
-            // were placed in (see at_crowded_point); the frame's outline runs to the point
-            // where its end's junction lies, and its openings are measured from that start,
-            // so where the end joined another wall than in a fresh placement they follow
-            // the frame's own junction and are not compared. Its agreement with its
-            // neighbours is checked below, and "Update Frames" on every wall must still
-            // give the fresh outline exactly.
-            if (!r.updated_all && joined_otherwise_at_crowded_end(r.ends, wall, content, f->second))
-                for (placement_test::frame_content* c : {&is, &expected})
-                    std::erase_if(*c, [](const auto& part) { return part.first == "outline" || part.first.rfind("opening ", 0) == 0; });
             // Wherever it lies, an end of a frame is linked: "not linked yet" is the run's own
             // state, never one a frame is left in.
             for (const char* end : {"end at start", "end at end"})
                 if (end_kinds(content, end).first == "0") out << wall << " " << end << ": the end was never linked\n";
-            // The end of a wall at such a point lies where the centre lines that joined there
-            // cross: they all pass through the one point, so the outline and the openings
-            // measured from it are the same to a micrometre, whichever two joined.
+            // The end of a wall where three or more ends meet lies where the centre lines that
+            // joined there cross: they all pass through the one point, so the outline and the
+            // openings measured from it are the same to a micrometre, whichever run wrote it.
             if (!r.updated_all && has_crowded_end(r.ends, wall))
                 for (auto& [part, text] : is)
                     if (const auto e = expected.find(part); e != expected.end() && same_to_a_point(text, e->second))
