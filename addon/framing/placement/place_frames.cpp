@@ -212,11 +212,11 @@ std::uint32_t place_frames::collect_records(Archi_progress& progress, bool updat
     std::uint32_t count = 0;
     for (const API_Guid& guid : walls) {
         wall_frame_record record(guid);
-        // Every wall's frame is looked up before any junction is linked, so that a partner's
-        // stored ends are read into its record (and never read over ends this run has set):
-        // which frame runs through a corner then does not depend on which walls are selected.
-        const bool framed = record.has_frame();
+        // Only a selected wall's frame is looked up here: the frames around are looked up
+        // as the run selects them, before any junction is linked (select_connected_frames),
+        // and the rest are never read.
         bool is_selected = selected.count(record.guid_text()) != 0;
+        const bool framed = is_selected && record.has_frame();
         if (update) {
             is_selected = is_selected && framed;
         } else if (is_selected && framed) {
@@ -302,7 +302,9 @@ void place_frames::select_connected_frames(bool update) {
     // what the frames around held. An up-to-date frame counts one meeting further away; a
     // wall without a frame, or with one out of date, holds nothing the linking may trust and
     // counts none, so that the frames linked are bounded by up-to-date ones, whose junctions
-    // the linking keeps where it meets them.
+    // the linking keeps where it meets them. Every wall met, also one beyond that bound, has
+    // its frame looked up here, before any junction is linked, so that its stored ends are
+    // read into its record and never read over ends the run has set.
     std::map<const wall_frame_record*, int> meetings;
     std::deque<wall_frame_record*> pending;
     records_.rewind();
