@@ -351,7 +351,7 @@ void place_frames::link_selected_records(bool afresh, Archi_progress* progress) 
     records_.rewind();
     while (wall_frame_record* record = records_.next_selected()) {
         link_frame_junctions(*record);
-        record->reach_deferred_placement();
+        if (afresh) record->reach_deferred_placement();
         if (progress && record->written_in_run()) progress->advance(1);
     }
 }

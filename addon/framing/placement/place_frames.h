@@ -58,8 +58,8 @@ public:
     // false when the host refuses the list.
     bool collect_every_wall();
     // Links every selected record in the order of their GUID texts; `afresh`, the junctions
-    // they held give way (rebuild_junctions), else every end this command joined stays.
-    // Advances the progress by the records the run writes.
+    // they held give way (rebuild_junctions) and a deferred placement is reached, else every
+    // end this command joined stays. Advances the progress by the records the run writes.
     void link_selected_records(bool afresh, Archi_frame::Archi_progress* progress);
     // After a run over some walls: a frame linked but left unwritten that a write would now
     // change is marked out of date.

@@ -4,7 +4,6 @@
 // the first placement of a frame writes as well.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,13 +234,12 @@ bool same_values(const Archi_parameter& a, const Archi_parameter& b) {
     return true;
 }
 
-// One cell as text, a number rounded to the nanometre (or nano-unit).
+// One cell as text, a number in whole nano-units (nanometres, nanoradians): rounded, so that
+// a value a write gives again reads the same, the sign of a zero included.
 std::string cell_text(const Archi_parameter& p, std::int32_t i, std::int32_t j) {
     if (const auto* v = dynamic_cast<const Archi_value_parameter<double>*>(&p)) {
         double x = 0.0;
-        char text[40];
-        std::snprintf(text, sizeof text, "%.9f", v->get(x, i, j) ? x + 0.0 : 0.0);
-        return text;
+        return std::to_string(v->get(x, i, j) ? std::llround(x / same_value) : 0LL);
     }
     if (const auto* v = dynamic_cast<const Archi_value_parameter<std::int32_t>*>(&p)) {
         std::int32_t x = 0;
@@ -278,9 +276,8 @@ std::vector<std::string> middle_rows(Archi_object& object) {
 // frame meets it as before), and the rows of the junctions along the frame are compared
 // whole, in any order.
 bool compared_alone(std::string_view name) {
-    const std::string text(name);
     if (name == frame::frame_out_of_date || name == frame::wf_update_all) return false;
-    if (text.rfind("junctionSkin", 0) == 0 || text.rfind("endJunctionSkin", 0) == 0) return false;
+    if (name.starts_with("junctionSkin") || name.starts_with("endJunctionSkin")) return false;
     for (const char* array : frame::junction_arrays)
         if (name == array) return false;
     return true;
